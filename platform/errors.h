@@ -1,0 +1,27 @@
+#pragma once
+// The error type of the platform layer: carries the message the user sees in
+// the application's exception report.
+
+#include <QString>
+#include <stdexcept>
+
+namespace qkt {
+
+class PlatformError : public std::runtime_error {
+ public:
+  explicit PlatformError(const QString& message) : std::runtime_error(message.toStdString()) {}
+  // The message as the user sees it.
+  QString Message() const { return QString::fromUtf8(what()); }
+};
+
+// Message texts of the platform's errors.
+namespace messages {
+inline constexpr char kDivisionByZero[] = "Division by zero";
+inline constexpr char kFloatDivisionByZero[] = "Floating point division by zero";
+inline constexpr char kFloatOverflow[] = "Floating point overflow";
+inline constexpr char kInvalidInteger[] = "'%1' is not a valid integer value";
+inline constexpr char kInvalidFloat[] = "'%1' is not a valid floating point value";
+inline constexpr char kCannotCreateFile[] = "Cannot create file %1";
+}  // namespace messages
+
+}  // namespace qkt

@@ -1,0 +1,31 @@
+#pragma once
+// The platform's number conversions: text to integer and to real, with the
+// platform's error messages, and the decimal separator of the user's locale.
+
+#include <QChar>
+#include <QString>
+#include <cstdint>
+
+namespace qkt {
+
+// The decimal separator of the user's locale settings ("." by default).
+QChar DecimalSeparator();
+// Overrides the decimal separator (for tests and for locale changes).
+void SetDecimalSeparator(QChar separator);
+
+// Decimal text (leading blanks, an optional sign, digits) to a 32-bit integer;
+// throws PlatformError "'<text>' is not a valid integer value".
+std::int32_t StrToInt(const QString& text);
+
+// Text (blanks, sign, digits with the locale's separator, exponent, blanks) to
+// a real; throws PlatformError "'<text>' is not a valid floating point value".
+double StrToFloat(const QString& text);
+
+// A real narrowed to single precision; throws PlatformError "Floating point
+// overflow" when it lies beyond the single-precision range.
+float ToSingle(double value);
+
+// Truncates toward zero into the 32-bit range, saturating at its ends (NaN gives 0).
+std::int32_t TruncSaturated(double value);
+
+}  // namespace qkt

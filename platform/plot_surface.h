@@ -1,0 +1,113 @@
+#pragma once
+// The drawing surface of a picture control: a bitmap made at the first drawing
+// call with the control's size at that moment, and kept at that size, with a
+// pen, a brush and a font that persist between calls. Lines, rectangles and
+// ellipses are rasterised here so their pixel rules are exact; text goes
+// through Qt's painter onto the same bitmap. Everything outside the bitmap is
+// clipped.
+
+#include <QImage>
+#include <QPoint>
+#include <QSize>
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+#include "colour.h"
+
+namespace qkt {
+
+class PlotSurface {
+ public:
+  using SizeSource = std::function<QSize()>;
+
+  // `control_size` answers the picture control's current client size.
+  explicit PlotSurface(SizeSource control_size);
+  PlotSurface(const PlotSurface&) = delete;
+  PlotSurface& operator=(const PlotSurface&) = delete;
+
+  // The picture control's current width W and height H, read afresh.
+  int ControlWidth() const { return control_size_().width(); }
+  int ControlHeight() const { return control_size_().height(); }
+
+  // True once a drawing call has made the bitmap.
+  bool HasBitmap() const { return created_; }
+  // The bitmap (format RGB32); a null image before the first drawing call.
+  const QImage& Bitmap() const { return image_; }
+
+  void SetPenColour(Colour c) { pen_ = c; }
+  Colour PenColour() const { return pen_; }
+  void SetBrushColour(Colour c) { brush_ = c; }
+  Colour BrushColour() const { return brush_; }
+  void SetFontColour(Colour c) { font_colour_ = c; }
+  Colour FontColour() const { return font_colour_; }
+  // Font size in points at 96 dots per inch (8 points is an 11-pixel font).
+  void SetFontSize(int points) { font_points_ = points; }
+  int FontSize() const { return font_points_; }
+  QPoint PenPosition() const { return {pen_x_, pen_y_}; }
+
+  // Fills columns left..right-1 and rows top..bottom-1 with the brush colour.
+  void FillRect(int left, int top, int right, int bottom);
+  // Sets the pen position.
+  void MoveTo(int x, int y) {
+    EnsureBitmap();
+    pen_x_ = x;
+    pen_y_ = y;
+  }
+  // Draws a one-pixel line in the pen colour from the pen position to (x, y),
+  // not painting (x, y) itself, which becomes the pen position.
+  void LineTo(int x, int y) {
+    EnsureBitmap();
+    const int x0 = pen_x_;
+    const int y0 = pen_y_;
+    pen_x_ = x;
+    pen_y_ = y;
+    // Most segments of a long curve lie wholly beside the bitmap.
+    if ((x0 < 0 && x < 0) || (x0 >= width_ && x >= width_) || (y0 < 0 && y < 0) ||
+        (y0 >= height_ && y >= height_)) {
+      return;
+    }
+    DrawLine(x0, y0, x, y);
+  }
+  // Writes `text` with its top-left corner at (x, y), in the font colour on
+  // an opaque background of the brush colour.
+  void TextOut(int x, int y, const QString& text);
+  // The ellipse inscribed in the box (same convention as FillRect), outlined
+  // with the pen and filled with the brush.
+  void Ellipse(int left, int top, int right, int bottom);
+
+  // `callback` runs at the first change after each AcknowledgeChanges(), so a
+  // window can schedule one repaint however many calls follow.
+  void SetChangedCallback(std::function<void()> callback) { changed_ = std::move(callback); }
+  void AcknowledgeChanges() { change_reported_ = false; }
+
+ private:
+  void EnsureBitmap() {
+    if (!created_) CreateBitmap();
+  }
+  void CreateBitmap();
+  void DrawLine(int x0, int y0, int x1, int y1);
+  void NoteChange() {
+    if (!change_reported_ && changed_) {
+      change_reported_ = true;
+      changed_();
+    }
+  }
+  std::uint32_t* Row(int y) { return reinterpret_cast<std::uint32_t*>(image_.scanLine(y)); }
+
+  SizeSource control_size_;
+  QImage image_;
+  bool created_ = false;
+  int width_ = 0;
+  int height_ = 0;
+  Colour pen_ = colours::kBlack;
+  Colour brush_ = colours::kWhite;
+  Colour font_colour_ = colours::kBlack;
+  int font_points_ = 8;
+  int pen_x_ = 0;
+  int pen_y_ = 0;
+  std::function<void()> changed_;
+  bool change_reported_ = false;
+};
+
+}  // namespace qkt

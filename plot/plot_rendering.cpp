@@ -1,0 +1,87 @@
+#include "plot_rendering.h"
+
+#include <array>
+
+#include "platform/desktop.h"
+#include "platform/plot_surface.h"
+#include "platform/text_codec.h"
+#include "spectrum_reader.h"
+
+namespace qkt {
+
+Colour CurveColour = colours::kBlack;
+
+namespace {
+
+constexpr std::array<Colour, 7> kCurveColours = {colours::kGreen, colours::kOlive, colours::kPurple,
+                                                 colours::kNavy,  colours::kRed,   colours::kBlue,
+                                                 colours::kBlack};
+
+}  // namespace
+
+Colour CurveColourFor(std::int32_t n) {
+  const std::int32_t index = n % 7;
+  return kCurveColours[static_cast<std::size_t>(index < 0 ? index + 7 : index)];
+}
+
+void ClearSurface(PlotSurface& surface) {
+  surface.SetBrushColour(colours::kWhite);
+  surface.FillRect(0, 0, surface.ControlWidth(), surface.ControlHeight());
+}
+
+void PlotFrame(PlotSurface& surface, const TViewParameters& parameters) {
+  const PlotMapping mapping(parameters, surface.ControlWidth(), surface.ControlHeight());
+  surface.SetFontColour(colours::kBlack);
+  surface.TextOut(200, 10, QString::fromLatin1(kColumnCaption));
+  surface.SetPenColour(colours::kBlack);
+  const QPoint origin(mapping.CurveStart().x(), mapping.MapY(0));
+  surface.MoveTo(origin.x(), origin.y());
+  surface.LineTo(surface.ControlWidth(), origin.y());
+  for (const TickLabel& label : mapping.TickLabels()) {
+    surface.TextOut(label.position.x(), label.position.y(), label.text);
+  }
+}
+
+QString FormatErrorMessage(const QString& path, std::int64_t ordinal) {
+  return QStringLiteral("出错文件为：") + path + QStringLiteral("，位置在第") + QString::number(ordinal) +
+         QStringLiteral("行\n是否在继续进行的同时还查看这个文件?");
+}
+
+void ReportFormatError(const QString& path, std::int64_t ordinal) {
+  MessageRequest request;
+  request.text = FormatErrorMessage(path, ordinal);
+  request.caption = QStringLiteral("数据格式错误");
+  request.buttons = MessageButtons::OkCancel;
+  request.icon = MessageIcon::None;
+  request.default_answer = MessageAnswer::Ok;
+  if (CurrentDesktop().ShowMessage(request) == MessageAnswer::Ok) CurrentDesktop().OpenDocument(path);
+}
+
+void PlotFile(PlotSurface& surface, const TViewParameters& parameters, const QString& path, std::int32_t n) {
+  CurveColour = CurveColourFor(n);
+  surface.SetPenColour(CurveColour);
+  SpectrumReader reader;
+  reader.Open(path);
+  reader.ReadHeaderLine();
+  const PlotMapping mapping(parameters, surface.ControlWidth(), surface.ControlHeight());
+  const QPoint slot = mapping.LegendSlot(n);  // may throw; the reader closes itself
+  surface.SetFontColour(CurveColour);
+  surface.TextOut(slot.x(), slot.y(), DecodeFileText(HeaderLine));
+  const QPoint start = mapping.CurveStart();
+  surface.MoveTo(start.x(), start.y());
+  for (std::int64_t k = 0;; ++k) {
+    const SampleResult sample = reader.NextSample(k + 1);
+    if (sample.kind == SampleResult::Kind::Sample) {
+      surface.LineTo(mapping.MapX(k), mapping.MapY(sample.value));
+      continue;
+    }
+    if (sample.kind == SampleResult::Kind::FormatError) {
+      reader.Close();  // the file is not held open while the user reads the message
+      ReportFormatError(path, sample.ordinal);
+    }
+    break;
+  }
+  reader.Close();
+}
+
+}  // namespace qkt

@@ -1,0 +1,43 @@
+#pragma once
+// Drawing on the plot window's picture: blanking, the frame (column caption,
+// baseline, tick labels) and one spectrum file as a coloured curve with its
+// legend entry.
+
+#include <QString>
+#include <cstdint>
+
+#include "platform/colour.h"
+#include "view_parameters.h"
+
+namespace qkt {
+
+class PlotSurface;
+
+// The colour of the curve being drawn; black at start.
+extern Colour CurveColour;
+
+// The column caption drawn above the legend.
+inline constexpr char kColumnCaption[] = " F    X       Z       R";
+
+// The colour of the n-th curve of a picture: green, olive, purple, navy, red, blue, black, by n mod 7.
+Colour CurveColourFor(std::int32_t n);
+
+// Brush white, then fills (0, 0, W, H).
+void ClearSurface(PlotSurface& surface);
+
+// Draws the column caption, the baseline and the tick labels in black.
+void PlotFrame(PlotSurface& surface, const TViewParameters& parameters);
+
+// Draws the file at `path` as the n-th curve of the picture, reporting a
+// data-format error to the user. Throws PlatformError for H = 100 (the legend
+// slot divides by zero).
+void PlotFile(PlotSurface& surface, const TViewParameters& parameters, const QString& path, std::int32_t n);
+
+// The message shown for a data-format error at the `ordinal`-th count of `path`.
+QString FormatErrorMessage(const QString& path, std::int64_t ordinal);
+
+// Shows the data-format error and, if the user answers OK, opens the file in
+// its associated program.
+void ReportFormatError(const QString& path, std::int64_t ordinal);
+
+}  // namespace qkt
