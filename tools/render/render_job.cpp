@@ -1,0 +1,153 @@
+#include "render_job.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+
+#include "console.h"
+#include "picture_file.h"
+#include "platform/errors.h"
+#include "platform/file_system.h"
+#include "platform/plot_surface.h"
+#include "platform/terminal.h"
+#include "plot/plot_rendering.h"
+#include "plot/view_parameters.h"
+
+namespace qkt::render {
+namespace {
+
+// Installs a desktop for the lifetime of this object.
+class DesktopInstallation {
+ public:
+  explicit DesktopInstallation(Desktop* desktop) : previous_(InstallDesktop(desktop)) {}
+  ~DesktopInstallation() { InstallDesktop(previous_); }
+  DesktopInstallation(const DesktopInstallation&) = delete;
+  DesktopInstallation& operator=(const DesktopInstallation&) = delete;
+
+ private:
+  Desktop* previous_;
+};
+
+QString MissingFileMessage(const QString& path) {
+  return QStringLiteral("qktplot-render: %1: no such file").arg(path);
+}
+
+std::int64_t FileSize(const QString& path) { return QFileInfo(path).size(); }
+
+// One run: its console, its desktop and the worst outcome so far.
+class Run {
+ public:
+  explicit Run(const RenderOptions& options)
+      : options_(options), console_(IsTerminal(StandardStream::Error)), desktop_(console_) {}
+
+  int Execute();
+
+ private:
+  void DrawIntoOne();
+  void DrawEach();
+  void PrintReadouts();
+  // Draws `files` as plot-all does and notes missing files and format errors.
+  void DrawFiles(PlotSurface& surface, const QStringList& files, bool& any_drawn);
+  void NoteEntryDone(const QString& path, bool existed);
+  void NoteFileProblem() { status_ = std::max(status_, kExitFileProblem); }
+
+  const RenderOptions& options_;
+  Console console_;
+  ConsoleDesktop desktop_;
+  int status_ = kExitAllDrawn;
+  std::int64_t entries_done_ = 0;
+  std::int64_t bytes_read_ = 0;
+};
+
+int Run::Execute() {
+  const DesktopInstallation installed(&desktop_);
+  try {
+    TakeViewParameters(ViewParameters, options_.x_shift, options_.x_zoom, options_.y_shift, options_.y_zoom);
+    if (options_.output.isEmpty()) {
+      DrawEach();
+    } else {
+      DrawIntoOne();
+    }
+  } catch (const PlatformError& error) {
+    console_.Message(error.Message());
+    return kExitFailed;
+  }
+  console_.FinishProgress();
+  PrintReadouts();
+  return status_;
+}
+
+void Run::DrawIntoOne() {
+  const QSize size = options_.size;
+  PlotSurface surface([size] { return size; });
+  bool any_drawn = false;
+  DrawFiles(surface, options_.files, any_drawn);
+  WritePicture(surface.Bitmap(), options_.output, options_.output_format);
+}
+
+void Run::DrawEach() {
+  if (!QDir().mkpath(options_.each_folder)) {
+    throw PlatformError(QStringLiteral("qktplot-render: cannot create the folder %1").arg(options_.each_folder));
+  }
+  const QSize size = options_.size;
+  for (const QString& path : options_.files) {
+    PlotSurface surface([size] { return size; });
+    bool drawn = false;
+    DrawFiles(surface, QStringList{path}, drawn);
+    if (drawn) {
+      WritePicture(surface.Bitmap(), EachPictureName(options_.each_folder, path, options_.each_format),
+                   options_.each_format);
+    }
+  }
+}
+
+void Run::DrawFiles(PlotSurface& surface, const QStringList& files, bool& any_drawn) {
+  const int messages_before = desktop_.MessagesShown();
+  DrawPlotAll(surface, ViewParameters, files, [&](qsizetype index, bool existed) {
+    any_drawn = any_drawn || existed;
+    NoteEntryDone(files[index], existed);
+  });
+  if (desktop_.MessagesShown() != messages_before) NoteFileProblem();
+}
+
+void Run::NoteEntryDone(const QString& path, bool existed) {
+  if (existed) {
+    bytes_read_ += FileSize(path);
+  } else {
+    console_.Message(MissingFileMessage(path));
+    NoteFileProblem();
+  }
+  ++entries_done_;
+  console_.Progress(entries_done_, options_.files.size(), bytes_read_);
+}
+
+void Run::PrintReadouts() {
+  const TReadoutScale scale = ReadoutScaleOf(ViewParameters);
+  for (const QPoint& point : options_.readouts) {
+    try {
+      PrintLine(ReadoutText(ReadoutAt(scale, options_.size.height(), point.x(), point.y())));
+    } catch (const PlatformError& error) {
+      console_.Message(error.Message());
+      status_ = kExitFailed;
+    }
+  }
+}
+
+}  // namespace
+
+void DrawPlotAll(PlotSurface& surface, const TViewParameters& parameters, const QStringList& files,
+                 const std::function<void(qsizetype index, bool existed)>& after_entry) {
+  std::int32_t plot_count = 0;
+  ClearSurface(surface);
+  PlotFrame(surface, parameters);
+  for (qsizetype index = 0; index < files.size(); ++index) {
+    const bool existed = FileExists(files[index]);
+    if (existed) PlotFile(surface, parameters, files[index], plot_count);
+    ++plot_count;
+    if (after_entry) after_entry(index, existed);
+  }
+}
+
+int RunRender(const RenderOptions& options) { return Run(options).Execute(); }
+
+}  // namespace qkt::render
