@@ -5,7 +5,8 @@ set -euo pipefail
 need=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libjpeg62-turbo-dev
       fonts-noto-cjk fonts-dejavu-core)
 if [ "${1:-test}" = test ]; then
-  need+=(libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick clang libclang-rt-14-dev)
+  need+=(libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick clang libclang-rt-14-dev
+        python3 desktop-file-utils)
 fi
 missing=()
 for p in "${need[@]}"; do
