@@ -22,6 +22,8 @@ inline constexpr char kFloatOverflow[] = "Floating point overflow";
 inline constexpr char kInvalidInteger[] = "'%1' is not a valid integer value";
 inline constexpr char kInvalidFloat[] = "'%1' is not a valid floating point value";
 inline constexpr char kCannotCreateFile[] = "Cannot create file %1";
+// %1 the path, %2 the reason the system or the encoder gave.
+inline constexpr char kCannotWriteFile[] = "Cannot write file %1: %2";
 }  // namespace messages
 
 }  // namespace qkt

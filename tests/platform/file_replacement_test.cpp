@@ -1,0 +1,187 @@
+#include "platform/file_replacement.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/errors.h"
+#include "tests/support/test_files.h"
+
+namespace qkt {
+namespace {
+
+const QByteArray kEarlier("earlier contents");
+
+QByteArray NewContents() {
+  QByteArray bytes;
+  for (int i = 0; i < 100000; ++i) bytes += static_cast<char>(i * 7 % 251);
+  return bytes;
+}
+
+QStringList Entries(const test::ScratchDir& dir) {
+  return QDir(dir.Root()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                    QDir::Name);
+}
+
+struct stat StatOf(const QString& path) {
+  struct stat info {};
+  ::lstat(QFile::encodeName(path).constData(), &info);
+  return info;
+}
+
+// A write that accepts `budget` bytes in all, at most `chunk` per call, then
+// fails with `error` (0: reports no progress instead); `interrupt_first`
+// makes the first call fail with EINTR.
+struct FailingWrite {
+  std::size_t budget;
+  std::size_t chunk;
+  int error;
+  bool interrupt_first;
+  const char* name;
+};
+
+void PrintTo(const FailingWrite& c, std::ostream* os) { *os << c.name; }
+
+WriteCall MakeWrite(FailingWrite plan) {
+  auto interrupted = std::make_shared<bool>(false);
+  auto left = std::make_shared<std::size_t>(plan.budget);
+  return [plan, interrupted, left](int descriptor, const void* data, std::size_t size) -> ssize_t {
+    if (plan.interrupt_first && !*interrupted) {
+      *interrupted = true;
+      errno = EINTR;
+      return -1;
+    }
+    if (*left == 0) {
+      if (plan.error == 0) return 0;
+      errno = plan.error;
+      return -1;
+    }
+    const std::size_t now = std::min({size, plan.chunk, *left});
+    const ssize_t written = ::write(descriptor, data, now);
+    if (written > 0) *left -= static_cast<std::size_t>(written);
+    return written;
+  };
+}
+
+constexpr std::size_t kAll = ~std::size_t{0};
+
+class ReplaceWithWrites : public ::testing::TestWithParam<FailingWrite> {};
+
+TEST_P(ReplaceWithWrites, ReplacesOnlyWhenEveryByteWasWritten) {
+  const FailingWrite& plan = GetParam();
+  test::ScratchDir dir;
+  const QString path = dir.Write(QStringLiteral("plot.jpg"), kEarlier);
+  const QByteArray contents = NewContents();
+  const bool succeeds = plan.budget >= static_cast<std::size_t>(contents.size());
+  try {
+    ReplaceFileContents(path, contents, MakeWrite(plan));
+    EXPECT_TRUE(succeeds) << "no error reported";
+  } catch (const PlatformError& error) {
+    EXPECT_FALSE(succeeds) << error.what();
+    const int reason = plan.error == 0 ? ENOSPC : plan.error;
+    EXPECT_EQ(error.Message(),
+              QString::fromLatin1(messages::kCannotWriteFile).arg(path, qt_error_string(reason)));
+  }
+  EXPECT_EQ(test::ReadAll(path), succeeds ? contents : kEarlier);
+  EXPECT_EQ(Entries(dir), QStringList{QStringLiteral("plot.jpg")});  // no temporary file left
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReplaceWithWrites,
+    ::testing::Values(FailingWrite{0, kAll, ENOSPC, false, "FailsAtOnce"},
+                      FailingWrite{1, kAll, ENOSPC, false, "FailsAfterOneByte"},
+                      FailingWrite{4096, 1000, EIO, false, "FailsAfterSomeShortWrites"},
+                      FailingWrite{99999, kAll, EDQUOT, false, "FailsBeforeTheLastByte"},
+                      FailingWrite{50000, kAll, 0, false, "StopsMakingProgress"},
+                      FailingWrite{kAll, 777, 0, false, "ShortWritesComplete"},
+                      FailingWrite{kAll, kAll, 0, true, "InterruptedWriteIsRetried"}),
+    [](const ::testing::TestParamInfo<FailingWrite>& param_info) { return param_info.param.name; });
+
+TEST(ReplaceFileContents, CreatesANewFileWithTheUsualPermissions) {
+  test::ScratchDir dir;
+  const QString path = dir.Path(QStringLiteral("new.jpg"));
+  ReplaceFileContents(path, NewContents());
+  EXPECT_EQ(test::ReadAll(path), NewContents());
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  EXPECT_EQ(StatOf(path).st_mode & 07777, 0666 & ~mask);
+  EXPECT_EQ(Entries(dir), QStringList{QStringLiteral("new.jpg")});
+}
+
+TEST(ReplaceFileContents, KeepsTheExistingPermissionsAndOwner) {
+  test::ScratchDir dir;
+  const QString path = dir.Write(QStringLiteral("plot.jpg"), kEarlier);
+  const QByteArray native = QFile::encodeName(path);
+  ASSERT_EQ(::chmod(native.constData(), 0640), 0);
+  const bool root = ::geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(::chown(native.constData(), 12345, 54321), 0);
+  }
+  ReplaceFileContents(path, NewContents());
+  EXPECT_EQ(test::ReadAll(path), NewContents());
+  const struct stat info = StatOf(path);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  if (root) {
+    EXPECT_EQ(info.st_uid, 12345u);
+    EXPECT_EQ(info.st_gid, 54321u);
+  }
+}
+
+TEST(ReplaceFileContents, WritesThroughSymbolicLinksAndKeepsThem) {
+  test::ScratchDir dir;
+  ASSERT_TRUE(QDir(dir.Root()).mkdir(QStringLiteral("pictures")));
+  const QString target = dir.Write(QStringLiteral("pictures/plot.jpg"), kEarlier);
+  // A relative link to a relative link: each is read from its own folder.
+  ASSERT_TRUE(QFile::link(QStringLiteral("plot.jpg"), dir.Path(QStringLiteral("pictures/latest.jpg"))));
+  ASSERT_TRUE(QFile::link(QStringLiteral("pictures/latest.jpg"), dir.Path(QStringLiteral("link.jpg"))));
+  ReplaceFileContents(dir.Path(QStringLiteral("link.jpg")), NewContents());
+  EXPECT_EQ(test::ReadAll(target), NewContents());
+  EXPECT_TRUE(S_ISLNK(StatOf(dir.Path(QStringLiteral("link.jpg"))).st_mode));
+  EXPECT_TRUE(S_ISLNK(StatOf(dir.Path(QStringLiteral("pictures/latest.jpg"))).st_mode));
+  EXPECT_EQ(Entries(dir), (QStringList{QStringLiteral("link.jpg"), QStringLiteral("pictures")}));
+  EXPECT_EQ(QDir(dir.Path(QStringLiteral("pictures"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            (QStringList{QStringLiteral("latest.jpg"), QStringLiteral("plot.jpg")}));
+}
+
+TEST(ReplaceFileContents, LinkToAMissingFileCreatesThatFile) {
+  test::ScratchDir dir;
+  const QString absolute_target = dir.Path(QStringLiteral("made.jpg"));
+  ASSERT_TRUE(QFile::link(absolute_target, dir.Path(QStringLiteral("link.jpg"))));
+  ReplaceFileContents(dir.Path(QStringLiteral("link.jpg")), NewContents());
+  EXPECT_EQ(test::ReadAll(absolute_target), NewContents());
+  EXPECT_TRUE(S_ISLNK(StatOf(dir.Path(QStringLiteral("link.jpg"))).st_mode));
+}
+
+TEST(ReplaceFileContents, RelativePathAndLongNameWork) {
+  test::ScratchDir dir;
+  const QString saved = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(dir.Root()));
+  const QString long_name = QString(250, u'p') + QStringLiteral(".jpg");  // 254 bytes, near the limit
+  ReplaceFileContents(long_name, NewContents());
+  ReplaceFileContents(QStringLiteral("short.jpg"), kEarlier);
+  QDir::setCurrent(saved);
+  EXPECT_EQ(test::ReadAll(dir.Path(long_name)), NewContents());
+  EXPECT_EQ(test::ReadAll(dir.Path(QStringLiteral("short.jpg"))), kEarlier);
+  EXPECT_EQ(Entries(dir).size(), 2);
+}
+
+TEST(ReplaceFileContents, EmptyOrFolderLikePathCannotBeCreated) {
+  test::ScratchDir dir;
+  for (const QString& path : {QString(), dir.Path(QStringLiteral("missing/")), dir.Root() + u'/'}) {
+    try {
+      ReplaceFileContents(path, kEarlier);
+      ADD_FAILURE() << "no error for '" << path.toStdString() << "'";
+    } catch (const PlatformError& error) {
+      EXPECT_EQ(error.Message(), QString::fromLatin1(messages::kCannotCreateFile).arg(path));
+    }
+  }
+  EXPECT_TRUE(Entries(dir).isEmpty());
+}
+
+}  // namespace
+}  // namespace qkt
