@@ -28,10 +28,8 @@ void Console::Progress(std::int64_t done, std::int64_t total, std::int64_t bytes
   if (now < kQuietStartMs) return;
   if (done < total && last_drawn_ms_ >= 0 && now - last_drawn_ms_ < kRedrawIntervalMs) return;
   last_drawn_ms_ = now;
-  progress_text_ = QStringLiteral("qktplot-render: %1/%2 files, %3 MB read")
-                       .arg(done)
-                       .arg(total)
-                       .arg(static_cast<double>(bytes) / 1e6, 0, 'f', 1);
+  progress_text_ = QStringLiteral("qktplot-render: %1/%2 files").arg(done).arg(total);
+  if (bytes > 0) progress_text_ += QStringLiteral(", %1 MB read").arg(static_cast<double>(bytes) / 1e6, 0, 'f', 1);
   WriteErr(("\r\x1b[K" + progress_text_).toUtf8());
 }
 

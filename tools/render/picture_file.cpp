@@ -1,27 +1,25 @@
 #include "picture_file.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QImageWriter>
-#include <QSaveFile>
 
 #include "platform/errors.h"
+#include "platform/file_replacement.h"
+#include "platform/jpeg_image.h"
 
 namespace qkt::render {
 namespace {
 
-[[noreturn]] void CannotCreate(const QString& path) {
-  throw PlatformError(QString::fromLatin1(messages::kCannotCreateFile).arg(path));
-}
-
 void WritePng(const QImage& picture, const QString& path) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) CannotCreate(path);
-  QImageWriter writer(&file, "png");
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, "png");
   if (!writer.write(picture)) {
-    file.cancelWriting();
-    CannotCreate(path);
+    throw PlatformError(QString::fromLatin1(messages::kCannotWriteFile).arg(path, writer.errorString()));
   }
-  if (!file.commit()) CannotCreate(path);
+  ReplaceFileContents(path, bytes);
 }
 
 }  // namespace
@@ -30,11 +28,11 @@ void WritePicture(const QImage& picture, const QString& path, PictureFormat form
   switch (format) {
     case PictureFormat::Png:
       WritePng(picture, path);
-      return;
+      break;
     case PictureFormat::Jpeg:
+      SaveJpeg(picture, path);
       break;
   }
-  throw PlatformError(QStringLiteral("JPEG pictures are not written yet: %1").arg(path));
 }
 
 }  // namespace qkt::render

@@ -11,8 +11,10 @@ class QImage;
 
 namespace qkt::render {
 
-// Writes `picture` to `path` in `format`; on failure throws PlatformError
-// "Cannot create file <path>" and leaves any existing file at `path` as it was.
+// Writes `picture` to `path` in `format` (JPEG as the plot window saves it,
+// or lossless PNG). On failure throws PlatformError ("Cannot create file
+// <path>" or "Cannot write file <path>: <reason>") and leaves any existing
+// file at `path` as it was.
 void WritePicture(const QImage& picture, const QString& path, PictureFormat format);
 
 }  // namespace qkt::render

@@ -10,6 +10,7 @@
 #include "platform/file_system.h"
 #include "platform/plot_surface.h"
 #include "platform/terminal.h"
+#include "plot/geometry_view.h"
 #include "plot/plot_rendering.h"
 #include "plot/view_parameters.h"
 
@@ -45,10 +46,12 @@ class Run {
  private:
   void DrawIntoOne();
   void DrawEach();
+  void DrawGeometries();
   void PrintReadouts();
   // Draws `files` as plot-all does and notes missing files and format errors.
   void DrawFiles(PlotSurface& surface, const QStringList& files, bool& any_drawn);
-  void NoteEntryDone(const QString& path, bool existed);
+  // Counts a list entry as done; `bytes` read from it, when it existed.
+  void NoteEntryDone(const QString& path, bool existed, std::int64_t bytes);
   void NoteFileProblem() { status_ = std::max(status_, kExitFileProblem); }
 
   const RenderOptions& options_;
@@ -62,6 +65,10 @@ class Run {
 int Run::Execute() {
   const DesktopInstallation installed(&desktop_);
   try {
+    if (options_.kind == PictureKind::Geometry) {
+      DrawGeometries();
+      return status_;
+    }
     TakeViewParameters(ViewParameters, options_.x_shift, options_.x_zoom, options_.y_shift, options_.y_zoom);
     if (options_.output.isEmpty()) {
       DrawEach();
@@ -101,24 +108,54 @@ void Run::DrawEach() {
   }
 }
 
+// The geometry view of the first file into -o, or of every file with --each,
+// each on a fresh picture, as the view's first showing draws it.
+void Run::DrawGeometries() {
+  const bool each = options_.output.isEmpty();
+  if (each && !QDir().mkpath(options_.each_folder)) {
+    throw PlatformError(QStringLiteral("qktplot-render: cannot create the folder %1").arg(options_.each_folder));
+  }
+  const QStringList files = each ? options_.files : options_.files.mid(0, 1);
+  const QSize size = options_.size;
+  for (const QString& path : files) {
+    const bool existed = FileExists(path);
+    if (existed) {
+      const HeaderNumbers numbers = ReadGeometry(path);
+      if (numbers.numbers_read < 4) {  // F, X, Z and R
+        console_.Message(QStringLiteral("qktplot-render: %1: the header line does not begin with F, X, Z and R")
+                             .arg(path));
+        NoteFileProblem();
+      }
+      PlotSurface surface([size] { return size; });
+      DrawGeometry(surface, numbers);
+      WritePicture(surface.Bitmap(), each ? EachPictureName(options_.each_folder, path, options_.each_format)
+                                          : options_.output,
+                   each ? options_.each_format : options_.output_format);
+    }
+    NoteEntryDone(path, existed, 0);  // only the header line is read
+  }
+  console_.FinishProgress();
+}
+
 void Run::DrawFiles(PlotSurface& surface, const QStringList& files, bool& any_drawn) {
   const int messages_before = desktop_.MessagesShown();
   DrawPlotAll(surface, ViewParameters, files, [&](qsizetype index, bool existed) {
     any_drawn = any_drawn || existed;
-    NoteEntryDone(files[index], existed);
+    NoteEntryDone(files[index], existed, existed ? FileSize(files[index]) : 0);
   });
   if (desktop_.MessagesShown() != messages_before) NoteFileProblem();
 }
 
-void Run::NoteEntryDone(const QString& path, bool existed) {
+void Run::NoteEntryDone(const QString& path, bool existed, std::int64_t bytes) {
   if (existed) {
-    bytes_read_ += FileSize(path);
+    bytes_read_ += bytes;
   } else {
     console_.Message(MissingFileMessage(path));
     NoteFileProblem();
   }
   ++entries_done_;
-  console_.Progress(entries_done_, options_.files.size(), bytes_read_);
+  const bool only_first = options_.kind == PictureKind::Geometry && !options_.output.isEmpty();
+  console_.Progress(entries_done_, only_first ? 1 : options_.files.size(), bytes_read_);
 }
 
 void Run::PrintReadouts() {

@@ -237,7 +237,9 @@ QString HelpText() {
       "                    shows them (may be given several times)\n"
       "  --geometry        draw the geometry view (the circle that the header's X, Z\n"
       "                    and R describe) of the first FILE instead; with --each,\n"
-      "                    of every FILE\n"
+      "                    of every FILE. A header line that does not begin with F,\n"
+      "                    X, Z and R is reported (status 1); its picture shows \"?\"\n"
+      "                    for each value missing, and no circle.\n"
       "  -h, --help        show this text\n"
       "  --                what follows are FILEs, even if they begin with '-'\n"
       "\n"
@@ -248,7 +250,8 @@ QString HelpText() {
       "\n"
       "Exit status:\n"
       "  0  every file was drawn whole\n"
-      "  1  a file was missing or had a data-format error (the pictures are written)\n"
+      "  1  a file was missing or had a data-format error (the other pictures, and\n"
+      "     the picture with a curve cut short, are written)\n"
       "  2  a usage error, a view parameter that does not convert, or another error\n"
       "     that ended the run (such as a picture file that cannot be created)\n");
 }

@@ -7,7 +7,9 @@
 #include <QProcess>
 
 #include "platform/file_system.h"
+#include "platform/jpeg_image.h"
 #include "platform/plot_surface.h"
+#include "plot/geometry_view.h"
 #include "plot/plot_rendering.h"
 #include "plot/spectrum_reader.h"
 #include "plot/view_parameters.h"
@@ -69,6 +71,13 @@ QImage CoreDrawing(const QStringList& files, QSize size, const QStringList& text
   return surface.Bitmap();
 }
 
+// The geometry view's picture of `path` on a fresh surface.
+QImage CoreGeometry(const QString& path, QSize size) {
+  PlotSurface surface([size] { return size; });
+  DrawGeometry(surface, ReadGeometry(path));
+  return surface.Bitmap();
+}
+
 QStringList ViewOptions(const QStringList& texts) {
   return {"--x-shift", texts[0], "--x-zoom", texts[1], "--y-shift", texts[2], "--y-zoom", texts[3]};
 }
@@ -99,7 +108,10 @@ class RenderProgram : public ::testing::Test {
     bad_ = dir_.Write("bad.dat", SpectrumText("1 2 3 4", {10, 20}) + "1,000\n30\n");
     missing_ = dir_.Path("missing.dat");
   }
-  QStringList Entries() const { return QDir(dir_.Root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); }
+  // Everything in the scratch folder, hidden files too.
+  QStringList Entries() const {
+    return QDir(dir_.Root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+  }
 
   ScratchDir dir_;
   QString green_, olive_, bad_, missing_;
@@ -158,6 +170,53 @@ INSTANTIATE_TEST_SUITE_P(
         PictureCase{"NegativeZoomDrawsLeftward", {"green"}, {913, 645}, {"700", "-1", "100", "3"}},
         PictureCase{"OnePixel", {"green"}, {1, 1}, {"0", "1.0", "0", "1.0"}}),
     [](const ::testing::TestParamInfo<PictureCase>& case_info) { return std::string(case_info.param.name); });
+
+TEST_F(RenderProgram, JpegIsThePlotWindowsJpegOfTheSamePicture) {
+  const QStringList texts{"3", "1.5", "-2", "0.8"};
+  const QString expected = dir_.Path("expected.jpg");
+  SaveJpeg(CoreDrawing({green_, olive_}, {700, 500}, texts), expected);
+  for (const char* name : {"out.jpg", "out.JPEG"}) {
+    const QString out = dir_.Path(QString::fromLatin1(name));
+    QStringList arguments = ViewOptions(texts);
+    arguments << "--size" << "700x500" << "-o" << out << green_ << olive_;
+    const ProgramRun run = RunProgram(arguments);
+    EXPECT_EQ(run.exit_code, 0) << run.err.toStdString();
+    EXPECT_EQ(test::ReadAll(out), test::ReadAll(expected)) << name;
+  }
+}
+
+TEST_F(RenderProgram, GeometryViewOfTheFirstFile) {
+  const QString out = dir_.Path("geometry.png");
+  const ProgramRun run = RunProgram({"--geometry", "-o", out, olive_, green_});
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.err, "");
+  ExpectSamePicture(out, CoreGeometry(olive_, {391, 307}));
+  const ProgramRun sized = RunProgram({"--geometry", "--size", "200x120", "-o", out, green_});
+  EXPECT_EQ(sized.exit_code, 0);
+  ExpectSamePicture(out, CoreGeometry(green_, {200, 120}));
+}
+
+TEST_F(RenderProgram, GeometryOfEachFileWithItsProblemsReported) {
+  const QString header_only = dir_.Write("partial.dat", "12 3.5\n100\n");
+  const QString folder = dir_.Path("views");
+  const ProgramRun run =
+      RunProgram({"--geometry", "--each", folder, "--format", "png", green_, missing_, header_only});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.err, QStringLiteral("qktplot-render: %1: no such file\n"
+                                    "qktplot-render: %2: the header line does not begin with F, X, Z and R\n")
+                         .arg(missing_, header_only));
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), (QStringList{"green.png", "partial.png"}));
+  ExpectSamePicture(QDir(folder).filePath("green.png"), CoreGeometry(green_, {391, 307}));
+  ExpectSamePicture(QDir(folder).filePath("partial.png"), CoreGeometry(header_only, {391, 307}));
+}
+
+TEST_F(RenderProgram, GeometryOfAMissingFileWritesNothing) {
+  const QString out = dir_.Path("geometry.png");
+  const ProgramRun run = RunProgram({"--geometry", "-o", out, missing_, green_});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.err, QStringLiteral("qktplot-render: %1: no such file\n").arg(missing_));
+  EXPECT_FALSE(QFile::exists(out));
+}
 
 TEST_F(RenderProgram, EachFileBecomesItsOwnPicture) {
   const QString folder = dir_.Path("pictures/new");
@@ -228,8 +287,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(RenderProgram, PictureThatCannotBeCreatedIsReported) {
   QDir(dir_.Root()).mkdir("taken.png");
+  QDir(dir_.Root()).mkdir("taken.jpg");
   const QStringList before = Entries();
-  for (const QString& out : {dir_.Path("taken.png"), dir_.Path("no/such/folder/out.png")}) {
+  for (const QString& out :
+       {dir_.Path("taken.png"), dir_.Path("taken.jpg"), dir_.Path("no/such/folder/out.jpg")}) {
     const ProgramRun run = RunProgram({"-o", out, green_});
     EXPECT_EQ(run.exit_code, 2);
     EXPECT_EQ(run.err, QStringLiteral("Cannot create file %1\n").arg(out));
@@ -254,7 +315,8 @@ TEST_F(RenderProgram, ReadoutIsPrintedAsTheTooltipShowsIt) {
   TViewParameters parameters;
   TakeViewParameters(parameters, "15", "1.7", "0", "3");
   const TReadoutScale scale = ReadoutScaleOf(parameters);
-  EXPECT_EQ(run.out, ReadoutText(ReadoutAt(scale, 500, 100, 300)) + u'\n' + ReadoutText(ReadoutAt(scale, 500, 0, 499)) + u'\n');
+  EXPECT_EQ(run.out, ReadoutText(ReadoutAt(scale, 500, 100, 300)) + u'\n' +
+                         ReadoutText(ReadoutAt(scale, 500, 0, 499)) + u'\n');
   EXPECT_TRUE(run.out.startsWith(QStringLiteral("能量：")));
 }
 
