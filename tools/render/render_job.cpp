@@ -6,6 +6,7 @@
 
 #include "console.h"
 #include "picture_file.h"
+#include "picture_writer.h"
 #include "platform/errors.h"
 #include "platform/file_system.h"
 #include "platform/plot_surface.h"
@@ -28,6 +29,12 @@ class DesktopInstallation {
  private:
   Desktop* previous_;
 };
+
+// One picture per file is encoded and written by two threads while the next
+// is drawn; writing mostly waits for the disk. The budget holds a few
+// pictures of the plot window's size.
+constexpr int kWriterThreads = 2;
+constexpr std::int64_t kWriterMemoryBudget = std::int64_t{16} << 20;
 
 QString MissingFileMessage(const QString& path) {
   return QStringLiteral("qktplot-render: %1: no such file").arg(path);
@@ -97,15 +104,17 @@ void Run::DrawEach() {
     throw PlatformError(QStringLiteral("qktplot-render: cannot create the folder %1").arg(options_.each_folder));
   }
   const QSize size = options_.size;
+  PictureWriter writer(kWriterThreads, kWriterMemoryBudget);
   for (const QString& path : options_.files) {
     PlotSurface surface([size] { return size; });
     bool drawn = false;
     DrawFiles(surface, QStringList{path}, drawn);
     if (drawn) {
-      WritePicture(surface.Bitmap(), EachPictureName(options_.each_folder, path, options_.each_format),
+      writer.Write(surface.Bitmap(), EachPictureName(options_.each_folder, path, options_.each_format),
                    options_.each_format);
     }
   }
+  writer.Finish();
 }
 
 // The geometry view of the first file into -o, or of every file with --each,
@@ -117,6 +126,7 @@ void Run::DrawGeometries() {
   }
   const QStringList files = each ? options_.files : options_.files.mid(0, 1);
   const QSize size = options_.size;
+  PictureWriter writer(kWriterThreads, kWriterMemoryBudget);
   for (const QString& path : files) {
     const bool existed = FileExists(path);
     if (existed) {
@@ -128,12 +138,13 @@ void Run::DrawGeometries() {
       }
       PlotSurface surface([size] { return size; });
       DrawGeometry(surface, numbers);
-      WritePicture(surface.Bitmap(), each ? EachPictureName(options_.each_folder, path, options_.each_format)
+      writer.Write(surface.Bitmap(), each ? EachPictureName(options_.each_folder, path, options_.each_format)
                                           : options_.output,
                    each ? options_.each_format : options_.output_format);
     }
     NoteEntryDone(path, existed, 0);  // only the header line is read
   }
+  writer.Finish();
   console_.FinishProgress();
 }
 
