@@ -36,7 +36,9 @@ class DesktopInstallation {
 constexpr int kWriterThreads = 2;
 constexpr std::int64_t kWriterMemoryBudget = std::int64_t{16} << 20;
 
+// Why a listed path is not drawn: it is missing, or it is a folder.
 QString MissingFileMessage(const QString& path) {
+  if (QFileInfo(path).isDir()) return QStringLiteral("qktplot-render: %1: a folder, not a data file").arg(path);
   return QStringLiteral("qktplot-render: %1: no such file").arg(path);
 }
 

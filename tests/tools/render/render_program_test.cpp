@@ -26,8 +26,10 @@ struct ProgramRun {
   QString err;
 };
 
-ProgramRun RunProgram(const QStringList& arguments) {
+ProgramRun RunProgram(const QStringList& arguments,
+                      const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
   QProcess process;
+  process.setProcessEnvironment(environment);
   process.start(QStringLiteral(QKT_RENDER_PROGRAM), arguments);
   EXPECT_TRUE(process.waitForFinished(60000)) << "the program did not finish";
   ProgramRun run;
@@ -231,10 +233,24 @@ TEST_F(RenderProgram, EachFileBecomesItsOwnPicture) {
 
 TEST_F(RenderProgram, MissingFileIsNamedAndTheRunGoesOn) {
   const QString out = dir_.Path("out.png");
-  const ProgramRun run = RunProgram({"-o", out, missing_, green_});
+  const ProgramRun run = RunProgram({"-o", out, missing_, green_, dir_.Root()});
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(run.err, QStringLiteral("qktplot-render: %1: no such file\n").arg(missing_));
-  EXPECT_TRUE(QFile::exists(out));
+  EXPECT_EQ(run.err, QStringLiteral("qktplot-render: %1: no such file\n"
+                                    "qktplot-render: %2: a folder, not a data file\n")
+                         .arg(missing_, dir_.Root()));
+  ExpectSamePicture(out, CoreDrawing({missing_, green_, dir_.Root()}, {913, 645}, {"0", "1.0", "0", "1.0"}));
+}
+
+TEST_F(RenderProgram, NeedsNoDisplay) {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"}) {
+    environment.remove(QString::fromLatin1(name));
+  }
+  const QString out = dir_.Path("out.png");
+  const ProgramRun run = RunProgram({"-o", out, green_}, environment);
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.err, "");
+  ExpectSamePicture(out, CoreDrawing({green_}, {913, 645}, {"0", "1.0", "0", "1.0"}));
 }
 
 TEST_F(RenderProgram, FormatErrorPrintsTheMessagesFirstLine) {
