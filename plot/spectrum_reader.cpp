@@ -1,7 +1,7 @@
 #include "spectrum_reader.h"
 
+#include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -12,17 +12,73 @@ QByteArray HeaderLine;
 namespace {
 
 constexpr std::size_t kBufferSize = std::size_t{1} << 20;
+// Room behind the valid bytes for their closing NUL and for eight-byte loads.
+constexpr std::size_t kPadding = 16;
 constexpr char kEndOfText = 26;  // Ctrl-Z
 constexpr std::uint64_t kSaturated = std::uint64_t{1} << 33;
 
-inline bool IsSpace(unsigned char c) { return c == ' ' || static_cast<unsigned>(c - 9) < 5u; }
-inline bool IsDigit(unsigned char c) { return static_cast<unsigned>(c - '0') < 10u; }
+inline bool IsDigit(int c) { return static_cast<unsigned>(c - '0') < 10u; }
+
+// The significant digits of a real and the power of ten that scales them:
+// value = digits * 10^scale. Digits beyond the first 800 significant ones
+// cannot change a single-precision result except through rounding, so they
+// are dropped, and a final 1 stands for any non-zero digit among them.
+class Significand {
+ public:
+  void Add(char digit, bool in_fraction) {
+    if (digits_.empty() && digit == '0') {  // a leading zero
+      if (in_fraction) --scale_;
+      return;
+    }
+    if (digits_.size() < kMaxDigits) {
+      digits_ += digit;
+      if (in_fraction) --scale_;
+    } else {
+      inexact_ = inexact_ || digit != '0';
+      if (!in_fraction) ++scale_;
+    }
+  }
+
+  // The value times 10^exponent in single precision; false when it lies
+  // beyond the single-precision range. Values below it become zero.
+  bool ToSingle(bool negative, std::int64_t exponent, float& value) const {
+    float magnitude = 0.0F;
+    if (!digits_.empty()) {
+      std::string text = digits_;
+      std::int64_t power = scale_ + exponent;
+      if (inexact_) {
+        text += '1';
+        --power;
+      }
+      power = std::clamp<std::int64_t>(power, -kPowerLimit, kPowerLimit);
+      text += 'e' + std::to_string(power);
+      const auto result = std::from_chars(text.data(), text.data() + text.size(), magnitude);
+      if (result.ec == std::errc::result_out_of_range) {
+        // The leading digit stands for 10^(digits + power - 1).
+        if (static_cast<std::int64_t>(text.find('e')) + power > 0) return false;
+        magnitude = 0.0F;
+      } else if (result.ec != std::errc()) {
+        return false;
+      }
+    }
+    value = negative ? -magnitude : magnitude;
+    return true;
+  }
+
+ private:
+  static constexpr std::size_t kMaxDigits = 800;
+  static constexpr std::int64_t kPowerLimit = 100000;  // far beyond any single
+  std::string digits_;
+  std::int64_t scale_ = 0;
+  bool inexact_ = false;
+};
 
 }  // namespace
 
-// The buffer holds one extra byte: a NUL after the valid bytes stops every
-// scanning loop without a bounds check; a loop that stops there refills.
-SpectrumReader::SpectrumReader() : buffer_(new char[kBufferSize + 1]) { buffer_[0] = '\0'; }
+// The buffer holds the valid bytes, a NUL after them that stops every
+// scanning loop without a bounds check (a loop that stops there refills), and
+// zeroed padding for the eight-byte loads of the fast path.
+SpectrumReader::SpectrumReader() : buffer_(new char[kBufferSize + kPadding]()) {}
 
 SpectrumReader::~SpectrumReader() = default;
 
@@ -110,12 +166,15 @@ void SpectrumReader::SkipWhitespace() {
   }
 }
 
-SampleResult SpectrumReader::NextSample(std::int64_t ordinal) {
+// Everything the fast path leaves: the end of the buffer, the end of the
+// text, long digit runs, errors and a finished reader.
+SampleResult SpectrumReader::NextSampleSlowly(std::int64_t ordinal) {
   if (at_end_) return {};
-  if (failed_) return Fail(ordinal);
   std::int32_t value = 0;
-  if (ReadInteger(value)) return {SampleResult::Kind::Sample, value, 0};
-  return at_end_ ? SampleResult{} : Fail(ordinal);
+  if (!failed_ && ReadInteger(value)) return {SampleResult::Kind::Sample, value, 0};
+  if (at_end_) return {};
+  failed_ = true;
+  return {SampleResult::Kind::FormatError, 0, ordinal};
 }
 
 // An optional sign and decimal digits after whitespace. On failure the reader
@@ -123,7 +182,7 @@ SampleResult SpectrumReader::NextSample(std::int64_t ordinal) {
 bool SpectrumReader::ReadInteger(std::int32_t& value) {
   SkipWhitespace();
   if (pos_ >= len_) {
-    Finish();
+    failed_ = at_end_ = true;
     return false;
   }
   bool negative = false;
@@ -131,7 +190,7 @@ bool SpectrumReader::ReadInteger(std::int32_t& value) {
     negative = buffer_[pos_] == '-';
     ++pos_;
     if (Peek() < 0) {
-      Finish();
+      failed_ = at_end_ = true;
       return false;
     }
   }
@@ -170,58 +229,49 @@ bool SpectrumReader::ReadInteger(std::int32_t& value) {
 // continue the number; the text taken must form a whole number.
 bool SpectrumReader::ReadSingle(float& value) {
   SkipWhitespace();
-  std::string text;
-  auto take_digits = [this, &text]() {
-    int digits = 0;
-    for (int c = Peek(); c >= 0 && IsDigit(static_cast<unsigned char>(c)); c = Peek()) {
-      if (text.size() < 4096) text.push_back(static_cast<char>(c));  // more digits add nothing
-      ++digits;
+  Significand significand;
+  std::int64_t mantissa_digits = 0;
+  const auto take_mantissa_digits = [&](bool in_fraction) {
+    for (int c = Peek(); IsDigit(c); c = Peek()) {
+      significand.Add(static_cast<char>(c), in_fraction);
+      ++mantissa_digits;
       ++pos_;
     }
-    return digits;
   };
+  bool negative = false;
   int c = Peek();
   if (c == '+' || c == '-') {
-    if (c == '-') text.push_back('-');
+    negative = c == '-';
     ++pos_;
   }
-  int mantissa = take_digits();
+  take_mantissa_digits(false);
   if (Peek() == '.') {
-    text.push_back('.');
     ++pos_;
-    mantissa += take_digits();
+    take_mantissa_digits(true);
   }
-  bool complete = mantissa > 0;
+  bool complete = mantissa_digits > 0;
+  std::int64_t exponent = 0;
   c = Peek();
-  if (mantissa > 0 && (c == 'e' || c == 'E')) {
-    text.push_back('e');
+  if (complete && (c == 'e' || c == 'E')) {
     ++pos_;
+    bool exponent_negative = false;
     c = Peek();
     if (c == '+' || c == '-') {
-      text.push_back(static_cast<char>(c));
+      exponent_negative = c == '-';
       ++pos_;
     }
-    complete = take_digits() > 0;
+    constexpr std::int64_t kExponentLimit = std::int64_t{1} << 40;  // beyond it all exponents act alike
+    int exponent_digits = 0;
+    for (c = Peek(); IsDigit(c); c = Peek()) {
+      exponent = std::min(exponent * 10 + (c - '0'), kExponentLimit);
+      ++exponent_digits;
+      ++pos_;
+    }
+    complete = exponent_digits > 0;
+    if (exponent_negative) exponent = -exponent;
   }
   if (Peek() < 0) at_end_ = true;
-  if (!complete) {
-    failed_ = true;
-    return false;
-  }
-  const char* first = text.data();
-  const char* last = text.data() + text.size();
-  auto result = std::from_chars(first, last, value);
-  if (result.ec == std::errc::result_out_of_range) {
-    double wide = 0.0;
-    result = std::from_chars(first, last, wide);
-    if (result.ec == std::errc() && std::fabs(wide) < 1.0) {
-      value = static_cast<float>(wide);  // below the smallest single: as near zero as it gets
-      return true;
-    }
-    failed_ = true;
-    return false;
-  }
-  if (result.ec != std::errc()) {
+  if (!complete || !significand.ToSingle(negative, exponent, value)) {
     failed_ = true;
     return false;
   }

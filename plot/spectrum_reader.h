@@ -6,7 +6,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "platform/file_system.h"
@@ -35,6 +37,10 @@ struct HeaderNumbers {
   int numbers_read = 0;
 };
 
+// One reading of one file. Open, then ReadHeaderLine and NextSample until it
+// answers End or FormatError, or ReadHeaderNumbers; a reader that cannot open
+// its file, or meets a first line longer than 99 characters, is failed: its
+// header read does nothing and its first count read is a FormatError.
 class SpectrumReader {
  public:
   SpectrumReader();
@@ -44,10 +50,15 @@ class SpectrumReader {
 
   // Opens an existing file for reading; on failure the reader is in the failed state.
   void Open(const QString& path);
-  // Reads the first line into HeaderLine (see the class comment for the rules).
+  // Reads the first line into HeaderLine: up to 99 characters, the line end
+  // consumed; a longer line leaves its first 99 characters there and fails the reader.
   void ReadHeaderLine();
   // The next channel count; `ordinal` is the 1-based number of the count asked for.
-  SampleResult NextSample(std::int64_t ordinal);
+  SampleResult NextSample(std::int64_t ordinal) {
+    std::int32_t value = 0;
+    if (!failed_ && !at_end_ && TakeBufferedCount(value)) return {SampleResult::Kind::Sample, value, 0};
+    return NextSampleSlowly(ordinal);
+  }
   // Reads F, X, Z and R from the beginning of the file.
   HeaderNumbers ReadHeaderNumbers();
   void Close();
@@ -56,6 +67,39 @@ class SpectrumReader {
   bool AtEnd() const { return at_end_; }
 
  private:
+  // The count at the read position when it lies wholly inside the buffer:
+  // blanks, an optional sign, 1 to 7 digits and a character that ends them.
+  // Anything else (the buffer's end, longer digit runs) is left to the slow path.
+  bool TakeBufferedCount(std::int32_t& value) {
+    const char* p = buffer_.get() + pos_;
+    while (IsSpace(static_cast<unsigned char>(*p))) ++p;  // the NUL after the valid bytes stops this
+    bool negative = false;
+    if (*p == '-' || *p == '+') {
+      negative = *p == '-';
+      ++p;
+    }
+    // Eight bytes at once (the buffer is padded): digits become 0..9, and the
+    // first byte that is not a digit marks the end of the run. A carry out of
+    // a non-digit byte only disturbs the bytes after it.
+    std::uint64_t word = 0;
+    std::memcpy(&word, p, sizeof word);
+    word ^= 0x3030303030303030u;
+    const std::uint64_t not_digit = (word | (word + 0x0606060606060606u)) & 0xF0F0F0F0F0F0F0F0u;
+    const int digits = std::countr_zero(not_digit) / 8;
+    if (digits == 0 || digits == 8 || p + digits >= buffer_.get() + len_) return false;
+    // The digits moved to the high end, behind leading zeros, then combined pairwise.
+    word <<= 8 * (8 - digits);
+    word = (word * 10 + (word >> 8)) & 0x00FF00FF00FF00FFu;
+    word = (word * 100 + (word >> 16)) & 0x0000FFFF0000FFFFu;
+    word = (word * 10000 + (word >> 32)) & 0xFFFFFFFFu;
+    const auto magnitude = static_cast<std::int32_t>(word);
+    value = negative ? -magnitude : magnitude;
+    pos_ = static_cast<std::size_t>(p + digits - buffer_.get());
+    return true;
+  }
+  static bool IsSpace(unsigned char c) { return c == ' ' || static_cast<unsigned>(c - 9) < 5u; }
+
+  SampleResult NextSampleSlowly(std::int64_t ordinal);
   // The byte at the read position, refilling the buffer as needed; -1 at the
   // end of the text.
   int Peek() {
@@ -63,17 +107,9 @@ class SpectrumReader {
     return Refill();
   }
   int Refill();
-  SampleResult Fail(std::int64_t ordinal) {
-    failed_ = true;
-    return {SampleResult::Kind::FormatError, 0, ordinal};
-  }
-  SampleResult Finish() {
-    failed_ = true;
-    at_end_ = true;
-    return {};
-  }
   // Reads an integer by the count rules; false when it failed.
   bool ReadInteger(std::int32_t& value);
+  // Reads a real; false when it failed.
   bool ReadSingle(float& value);
   void SkipWhitespace();
 

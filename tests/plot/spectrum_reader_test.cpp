@@ -1,1 +1,382 @@
+// Reading of spectrum data files: header line, channel counts and header numbers.
+#include "plot/spectrum_reader.h"
+
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <cmath>
+#include <string>
+
+#include "tests/support/test_files.h"
+
+namespace qkt {
+namespace {
+
+using test::ScratchDir;
+
+constexpr std::size_t kBlock = std::size_t{1} << 20;  // the reader's buffer size
+
+// The results of reading all counts after the header line, as text: the
+// values, then "End" or "E<ordinal>" for a format error. Stops after `limit`
+// samples with "...".
+std::string Trace(SpectrumReader& reader, int limit = 100) {
+  std::string trace;
+  for (std::int64_t k = 0;; ++k) {
+    if (k == limit) return trace + "...";
+    const SampleResult result = reader.NextSample(k + 1);
+    if (!trace.empty()) trace += ' ';
+    switch (result.kind) {
+      case SampleResult::Kind::Sample:
+        trace += std::to_string(result.value);
+        continue;
+      case SampleResult::Kind::End:
+        return trace + "End";
+      case SampleResult::Kind::FormatError:
+        return trace + "E" + std::to_string(result.ordinal);
+    }
+  }
+}
+
+std::string TraceOfFile(const QString& path, int limit = 100) {
+  SpectrumReader reader;
+  reader.Open(path);
+  reader.ReadHeaderLine();
+  std::string trace = Trace(reader, limit);
+  reader.Close();
+  return trace;
+}
+
+QByteArray Repeat(char c, qsizetype n) { return QByteArray(n, c); }
+
+// A test name made of a case's description.
+template <typename Case>
+std::string CaseName(const testing::TestParamInfo<Case>& param_info) {
+  std::string name;
+  for (const char* p = param_info.param.name; *p != '\0'; ++p) name += std::isalnum(*p) != 0 ? *p : '_';
+  return name;
+}
+
+struct ReaderCase {
+  const char* name;
+  QByteArray bytes;
+  QByteArray header;
+  std::string trace;
+};
+
+void PrintTo(const ReaderCase& c, std::ostream* os) { *os << c.name; }
+
+class ReaderCases : public testing::TestWithParam<ReaderCase> {};
+
+TEST_P(ReaderCases, HeaderAndCounts) {
+  const ReaderCase& c = GetParam();
+  ScratchDir dir;
+  const QString path = dir.Write("case.dat", c.bytes);
+  HeaderLine = "left over";
+  SpectrumReader reader;
+  reader.Open(path);
+  reader.ReadHeaderLine();
+  EXPECT_EQ(HeaderLine, c.header);
+  EXPECT_EQ(Trace(reader), c.trace);
+  // Once finished, the reader keeps its answer.
+  const SampleResult again = reader.NextSample(1000);
+  if (c.trace.ends_with("End")) {
+    EXPECT_EQ(again.kind, SampleResult::Kind::End);
+  } else {
+    EXPECT_EQ(again.kind, SampleResult::Kind::FormatError);
+  }
+}
+
+const QByteArray k99 = Repeat('h', 99);
+const QByteArray k100 = Repeat('h', 100);
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, ReaderCases,
+    testing::Values(
+        ReaderCase{"three counts with final line end", "1 2 3 4\r\n5\r\n7\r\n9\r\n", "1 2 3 4", "5 7 9 End"},
+        ReaderCase{"three counts without final line end", "1 2 3 4\r\n5\r\n7\r\n9", "1 2 3 4", "5 7 9 End"},
+        ReaderCase{"line feeds only", "h\n5\n7\n9\n", "h", "5 7 9 End"},
+        ReaderCase{"counts on one line", "h\n5 7\t9", "h", "5 7 9 End"},
+        ReaderCase{"every whitespace", "h\n 1\t2\n3\v4\f5\r6\r\n", "h", "1 2 3 4 5 6 End"},
+        ReaderCase{"point ends a count", "h\n12.5\n", "h", "12 E2"},
+        ReaderCase{"leading zero is decimal", "h\n010\n", "h", "10 End"},
+        ReaderCase{"no hexadecimal prefix", "h\n0x10\n", "h", "0 E2"},
+        ReaderCase{"minus starts the next count", "h\n5-3", "h", "5 -3 End"},
+        ReaderCase{"plus sign", "h\n+5 +0 -0", "h", "5 0 0 End"},
+        ReaderCase{"no digit grouping", "h\n1,000\n", "h", "1 E2"},
+        ReaderCase{"empty file", "", "", "End"},
+        ReaderCase{"header only with line end", "1 2 3 4\r\n", "1 2 3 4", "End"},
+        ReaderCase{"header only without line end", "1 2 3 4", "1 2 3 4", "End"},
+        ReaderCase{"empty header line", "\r\n5", "", "5 End"},
+        ReaderCase{"only a line end", "\n", "", "End"},
+        ReaderCase{"only blanks after the header", "h\n  \r\n\t\n", "h", "End"},
+        ReaderCase{"99-character header", k99 + "\n5\n", k99, "5 End"},
+        ReaderCase{"99-character header with CR LF", k99 + "\r\n5\r\n", k99, "5 End"},
+        ReaderCase{"99-character header at the end", k99, k99, "End"},
+        ReaderCase{"100-character header", k100 + "\n5\n", k99, "E1"},
+        ReaderCase{"100-character header at the end", k100, k99, "E1"},
+        ReaderCase{"largest count", "h\n2147483647\n", "h", "2147483647 End"},
+        ReaderCase{"smallest count", "h\n-2147483648\n", "h", "-2147483648 End"},
+        ReaderCase{"2147483648 is out of range", "h\n2147483648\n", "h", "E1"},
+        ReaderCase{"2147483649 is out of range", "h\n2147483649\n", "h", "E1"},
+        ReaderCase{"-2147483649 is out of range", "h\n-2147483649\n", "h", "E1"},
+        ReaderCase{"out of range at the end of the file", "h\n5\n2147483648", "h", "5 End"},
+        ReaderCase{"huge count at the end of the file", "h\n99999999999999999999999", "h", "End"},
+        ReaderCase{"minus as the last character", "h\n5\r\n-", "h", "5 End"},
+        ReaderCase{"plus as the last character", "h\n5\r\n+", "h", "5 End"},
+        ReaderCase{"minus then line end", "h\n5\r\n-\r\n", "h", "5 E2"},
+        ReaderCase{"minus then blank", "h\n- 5", "h", "E1"},
+        ReaderCase{"two signs", "h\n--5", "h", "E1"},
+        ReaderCase{"letter", "h\n5\nx\n", "h", "5 E2"},
+        ReaderCase{"full-width blank", "h\n5\xA1\xA1" "7", "h", "5 E2"},
+        ReaderCase{"NUL between counts", QByteArray("h\n5\n\0\n7", 7), "h", "5 E2"},
+        ReaderCase{"NUL after a count", QByteArray("h\n5\0", 4), "h", "5 E2"},
+        ReaderCase{"NUL in the header", QByteArray("a\0b\n5", 5), QByteArray("a\0b", 3), "5 End"},
+        ReaderCase{"binary data", "h\n\xFF\xFE\x01\x80", "h", "E1"},
+        ReaderCase{"lone CR stays in the header", "a\rb\r\n5", "a\rb", "5 End"},
+        ReaderCase{"CR CR LF header", "ab\r\r\n5", "ab\r", "5 End"},
+        ReaderCase{"CR at the end of the header text", "ab\r", "ab\r", "End"},
+        ReaderCase{"lone CR separates counts", "h\r\n5\r7\r", "h", "5 7 End"},
+        ReaderCase{"LF CR", "h\n\r5", "h", "5 End"},
+        ReaderCase{"Ctrl-Z ends the counts", "h\n5\n\x1A" "7\n", "h", "5 End"},
+        ReaderCase{"Ctrl-Z right after a count", "h\n5\x1A" "7", "h", "5 End"},
+        ReaderCase{"Ctrl-Z ends the header", "ab\x1A" "cd\n5\n", "ab", "End"},
+        ReaderCase{"Ctrl-Z first", "\x1A" "1 2 3 4\n5", "", "End"},
+        ReaderCase{"Ctrl-Z after a sign", "h\n-\x1A" "5", "h", "End"},
+        ReaderCase{"thousands of digits", "h\n" + Repeat('0', 5000) + "7\n", "h", "7 End"},
+        ReaderCase{"thousands of digits out of range", "h\n1" + Repeat('0', 5000) + "\n", "h", "E1"},
+        ReaderCase{"thousands of digits at the end", "h\n1" + Repeat('0', 5000), "h", "End"}),
+    CaseName<ReaderCase>);
+
+// Places `text` so that it starts `offset` bytes from the end of the reader's
+// first buffer (negative: after it), after a header line and blank filler.
+QByteArray AtBlockBoundary(const QByteArray& text, qsizetype offset) {
+  const QByteArray head = "h\r\n";
+  const qsizetype filler = static_cast<qsizetype>(kBlock) - offset - head.size();
+  return head + Repeat(' ', filler) + text;
+}
+
+TEST(SpectrumReaderBuffer, NumberSplitAcrossRefill) {
+  ScratchDir dir;
+  for (qsizetype offset = -2; offset <= 12; ++offset) {
+    SCOPED_TRACE(offset);
+    const QString path = dir.Write("split.dat", AtBlockBoundary("-1234567890\r\n+42\r\n-", offset));
+    EXPECT_EQ(TraceOfFile(path), "-1234567890 42 End");
+  }
+}
+
+TEST(SpectrumReaderBuffer, CrLfAndSignAcrossRefill) {
+  ScratchDir dir;
+  for (qsizetype offset = 0; offset <= 3; ++offset) {
+    SCOPED_TRACE(offset);
+    EXPECT_EQ(TraceOfFile(dir.Write("a.dat", AtBlockBoundary("\r\n-7\r\n", offset))), "-7 End");
+    EXPECT_EQ(TraceOfFile(dir.Write("b.dat", AtBlockBoundary("-\r\n", offset))), "E1");
+    EXPECT_EQ(TraceOfFile(dir.Write("c.dat", AtBlockBoundary("5\x1A" "9", offset))), "5 End");
+    EXPECT_EQ(TraceOfFile(dir.Write("d.dat", AtBlockBoundary("2147483648", offset))), "End");
+    EXPECT_EQ(TraceOfFile(dir.Write("e.dat", AtBlockBoundary("2147483648 ", offset))), "E1");
+  }
+}
+
+TEST(SpectrumReaderBuffer, ManyCountsAcrossSeveralBlocks) {
+  QByteArray bytes = "header\r\n";
+  std::int64_t sum = 0;
+  const int count = 700000;  // about 4.5 MB
+  for (int i = 0; i < count; ++i) {
+    const int value = static_cast<int>((std::int64_t{i} * 7919) % 5001) - (i % 3 == 0 ? 2000 : 0);
+    bytes += QByteArray::number(value) + "\r\n";
+    sum += value;
+  }
+  ScratchDir dir;
+  SpectrumReader reader;
+  reader.Open(dir.Write("long.dat", bytes));
+  reader.ReadHeaderLine();
+  std::int64_t read_sum = 0;
+  int read = 0;
+  SampleResult result;
+  while ((result = reader.NextSample(read + 1)).kind == SampleResult::Kind::Sample) {
+    read_sum += result.value;
+    ++read;
+  }
+  EXPECT_EQ(result.kind, SampleResult::Kind::End);
+  EXPECT_EQ(read, count);
+  EXPECT_EQ(read_sum, sum);
+}
+
+TEST(SpectrumReaderBuffer, LinesOfManyMegabytes) {
+  ScratchDir dir;
+  const qsizetype size = 5 * static_cast<qsizetype>(kBlock) + 123;
+  EXPECT_EQ(TraceOfFile(dir.Write("blanks.dat", "h\n" + Repeat(' ', size) + "42")), "42 End");
+  EXPECT_EQ(TraceOfFile(dir.Write("zeros.dat", "h\n" + Repeat('0', size) + "42\n")), "42 End");
+  EXPECT_EQ(TraceOfFile(dir.Write("digits.dat", "h\n" + Repeat('9', size) + "\n")), "E1");
+  EXPECT_EQ(TraceOfFile(dir.Write("digits_end.dat", "h\n" + Repeat('9', size))), "End");
+  EXPECT_EQ(TraceOfFile(dir.Write("letters.dat", "h\n" + Repeat('x', size))), "E1");
+  HeaderLine.clear();
+  EXPECT_EQ(TraceOfFile(dir.Write("header.dat", Repeat('h', size) + "\n5\n")), "E1");
+  EXPECT_EQ(HeaderLine, Repeat('h', 99));
+}
+
+TEST(SpectrumReaderFailedState, UnreadableFilesFailAtTheFirstCount) {
+  ScratchDir dir;
+  const QString fifo = dir.Path("pipe.dat");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  const QString paths[] = {dir.Path("missing.dat"), dir.Root(), fifo, QString(), QStringLiteral("/dev/null")};
+  for (const QString& path : paths) {
+    SCOPED_TRACE(path.toStdString());
+    HeaderLine = "previous header";
+    SpectrumReader reader;
+    reader.Open(path);  // a pipe without a writer must not block here
+    EXPECT_TRUE(reader.Failed());
+    reader.ReadHeaderLine();
+    EXPECT_EQ(HeaderLine, "previous header");
+    const SampleResult first = reader.NextSample(1);
+    EXPECT_EQ(first.kind, SampleResult::Kind::FormatError);
+    EXPECT_EQ(first.ordinal, 1);
+    EXPECT_EQ(reader.NextSample(2).kind, SampleResult::Kind::FormatError);
+    EXPECT_EQ(reader.ReadHeaderNumbers().numbers_read, 0);
+  }
+}
+
+TEST(SpectrumReaderFailedState, LongHeaderReadsNothingMore) {
+  ScratchDir dir;
+  SpectrumReader reader;
+  reader.Open(dir.Write("long.dat", k100 + "\nsecond line\n5\n"));
+  reader.ReadHeaderLine();
+  EXPECT_EQ(HeaderLine, k99);
+  HeaderLine = "kept";
+  reader.ReadHeaderLine();  // a failed reader reads nothing
+  EXPECT_EQ(HeaderLine, "kept");
+  EXPECT_EQ(reader.NextSample(1).kind, SampleResult::Kind::FormatError);
+}
+
+TEST(SpectrumReaderFailedState, ReopeningStartsAfresh) {
+  ScratchDir dir;
+  SpectrumReader reader;
+  reader.Open(dir.Path("missing.dat"));
+  EXPECT_TRUE(reader.Failed());
+  reader.Open(dir.Write("good.dat", "h\n5\n"));
+  reader.ReadHeaderLine();
+  EXPECT_EQ(Trace(reader), "5 End");
+}
+
+TEST(SpectrumReaderChangingFile, FileShrinksAfterOpening) {
+  QByteArray bytes = "h\n";
+  while (bytes.size() < 3 * static_cast<qsizetype>(kBlock)) bytes += "1\n";
+  ScratchDir dir;
+  const QString path = dir.Write("shrinks.dat", bytes);
+  SpectrumReader reader;
+  reader.Open(path);
+  reader.ReadHeaderLine();
+  ASSERT_EQ(reader.NextSample(1).kind, SampleResult::Kind::Sample);
+  ASSERT_EQ(::truncate(QFile::encodeName(path).constData(), 0), 0);
+  // What was buffered before the truncation is read; then the file has ended.
+  int samples = 1;
+  SampleResult result;
+  while ((result = reader.NextSample(samples + 1)).kind == SampleResult::Kind::Sample) ++samples;
+  EXPECT_EQ(result.kind, SampleResult::Kind::End);
+  EXPECT_EQ(samples, (static_cast<int>(kBlock) - 2) / 2);
+  EXPECT_EQ(reader.ReadHeaderNumbers().numbers_read, 0);
+}
+
+TEST(SpectrumReaderChangingFile, FileVanishesAfterOpening) {
+  QByteArray bytes = "h\n";
+  while (bytes.size() < 3 * static_cast<qsizetype>(kBlock)) bytes += "1\n";
+  ScratchDir dir;
+  const QString path = dir.Write("vanishes.dat", bytes);
+  SpectrumReader reader;
+  reader.Open(path);
+  reader.ReadHeaderLine();
+  ASSERT_TRUE(QFile::remove(path));
+  int samples = 0;
+  SampleResult result;
+  while ((result = reader.NextSample(samples + 1)).kind == SampleResult::Kind::Sample) ++samples;
+  EXPECT_EQ(result.kind, SampleResult::Kind::End);
+  EXPECT_EQ(samples, (bytes.size() - 2) / 2);
+}
+
+struct NumbersCase {
+  const char* name;
+  QByteArray bytes;
+  int numbers_read;
+  std::int32_t f;
+  float x;
+  float z;
+  float r;
+};
+
+void PrintTo(const NumbersCase& c, std::ostream* os) { *os << c.name; }
+
+class HeaderNumbersCases : public testing::TestWithParam<NumbersCase> {};
+
+TEST_P(HeaderNumbersCases, ReadFromTheStart) {
+  const NumbersCase& c = GetParam();
+  ScratchDir dir;
+  SpectrumReader reader;
+  reader.Open(dir.Write("numbers.dat", c.bytes));
+  // Reading the counts first must not matter: the numbers come from the start.
+  reader.ReadHeaderLine();
+  reader.NextSample(1);
+  const HeaderNumbers numbers = reader.ReadHeaderNumbers();
+  EXPECT_EQ(numbers.numbers_read, c.numbers_read);
+  // Numbers not read are 0.
+  EXPECT_EQ(numbers.f, c.numbers_read >= 1 ? c.f : 0);
+  EXPECT_EQ(numbers.x, c.numbers_read >= 2 ? c.x : 0.0F);
+  EXPECT_EQ(numbers.z, c.numbers_read >= 3 ? c.z : 0.0F);
+  EXPECT_EQ(numbers.r, c.numbers_read >= 4 ? c.r : 0.0F);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, HeaderNumbersCases,
+    testing::Values(
+        NumbersCase{"integer part of a real", "1.5 2 3\r\n10\r\n", 4, 1, 0.5F, 2.0F, 3.0F},
+        NumbersCase{"four numbers", "100 10 -5 4\r\n", 4, 100, 10.0F, -5.0F, 4.0F},
+        NumbersCase{"single precision", "7 1.3 2.7 0.9\r\n", 4, 7, 1.3F, 2.7F, 0.9F},
+        NumbersCase{"exponents and signs", "-3 1e3 2E-1 +.5", 4, -3, 1000.0F, 0.2F, 0.5F},
+        NumbersCase{"point without fraction", "3 5. -7.e1 8", 4, 3, 5.0F, -70.0F, 8.0F},
+        NumbersCase{"across lines", "1\r\n2\r\n3\n4", 4, 1, 2.0F, 3.0F, 4.0F},
+        NumbersCase{"lone CR between numbers", "1\r2\r3\r4", 4, 1, 2.0F, 3.0F, 4.0F},
+        NumbersCase{"empty file", "", 0, 0, 0, 0, 0},
+        NumbersCase{"text", "abc 1 2 3", 0, 0, 0, 0, 0},
+        NumbersCase{"F only", "5", 1, 5, 0, 0, 0},
+        NumbersCase{"F and X", "5 1.5\n", 2, 5, 1.5F, 0, 0},
+        NumbersCase{"three numbers", "5 1.5 2", 3, 5, 1.5F, 2.0F, 0},
+        NumbersCase{"letter after F", "5 x 2 3", 1, 5, 0, 0, 0},
+        NumbersCase{"exponent without digits", "5 1e 2 3", 1, 5, 0, 0, 0},
+        NumbersCase{"exponent sign without digits", "5 1 2e+ 3", 2, 5, 1.0F, 0, 0},
+        NumbersCase{"point alone", "5 . 2 3", 1, 5, 0, 0, 0},
+        NumbersCase{"sign alone", "5 - 2 3", 1, 5, 0, 0, 0},
+        NumbersCase{"smallest F", "-2147483648 1 2 3", 4, -2147483648, 1.0F, 2.0F, 3.0F},
+        NumbersCase{"F out of range", "2147483648 1 2 3", 0, 0, 0, 0, 0},
+        NumbersCase{"real beyond single precision", "1 1e39 2 3", 1, 1, 0, 0, 0},
+        NumbersCase{"largest single", "1 3.4028234e38 -3.4028234e38 0", 4, 1, 3.4028234e38F, -3.4028234e38F, 0.0F},
+        NumbersCase{"real below single precision", "1 1e-50 -1e-400 1e-45", 4, 1, 0.0F, -0.0F, 1e-45F},
+        NumbersCase{"zero with a huge exponent", "1 0e999999999999 0.000e-99999999999 1", 4, 1, 0.0F, 0.0F, 1.0F},
+        NumbersCase{"many leading zeros", "1 " + Repeat('0', 5000) + "1.5 " + Repeat('0', 5000) + " 2", 4, 1,
+                    1.5F, 0.0F, 2.0F},
+        NumbersCase{"many fraction digits", "1 0." + Repeat('0', 5000) + "1e5000 1." + Repeat('0', 5000) + "1 3",
+                    4, 1, 0.1F, 1.0F, 3.0F},
+        NumbersCase{"many integer digits", "1 1" + Repeat('0', 5000) + "e-5000 1" + Repeat('0', 5000) + " 3", 2, 1,
+                    1.0F, 0, 0},
+        NumbersCase{"long tail decides the rounding",
+                    // 1 + 2^-24 lies halfway between two singles; a non-zero digit far behind rounds it up.
+                    "1 1.000000059604644775390625" + Repeat('0', 3000) + "1 1.000000059604644775390625 0", 4, 1,
+                    1.00000012F, 1.0F, 0.0F},
+        NumbersCase{"Ctrl-Z ends the numbers", "1 2\x1A 3 4", 2, 1, 2.0F, 0, 0},
+        NumbersCase{"long first line", k100 + " 1 2 3", 0, 0, 0, 0, 0},
+        NumbersCase{"hexadecimal is not read", "1 0x10 2 3", 2, 1, 0.0F, 0, 0}),
+    CaseName<NumbersCase>);
+
+TEST(SpectrumReaderHeaderNumbers, RepeatableAndFollowedByCounts) {
+  ScratchDir dir;
+  SpectrumReader reader;
+  reader.Open(dir.Write("numbers.dat", "100 10 -5 4\r\n7\r\n8\r\n"));
+  const HeaderNumbers first = reader.ReadHeaderNumbers();
+  const HeaderNumbers second = reader.ReadHeaderNumbers();
+  EXPECT_EQ(first.numbers_read, 4);
+  EXPECT_EQ(second.numbers_read, 4);
+  EXPECT_EQ(second.r, 4.0F);
+  EXPECT_EQ(Trace(reader), "7 8 End");
+}
+
+}  // namespace
+}  // namespace qkt
