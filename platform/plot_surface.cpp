@@ -146,11 +146,14 @@ void PlotSurface::TextOut(int x, int y, const QString& text) {
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(PixelSizeOfPoints(font_points_));
   const QFontMetrics metrics(font);
+  const int width = metrics.horizontalAdvance(text);
+  const int height = metrics.height();
+  // A text wholly beside the bitmap is skipped before any coordinate arithmetic
+  // can overflow; what remains lies within a text's size of the bitmap.
+  if (std::int64_t{x} + width <= 0 || x >= width_ || std::int64_t{y} + height <= 0 || y >= height_) return;
   QPainter painter(&image_);
   painter.setFont(font);
-  const int width = metrics.horizontalAdvance(text);
-  painter.fillRect(x, y, width, metrics.height(),
-                   QColor(brush_.r, brush_.g, brush_.b));
+  painter.fillRect(x, y, width, height, QColor(brush_.r, brush_.g, brush_.b));
   painter.setPen(QColor(font_colour_.r, font_colour_.g, font_colour_.b));
   painter.drawText(x, y + metrics.ascent(), text);
   NoteChange();
