@@ -64,8 +64,8 @@ void PlotFile(PlotSurface& surface, const TViewParameters& parameters, const QSt
   reader.Open(path);
   reader.ReadHeaderLine();
   const PlotMapping mapping(parameters, surface.ControlWidth(), surface.ControlHeight());
-  const QPoint slot = mapping.LegendSlot(n);  // may throw; the reader closes itself
   surface.SetFontColour(CurveColour);
+  const QPoint slot = mapping.LegendSlot(n);  // may throw; the reader closes itself
   surface.TextOut(slot.x(), slot.y(), DecodeFileText(HeaderLine));
   const QPoint start = mapping.CurveStart();
   surface.MoveTo(start.x(), start.y());

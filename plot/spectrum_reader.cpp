@@ -146,7 +146,9 @@ void SpectrumReader::ReadHeaderLine() {
     ++pos_;
     c = peek();
   }
-  HeaderLine = line;
+  // HeaderLine is a terminated text: a NUL in the line ends it.
+  const qsizetype nul = line.indexOf('\0');
+  HeaderLine = nul < 0 ? line : line.first(nul);
   if (c == -1) {
     at_end_ = true;
     if (line.isEmpty()) failed_ = true;

@@ -15,7 +15,8 @@
 
 namespace qkt {
 
-// The bytes of the last header line read, at most 99 of them; empty at start.
+// The text of the last header line read: at most 99 bytes, ending before the
+// line's first NUL if it has one; empty at start.
 extern QByteArray HeaderLine;
 
 inline constexpr int kHeaderLineCapacity = 99;
