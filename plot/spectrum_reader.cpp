@@ -11,7 +11,6 @@ QByteArray HeaderLine;
 
 namespace {
 
-constexpr std::size_t kBufferSize = std::size_t{1} << 20;
 // Room behind the valid bytes for their closing NUL and for eight-byte loads.
 constexpr std::size_t kPadding = 16;
 constexpr char kEndOfText = 26;  // Ctrl-Z
@@ -78,7 +77,8 @@ class Significand {
 // The buffer holds the valid bytes, a NUL after them that stops every
 // scanning loop without a bounds check (a loop that stops there refills), and
 // zeroed padding for the eight-byte loads of the fast path.
-SpectrumReader::SpectrumReader() : buffer_(new char[kBufferSize + kPadding]()) {}
+SpectrumReader::SpectrumReader(std::size_t buffer_size)
+    : capacity_(std::max<std::size_t>(buffer_size, 2)), buffer_(new char[capacity_ + kPadding]()) {}
 
 SpectrumReader::~SpectrumReader() = default;
 
@@ -104,8 +104,8 @@ int SpectrumReader::Refill() {
     len_ -= pos_;
     pos_ = 0;
   }
-  if (!eof_ && len_ < kBufferSize) {
-    const std::size_t got = file_.Read(buffer_.get() + len_, kBufferSize - len_);
+  if (!eof_ && len_ < capacity_) {
+    const std::size_t got = file_.Read(buffer_.get() + len_, capacity_ - len_);
     if (got == 0) {
       eof_ = true;
     } else {

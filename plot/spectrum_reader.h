@@ -21,6 +21,9 @@ extern QByteArray HeaderLine;
 
 inline constexpr int kHeaderLineCapacity = 99;
 
+// The reader's buffer: large enough that refills are rare, fixed whatever the file's size.
+inline constexpr std::size_t kReadBufferSize = std::size_t{1} << 20;
+
 struct SampleResult {
   enum class Kind { Sample, End, FormatError };
   Kind kind = Kind::End;
@@ -44,7 +47,8 @@ struct HeaderNumbers {
 // header read does nothing and its first count read is a FormatError.
 class SpectrumReader {
  public:
-  SpectrumReader();
+  // `buffer_size` (at least 2) is for tests that want refills within small files.
+  explicit SpectrumReader(std::size_t buffer_size = kReadBufferSize);
   ~SpectrumReader();
   SpectrumReader(const SpectrumReader&) = delete;
   SpectrumReader& operator=(const SpectrumReader&) = delete;
@@ -115,6 +119,7 @@ class SpectrumReader {
   void SkipWhitespace();
 
   InputFile file_;
+  std::size_t capacity_;
   std::unique_ptr<char[]> buffer_;
   std::size_t pos_ = 0;
   std::size_t len_ = 0;

@@ -16,7 +16,7 @@ namespace {
 
 using test::ScratchDir;
 
-constexpr std::size_t kBlock = std::size_t{1} << 20;  // the reader's buffer size
+constexpr std::size_t kBlock = kReadBufferSize;
 
 // The results of reading all counts after the header line, as text: the
 // values, then "End" or "E<ordinal>" for a format error. Stops after `limit`
@@ -73,18 +73,19 @@ TEST_P(ReaderCases, HeaderAndCounts) {
   const ReaderCase& c = GetParam();
   ScratchDir dir;
   const QString path = dir.Write("case.dat", c.bytes);
-  HeaderLine = "left over";
-  SpectrumReader reader;
-  reader.Open(path);
-  reader.ReadHeaderLine();
-  EXPECT_EQ(HeaderLine, c.header);
-  EXPECT_EQ(Trace(reader), c.trace);
-  // Once finished, the reader keeps its answer.
-  const SampleResult again = reader.NextSample(1000);
-  if (c.trace.ends_with("End")) {
-    EXPECT_EQ(again.kind, SampleResult::Kind::End);
-  } else {
-    EXPECT_EQ(again.kind, SampleResult::Kind::FormatError);
+  // Small buffers put every byte of the case at a refill boundary somewhere.
+  for (const std::size_t buffer_size : {kReadBufferSize, std::size_t{2}, std::size_t{3}, std::size_t{5},
+                                        std::size_t{8}, std::size_t{13}}) {
+    SCOPED_TRACE(buffer_size);
+    HeaderLine = "left over";
+    SpectrumReader reader(buffer_size);
+    reader.Open(path);
+    reader.ReadHeaderLine();
+    EXPECT_EQ(HeaderLine, c.header);
+    EXPECT_EQ(Trace(reader), c.trace);
+    // Once finished, the reader keeps its answer.
+    const SampleResult again = reader.NextSample(1000);
+    EXPECT_EQ(again.kind, c.trace.ends_with("End") ? SampleResult::Kind::End : SampleResult::Kind::FormatError);
   }
 }
 
