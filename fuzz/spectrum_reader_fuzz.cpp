@@ -2,7 +2,8 @@
 // against a plain reading of the same bytes held in memory.
 //
 // Input: one byte that picks the reader's buffer size (small ones make every
-// position a refill boundary), then the file's bytes.
+// position a refill boundary) and how the counts are read (one by one, or with
+// SkipSamples after a few), then the file's bytes.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -130,7 +131,10 @@ class MemoryFile {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   static MemoryFile file;
-  const std::size_t buffer_size = data[0] == 0xFF ? qkt::kReadBufferSize : 2 + data[0] % 64;
+  const unsigned size_choice = data[0] & 0x3Fu;
+  const std::size_t buffer_size = size_choice == 0x3F ? qkt::kReadBufferSize : 2 + size_choice;
+  constexpr std::int64_t kOneByOne[] = {-1, 0, 1, 5};  // -1: never skip
+  const std::int64_t one_by_one = kOneByOne[data[0] >> 6];
   const QString& path = file.Hold(data + 1, size - 1);
   Text text{std::string(reinterpret_cast<const char*>(data + 1), size - 1)};
   text.bytes = text.bytes.substr(0, text.bytes.find('\x1A'));
@@ -165,6 +169,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // The counts, up to the first End or FormatError and one call beyond.
   for (std::int64_t ordinal = 1;; ++ordinal) {
+    if (ordinal - 1 == one_by_one) {
+      // The rest in one call: the same stop, as many counts, the same last one.
+      std::int64_t skipped = -1;
+      std::int32_t last = -77;
+      const qkt::SampleResult got = reader.SkipSamples(ordinal, skipped, last);
+      std::int64_t expected_skipped = 0;
+      std::int32_t expected_last = -77;
+      qkt::SampleResult expected;
+      while ((expected = ReferenceCount(text, failed, at_end, ordinal + expected_skipped)).kind ==
+             qkt::SampleResult::Kind::Sample) {
+        expected_last = expected.value;
+        ++expected_skipped;
+      }
+      Check(got.kind == expected.kind && got.ordinal == expected.ordinal, "where skipping stops");
+      Check(skipped == expected_skipped, "how many counts were skipped");
+      Check(last == expected_last, "the last count skipped");
+      Check(reader.NextSample(ordinal + skipped + 1).kind == got.kind, "a finished reader changed its answer");
+      break;
+    }
     const qkt::SampleResult got = reader.NextSample(ordinal);
     const qkt::SampleResult expected = ReferenceCount(text, failed, at_end, ordinal);
     Check(got.kind == expected.kind, "kind of a count");

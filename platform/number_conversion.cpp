@@ -128,11 +128,4 @@ float ToSingle(double value) {
   return static_cast<float>(value);
 }
 
-std::int32_t TruncSaturated(double value) {
-  if (std::isnan(value)) return 0;
-  if (value <= -2147483648.0) return std::numeric_limits<std::int32_t>::min();
-  if (value >= 2147483647.0) return std::numeric_limits<std::int32_t>::max();
-  return static_cast<std::int32_t>(value);
-}
-
 }  // namespace qkt

@@ -117,17 +117,25 @@ void PlotSurface::DrawLine(int x0, int y0, int x1, int y1) {
     if (lo > hi) return;
   }
 
-  const Wide numerator = Wide{2} * lo * a + b;
-  std::int64_t minor = static_cast<std::int64_t>(FloorDiv(numerator, Wide{2} * b));
-  std::int64_t rest = static_cast<std::int64_t>(numerator - Wide{minor} * 2 * b);
+  // The minor offset at the first step, and the remainder that the loop carries.
+  std::int64_t minor = 0;
+  std::int64_t rest = b;
+  if (lo > 0) {  // a clipped start: worked out in wide integers
+    const Wide numerator = Wide{2} * lo * a + b;
+    minor = static_cast<std::int64_t>(FloorDiv(numerator, Wide{2} * b));
+    rest = static_cast<std::int64_t>(numerator - Wide{minor} * 2 * b);
+  }
   const std::uint32_t colour = pen_.Argb();
+  // The pixels, found once: each row through scanLine() would check for sharing again.
+  std::uint32_t* const pixels = Row(0);
+  const std::int64_t stride = image_.bytesPerLine() / static_cast<qsizetype>(sizeof(std::uint32_t));
   std::int64_t major = major0 + major_step * lo;
   for (std::int64_t i = lo; i <= hi; ++i) {
     const std::int64_t m = minor0 + minor_step * minor;
     if (x_major) {
-      Row(static_cast<int>(m))[major] = colour;
+      pixels[m * stride + major] = colour;
     } else {
-      Row(static_cast<int>(major))[m] = colour;
+      pixels[major * stride + m] = colour;
     }
     major += major_step;
     rest += 2 * a;

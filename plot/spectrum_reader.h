@@ -64,6 +64,11 @@ class SpectrumReader {
     if (!failed_ && !at_end_ && TakeBufferedCount(value)) return {SampleResult::Kind::Sample, value, 0};
     return NextSampleSlowly(ordinal);
   }
+  // Reads counts as NextSample does, the first with `ordinal`, up to the first
+  // result that is not a Sample, and returns that result. For callers that need
+  // only the last count: `read` tells how many counts came before that result
+  // and `last` holds the last of them (unchanged if none).
+  SampleResult SkipSamples(std::int64_t ordinal, std::int64_t& read, std::int32_t& last);
   // Reads F, X, Z and R from the beginning of the file.
   HeaderNumbers ReadHeaderNumbers();
   void Close();
@@ -72,36 +77,55 @@ class SpectrumReader {
   bool AtEnd() const { return at_end_; }
 
  private:
-  // The count at the read position when it lies wholly inside the buffer:
-  // blanks, an optional sign, 1 to 7 digits and a character that ends them.
+  // A count found wholly inside the buffer: its digits (after the sign) and how many.
+  struct BufferedCount {
+    const char* digits;
+    int length;
+    bool negative;
+  };
+  // The count at `p` when it lies wholly before `end`: blanks, an optional
+  // sign, 1 to 7 digits (always within range) and a character that ends them.
   // Anything else (the buffer's end, longer digit runs) is left to the slow path.
-  bool TakeBufferedCount(std::int32_t& value) {
-    const char* p = buffer_.get() + pos_;
+  static bool ScanBufferedCount(const char* p, const char* end, BufferedCount& count) {
+    std::uint16_t pair = 0;
+    std::memcpy(&pair, p, sizeof pair);
+    if (pair == kCrLf) p += 2;  // the usual line end, taken in one step
     while (IsSpace(static_cast<unsigned char>(*p))) ++p;  // the NUL after the valid bytes stops this
-    bool negative = false;
-    if (*p == '-' || *p == '+') {
-      negative = *p == '-';
-      ++p;
-    }
+    count.negative = *p == '-';
+    if (*p == '-' || *p == '+') ++p;
     // Eight bytes at once (the buffer is padded): digits become 0..9, and the
     // first byte that is not a digit marks the end of the run. A carry out of
     // a non-digit byte only disturbs the bytes after it.
-    std::uint64_t word = 0;
-    std::memcpy(&word, p, sizeof word);
-    word ^= 0x3030303030303030u;
+    const std::uint64_t word = Load8(p) ^ 0x3030303030303030u;
     const std::uint64_t not_digit = (word | (word + 0x0606060606060606u)) & 0xF0F0F0F0F0F0F0F0u;
-    const int digits = std::countr_zero(not_digit) / 8;
-    if (digits == 0 || digits == 8 || p + digits >= buffer_.get() + len_) return false;
-    // The digits moved to the high end, behind leading zeros, then combined pairwise.
-    word <<= 8 * (8 - digits);
+    count.digits = p;
+    count.length = std::countr_zero(not_digit) / 8;
+    return static_cast<unsigned>(count.length - 1) < 7u && p + count.length < end;
+  }
+  // The value of a scanned count: its digits moved to the high end of a word,
+  // behind leading zeros, then combined pairwise.
+  static std::int32_t ValueOf(const BufferedCount& count) {
+    std::uint64_t word = (Load8(count.digits) ^ 0x3030303030303030u) << (8 * (8 - count.length));
     word = (word * 10 + (word >> 8)) & 0x00FF00FF00FF00FFu;
     word = (word * 100 + (word >> 16)) & 0x0000FFFF0000FFFFu;
     word = (word * 10000 + (word >> 32)) & 0xFFFFFFFFu;
     const auto magnitude = static_cast<std::int32_t>(word);
-    value = negative ? -magnitude : magnitude;
-    pos_ = static_cast<std::size_t>(p + digits - buffer_.get());
+    return count.negative ? -magnitude : magnitude;
+  }
+  bool TakeBufferedCount(std::int32_t& value) {
+    BufferedCount count{};
+    if (!ScanBufferedCount(buffer_.get() + pos_, buffer_.get() + len_, count)) return false;
+    value = ValueOf(count);
+    pos_ = static_cast<std::size_t>(count.digits + count.length - buffer_.get());
     return true;
   }
+  static std::uint64_t Load8(const char* p) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+  }
+  static_assert(std::endian::native == std::endian::little, "the eight-byte scan reads the first byte lowest");
+  static constexpr std::uint16_t kCrLf = '\r' | ('\n' << 8);
   static bool IsSpace(unsigned char c) { return c == ' ' || static_cast<unsigned>(c - 9) < 5u; }
 
   SampleResult NextSampleSlowly(std::int64_t ordinal);

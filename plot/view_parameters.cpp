@@ -13,9 +13,6 @@ TViewParameters ViewParameters;
 
 namespace {
 
-constexpr double kChannelsPerPixel = 1.0 / 11.5;
-constexpr double kCountsPerPixel = 1.0 / 140.0;
-
 std::int32_t Saturate(std::int64_t value) {
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
                                                             std::numeric_limits<std::int32_t>::max()));
@@ -44,14 +41,6 @@ PlotMapping::PlotMapping(const TViewParameters& parameters, int width, int heigh
       y0_(static_cast<double>(std::int64_t{height} - 20 - parameters.YShift)),
       x_factor_(static_cast<double>(parameters.XZoom)),
       y_factor_(static_cast<double>(parameters.YZoom)) {}
-
-std::int32_t PlotMapping::MapX(std::int64_t channel) const {
-  return TruncSaturated(x0_ + (static_cast<double>(channel) * x_factor_) * kChannelsPerPixel);
-}
-
-std::int32_t PlotMapping::MapY(std::int32_t count) const {
-  return TruncSaturated(y0_ - (static_cast<double>(count) * y_factor_) * kCountsPerPixel);
-}
 
 QPoint PlotMapping::CurveStart() const {
   return {Saturate(std::int64_t{parameters_.XShift} + 10),

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/number_conversion.h"
+
 namespace qkt {
 
 struct TViewParameters {
@@ -44,15 +46,24 @@ inline constexpr int kTickLabelMargin = 256;
 // one per column from kTickLabelMargin left of the picture to its right edge.
 std::int64_t TickLabelLimit(int width);
 
+// At zoom 1, 11.5 channels and 140 counts make one pixel; used as reciprocals, multiplied.
+inline constexpr double kChannelsPerPixel = 1.0 / 11.5;
+inline constexpr double kCountsPerPixel = 1.0 / 140.0;
+
 // Pixel positions for a picture control of width W and height H.
 class PlotMapping {
  public:
   PlotMapping(const TViewParameters& parameters, int width, int height);
 
-  // trunc(X0 + (k * XZoom) * (1 / 11.5)), X0 = XShift + 10.
-  std::int32_t MapX(std::int64_t channel) const;
+  // trunc(X0 + (k * XZoom) * (1 / 11.5)), X0 = XShift + 10. Monotonic in the
+  // channel: non-decreasing for a positive zoom, non-increasing for a negative one.
+  std::int32_t MapX(std::int64_t channel) const {
+    return TruncSaturated(x0_ + (static_cast<double>(channel) * x_factor_) * kChannelsPerPixel);
+  }
   // trunc(Y0 - (v * YZoom) * (1 / 140)), Y0 = H - 20 - YShift.
-  std::int32_t MapY(std::int32_t count) const;
+  std::int32_t MapY(std::int32_t count) const {
+    return TruncSaturated(y0_ - (static_cast<double>(count) * y_factor_) * kCountsPerPixel);
+  }
   // (X0, H - 50 - YShift): where every curve starts.
   QPoint CurveStart() const;
   // The tick labels that can show in the picture, in increasing order; throws

@@ -17,9 +17,12 @@
 #include "platform/plot_surface.h"
 #include "plot/spectrum_reader.h"
 #include "tests/support/printers.h"
+#include "tests/plot/printers.h"
+#include "plot/view_parameters.h"
 #include "tests/support/test_files.h"
 
 namespace qkt {
+
 namespace {
 
 using test::ScratchDir;
@@ -360,6 +363,54 @@ TEST_F(PlotRendering, FrameAfterACurveIsBlackAgain) {
   EXPECT_EQ(canvas.surface.FontColour(), colours::kBlack);
   EXPECT_EQ(canvas.At(500, 625), colours::kBlack);
   EXPECT_EQ(canvas.At(10, 600), colours::kGreen);
+}
+
+// PlotFile skips work for points beside the picture; what it draws, and where
+// it leaves the pen, must be what the plain polyline through every point gives.
+TEST_F(PlotRendering, CurveEqualsThePlainPolyline) {
+  std::vector<std::int32_t> counts;
+  std::uint32_t random = 12345;
+  for (int k = 0; k < 30000; ++k) {
+    random = random * 1103515245u + 12345u;
+    const int wave = (k / 700) % 2 == 0 ? 4000 : -2500;  // the curve leaves the picture and comes back
+    counts.push_back(wave + static_cast<std::int32_t>(random >> 20) - 2048);
+  }
+  QByteArray body = "\r\n";  // an empty header: no legend text
+  for (const std::int32_t v : counts) body += QByteArray::number(v) + "\r\n";
+  const QString whole = File(body);
+  const QString broken = File(body + "12x\r\n5\r\n");
+  const TViewParameters cases[] = {{},
+                                   {-300, 1.0F, 0, 1.0F},
+                                   {5000, -1.0F, 0, 1.0F},
+                                   {-2000, 3.7F, 100, -2.0F},
+                                   {0, 0.0F, 0, 1.0F},
+                                   {950, 0.0F, 0, 1.0F},
+                                   {-5, 0.0F, 0, 1.0F},
+                                   {0, 0.03F, -200, 0.1F},
+                                   {0, 1e-4F, 300, 50.0F},
+                                   {100, 1.0F, -3000, 1.0F},
+                                   {INT_MAX, -FLT_MAX, 0, 1.0F},
+                                   {0, 40.0F, 0, 1.0F}};
+  for (const TViewParameters& parameters : cases) {
+    for (const QString& path : {whole, broken}) {
+      SCOPED_TRACE(testing::PrintToString(parameters) + (path == broken ? " broken" : ""));
+      Canvas canvas;
+      Canvas expected;
+      ClearSurface(canvas.surface);
+      ClearSurface(expected.surface);
+      PlotFile(canvas.surface, parameters, path, 0);
+      const PlotMapping mapping(parameters, 913, 645);
+      expected.surface.SetPenColour(colours::kGreen);
+      expected.surface.MoveTo(mapping.CurveStart().x(), mapping.CurveStart().y());
+      for (std::size_t k = 0; k < counts.size(); ++k) {
+        expected.surface.LineTo(mapping.MapX(static_cast<std::int64_t>(k)), mapping.MapY(counts[k]));
+      }
+      if (path == broken) expected.surface.LineTo(mapping.MapX(30000), mapping.MapY(12));
+      EXPECT_EQ(canvas.surface.PenPosition(), expected.surface.PenPosition());
+      EXPECT_TRUE(canvas.surface.Bitmap() == expected.surface.Bitmap());
+    }
+  }
+  EXPECT_EQ(desktop_.messages.size(), std::size(cases));
 }
 
 TEST_F(PlotRendering, ExtremeViewParametersNeverMisbehave) {

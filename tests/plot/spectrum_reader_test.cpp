@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <string>
 
 #include "tests/support/test_files.h"
@@ -48,6 +50,47 @@ std::string TraceOfFile(const QString& path, int limit = 100) {
   return trace;
 }
 
+// The same as TraceOfFile, read with NextSample for the first `one_by_one`
+// counts and with SkipSamples after them: the skipped counts show as "+N"
+// followed by the last of them.
+std::string SkipTrace(const QString& path, std::size_t buffer_size, int one_by_one) {
+  SpectrumReader reader(buffer_size);
+  reader.Open(path);
+  reader.ReadHeaderLine();
+  std::string trace;
+  std::int64_t k = 0;
+  for (; k < one_by_one; ++k) {
+    const SampleResult result = reader.NextSample(k + 1);
+    if (result.kind != SampleResult::Kind::Sample) {
+      // Finished early: the same as one by one.
+      reader.Close();
+      return TraceOfFile(path);
+    }
+    trace += std::to_string(result.value) + ' ';
+  }
+  std::int64_t skipped = -1;
+  std::int32_t last = -77;
+  const SampleResult stop = reader.SkipSamples(k + 1, skipped, last);
+  // Rebuild the one-by-one trace from what SkipSamples reports: it must be able to.
+  const std::string full = TraceOfFile(path, 1000000);
+  std::string expected_prefix;
+  std::size_t tokens = 0;
+  std::size_t at = 0;
+  std::string last_sample;
+  while (tokens < static_cast<std::size_t>(one_by_one + skipped)) {
+    const std::size_t space = full.find(' ', at);
+    if (space == std::string::npos) return "SkipSamples read more counts than there are";
+    last_sample = full.substr(at, space - at);
+    at = space + 1;
+    ++tokens;
+  }
+  if (skipped > 0 && last_sample != std::to_string(last)) return "SkipSamples kept the wrong last count";
+  if (skipped == 0 && last != -77) return "SkipSamples changed the last count without reading one";
+  std::string ending = stop.kind == SampleResult::Kind::End ? "End" : "E" + std::to_string(stop.ordinal);
+  if (stop.kind == SampleResult::Kind::Sample) ending = "a Sample";
+  return full.substr(0, at) + ending;
+}
+
 QByteArray Repeat(char c, qsizetype n) { return QByteArray(n, c); }
 
 // A test name made of a case's description.
@@ -86,6 +129,8 @@ TEST_P(ReaderCases, HeaderAndCounts) {
     // Once finished, the reader keeps its answer.
     const SampleResult again = reader.NextSample(1000);
     EXPECT_EQ(again.kind, c.trace.ends_with("End") ? SampleResult::Kind::End : SampleResult::Kind::FormatError);
+    EXPECT_EQ(SkipTrace(path, buffer_size, 0), c.trace);
+    EXPECT_EQ(SkipTrace(path, buffer_size, 1), c.trace);
   }
 }
 
@@ -203,6 +248,86 @@ TEST(SpectrumReaderBuffer, ManyCountsAcrossSeveralBlocks) {
   EXPECT_EQ(result.kind, SampleResult::Kind::End);
   EXPECT_EQ(read, count);
   EXPECT_EQ(read_sum, sum);
+}
+
+// Random texts of counts with every kind of separator, sign and length, and
+// sometimes an error: SkipSamples must stop where NextSample stops, having
+// read as many counts, the last of them the same.
+TEST(SpectrumReaderSkipping, AgreesWithReadingOneByOne) {
+  std::mt19937 random(7);
+  const auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  const char* const separators[] = {"\r\n", "\r\n", "\r\n", "\n", " ", "\t", "  ", "\r", "\r\n\r\n", "\f\v"};
+  const char* const errors[] = {"x", ".", ",", "- ", "+-", "\xA1\xA1", "2147483648 ", "99999999999 "};
+  ScratchDir dir;
+  for (int text = 0; text < 60; ++text) {
+    QByteArray bytes = "header\r\n";
+    const int counts = text < 50 ? 1 + pick(3000) : 200000 + pick(200000);
+    const int style = pick(4);  // plain four-digit counts, short ones, signed ones, or anything
+    const int error_at = pick(2) == 0 ? pick(counts) : -1;  // an error in the middle of the text
+    for (int i = 0; i < counts; ++i) {
+      if (i == error_at) bytes += errors[pick(std::size(errors))];
+      switch (style) {
+        case 0: bytes += QByteArray::number(1000 + pick(4000)); break;
+        case 1: bytes += QByteArray::number(pick(10)); break;
+        case 2: bytes += (pick(2) != 0 ? "-" : "+") + QByteArray::number(pick(100000)); break;
+        default: {
+          const int digits = 1 + pick(10);
+          QByteArray number = pick(5) == 0 ? QByteArray(pick(2) != 0 ? "-" : "+") : QByteArray();
+          for (int d = 0; d < digits; ++d) number += static_cast<char>('0' + pick(10));
+          bytes += number;
+        }
+      }
+      // Mostly line ends; now and then a sign right after the digits starts the next count.
+      if (style != 0 && pick(20) == 0 && i + 1 < counts) {
+        bytes += QByteArray::number(-pick(1000)) + separators[pick(std::size(separators))];
+      } else {
+        bytes += separators[style == 0 ? 0 : pick(std::size(separators))];
+      }
+    }
+    if (pick(3) == 0) bytes += errors[pick(std::size(errors))];
+    if (pick(2) == 0) bytes += QByteArray::number(pick(100));  // a count running to the end
+    const QString path = dir.Write(QStringLiteral("random%1.dat").arg(text), bytes);
+    const std::size_t buffer_size = text % 3 == 0 ? kReadBufferSize : 40 + static_cast<std::size_t>(pick(5000));
+    const int one_by_one = pick(3) == 0 ? 0 : pick(50);
+    SCOPED_TRACE(testing::Message() << "text " << text << ", buffer " << buffer_size << ", one by one "
+                                    << one_by_one);
+    const std::string skipping = SkipTrace(path, buffer_size, one_by_one);
+    const std::string one_by_one_trace = TraceOfFile(path, 1000000);
+    const std::size_t differ = static_cast<std::size_t>(
+        std::mismatch(skipping.begin(), skipping.end(), one_by_one_trace.begin(), one_by_one_trace.end()).first -
+        skipping.begin());
+    EXPECT_TRUE(skipping == one_by_one_trace) << "first difference at " << differ << ": \""
+                                          << skipping.substr(differ > 40 ? differ - 40 : 0, 80) << "\" against \""
+                                          << one_by_one_trace.substr(differ > 40 ? differ - 40 : 0, 80) << "\"";
+  }
+}
+
+// Found by fuzzing: plain counts, then one out of range that the end of the
+// buffer cut; SkipSamples kept a count from before the plain ones as the last.
+TEST(SpectrumReaderSkipping, CountCutByTheBufferEnd) {
+  ScratchDir dir;
+  const QString found = dir.Write(
+      "found.dat",
+      QByteArray::fromHex(
+          "2b33202d3939393939393939393939393939393939393939332d39393939680d0a313033370d0a313037340d0a313131310d0a31"
+          "3134380d0a313138350d0a313232320d0a313235390d0a313239360d0a313333330d0a313337300d0a313430370d0a313434340d"
+          "0a313438310d0a313531380d0a313535350d0a313539320d0a313632390d0a3136363131300d0a393134370d0a323138340d0a32"
+          "3232310d0a323235380d0a323239350d0a323333320d0a323336390d0a3234303639360d0a313730330d0a313734300d0a313737"
+          "370d0a313831340d0a0a323131300d0a393134370d0a323138340d0a323232310d0a323235380d0a323239350d0a323333320d0a"
+          "323336390d0a323430363939393939393939") +
+          QByteArray(59, '\xFF') + "99999");
+  EXPECT_EQ(SkipTrace(found, 34, 5), TraceOfFile(found));
+  QByteArray plain = "h\r\n";
+  for (int i = 0; i < 40; ++i) plain += QByteArray::number(1000 + 37 * i) + "\r\n";
+  const QString cut = dir.Write("cut.dat", plain + "24069999999999\r\n5\r\n");
+  const QString cut_at_end = dir.Write("cut_at_end.dat", plain + "24069999999999");
+  for (std::size_t buffer_size = 16; buffer_size < 300; ++buffer_size) {
+    for (const int one_by_one : {0, 1, 3}) {
+      SCOPED_TRACE(testing::Message() << "buffer " << buffer_size << ", one by one " << one_by_one);
+      EXPECT_EQ(SkipTrace(cut, buffer_size, one_by_one), TraceOfFile(cut));
+      EXPECT_EQ(SkipTrace(cut_at_end, buffer_size, one_by_one), TraceOfFile(cut_at_end));
+    }
+  }
 }
 
 TEST(SpectrumReaderBuffer, LinesOfManyMegabytes) {

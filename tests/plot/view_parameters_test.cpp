@@ -14,12 +14,9 @@
 
 #include "platform/errors.h"
 #include "platform/number_conversion.h"
+#include "tests/plot/printers.h"
 
 namespace qkt {
-
-void PrintTo(const TViewParameters& p, std::ostream* os) {
-  *os << "{" << p.XShift << ", " << p.XZoom << ", " << p.YShift << ", " << p.YZoom << "}";
-}
 
 namespace {
 
