@@ -8,34 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/canvas.h"
 #include "tests/support/printers.h"
 
 namespace qkt {
 namespace {
 
-// A surface on a picture control whose size the test sets.
-struct Canvas {
-  explicit Canvas(QSize control) : size(control) {}
-  QSize size;
-  PlotSurface surface{[this] { return size; }};
-
-  Colour At(int x, int y) const {
-    const QRgb rgb = surface.Bitmap().pixel(x, y);
-    return {static_cast<std::uint8_t>(qRed(rgb)), static_cast<std::uint8_t>(qGreen(rgb)),
-            static_cast<std::uint8_t>(qBlue(rgb))};
-  }
-  // The pixels of colour `c`, as "(x,y)" texts in row order.
-  std::vector<std::string> PixelsOf(Colour c) const {
-    std::vector<std::string> pixels;
-    for (int y = 0; y < surface.Bitmap().height(); ++y) {
-      for (int x = 0; x < surface.Bitmap().width(); ++x) {
-        if (At(x, y) == c) pixels.push_back(QStringLiteral("(%1,%2)").arg(x).arg(y).toStdString());
-      }
-    }
-    return pixels;
-  }
-  int CountOf(Colour c) const { return static_cast<int>(PixelsOf(c).size()); }
-};
+using test::Canvas;
 
 TEST(PlotSurfaceBitmap, MadeAtTheFirstDrawingWithTheControlSizeThen) {
   Canvas canvas({50, 40});
@@ -248,18 +227,6 @@ TEST(PlotSurfaceLines, ClippedLinesPaintWhatTheUnclippedRulePaints) {
   }
 }
 
-// The painted pixels' bounding box, or an empty rectangle.
-QRect PaintedBox(const Canvas& canvas, Colour background) {
-  QRect box;
-  const QImage& image = canvas.surface.Bitmap();
-  for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) {
-      if (canvas.At(x, y) != background) box |= QRect(x, y, 1, 1);
-    }
-  }
-  return box;
-}
-
 void DrawEllipse(Canvas& canvas, int left, int top, int right, int bottom) {
   canvas.surface.SetPenColour(colours::kGreen);
   canvas.surface.SetBrushColour(colours::kBlue);
@@ -269,7 +236,7 @@ void DrawEllipse(Canvas& canvas, int left, int top, int right, int bottom) {
 TEST(PlotSurfaceEllipse, InscribedInItsBox) {
   Canvas canvas({391, 307});
   DrawEllipse(canvas, 225, 108, 265, 148);
-  EXPECT_EQ(PaintedBox(canvas, colours::kWhite), QRect(QPoint(225, 108), QPoint(264, 147)));
+  EXPECT_EQ(canvas.InkBox({}, colours::kWhite), QRect(QPoint(225, 108), QPoint(264, 147)));
   EXPECT_EQ(canvas.At(225, 127), colours::kGreen);
   EXPECT_EQ(canvas.At(264, 128), colours::kGreen);
   EXPECT_EQ(canvas.At(245, 108), colours::kGreen);
@@ -296,7 +263,7 @@ TEST(PlotSurfaceEllipse, SmallAndEmptyBoxes) {
   {
     Canvas canvas({391, 307});
     DrawEllipse(canvas, 196, 162, 205, 171);
-    EXPECT_EQ(PaintedBox(canvas, colours::kWhite), QRect(QPoint(196, 162), QPoint(204, 170)));
+    EXPECT_EQ(canvas.InkBox({}, colours::kWhite), QRect(QPoint(196, 162), QPoint(204, 170)));
   }
   const int empty_boxes[][4] = {{245, 128, 245, 128}, {245, 128, 245, 150}, {245, 128, 260, 128}};
   for (const auto& box : empty_boxes) {
@@ -351,7 +318,7 @@ TEST(PlotSurfaceText, OpaqueBackgroundOfTheBrushColour) {
   canvas.surface.SetBrushColour(colours::kRed);
   canvas.surface.SetFontColour(colours::kBlue);
   canvas.surface.TextOut(5, 6, QStringLiteral("HH 10"));
-  const QRect box = PaintedBox(canvas, colours::kGreen);
+  const QRect box = canvas.InkBox({}, colours::kGreen);
   EXPECT_EQ(box.topLeft(), QPoint(5, 6));
   EXPECT_GT(box.width(), 15);
   EXPECT_GE(box.height(), 11);
@@ -375,8 +342,8 @@ TEST(PlotSurfaceText, LargerFontIsTaller) {
   large.surface.SetFontSize(10);
   small.surface.TextOut(0, 0, QStringLiteral("X: 10.00"));
   large.surface.TextOut(0, 0, QStringLiteral("X: 10.00"));
-  EXPECT_GT(PaintedBox(large, colours::kWhite).height(), PaintedBox(small, colours::kWhite).height());
-  EXPECT_GT(PaintedBox(large, colours::kWhite).width(), PaintedBox(small, colours::kWhite).width());
+  EXPECT_GT(large.InkBox({}, colours::kWhite).height(), small.InkBox({}, colours::kWhite).height());
+  EXPECT_GT(large.InkBox({}, colours::kWhite).width(), small.InkBox({}, colours::kWhite).width());
 }
 
 TEST(PlotSurfaceText, DigitsShareOneWidth) {
@@ -387,7 +354,7 @@ TEST(PlotSurfaceText, DigitsShareOneWidth) {
     Canvas canvas({100, 30});
     canvas.surface.SetBrushColour(colours::kCream);
     canvas.surface.TextOut(0, 0, texts[i]);
-    boxes[i] = PaintedBox(canvas, colours::kWhite);
+    boxes[i] = canvas.InkBox({}, colours::kWhite);
   }
   EXPECT_EQ(boxes[0], boxes[1]);
 }

@@ -16,15 +16,18 @@
 #include "platform/errors.h"
 #include "platform/plot_surface.h"
 #include "plot/spectrum_reader.h"
-#include "tests/support/printers.h"
 #include "tests/plot/printers.h"
-#include "plot/view_parameters.h"
+#include "tests/support/canvas.h"
+#include "tests/support/platform_error.h"
+#include "tests/support/printers.h"
 #include "tests/support/test_files.h"
 
 namespace qkt {
-
 namespace {
 
+using test::Canvas;
+using test::ErrorOf;
+using test::Pixel;
 using test::ScratchDir;
 
 // Answers message boxes with a set answer and records what it was asked.
@@ -48,44 +51,6 @@ class FakeDesktop final : public Desktop {
   std::vector<QString> opened;
 };
 
-// Pixel (x, y) as the text "(x,y)".
-std::string Pixel(int x, int y) { return QStringLiteral("(%1,%2)").arg(x).arg(y).toStdString(); }
-
-// A surface on a picture control whose size the test sets.
-struct Canvas {
-  explicit Canvas(QSize control = {913, 645}) : size(control) {}
-  QSize size;
-  PlotSurface surface{[this] { return size; }};
-
-  Colour At(int x, int y) const {
-    const QRgb rgb = surface.Bitmap().pixel(x, y);
-    return {static_cast<std::uint8_t>(qRed(rgb)), static_cast<std::uint8_t>(qGreen(rgb)),
-            static_cast<std::uint8_t>(qBlue(rgb))};
-  }
-  // The pixels of colour `c` within `area`, as "(x,y)" texts in row order.
-  std::vector<std::string> PixelsOf(Colour c, QRect area) const {
-    std::vector<std::string> pixels;
-    area &= surface.Bitmap().rect();
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-      for (int x = area.left(); x <= area.right(); ++x) {
-        if (At(x, y) == c) pixels.push_back(Pixel(x, y));
-      }
-    }
-    return pixels;
-  }
-  // The bounding box of the pixels within `area` that are not white.
-  QRect InkBox(QRect area) const {
-    QRect box;
-    area &= surface.Bitmap().rect();
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-      for (int x = area.left(); x <= area.right(); ++x) {
-        if (At(x, y) != colours::kWhite) box |= QRect(x, y, 1, 1);
-      }
-    }
-    return box;
-  }
-};
-
 // The pixels (x, first) .. (x, last).
 std::vector<std::string> Column(int x, int first, int last) {
   std::vector<std::string> pixels;
@@ -95,16 +60,6 @@ std::vector<std::string> Column(int x, int first, int last) {
 
 // Below the legend column: where the curves of these tests run.
 const QRect kCurveArea(0, 300, 913, 345);
-
-template <typename Action>
-std::optional<std::string> ErrorOf(Action&& action) {
-  try {
-    action();
-  } catch (const PlatformError& error) {
-    return error.Message().toStdString();
-  }
-  return std::nullopt;
-}
 
 class PlotRendering : public testing::Test {
  protected:

@@ -386,11 +386,16 @@ TEST(SpectrumReaderFailedState, ReopeningStartsAfresh) {
   EXPECT_EQ(Trace(reader), "5 End");
 }
 
-TEST(SpectrumReaderChangingFile, FileShrinksAfterOpening) {
+// Three buffers' worth of the count 1, one per line.
+QByteArray ManyOnes() {
   QByteArray bytes = "h\n";
   while (bytes.size() < 3 * static_cast<qsizetype>(kBlock)) bytes += "1\n";
+  return bytes;
+}
+
+TEST(SpectrumReaderChangingFile, FileShrinksAfterOpening) {
   ScratchDir dir;
-  const QString path = dir.Write("shrinks.dat", bytes);
+  const QString path = dir.Write("shrinks.dat", ManyOnes());
   SpectrumReader reader;
   reader.Open(path);
   reader.ReadHeaderLine();
@@ -406,8 +411,7 @@ TEST(SpectrumReaderChangingFile, FileShrinksAfterOpening) {
 }
 
 TEST(SpectrumReaderChangingFile, FileVanishesAfterOpening) {
-  QByteArray bytes = "h\n";
-  while (bytes.size() < 3 * static_cast<qsizetype>(kBlock)) bytes += "1\n";
+  const QByteArray bytes = ManyOnes();
   ScratchDir dir;
   const QString path = dir.Write("vanishes.dat", bytes);
   SpectrumReader reader;

@@ -15,21 +15,13 @@
 #include "platform/errors.h"
 #include "platform/number_conversion.h"
 #include "tests/plot/printers.h"
+#include "tests/support/platform_error.h"
 
 namespace qkt {
 
 namespace {
 
-// The message of the PlatformError that `action` throws; nullopt if it throws none.
-template <typename Action>
-std::optional<std::string> ErrorOf(Action&& action) {
-  try {
-    action();
-  } catch (const PlatformError& error) {
-    return error.Message().toStdString();
-  }
-  return std::nullopt;
-}
+using test::ErrorOf;
 
 constexpr TViewParameters kStart{7, 3.0F, 9, 4.0F};
 
