@@ -1,0 +1,31 @@
+#include "desktop_fakes.h"
+
+namespace qkt::test {
+
+MessageAnswer FakeDesktop::ShowMessage(const MessageRequest& request) {
+  messages.push_back(request);
+  if (answers.empty()) return default_answer;
+  const MessageAnswer answer = answers.front();
+  answers.pop_front();
+  return answer;
+}
+
+std::optional<QStringList> FakeFileDialogs::OpenFiles(QWidget*, const OpenFileRequest& request) {
+  requests.push_back(request);
+  if (answers.empty()) return std::nullopt;
+  std::optional<QStringList> answer = answers.front();
+  answers.pop_front();
+  return answer;
+}
+
+InstalledFakes::InstalledFakes() {
+  InstallDesktop(&desktop);
+  InstallFileDialogs(&dialogs);
+}
+
+InstalledFakes::~InstalledFakes() {
+  InstallFileDialogs(nullptr);
+  InstallDesktop(nullptr);
+}
+
+}  // namespace qkt::test
