@@ -103,16 +103,20 @@ void ColumnMenu::Popup(const QPoint& global_position) {
   Relayout();
   const QScreen* screen = QGuiApplication::screenAt(global_position);
   if (screen == nullptr) screen = QGuiApplication::primaryScreen();
-  QPoint at = global_position;
-  if (screen != nullptr) {
-    const QRect area = screen->availableGeometry();
-    at.setX(std::max(area.left(), std::min(at.x(), area.right() + 1 - size_.width())));
-    at.setY(std::max(area.top(), std::min(at.y(), area.bottom() + 1 - size_.height())));
-  }
+  const QRect area = screen != nullptr ? screen->availableGeometry() : QRect();
+  // Moves the window so that `outer` lies on the screen, where it fits.
+  const auto keep_on_screen = [this, &area](const QRect& outer) {
+    if (area.isEmpty()) return;
+    const int dx = std::max(area.left() - outer.left(), std::min(0, area.right() - outer.right()));
+    const int dy = std::max(area.top() - outer.top(), std::min(0, area.bottom() - outer.bottom()));
+    if (dx != 0 || dy != 0) move(pos() + QPoint(dx, dy));
+  };
   SetActive(-1);
   pressed_inside_ = false;
-  move(at);
+  move(global_position);
+  keep_on_screen(QRect(global_position, size_));
   show();
+  keep_on_screen(frameGeometry());  // a frame, if the platform draws one, is known only now
   setFocus(Qt::PopupFocusReason);
 }
 

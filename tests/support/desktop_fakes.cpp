@@ -13,9 +13,11 @@ MessageAnswer FakeDesktop::ShowMessage(const MessageRequest& request) {
 std::optional<QStringList> FakeFileDialogs::OpenFiles(QWidget*, const OpenFileRequest& request) {
   requests.push_back(request);
   if (answers.empty()) return std::nullopt;
-  std::optional<QStringList> answer = answers.front();
+  const bool cancelled = !answers.front().has_value();
+  const QStringList files = cancelled ? QStringList() : *answers.front();
   answers.pop_front();
-  return answer;
+  if (cancelled) return std::nullopt;
+  return files;
 }
 
 InstalledFakes::InstalledFakes() {

@@ -1,18 +1,32 @@
 #pragma once
-// The entry of a Qt Test suite: the program's own application object (with
-// its exception report) on the offscreen platform, named as the program is.
+// Qt Test executables holding several test classes. Each class registers
+// itself with QKT_QTEST_SUITE; the shared main (qtest_main.cpp) starts the
+// program's own application object (with its exception report) on the
+// offscreen platform, named as the program is, and runs the classes in turn.
+// "--suite=Name" as the first argument runs only the class Name.
 
-#include <QApplication>
 #include <QtTest>
+#include <string>
+#include <vector>
 
-#include "platform/widgets/application.h"
+namespace qkt::test {
 
-#define QKT_QTEST_MAIN(TestClass)                                              \
-  int main(int argc, char** argv) {                                            \
-    qputenv("QT_QPA_PLATFORM", "offscreen");                                   \
-    qkt::Application application(argc, argv);                                  \
-    QApplication::setApplicationName(QStringLiteral("QKT数据绘图"));           \
-    QStandardPaths::setTestModeEnabled(true);                                  \
-    TestClass test;                                                            \
-    return QTest::qExec(&test, argc, argv);                                    \
-  }
+struct QtSuite {
+  std::string name;
+  int (*run)(int argc, char** argv);
+};
+
+std::vector<QtSuite>& QtSuites();
+
+struct RegisterQtSuite {
+  explicit RegisterQtSuite(QtSuite suite) { QtSuites().push_back(std::move(suite)); }
+};
+
+}  // namespace qkt::test
+
+#define QKT_QTEST_SUITE(TestClass)                                                          \
+  static const qkt::test::RegisterQtSuite register_##TestClass(                             \
+      {#TestClass, [](int argc, char** argv) {                                              \
+         TestClass suite;                                                                   \
+         return QTest::qExec(&suite, argc, argv);                                           \
+       }})
