@@ -10,8 +10,9 @@ MessageAnswer FakeDesktop::ShowMessage(const MessageRequest& request) {
   return answer;
 }
 
-std::optional<QStringList> FakeFileDialogs::OpenFiles(QWidget*, const OpenFileRequest& request) {
+std::optional<QStringList> FakeFileDialogs::OpenFiles(QWidget* owner, const OpenFileRequest& request) {
   requests.push_back(request);
+  owners.push_back(owner);
   if (answers.empty()) return std::nullopt;
   const bool cancelled = !answers.front().has_value();
   const QStringList files = cancelled ? QStringList() : *answers.front();

@@ -30,6 +30,7 @@ class FakeFileDialogs final : public FileDialogs {
   // Answers the next dialogs in turn (nullopt: cancelled); afterwards every dialog is cancelled.
   std::deque<std::optional<QStringList>> answers;
   std::vector<OpenFileRequest> requests;
+  std::vector<QWidget*> owners;
 
   std::optional<QStringList> OpenFiles(QWidget* owner, const OpenFileRequest& request) override;
 };
