@@ -19,6 +19,7 @@
 #include "tests/support/qtest_main.h"
 #include "window_fixture.h"
 #include "windows/filelist/unit1.h"
+#include "windows/geometry/unit3.h"
 #include "windows/plot/unit2.h"
 
 namespace qkt {
@@ -398,6 +399,29 @@ class TestFileListWindow : public QObject {
     Form2->LabeledEdit1->setText(QStringLiteral("0"));
     fixture_->Trigger("Return");
     QVERIFY(Form2->isVisible());
+  }
+
+  // Viewing the geometry needs a selected existing file; saving needs the plot window on show.
+  void viewAndSaveNeedTheirInput_data() {
+    QTest::addColumn<QString>("trigger");
+    QTest::addColumn<QString>("selected");  // a name in the list, or none
+    QTest::newRow("查图, nothing selected") << "bbnV" << "";
+    QTest::newRow("menu 查图, a missing file selected") << "N9" << "missing.dat";
+    QTest::newRow("存图, plot window hidden") << "bbnSp" << "a.dat";
+    QTest::newRow("menu 存图, plot window hidden") << "N6" << "";
+  }
+  void viewAndSaveNeedTheirInput() {
+    QFETCH(QString, trigger);
+    QFETCH(QString, selected);
+    fixture_->Add({fixture_->Spectrum("a.dat"), fixture_->Missing("missing.dat")});
+    fixture_->Select({});
+    if (!selected.isEmpty()) fixture_->Select({int(fixture_->Listed().indexOf(selected))});
+    fixture_->Trigger(trigger);
+    QVERIFY(!Form2->isVisible());
+    QVERIFY(!Form3->isVisible());
+    QCOMPARE(fixture_->fakes.dialogs.requests.size(), std::size_t{1});  // the Add above
+    QVERIFY(fixture_->fakes.desktop.messages.empty());
+    QVERIFY(fixture_->fakes.desktop.opened.isEmpty());
   }
 
   void exitEndsTheProgram_data() {
