@@ -3,7 +3,8 @@
 # three spectra through its open dialog (typed names), plots them with Enter in
 # the list, checks the curve colours in a screenshot, and ends the program from
 # its context menu. Skipped (77) only when there is no Xvfb.
-# Usage: smoke_test.sh QKTPLOT PIXEL_COUNT [SCREENSHOT_OF_THE_PLOT_WINDOW]
+# Usage: smoke_test.sh QKTPLOT PIXEL_COUNT [SCREENSHOT]
+# With SCREENSHOT, a picture of both windows side by side is saved there.
 set -euo pipefail
 app=$1
 pixel_count=$2
@@ -31,7 +32,7 @@ fail() {
 
 # A virtual screen on a free display number.
 exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 exec 3>&-
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
@@ -93,7 +94,12 @@ for colour in "0 128 0 green" "128 128 0 olive" "128 0 128 purple"; do
   [ "$count" -ge 100 ] || fail "only $count $4 pixels in the screenshot"
   echo "$4 pixels: $count"
 done
-[ -n "$keep_shot" ] && import -window "$plot" "$keep_shot"
+if [ -n "$keep_shot" ]; then
+  # Without a window manager the plot window covers the main window: move it below.
+  xdotool windowmove --sync "$plot" 20 440
+  sleep 0.5
+  import -window root -crop 980x900+10+220 +repage "$keep_shot"
+fi
 
 # The context menu over the picture: Up takes its last item, 退出, which ends the program.
 eval "$(xdotool getwindowgeometry --shell "$plot")"
