@@ -1,6 +1,7 @@
 #include "number_conversion.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -17,6 +18,29 @@ QChar& Separator() {
     return point.size() == 1 ? point.front() : QChar(u'.');
   }();
   return separator;
+}
+
+// Whether the non-zero real written in `ascii` ([sign] digits [. digits]
+// [e [sign] digits]) is below 1 in magnitude: whether its first non-zero digit
+// stands after the point by more places than the exponent lifts it.
+bool BelowOne(const std::string& ascii) {
+  const std::size_t e = ascii.find('e');
+  const std::string mantissa = ascii.substr(0, e);
+  std::int64_t exponent = 0;
+  if (e != std::string::npos) {
+    std::size_t i = e + 1;
+    const bool negative = i < ascii.size() && ascii[i] == '-';
+    if (i < ascii.size() && (ascii[i] == '+' || ascii[i] == '-')) ++i;
+    for (; i < ascii.size(); ++i) exponent = std::min<std::int64_t>(exponent * 10 + (ascii[i] - '0'), 1LL << 40);
+    if (negative) exponent = -exponent;
+  }
+  const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+  const std::size_t first = mantissa.find_first_of("123456789");
+  if (first == std::string::npos) return true;
+  // The first non-zero digit stands for 10^(lead - 1).
+  const std::int64_t lead = first < point ? static_cast<std::int64_t>(point - first)
+                                          : -static_cast<std::int64_t>(first - point - 1);
+  return lead + exponent <= 0;
 }
 
 bool IsBlank(QChar c) { return c == u' ' || c == u'\t'; }
@@ -84,9 +108,8 @@ double StrToFloat(const QString& text) {
   if (result.ec == std::errc::result_out_of_range) {
     // Too large for a double: beyond any single-precision zoom as well.
     // Too small: as near zero as a real can be.
-    const bool tiny = ascii.find("e-") != std::string::npos;
     const bool negative = ascii.front() == '-';
-    if (tiny) return negative ? -0.0 : 0.0;
+    if (BelowOne(ascii)) return negative ? -0.0 : 0.0;
     return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
   }
   if (result.ec != std::errc()) return fail();
@@ -103,13 +126,6 @@ float ToSingle(double value) {
   }
   if (magnitude > kLargest) return static_cast<float>(std::copysign(kLargest, value));
   return static_cast<float>(value);
-}
-
-std::int32_t TruncSaturated(double value) {
-  if (std::isnan(value)) return 0;
-  if (value <= -2147483648.0) return std::numeric_limits<std::int32_t>::min();
-  if (value >= 2147483647.0) return std::numeric_limits<std::int32_t>::max();
-  return static_cast<std::int32_t>(value);
 }
 
 }  // namespace qkt

@@ -5,6 +5,7 @@
 #include <QChar>
 #include <QString>
 #include <cstdint>
+#include <limits>
 
 namespace qkt {
 
@@ -26,6 +27,10 @@ double StrToFloat(const QString& text);
 float ToSingle(double value);
 
 // Truncates toward zero into the 32-bit range, saturating at its ends (NaN gives 0).
-std::int32_t TruncSaturated(double value);
+inline std::int32_t TruncSaturated(double value) {
+  if (!(value > -2147483648.0)) return value != value ? 0 : std::numeric_limits<std::int32_t>::min();
+  if (value >= 2147483647.0) return std::numeric_limits<std::int32_t>::max();
+  return static_cast<std::int32_t>(value);
+}
 
 }  // namespace qkt

@@ -117,17 +117,25 @@ void PlotSurface::DrawLine(int x0, int y0, int x1, int y1) {
     if (lo > hi) return;
   }
 
-  const Wide numerator = Wide{2} * lo * a + b;
-  std::int64_t minor = static_cast<std::int64_t>(FloorDiv(numerator, Wide{2} * b));
-  std::int64_t rest = static_cast<std::int64_t>(numerator - Wide{minor} * 2 * b);
+  // The minor offset at the first step, and the remainder that the loop carries.
+  std::int64_t minor = 0;
+  std::int64_t rest = b;
+  if (lo > 0) {  // a clipped start: worked out in wide integers
+    const Wide numerator = Wide{2} * lo * a + b;
+    minor = static_cast<std::int64_t>(FloorDiv(numerator, Wide{2} * b));
+    rest = static_cast<std::int64_t>(numerator - Wide{minor} * 2 * b);
+  }
   const std::uint32_t colour = pen_.Argb();
+  // The pixels, found once: each row through scanLine() would check for sharing again.
+  std::uint32_t* const pixels = Row(0);
+  const std::int64_t stride = image_.bytesPerLine() / static_cast<qsizetype>(sizeof(std::uint32_t));
   std::int64_t major = major0 + major_step * lo;
   for (std::int64_t i = lo; i <= hi; ++i) {
     const std::int64_t m = minor0 + minor_step * minor;
     if (x_major) {
-      Row(static_cast<int>(m))[major] = colour;
+      pixels[m * stride + major] = colour;
     } else {
-      Row(static_cast<int>(major))[m] = colour;
+      pixels[major * stride + m] = colour;
     }
     major += major_step;
     rest += 2 * a;
@@ -146,11 +154,14 @@ void PlotSurface::TextOut(int x, int y, const QString& text) {
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(PixelSizeOfPoints(font_points_));
   const QFontMetrics metrics(font);
+  const int width = metrics.horizontalAdvance(text);
+  const int height = metrics.height();
+  // A text wholly beside the bitmap is skipped before any coordinate arithmetic
+  // can overflow; what remains lies within a text's size of the bitmap.
+  if (std::int64_t{x} + width <= 0 || x >= width_ || std::int64_t{y} + height <= 0 || y >= height_) return;
   QPainter painter(&image_);
   painter.setFont(font);
-  const int width = metrics.horizontalAdvance(text);
-  painter.fillRect(x, y, width, metrics.height(),
-                   QColor(brush_.r, brush_.g, brush_.b));
+  painter.fillRect(x, y, width, height, QColor(brush_.r, brush_.g, brush_.b));
   painter.setPen(QColor(font_colour_.r, font_colour_.g, font_colour_.b));
   painter.drawText(x, y + metrics.ascent(), text);
   NoteChange();

@@ -63,11 +63,20 @@ class PlotSurface {
     pen_x_ = x;
     pen_y_ = y;
     // Most segments of a long curve lie wholly beside the bitmap.
-    if ((x0 < 0 && x < 0) || (x0 >= width_ && x >= width_) || (y0 < 0 && y < 0) ||
-        (y0 >= height_ && y >= height_)) {
-      return;
-    }
+    if (MissesColumns(x0, x) || (y0 < 0 && y < 0) || (y0 >= height_ && y >= height_)) return;
+    if (x0 == x && y0 == y) return;  // no pixel: the end point is not painted
     DrawLine(x0, y0, x, y);
+  }
+  // Whether column x lies left of the bitmap, or right of it.
+  bool LeftOfBitmap(int x) const { return x < 0; }
+  bool RightOfBitmap(int x) {
+    EnsureBitmap();
+    return x >= width_;
+  }
+  // Whether a line between columns x0 and x1 misses the bitmap whatever its
+  // rows: both ends lie left of it, or both right of it.
+  bool MissesColumns(int x0, int x1) {
+    return (LeftOfBitmap(x0) && LeftOfBitmap(x1)) || (RightOfBitmap(x0) && RightOfBitmap(x1));
   }
   // Writes `text` with its top-left corner at (x, y), in the font colour on
   // an opaque background of the brush colour.

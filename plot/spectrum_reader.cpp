@@ -1,7 +1,12 @@
 #include "spectrum_reader.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <algorithm>
+#include <bit>
 #include <charconv>
-#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -11,18 +16,138 @@ QByteArray HeaderLine;
 
 namespace {
 
-constexpr std::size_t kBufferSize = std::size_t{1} << 20;
+// Room behind the valid bytes for their closing NUL and for eight-byte loads.
+constexpr std::size_t kPadding = 16;
 constexpr char kEndOfText = 26;  // Ctrl-Z
 constexpr std::uint64_t kSaturated = std::uint64_t{1} << 33;
 
-inline bool IsSpace(unsigned char c) { return c == ' ' || static_cast<unsigned>(c - 9) < 5u; }
-inline bool IsDigit(unsigned char c) { return static_cast<unsigned>(c - '0') < 10u; }
+inline bool IsDigit(int c) { return static_cast<unsigned>(c - '0') < 10u; }
+
+// The significant digits of a real and the power of ten that scales them:
+// value = digits * 10^scale. Digits beyond the first 800 significant ones
+// cannot change a single-precision result except through rounding, so they
+// are dropped, and a final 1 stands for any non-zero digit among them.
+class Significand {
+ public:
+  void Add(char digit, bool in_fraction) {
+    if (digits_.empty() && digit == '0') {  // a leading zero
+      if (in_fraction) --scale_;
+      return;
+    }
+    if (digits_.size() < kMaxDigits) {
+      digits_ += digit;
+      if (in_fraction) --scale_;
+    } else {
+      inexact_ = inexact_ || digit != '0';
+      if (!in_fraction) ++scale_;
+    }
+  }
+
+  // The value times 10^exponent in single precision; false when it lies
+  // beyond the single-precision range. Values below it become zero.
+  bool ToSingle(bool negative, std::int64_t exponent, float& value) const {
+    float magnitude = 0.0F;
+    if (!digits_.empty()) {
+      std::string text = digits_;
+      std::int64_t power = scale_ + exponent;
+      if (inexact_) {
+        text += '1';
+        --power;
+      }
+      power = std::clamp<std::int64_t>(power, -kPowerLimit, kPowerLimit);
+      text += 'e' + std::to_string(power);
+      const auto result = std::from_chars(text.data(), text.data() + text.size(), magnitude);
+      if (result.ec == std::errc::result_out_of_range) {
+        // The leading digit stands for 10^(digits + power - 1).
+        if (static_cast<std::int64_t>(text.find('e')) + power > 0) return false;
+        magnitude = 0.0F;
+      } else if (result.ec != std::errc()) {
+        return false;
+      }
+    }
+    value = negative ? -magnitude : magnitude;
+    return true;
+  }
+
+ private:
+  static constexpr std::size_t kMaxDigits = 800;
+  static constexpr std::int64_t kPowerLimit = 100000;  // far beyond any single
+  std::string digits_;
+  std::int64_t scale_ = 0;
+  bool inexact_ = false;
+};
+
+// The classes of 16 bytes, one bit per byte, the first byte lowest.
+struct ByteClasses {
+  unsigned digits;
+  unsigned signs;
+  bool plain;  // every byte a digit, whitespace or a sign
+};
+
+#if defined(__SSE2__)
+ByteClasses Classify(const char* p) {
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  // x - low < n, unsigned, as a signed comparison of both sides moved down by 128.
+  const auto in_range = [&bytes](char low, char n) {
+    const __m128i moved = _mm_sub_epi8(bytes, _mm_set1_epi8(static_cast<char>(low + 128)));
+    return _mm_cmplt_epi8(moved, _mm_set1_epi8(static_cast<char>(n - 128)));
+  };
+  const __m128i digit = in_range('0', 10);
+  const __m128i space = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')), in_range('\t', 5));
+  const __m128i sign = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('+')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('-')));
+  const auto mask = [](__m128i m) { return static_cast<unsigned>(_mm_movemask_epi8(m)); };
+  return {mask(digit), mask(sign), mask(_mm_or_si128(_mm_or_si128(digit, space), sign)) == 0xFFFFu};
+}
+#endif
+
+// Counts the counts from `p`, a point between counts, 16 bytes at a time, as
+// far as the text is plainly valid: only digits, whitespace and signs, every
+// sign followed by a digit, and no run of more than 7 digits (so every count
+// is in range). There every run of digits is exactly one count, and no byte
+// needs to wait for the one before it. The last count found is left
+// uncounted: `resume` points at its beginning (its sign, if any), so that the
+// caller reads it, and its value, the ordinary way. Each block is followed by
+// 16 more valid bytes before `end`, which show where its digit runs end: a
+// run cut by `end` could go on in the file beyond it.
+std::int64_t CountPlainCounts(const char* p, const char* end, const char*& resume) {
+  resume = p;
+#if defined(__SSE2__)
+  const char* const start = p;
+  const char* last_count = nullptr;
+  std::int64_t counts = 0;
+  unsigned digit_before = 0;  // whether the byte before the block is a digit
+  for (ByteClasses block = Classify(p); end - p >= 32 && block.plain; p += 16) {
+    const ByteClasses next = Classify(p + 16);
+    const std::uint32_t digits = block.digits | (next.digits << 16);
+    if (((block.signs << 1) & ~digits) != 0) break;  // a sign without a digit after it
+    std::uint32_t run8 = digits;  // bit i: digits i to i + 7 are all digits
+    for (int shift = 1; shift < 8; ++shift) run8 &= digits >> shift;
+    if ((run8 & 0xFFFFu) != 0) break;  // a run of 8 digits begins here: left to the range check
+    const unsigned starts = block.digits & ~((block.digits << 1) | digit_before) & 0xFFFFu;
+    if (starts != 0) {
+      counts += std::popcount(starts);
+      last_count = p + (std::bit_width(starts) - 1);
+    }
+    digit_before = block.digits >> 15;
+    block = next;
+  }
+  if (counts == 0) return 0;
+  if (last_count > start && (last_count[-1] == '-' || last_count[-1] == '+')) --last_count;
+  resume = last_count;
+  return counts - 1;
+#else
+  static_cast<void>(end);
+  return 0;
+#endif
+}
 
 }  // namespace
 
-// The buffer holds one extra byte: a NUL after the valid bytes stops every
-// scanning loop without a bounds check; a loop that stops there refills.
-SpectrumReader::SpectrumReader() : buffer_(new char[kBufferSize + 1]) { buffer_[0] = '\0'; }
+// The buffer holds the valid bytes, a NUL after them that stops every
+// scanning loop without a bounds check (a loop that stops there refills), and
+// zeroed padding for the eight-byte loads of the fast path.
+SpectrumReader::SpectrumReader(std::size_t buffer_size)
+    : capacity_(std::max<std::size_t>(buffer_size, 2)), buffer_(new char[capacity_ + kPadding]()) {}
 
 SpectrumReader::~SpectrumReader() = default;
 
@@ -48,8 +173,8 @@ int SpectrumReader::Refill() {
     len_ -= pos_;
     pos_ = 0;
   }
-  if (!eof_ && len_ < kBufferSize) {
-    const std::size_t got = file_.Read(buffer_.get() + len_, kBufferSize - len_);
+  if (!eof_ && len_ < capacity_) {
+    const std::size_t got = file_.Read(buffer_.get() + len_, capacity_ - len_);
     if (got == 0) {
       eof_ = true;
     } else {
@@ -90,7 +215,9 @@ void SpectrumReader::ReadHeaderLine() {
     ++pos_;
     c = peek();
   }
-  HeaderLine = line;
+  // HeaderLine is a terminated text: a NUL in the line ends it.
+  const qsizetype nul = line.indexOf('\0');
+  HeaderLine = nul < 0 ? line : line.first(nul);
   if (c == -1) {
     at_end_ = true;
     if (line.isEmpty()) failed_ = true;
@@ -110,12 +237,50 @@ void SpectrumReader::SkipWhitespace() {
   }
 }
 
-SampleResult SpectrumReader::NextSample(std::int64_t ordinal) {
+// Everything the fast path leaves: the end of the buffer, the end of the
+// text, long digit runs, errors and a finished reader.
+SampleResult SpectrumReader::NextSampleSlowly(std::int64_t ordinal) {
   if (at_end_) return {};
-  if (failed_) return Fail(ordinal);
   std::int32_t value = 0;
-  if (ReadInteger(value)) return {SampleResult::Kind::Sample, value, 0};
-  return at_end_ ? SampleResult{} : Fail(ordinal);
+  if (!failed_ && ReadInteger(value)) return {SampleResult::Kind::Sample, value, 0};
+  if (at_end_) return {};
+  failed_ = true;
+  return {SampleResult::Kind::FormatError, 0, ordinal};
+}
+
+// The buffered counts are counted in blocks where the text is plain, and
+// scanned one by one elsewhere; only the last of them is converted, before
+// the buffer moves on.
+SampleResult SpectrumReader::SkipSamples(std::int64_t ordinal, std::int64_t& read, std::int32_t& last) {
+  std::int64_t counts = 0;  // locals, so that the loop keeps them in registers
+  std::int32_t value = last;
+  for (;;) {
+    if (!failed_ && !at_end_) {
+      const char* p = buffer_.get() + pos_;
+      const char* const end = buffer_.get() + len_;
+      BufferedCount count{};
+      BufferedCount scanned{};
+      bool any = false;
+      for (;;) {
+        counts += CountPlainCounts(p, end, p);
+        if (!ScanBufferedCount(p, end, scanned)) break;
+        count = scanned;
+        any = true;
+        p = count.digits + count.length;
+        ++counts;
+      }
+      if (any) value = ValueOf(count);
+      pos_ = static_cast<std::size_t>(p - buffer_.get());
+    }
+    const SampleResult result = NextSampleSlowly(ordinal + counts);
+    if (result.kind != SampleResult::Kind::Sample) {
+      read = counts;
+      last = value;
+      return result;
+    }
+    value = result.value;
+    ++counts;
+  }
 }
 
 // An optional sign and decimal digits after whitespace. On failure the reader
@@ -123,7 +288,7 @@ SampleResult SpectrumReader::NextSample(std::int64_t ordinal) {
 bool SpectrumReader::ReadInteger(std::int32_t& value) {
   SkipWhitespace();
   if (pos_ >= len_) {
-    Finish();
+    failed_ = at_end_ = true;
     return false;
   }
   bool negative = false;
@@ -131,7 +296,7 @@ bool SpectrumReader::ReadInteger(std::int32_t& value) {
     negative = buffer_[pos_] == '-';
     ++pos_;
     if (Peek() < 0) {
-      Finish();
+      failed_ = at_end_ = true;
       return false;
     }
   }
@@ -170,58 +335,49 @@ bool SpectrumReader::ReadInteger(std::int32_t& value) {
 // continue the number; the text taken must form a whole number.
 bool SpectrumReader::ReadSingle(float& value) {
   SkipWhitespace();
-  std::string text;
-  auto take_digits = [this, &text]() {
-    int digits = 0;
-    for (int c = Peek(); c >= 0 && IsDigit(static_cast<unsigned char>(c)); c = Peek()) {
-      if (text.size() < 4096) text.push_back(static_cast<char>(c));  // more digits add nothing
-      ++digits;
+  Significand significand;
+  std::int64_t mantissa_digits = 0;
+  const auto take_mantissa_digits = [&](bool in_fraction) {
+    for (int c = Peek(); IsDigit(c); c = Peek()) {
+      significand.Add(static_cast<char>(c), in_fraction);
+      ++mantissa_digits;
       ++pos_;
     }
-    return digits;
   };
+  bool negative = false;
   int c = Peek();
   if (c == '+' || c == '-') {
-    if (c == '-') text.push_back('-');
+    negative = c == '-';
     ++pos_;
   }
-  int mantissa = take_digits();
+  take_mantissa_digits(false);
   if (Peek() == '.') {
-    text.push_back('.');
     ++pos_;
-    mantissa += take_digits();
+    take_mantissa_digits(true);
   }
-  bool complete = mantissa > 0;
+  bool complete = mantissa_digits > 0;
+  std::int64_t exponent = 0;
   c = Peek();
-  if (mantissa > 0 && (c == 'e' || c == 'E')) {
-    text.push_back('e');
+  if (complete && (c == 'e' || c == 'E')) {
     ++pos_;
+    bool exponent_negative = false;
     c = Peek();
     if (c == '+' || c == '-') {
-      text.push_back(static_cast<char>(c));
+      exponent_negative = c == '-';
       ++pos_;
     }
-    complete = take_digits() > 0;
+    constexpr std::int64_t kExponentLimit = std::int64_t{1} << 40;  // beyond it all exponents act alike
+    int exponent_digits = 0;
+    for (c = Peek(); IsDigit(c); c = Peek()) {
+      exponent = std::min(exponent * 10 + (c - '0'), kExponentLimit);
+      ++exponent_digits;
+      ++pos_;
+    }
+    complete = exponent_digits > 0;
+    if (exponent_negative) exponent = -exponent;
   }
   if (Peek() < 0) at_end_ = true;
-  if (!complete) {
-    failed_ = true;
-    return false;
-  }
-  const char* first = text.data();
-  const char* last = text.data() + text.size();
-  auto result = std::from_chars(first, last, value);
-  if (result.ec == std::errc::result_out_of_range) {
-    double wide = 0.0;
-    result = std::from_chars(first, last, wide);
-    if (result.ec == std::errc() && std::fabs(wide) < 1.0) {
-      value = static_cast<float>(wide);  // below the smallest single: as near zero as it gets
-      return true;
-    }
-    failed_ = true;
-    return false;
-  }
-  if (result.ec != std::errc()) {
+  if (!complete || !significand.ToSingle(negative, exponent, value)) {
     failed_ = true;
     return false;
   }

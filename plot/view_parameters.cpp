@@ -13,9 +13,6 @@ TViewParameters ViewParameters;
 
 namespace {
 
-constexpr double kChannelsPerPixel = 1.0 / 11.5;
-constexpr double kCountsPerPixel = 1.0 / 140.0;
-
 std::int32_t Saturate(std::int64_t value) {
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
                                                             std::numeric_limits<std::int32_t>::max()));
@@ -34,7 +31,7 @@ void TakeViewParameters(TViewParameters& target, const QString& t1, const QStrin
   if (!t4.isEmpty()) target.YZoom = ToSingle(StrToFloat(t4));
 }
 
-std::int64_t TickLabelLimit(int width) { return std::int64_t{std::max(width, 0)} + 2; }
+std::int64_t TickLabelLimit(int width) { return std::int64_t{std::max(width, 0)} + kTickLabelMargin; }
 
 PlotMapping::PlotMapping(const TViewParameters& parameters, int width, int height)
     : parameters_(parameters),
@@ -44,14 +41,6 @@ PlotMapping::PlotMapping(const TViewParameters& parameters, int width, int heigh
       y0_(static_cast<double>(std::int64_t{height} - 20 - parameters.YShift)),
       x_factor_(static_cast<double>(parameters.XZoom)),
       y_factor_(static_cast<double>(parameters.YZoom)) {}
-
-std::int32_t PlotMapping::MapX(std::int64_t channel) const {
-  return TruncSaturated(x0_ + (static_cast<double>(channel) * x_factor_) * kChannelsPerPixel);
-}
-
-std::int32_t PlotMapping::MapY(std::int32_t count) const {
-  return TruncSaturated(y0_ - (static_cast<double>(count) * y_factor_) * kCountsPerPixel);
-}
 
 QPoint PlotMapping::CurveStart() const {
   return {Saturate(std::int64_t{parameters_.XShift} + 10),
@@ -64,15 +53,48 @@ std::vector<TickLabel> PlotMapping::TickLabels() const {
   if (per_label == 0.0 && span != 0.0) {
     throw PlatformError(QString::fromLatin1(messages::kFloatDivisionByZero));
   }
-  // 0 / 0 gives NaN, and no label passes the comparison.
+  // Labels i = 0, 1, ... while i <= bound; 0 / 0 gives NaN, and no label passes.
   const double bound = span / per_label + 1.0;
+  if (!(bound >= 0.0)) return {};
+  constexpr std::int64_t kMostLabels = std::int64_t{1} << 62;  // far beyond any visible one
+  const std::int64_t last = bound >= static_cast<double>(kMostLabels) ? kMostLabels : static_cast<std::int64_t>(bound);
   const int top = TruncSaturated(static_cast<double>(height_) - 18.0 - parameters_.YShift);
   const double step = (kChannelsPerPixel * x_factor_) * 1000.0;
+
+  // The label columns run monotonically with i, to the right for a positive
+  // zoom and to the left for a negative one; `key` makes them ascend either way.
+  const std::int64_t direction = step > 0.0 ? 1 : -1;
+  const auto key = [&](std::int64_t i) {
+    return direction * TruncSaturated(step * static_cast<double>(i) + x0_);
+  };
+  const std::int64_t first_column = -kTickLabelMargin;
+  const std::int64_t last_column = std::int64_t{width_} - 1;
+  const std::int64_t key_low = direction > 0 ? first_column : -last_column;
+  const std::int64_t key_high = direction > 0 ? last_column : -first_column;
+  // The largest i in [from, last] with key(i) <= limit, or from - 1 if none.
+  const auto last_at_most = [&](std::int64_t from, std::int64_t limit) {
+    std::int64_t low = from - 1;  // key(low) <= limit, or low before the range
+    std::int64_t high = last + 1;
+    while (high - low > 1) {
+      const std::int64_t middle = low + (high - low) / 2;
+      if (key(middle) <= limit) {
+        low = middle;
+      } else {
+        high = middle;
+      }
+    }
+    return low;
+  };
+
   std::vector<TickLabel> labels;
-  const std::int64_t limit = TickLabelLimit(width_);
-  for (std::int64_t i = 0; i < limit && static_cast<double>(i) <= bound; ++i) {
-    const double left = step * static_cast<double>(i) + x0_;
-    labels.push_back({QString::number(Wrap(i * 1000)), QPoint(TruncSaturated(left), top)});
+  for (std::int64_t i = last_at_most(0, key_low - 1) + 1; i <= last;) {
+    const std::int64_t column_key = key(i);
+    if (column_key > key_high) break;
+    const std::int64_t shown = last_at_most(i, column_key);  // the last label at this column
+    const auto value = static_cast<std::uint32_t>(static_cast<std::uint64_t>(shown) * 1000u);
+    labels.push_back({QString::number(static_cast<std::int32_t>(value)),
+                      QPoint(static_cast<int>(direction * column_key), top)});
+    i = shown + 1;
   }
   return labels;
 }

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/number_conversion.h"
+
 namespace qkt {
 
 struct TViewParameters {
@@ -18,6 +20,7 @@ struct TViewParameters {
   float XZoom = 1.0F;       // horizontal magnification
   std::int32_t YShift = 0;  // pixels up
   float YZoom = 1.0F;       // vertical magnification
+  friend bool operator==(const TViewParameters&, const TViewParameters&) = default;
 };
 
 // The process-wide view parameters, taken at the start of every plot command.
@@ -35,24 +38,41 @@ struct TickLabel {
   QPoint position;  // top-left corner
 };
 
-// At most this many tick labels beyond the picture's width are drawn: the
-// labels' count is (W - XShift) / (XZoom * 100) + 2, which only absurdly small
-// zooms push past W + 2.
+// Labels whose left edge lies further left of the picture than this cannot
+// reach into it (the widest label, "-2147483648", is about 70 pixels wide).
+inline constexpr int kTickLabelMargin = 256;
+
+// The most tick labels TickLabels returns for a picture `width` pixels wide:
+// one per column from kTickLabelMargin left of the picture to its right edge.
 std::int64_t TickLabelLimit(int width);
+
+// At zoom 1, 11.5 channels and 140 counts make one pixel; used as reciprocals, multiplied.
+inline constexpr double kChannelsPerPixel = 1.0 / 11.5;
+inline constexpr double kCountsPerPixel = 1.0 / 140.0;
 
 // Pixel positions for a picture control of width W and height H.
 class PlotMapping {
  public:
   PlotMapping(const TViewParameters& parameters, int width, int height);
 
-  // trunc(X0 + (k * XZoom) * (1 / 11.5)), X0 = XShift + 10.
-  std::int32_t MapX(std::int64_t channel) const;
+  // trunc(X0 + (k * XZoom) * (1 / 11.5)), X0 = XShift + 10. Monotonic in the
+  // channel: non-decreasing for a positive zoom, non-increasing for a negative one.
+  std::int32_t MapX(std::int64_t channel) const {
+    return TruncSaturated(x0_ + (static_cast<double>(channel) * x_factor_) * kChannelsPerPixel);
+  }
   // trunc(Y0 - (v * YZoom) * (1 / 140)), Y0 = H - 20 - YShift.
-  std::int32_t MapY(std::int32_t count) const;
+  std::int32_t MapY(std::int32_t count) const {
+    return TruncSaturated(y0_ - (static_cast<double>(count) * y_factor_) * kCountsPerPixel);
+  }
   // (X0, H - 50 - YShift): where every curve starts.
   QPoint CurveStart() const;
-  // The tick labels in increasing order; throws PlatformError "Floating point
-  // division by zero" for XZoom 0 with W different from XShift.
+  // The tick labels that can show in the picture, in increasing order; throws
+  // PlatformError "Floating point division by zero" for XZoom 0 with W
+  // different from XShift. Their number is unbounded (tiny zooms), so labels
+  // that lie wholly left or right of the picture are left out, and of labels
+  // that share a column only the last is kept: it covers the others, being
+  // drawn over them on an opaque background and at least as wide (the digits
+  // share one width). The picture is the same as with every label drawn.
   std::vector<TickLabel> TickLabels() const;
   // Top-left corner of the n-th legend entry; throws PlatformError "Division
   // by zero" for H = 100.

@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the tests and the program need, when missing.
 # Usage: scripts/deps.sh [run|test|bench]
 set -euo pipefail
-need=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libjpeg62-turbo-dev
+need=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libjpeg62-turbo-dev libicu-dev
       fonts-noto-cjk fonts-dejavu-core)
 mode=${1:-test}
 if [ "$mode" = test ] || [ "$mode" = bench ]; then

@@ -1,1 +1,387 @@
+// Drawing the picture: blanking, the frame, and files as curves with legend
+// entries, with data-format errors reported through the desktop.
+#include "plot/plot_rendering.h"
+
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QFile>
+#include <climits>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/desktop.h"
+#include "platform/errors.h"
+#include "platform/plot_surface.h"
+#include "plot/spectrum_reader.h"
+#include "tests/plot/printers.h"
+#include "tests/support/canvas.h"
+#include "tests/support/platform_error.h"
+#include "tests/support/printers.h"
+#include "tests/support/test_files.h"
+
+namespace qkt {
+namespace {
+
+using test::Canvas;
+using test::ErrorOf;
+using test::Pixel;
+using test::ScratchDir;
+
+// Answers message boxes with a set answer and records what it was asked.
+class FakeDesktop final : public Desktop {
+ public:
+  MessageAnswer ShowMessage(const MessageRequest& request) override {
+    messages.push_back(request);
+    descriptors_at_message.push_back(OpenDescriptors());
+    return answer;
+  }
+  void OpenDocument(const QString& path) override { opened.push_back(path); }
+
+  static int OpenDescriptors() {
+    return static_cast<int>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                                          std::filesystem::directory_iterator()));
+  }
+
+  MessageAnswer answer = MessageAnswer::Cancel;
+  std::vector<MessageRequest> messages;
+  std::vector<int> descriptors_at_message;
+  std::vector<QString> opened;
+};
+
+// The pixels (x, first) .. (x, last).
+std::vector<std::string> Column(int x, int first, int last) {
+  std::vector<std::string> pixels;
+  for (int y = first; y <= last; ++y) pixels.push_back(Pixel(x, y));
+  return pixels;
+}
+
+// Below the legend column: where the curves of these tests run.
+const QRect kCurveArea(0, 300, 913, 345);
+
+class PlotRendering : public testing::Test {
+ protected:
+  void SetUp() override {
+    previous_desktop_ = InstallDesktop(&desktop_);
+    HeaderLine.clear();
+    CurveColour = colours::kBlack;
+  }
+  void TearDown() override { InstallDesktop(previous_desktop_); }
+
+  QString File(const QByteArray& bytes) { return dir_.Write(QStringLiteral("f%1.dat").arg(files_++), bytes); }
+
+  FakeDesktop desktop_;
+  ScratchDir dir_;
+  const TViewParameters defaults_{};
+
+ private:
+  Desktop* previous_desktop_ = nullptr;
+  int files_ = 0;
+};
+
+TEST_F(PlotRendering, ClearSurfaceBlanksTheControlArea) {
+  Canvas canvas({100, 80});
+  canvas.surface.SetBrushColour(colours::kRed);
+  canvas.surface.FillRect(0, 0, 100, 80);
+  canvas.size = {60, 50};  // the control shrank: only its area is blanked
+  ClearSurface(canvas.surface);
+  EXPECT_EQ(canvas.surface.BrushColour(), colours::kWhite);
+  EXPECT_EQ(canvas.InkBox({0, 0, 100, 80}), QRect(0, 0, 100, 80));
+  EXPECT_EQ(canvas.InkBox({0, 0, 60, 50}), QRect());
+  EXPECT_EQ(canvas.At(60, 10), colours::kRed);
+  EXPECT_EQ(canvas.At(10, 50), colours::kRed);
+}
+
+TEST_F(PlotRendering, FrameWithTheDefaults) {
+  Canvas canvas;
+  canvas.surface.SetPenColour(colours::kRed);
+  canvas.surface.SetFontColour(colours::kBlue);
+  PlotFrame(canvas.surface, defaults_);
+  EXPECT_EQ(canvas.surface.PenColour(), colours::kBlack);
+  EXPECT_EQ(canvas.surface.FontColour(), colours::kBlack);
+  // The baseline from the origin column to the right edge.
+  std::vector<std::string> baseline;
+  for (int x = 10; x < 913; ++x) baseline.push_back(Pixel(x, 625));
+  EXPECT_EQ(canvas.PixelsOf(colours::kBlack, {0, 625, 913, 1}), baseline);
+  EXPECT_EQ(canvas.InkBox({0, 600, 913, 26}), QRect(10, 625, 903, 1));
+  // The column caption, written from (200, 10).
+  const QRect caption = canvas.InkBox({0, 0, 913, 600});
+  EXPECT_GE(caption.left(), 200);
+  EXPECT_LT(caption.right(), 400);
+  EXPECT_GE(caption.top(), 10);
+  EXPECT_LT(caption.bottom(), 30);
+  // Tick labels "0" to "10000" from row 627.
+  const int columns[] = {10, 96, 183, 270, 357, 444, 531, 618, 705, 792, 879};
+  for (const int column : columns) {
+    const QRect label = canvas.InkBox({column, 627, 30, 18});
+    EXPECT_FALSE(label.isEmpty()) << column;
+    EXPECT_GE(label.left(), column);
+    EXPECT_GE(label.top(), 627);
+    EXPECT_TRUE(canvas.InkBox({column - 6, 627, 6, 18}).isEmpty() || column == 10) << column;
+  }
+}
+
+TEST_F(PlotRendering, FrameWithZoomZeroStopsBeforeTheLabels) {
+  Canvas canvas;
+  EXPECT_EQ(ErrorOf([&] { PlotFrame(canvas.surface, {0, 0.0F, 0, 1.0F}); }), "Floating point division by zero");
+  EXPECT_EQ(canvas.InkBox({0, 625, 913, 1}), QRect(10, 625, 903, 1));
+  EXPECT_FALSE(canvas.InkBox({0, 0, 913, 600}).isEmpty());
+  EXPECT_TRUE(canvas.InkBox({0, 626, 913, 19}).isEmpty());
+}
+
+TEST_F(PlotRendering, FrameFollowsTheShifts) {
+  Canvas canvas;
+  PlotFrame(canvas.surface, {100, 1.0F, 20, 1.0F});
+  EXPECT_EQ(canvas.InkBox({0, 580, 913, 26}), QRect(110, 605, 803, 1));
+  EXPECT_FALSE(canvas.InkBox({110, 607, 30, 18}).isEmpty());
+}
+
+TEST_F(PlotRendering, SingleCountIsAVerticalSegmentAtTheOriginColumn) {
+  Canvas canvas;
+  PlotFile(canvas.surface, defaults_, File("1 2 3 4\r\n1400\r\n"), 0);
+  // From the curve start (10, 595) to (10, 615), the end point unpainted.
+  EXPECT_EQ(canvas.PixelsOf(colours::kGreen, kCurveArea), Column(10, 595, 614));
+  EXPECT_EQ(canvas.InkBox(kCurveArea), QRect(10, 595, 1, 20));
+  EXPECT_EQ(canvas.surface.PenPosition(), QPoint(10, 615));
+  EXPECT_EQ(HeaderLine, "1 2 3 4");
+  EXPECT_TRUE(desktop_.messages.empty());
+}
+
+TEST_F(PlotRendering, CurveThroughEveryCount) {
+  Canvas canvas;
+  QByteArray counts = "h\r\n";
+  for (int k = 0; k < 20; ++k) counts += "0\r\n";
+  PlotFile(canvas.surface, defaults_, File(counts), 0);
+  // Down to the baseline at channel 0, then along it: channel 12 reaches column 11.
+  EXPECT_EQ(canvas.PixelsOf(colours::kGreen, kCurveArea), Column(10, 595, 625));
+  EXPECT_EQ(canvas.surface.PenPosition(), QPoint(11, 625));
+}
+
+TEST_F(PlotRendering, CurveFollowsTheViewParameters) {
+  Canvas canvas;
+  PlotFile(canvas.surface, {100, 2.5F, -5, 2.0F}, File("h\n0\n1400\n"), 0);
+  // Start (110, 600); channel 0 count 0 at (110, 630); channel 1 count 1400 at (110, 610).
+  EXPECT_EQ(canvas.PixelsOf(colours::kGreen, kCurveArea), Column(110, 600, 630));
+  EXPECT_EQ(canvas.surface.PenPosition(), QPoint(110, 610));
+}
+
+TEST_F(PlotRendering, ColourCycle) {
+  const struct {
+    std::int32_t n;
+    Colour colour;
+  } cases[] = {{0, colours::kGreen},  {1, colours::kOlive}, {2, colours::kPurple}, {3, colours::kNavy},
+               {4, colours::kRed},    {5, colours::kBlue},  {6, colours::kBlack},  {7, colours::kGreen},
+               {13, colours::kBlack}, {14, colours::kGreen}, {INT_MAX, colours::kOlive}};
+  const QString path = File("h\r\n1400\r\n");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.n);
+    EXPECT_EQ(CurveColourFor(c.n), c.colour);
+    Canvas canvas;
+    PlotFile(canvas.surface, defaults_, path, c.n);
+    EXPECT_EQ(CurveColour, c.colour);
+    EXPECT_EQ(canvas.surface.PenColour(), c.colour);
+    EXPECT_EQ(canvas.surface.FontColour(), c.colour);
+    EXPECT_EQ(canvas.PixelsOf(c.colour, kCurveArea), Column(10, 595, 614));
+  }
+}
+
+// The picture of a legend entry alone: `text` in `colour` at `slot` on a blank surface.
+QImage LegendAlone(const QString& text, Colour colour, QPoint slot) {
+  Canvas canvas;
+  canvas.surface.SetFontColour(colour);
+  canvas.surface.TextOut(slot.x(), slot.y(), text);
+  return canvas.surface.Bitmap();
+}
+
+TEST_F(PlotRendering, LegendEntriesWithoutCounts) {
+  const struct {
+    std::int32_t n;
+    QPoint slot;
+  } cases[] = {{0, {200, 25}}, {1, {200, 40}}, {2, {200, 55}}, {37, {350, 35}}};
+  const QString path = File("100 10 -5 4\r\n");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.n);
+    Canvas canvas;
+    PlotFile(canvas.surface, defaults_, path, c.n);
+    EXPECT_EQ(canvas.surface.Bitmap(), LegendAlone("100 10 -5 4", CurveColourFor(c.n), c.slot));
+  }
+  EXPECT_TRUE(desktop_.messages.empty());
+}
+
+TEST_F(PlotRendering, LegendTextIsDecodedAndEndsAtANul) {
+  Canvas gbk;
+  PlotFile(gbk.surface, defaults_, File("\xCA\xFD\xBE\xDD 1 2 3\r\n"), 0);
+  EXPECT_EQ(gbk.surface.Bitmap(), LegendAlone(QStringLiteral("数据 1 2 3"), colours::kGreen, {200, 25}));
+  Canvas nul;
+  PlotFile(nul.surface, defaults_, File(QByteArray("ab\0cd\r\n", 7)), 0);
+  EXPECT_EQ(nul.surface.Bitmap(), LegendAlone("ab", colours::kGreen, {200, 25}));
+}
+
+TEST_F(PlotRendering, EmptyFileDrawsNothing) {
+  Canvas canvas;
+  HeaderLine = "previous";
+  PlotFile(canvas.surface, defaults_, File(""), 0);
+  EXPECT_EQ(HeaderLine, "");
+  EXPECT_TRUE(canvas.InkBox(canvas.surface.Bitmap().rect()).isEmpty());
+  EXPECT_TRUE(desktop_.messages.empty());
+}
+
+TEST_F(PlotRendering, FormatErrorMessageText) {
+  EXPECT_EQ(FormatErrorMessage(QStringLiteral("C:/数据/a.dat"), 2),
+            QStringLiteral("出错文件为：C:/数据/a.dat，位置在第2行\n是否在继续进行的同时还查看这个文件?"));
+  EXPECT_EQ(FormatErrorMessage(QStringLiteral("/x"), 2147483648), QStringLiteral(
+      "出错文件为：/x，位置在第2147483648行\n是否在继续进行的同时还查看这个文件?"));
+}
+
+TEST_F(PlotRendering, FormatErrorKeepsThePointsDrawn) {
+  Canvas canvas;
+  const QString path = File("h\r\n12.5\r\n7\r\n");
+  const int descriptors = FakeDesktop::OpenDescriptors();
+  PlotFile(canvas.surface, defaults_, path, 0);
+  // The segment to the first count, 12 (row 624), stays.
+  EXPECT_EQ(canvas.PixelsOf(colours::kGreen, kCurveArea), Column(10, 595, 623));
+  ASSERT_EQ(desktop_.messages.size(), 1U);
+  const MessageRequest& message = desktop_.messages[0];
+  EXPECT_EQ(message.text, FormatErrorMessage(path, 2));
+  EXPECT_EQ(message.caption, QStringLiteral("数据格式错误"));
+  EXPECT_EQ(message.buttons, MessageButtons::OkCancel);
+  EXPECT_EQ(message.icon, MessageIcon::None);
+  EXPECT_EQ(message.default_answer, MessageAnswer::Ok);
+  EXPECT_TRUE(desktop_.opened.empty());  // answered Cancel
+  // The file is closed before the user is asked, and stays closed.
+  EXPECT_EQ(desktop_.descriptors_at_message[0], descriptors);
+  EXPECT_EQ(FakeDesktop::OpenDescriptors(), descriptors);
+}
+
+TEST_F(PlotRendering, AnsweringOkOpensTheFile) {
+  desktop_.answer = MessageAnswer::Ok;
+  Canvas canvas;
+  const QString path = File("h\r\n1,000\r\n");
+  PlotFile(canvas.surface, defaults_, path, 3);
+  ASSERT_EQ(desktop_.messages.size(), 1U);
+  EXPECT_EQ(desktop_.messages[0].text, FormatErrorMessage(path, 2));
+  EXPECT_EQ(desktop_.opened, std::vector<QString>{path});
+}
+
+TEST_F(PlotRendering, UnreadableFileDrawsThePreviousHeader) {
+  const QString fifo = dir_.Path("pipe.dat");  // exists, but cannot be read as a file
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  const QString paths[] = {fifo, dir_.Path("vanished.dat"), dir_.Root()};
+  for (const QString& path : paths) {
+    SCOPED_TRACE(path.toStdString());
+    desktop_.messages.clear();
+    Canvas canvas;
+    Canvas expected;
+    const QString good = File("PREV 1 2 3\r\n");
+    PlotFile(canvas.surface, defaults_, good, 0);
+    PlotFile(expected.surface, defaults_, good, 0);
+    PlotFile(canvas.surface, defaults_, path, 1);
+    expected.surface.SetFontColour(colours::kOlive);
+    expected.surface.TextOut(200, 40, QStringLiteral("PREV 1 2 3"));
+    EXPECT_EQ(canvas.surface.Bitmap(), expected.surface.Bitmap());
+    EXPECT_EQ(canvas.surface.PenColour(), colours::kOlive);
+    ASSERT_EQ(desktop_.messages.size(), 1U);
+    EXPECT_EQ(desktop_.messages[0].text, FormatErrorMessage(path, 1));
+  }
+}
+
+TEST_F(PlotRendering, LongHeaderLineReportsOrdinalOne) {
+  Canvas canvas;
+  const QByteArray header(120, 'h');
+  const QString path = File(header + "\r\n5\r\n");
+  PlotFile(canvas.surface, defaults_, path, 0);
+  EXPECT_EQ(HeaderLine, header.first(99));
+  EXPECT_EQ(canvas.surface.Bitmap(), LegendAlone(QString(99, u'h'), colours::kGreen, {200, 25}));
+  ASSERT_EQ(desktop_.messages.size(), 1U);
+  EXPECT_EQ(desktop_.messages[0].text, FormatErrorMessage(path, 1));
+}
+
+TEST_F(PlotRendering, HeightHundredFailsBeforeTheLegend) {
+  Canvas canvas({913, 100});
+  ClearSurface(canvas.surface);
+  const int descriptors = FakeDesktop::OpenDescriptors();
+  EXPECT_EQ(ErrorOf([&] { PlotFile(canvas.surface, defaults_, File("header\r\n5\r\n"), 2); }), "Division by zero");
+  EXPECT_EQ(HeaderLine, "header");  // read before the failure
+  EXPECT_EQ(canvas.surface.FontColour(), colours::kPurple);
+  EXPECT_TRUE(canvas.InkBox(canvas.surface.Bitmap().rect()).isEmpty());
+  EXPECT_TRUE(desktop_.messages.empty());
+  EXPECT_EQ(FakeDesktop::OpenDescriptors(), descriptors);
+}
+
+TEST_F(PlotRendering, FrameAfterACurveIsBlackAgain) {
+  Canvas canvas;
+  PlotFile(canvas.surface, defaults_, File("h\r\n1400\r\n"), 0);
+  PlotFrame(canvas.surface, defaults_);
+  EXPECT_EQ(canvas.surface.PenColour(), colours::kBlack);
+  EXPECT_EQ(canvas.surface.FontColour(), colours::kBlack);
+  EXPECT_EQ(canvas.At(500, 625), colours::kBlack);
+  EXPECT_EQ(canvas.At(10, 600), colours::kGreen);
+}
+
+// PlotFile skips work for points beside the picture; what it draws, and where
+// it leaves the pen, must be what the plain polyline through every point gives.
+TEST_F(PlotRendering, CurveEqualsThePlainPolyline) {
+  std::vector<std::int32_t> counts;
+  std::uint32_t random = 12345;
+  for (int k = 0; k < 30000; ++k) {
+    random = random * 1103515245u + 12345u;
+    const int wave = (k / 700) % 2 == 0 ? 4000 : -2500;  // the curve leaves the picture and comes back
+    counts.push_back(wave + static_cast<std::int32_t>(random >> 20) - 2048);
+  }
+  QByteArray body = "\r\n";  // an empty header: no legend text
+  for (const std::int32_t v : counts) body += QByteArray::number(v) + "\r\n";
+  const QString whole = File(body);
+  const QString broken = File(body + "12x\r\n5\r\n");
+  const TViewParameters cases[] = {{},
+                                   {-300, 1.0F, 0, 1.0F},
+                                   {5000, -1.0F, 0, 1.0F},
+                                   {-2000, 3.7F, 100, -2.0F},
+                                   {0, 0.0F, 0, 1.0F},
+                                   {950, 0.0F, 0, 1.0F},
+                                   {-5, 0.0F, 0, 1.0F},
+                                   {0, 0.03F, -200, 0.1F},
+                                   {0, 1e-4F, 300, 50.0F},
+                                   {100, 1.0F, -3000, 1.0F},
+                                   {INT_MAX, -FLT_MAX, 0, 1.0F},
+                                   {0, 40.0F, 0, 1.0F}};
+  for (const TViewParameters& parameters : cases) {
+    for (const QString& path : {whole, broken}) {
+      SCOPED_TRACE(testing::PrintToString(parameters) + (path == broken ? " broken" : ""));
+      Canvas canvas;
+      Canvas expected;
+      ClearSurface(canvas.surface);
+      ClearSurface(expected.surface);
+      PlotFile(canvas.surface, parameters, path, 0);
+      const PlotMapping mapping(parameters, 913, 645);
+      expected.surface.SetPenColour(colours::kGreen);
+      expected.surface.MoveTo(mapping.CurveStart().x(), mapping.CurveStart().y());
+      for (std::size_t k = 0; k < counts.size(); ++k) {
+        expected.surface.LineTo(mapping.MapX(static_cast<std::int64_t>(k)), mapping.MapY(counts[k]));
+      }
+      if (path == broken) expected.surface.LineTo(mapping.MapX(30000), mapping.MapY(12));
+      EXPECT_EQ(canvas.surface.PenPosition(), expected.surface.PenPosition());
+      EXPECT_TRUE(canvas.surface.Bitmap() == expected.surface.Bitmap());
+    }
+  }
+  EXPECT_EQ(desktop_.messages.size(), std::size(cases));
+}
+
+TEST_F(PlotRendering, ExtremeViewParametersNeverMisbehave) {
+  const TViewParameters cases[] = {{INT_MAX, FLT_MAX, INT_MAX, FLT_MAX},
+                                   {INT_MIN, -FLT_MAX, INT_MIN, -FLT_MAX},
+                                   {INT_MIN, FLT_TRUE_MIN, INT_MAX, -FLT_TRUE_MIN},
+                                   {-5000, 1e-4F, 300, 1e-30F}};
+  const QString path = File("h\r\n-2147483648\r\n2147483647\r\n0\r\n5\r\n");
+  for (const TViewParameters& parameters : cases) {
+    Canvas canvas;
+    ClearSurface(canvas.surface);
+    PlotFrame(canvas.surface, parameters);
+    PlotFile(canvas.surface, parameters, path, 0);
+  }
+  EXPECT_TRUE(desktop_.messages.empty());
+}
+
+}  // namespace
+}  // namespace qkt

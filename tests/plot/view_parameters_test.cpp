@@ -1,1 +1,350 @@
+// View parameters, the mapping of channels, counts and legend slots to pixels,
+// and the pointer readout.
+#include "plot/view_parameters.h"
+
 #include <gtest/gtest.h>
+
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "platform/errors.h"
+#include "platform/number_conversion.h"
+#include "tests/plot/printers.h"
+#include "tests/support/platform_error.h"
+
+namespace qkt {
+
+namespace {
+
+using test::ErrorOf;
+
+constexpr TViewParameters kStart{7, 3.0F, 9, 4.0F};
+
+struct TakeCase {
+  QString t1, t2, t3, t4;
+  TViewParameters expected;
+  std::optional<std::string> error;
+};
+
+void PrintTo(const TakeCase& c, std::ostream* os) {
+  *os << "'" << c.t1.toStdString() << "' '" << c.t2.toStdString() << "' '" << c.t3.toStdString() << "' '"
+      << c.t4.toStdString() << "'";
+}
+
+class TakeViewParametersCases : public testing::TestWithParam<TakeCase> {};
+
+TEST_P(TakeViewParametersCases, ConvertsInOrder) {
+  const TakeCase& c = GetParam();
+  TViewParameters parameters = kStart;
+  EXPECT_EQ(ErrorOf([&] { TakeViewParameters(parameters, c.t1, c.t2, c.t3, c.t4); }), c.error);
+  EXPECT_EQ(parameters, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, TakeViewParametersCases,
+    testing::Values(
+        TakeCase{"", "", "", "", kStart, std::nullopt},
+        TakeCase{"", "", "-5", "", {7, 3.0F, -5, 4.0F}, std::nullopt},
+        TakeCase{"0", "1.0", "0", "1.0", {0, 1.0F, 0, 1.0F}, std::nullopt},
+        TakeCase{"+8", "1.", "-0", ".5", {8, 1.0F, 0, 0.5F}, std::nullopt},
+        TakeCase{"12", "2.5e1", "3", "1E-1", {12, 25.0F, 3, 0.1F}, std::nullopt},
+        TakeCase{" 5", " 2.5 ", "", "", {5, 2.5F, 9, 4.0F}, std::nullopt},
+        TakeCase{"2147483647", "3.4028235e38", "-2147483648", "-3.4028235e38", {INT_MAX, FLT_MAX, INT_MIN, -FLT_MAX},
+                 std::nullopt},
+        TakeCase{"", "16777217", "", "1e-50", {7, 16777216.0F, 9, 0.0F}, std::nullopt},
+        TakeCase{"1-2", "2", "3", "4", kStart, "'1-2' is not a valid integer value"},
+        TakeCase{"12", "abc", "3", "4", {12, 3.0F, 9, 4.0F}, "'abc' is not a valid floating point value"},
+        TakeCase{"12", "2.5", "  ", "4", {12, 2.5F, 9, 4.0F}, "'  ' is not a valid integer value"},
+        TakeCase{"12", "2.5", "1", " ", {12, 2.5F, 1, 4.0F}, "' ' is not a valid floating point value"},
+        TakeCase{"5 ", "", "", "", kStart, "'5 ' is not a valid integer value"},
+        TakeCase{"-", "", "", "", kStart, "'-' is not a valid integer value"},
+        TakeCase{"2147483648", "", "", "", kStart, "'2147483648' is not a valid integer value"},
+        TakeCase{"-2147483649", "", "", "", kStart, "'-2147483649' is not a valid integer value"},
+        TakeCase{"99999999999999999999", "", "", "", kStart, "'99999999999999999999' is not a valid integer value"},
+        TakeCase{"%1", "", "", "", kStart, "'%1' is not a valid integer value"},
+        TakeCase{"一", "", "", "", kStart, "'一' is not a valid integer value"},
+        TakeCase{"1", "1..5", "", "", {1, 3.0F, 9, 4.0F}, "'1..5' is not a valid floating point value"},
+        TakeCase{"", ".", "", "", kStart, "'.' is not a valid floating point value"},
+        TakeCase{"", "1e", "", "", kStart, "'1e' is not a valid floating point value"},
+        TakeCase{"", "e5", "", "", kStart, "'e5' is not a valid floating point value"},
+        TakeCase{"", "1,5", "", "", kStart, "'1,5' is not a valid floating point value"},
+        TakeCase{"", "inf", "", "", kStart, "'inf' is not a valid floating point value"},
+        TakeCase{"1", "1e39", "2", "3", {1, 3.0F, 9, 4.0F}, "Floating point overflow"},
+        TakeCase{"1", "2", "3", "-1e39", {1, 2.0F, 3, 4.0F}, "Floating point overflow"},
+        TakeCase{"", "1e400", "", "", kStart, "Floating point overflow"},
+        TakeCase{"", "3.40282356e38", "", "", {7, FLT_MAX, 9, 4.0F}, std::nullopt},  // rounds down to the largest
+        TakeCase{"", "3.4028236e38", "", "", kStart, "Floating point overflow"}));
+
+TEST(TakeViewParameters, DecimalSeparatorOfTheLocale) {
+  const QChar saved = DecimalSeparator();
+  SetDecimalSeparator(u',');
+  TViewParameters parameters = kStart;
+  const auto with_point = ErrorOf([&] { TakeViewParameters(parameters, "", "", "", "1.5"); });
+  const auto with_comma = ErrorOf([&] { TakeViewParameters(parameters, "", "2,5", "", ""); });
+  SetDecimalSeparator(saved);
+  EXPECT_EQ(with_point, "'1.5' is not a valid floating point value");
+  EXPECT_EQ(with_comma, std::nullopt);
+  EXPECT_EQ(parameters.XZoom, 2.5F);
+  EXPECT_EQ(parameters.YZoom, 4.0F);
+}
+
+struct MapCase {
+  const char* name;
+  TViewParameters parameters;
+  int width, height;
+  std::int64_t channel;
+  std::int32_t count;
+  int x, y;  // MapX(channel), MapY(count)
+  QPoint start;
+};
+
+void PrintTo(const MapCase& c, std::ostream* os) { *os << c.name; }
+
+class MappingCases : public testing::TestWithParam<MapCase> {};
+
+TEST_P(MappingCases, ChannelsAndCountsToPixels) {
+  const MapCase& c = GetParam();
+  const PlotMapping mapping(c.parameters, c.width, c.height);
+  EXPECT_EQ(mapping.MapX(c.channel), c.x);
+  EXPECT_EQ(mapping.MapY(c.count), c.y);
+  EXPECT_EQ(mapping.CurveStart(), c.start);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Points, MappingCases,
+    testing::Values(
+        MapCase{"origin", {}, 913, 645, 0, 0, 10, 625, {10, 595}},
+        MapCase{"channel 1000 count 1470", {}, 913, 645, 1000, 1470, 96, 614, {10, 595}},
+        MapCase{"zoom 2.5", {0, 2.5F, 0, 1.0F}, 913, 645, 10, 0, 12, 625, {10, 595}},
+        MapCase{"shifts", {100, 1.0F, -5, 1.0F}, 913, 645, 0, 0, 110, 630, {110, 600}},
+        MapCase{"vertical zoom", {0, 1.0F, 0, 2.0F}, 913, 645, 0, 1400, 10, 605, {10, 595}},
+        MapCase{"negative count", {}, 913, 645, 0, -140, 10, 626, {10, 595}},
+        MapCase{"negative zoom truncates toward zero", {0, -1.0F, 0, 1.0F}, 913, 645, 200, 0, -7, 625, {10, 595}},
+        MapCase{"negative zoom", {0, -1.0F, 0, 1.0F}, 913, 645, 100, 0, 1, 625, {10, 595}},
+        MapCase{"row truncates toward zero", {}, 913, 0, 0, -2730, 10, 0, {10, -50}},
+        MapCase{"largest shifts and zooms", {INT_MAX, FLT_MAX, INT_MAX, FLT_MAX}, 913, 645, INT64_MAX, INT_MAX,
+                INT_MAX, INT_MIN, {INT_MAX, -2147483052}},
+        MapCase{"smallest shifts and zooms", {INT_MIN, -FLT_MAX, INT_MIN, -FLT_MAX}, 913, 645, INT64_MAX, INT_MAX,
+                INT_MIN, INT_MAX, {-2147483638, INT_MAX}},
+        MapCase{"smallest count", {INT_MIN, FLT_MAX, INT_MIN, FLT_MAX}, 913, 645, 0, INT_MIN, -2147483638, INT_MAX,
+                {-2147483638, INT_MAX}},
+        MapCase{"tiny zooms", {0, FLT_TRUE_MIN, 0, -FLT_TRUE_MIN}, 913, 645, INT64_MAX, INT_MAX, 10, 625,
+                {10, 595}}),
+    [](const testing::TestParamInfo<MapCase>& param_info) {
+      std::string name;
+      for (const char* p = param_info.param.name; *p != '\0'; ++p) name += std::isalnum(*p) != 0 ? *p : '_';
+      return name;
+    });
+
+TEST(TickLabels, DefaultsOnAPicture913Wide) {
+  const auto labels = PlotMapping({}, 913, 645).TickLabels();
+  const int columns[] = {10, 96, 183, 270, 357, 444, 531, 618, 705, 792, 879};
+  ASSERT_EQ(labels.size(), std::size(columns));
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    EXPECT_EQ(labels[i].text, QString::number(i * 1000));
+    EXPECT_EQ(labels[i].position, QPoint(columns[i], 627));
+  }
+}
+
+TEST(TickLabels, ShiftsMoveTheRow) {
+  const auto labels = PlotMapping({0, 1.0F, -5, 1.0F}, 913, 645).TickLabels();
+  ASSERT_FALSE(labels.empty());
+  EXPECT_EQ(labels.front().position, QPoint(10, 632));
+}
+
+TEST(TickLabels, ZoomMinusOneDrawsNone) { EXPECT_TRUE(PlotMapping({0, -1.0F, 0, 1.0F}, 913, 645).TickLabels().empty()); }
+
+TEST(TickLabels, ZoomZero) {
+  EXPECT_EQ(ErrorOf([] { PlotMapping({0, 0.0F, 0, 1.0F}, 913, 645).TickLabels(); }),
+            "Floating point division by zero");
+  EXPECT_EQ(ErrorOf([] { PlotMapping({0, -0.0F, 0, 1.0F}, 913, 645).TickLabels(); }),
+            "Floating point division by zero");
+  // 0 / 0: no label.
+  std::vector<TickLabel> labels{{"x", {}}};
+  EXPECT_EQ(ErrorOf([&] { labels = PlotMapping({913, 0.0F, 0, 1.0F}, 913, 645).TickLabels(); }), std::nullopt);
+  EXPECT_TRUE(labels.empty());
+}
+
+struct LabelCase {
+  std::int32_t x_shift;
+  float x_zoom;
+  int width;
+};
+
+void PrintTo(const LabelCase& c, std::ostream* os) {
+  *os << "XShift " << c.x_shift << " XZoom " << c.x_zoom << " W " << c.width;
+}
+
+class TickLabelsAgainstEveryLabel : public testing::TestWithParam<LabelCase> {};
+
+// Every label of the rule is worked out here; the labels returned must be
+// some of them, and must include the last label at every column of the picture.
+TEST_P(TickLabelsAgainstEveryLabel, SamePicture) {
+  const LabelCase& c = GetParam();
+  const TViewParameters parameters{c.x_shift, c.x_zoom, 0, 1.0F};
+  const auto labels = PlotMapping(parameters, c.width, 645).TickLabels();
+
+  const double bound = (c.width - static_cast<double>(c.x_shift)) / (static_cast<double>(c.x_zoom) * 100.0) + 1.0;
+  const double step = ((1.0 / 11.5) * static_cast<double>(c.x_zoom)) * 1000.0;
+  std::map<int, std::int64_t> last_at_column;
+  std::set<std::pair<int, std::int64_t>> every_label;
+  for (std::int64_t i = 0; static_cast<double>(i) <= bound; ++i) {
+    const int column = static_cast<int>(step * static_cast<double>(i) + (c.x_shift + 10.0));
+    last_at_column[column] = i;
+    every_label.insert({column, i});
+  }
+
+  std::int64_t previous = -1;
+  std::set<std::int64_t> returned;
+  for (const TickLabel& label : labels) {
+    const std::int64_t i = label.text.toLongLong() / 1000;
+    EXPECT_EQ(label.text, QString::number(i * 1000));
+    EXPECT_EQ(label.position.y(), 627);
+    EXPECT_TRUE(every_label.contains({label.position.x(), i})) << label.text.toStdString();
+    EXPECT_GT(i, previous);
+    previous = i;
+    returned.insert(i);
+  }
+  for (const auto& [column, i] : last_at_column) {
+    if (column >= 0 && column < c.width) {
+      EXPECT_TRUE(returned.contains(i)) << "column " << column;
+    }
+  }
+  EXPECT_LE(static_cast<std::int64_t>(labels.size()), TickLabelLimit(c.width));
+}
+
+INSTANTIATE_TEST_SUITE_P(Zooms, TickLabelsAgainstEveryLabel,
+                         testing::Values(LabelCase{0, 1.0F, 913}, LabelCase{500, 2.5F, 913},
+                                         LabelCase{-5000, 0.05F, 913}, LabelCase{-3000, 0.3F, 913},
+                                         LabelCase{0, 0.00075F, 913}, LabelCase{0, 0.0001F, 913},
+                                         LabelCase{-100, 0.01F, 600}, LabelCase{0, 0.001F, 50},
+                                         LabelCase{5000, -10.0F, 913}, LabelCase{2000, -0.01F, 913},
+                                         LabelCase{-20, 1.0F, 913}, LabelCase{0, 1.0F, 0}));
+
+TEST(TickLabels, ExtremeValuesStayBounded) {
+  const TViewParameters cases[] = {
+      {INT_MIN, FLT_MAX, 0, 1.0F},        {INT_MAX, -FLT_MAX, 0, 1.0F},   {0, FLT_TRUE_MIN, 0, 1.0F},
+      {INT_MIN, FLT_TRUE_MIN, 0, 1.0F},   {INT_MAX, -FLT_TRUE_MIN, 0, 1.0F}, {0, 1e-6F, INT_MIN, 1.0F},
+      {-1000000, 1e-3F, INT_MAX, 1.0F},   {INT_MIN, 1.0F, 0, 1.0F},       {INT_MAX, 1.0F, 0, 1.0F},
+      {0, -1e-30F, 0, 1.0F},              {INT_MAX, 1e-30F, 0, 1.0F},
+  };
+  for (const TViewParameters& parameters : cases) {
+    for (const int width : {0, 1, 913, 100000}) {
+      SCOPED_TRACE(testing::PrintToString(parameters) + " W " + std::to_string(width));
+      const auto labels = PlotMapping(parameters, width, 645).TickLabels();
+      EXPECT_LE(static_cast<std::int64_t>(labels.size()), TickLabelLimit(width));
+      for (std::size_t i = 1; i < labels.size(); ++i) {
+        const int step = labels[i].position.x() - labels[i - 1].position.x();
+        EXPECT_TRUE(parameters.XZoom > 0 ? step > 0 : step < 0);
+      }
+    }
+  }
+  // Labels piled on one column: only the last of them.
+  const auto piled = PlotMapping({0, FLT_TRUE_MIN, 0, 1.0F}, 913, 645).TickLabels();
+  ASSERT_EQ(piled.size(), 1U);
+  EXPECT_EQ(piled[0].position, QPoint(10, 627));
+}
+
+struct SlotCase {
+  int height;
+  std::int32_t n;
+  QPoint slot;
+};
+
+void PrintTo(const SlotCase& c, std::ostream* os) { *os << "H " << c.height << " n " << c.n; }
+
+class LegendSlotCases : public testing::TestWithParam<SlotCase> {};
+
+TEST_P(LegendSlotCases, TopLeftCorner) {
+  const SlotCase& c = GetParam();
+  EXPECT_EQ(PlotMapping({}, 913, c.height).LegendSlot(c.n), c.slot);
+}
+
+INSTANTIATE_TEST_SUITE_P(Slots, LegendSlotCases,
+                         testing::Values(SlotCase{645, 0, {200, 25}}, SlotCase{645, 1, {200, 40}},
+                                         SlotCase{645, 2, {200, 55}}, SlotCase{645, 36, {200, 565}},
+                                         SlotCase{645, 37, {350, 35}}, SlotCase{60, 3, {50, 30}},
+                                         SlotCase{0, 10, {50, 75}}, SlotCase{101, INT_MAX, {INT_MAX, 25}},
+                                         SlotCase{99, INT_MIN, {INT_MIN, 25}},
+                                         SlotCase{INT_MIN, 1, {200, 40}}, SlotCase{INT_MAX, INT_MAX, {350, 111}}));
+
+TEST(LegendSlot, HeightHundredDividesByZero) {
+  EXPECT_EQ(ErrorOf([] { PlotMapping({}, 913, 100).LegendSlot(0); }), "Division by zero");
+}
+
+struct ReadoutCase {
+  const char* name;
+  TReadoutScale scale;
+  int height, x, y;
+  std::int64_t energy;
+  std::int32_t electrons;
+  std::optional<std::string> error;
+};
+
+void PrintTo(const ReadoutCase& c, std::ostream* os) { *os << c.name; }
+
+class ReadoutCases : public testing::TestWithParam<ReadoutCase> {};
+
+TEST_P(ReadoutCases, EnergyAndElectrons) {
+  const ReadoutCase& c = GetParam();
+  Readout readout;
+  EXPECT_EQ(ErrorOf([&] { readout = ReadoutAt(c.scale, c.height, c.x, c.y); }), c.error);
+  if (!c.error) {
+    EXPECT_EQ(readout.energy, c.energy);
+    EXPECT_EQ(readout.electrons, c.electrons);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Points, ReadoutCases,
+    testing::Values(
+        ReadoutCase{"origin", {0, 0, 1, 1}, 645, 10, 625, 0, 0, std::nullopt},
+        ReadoutCase{"channel 1000", {0, 0, 1, 1}, 645, 97, 615, 1000, 1400, std::nullopt},
+        ReadoutCase{"whole zoom 3", {0, 0, 1, 3}, 645, 10, 615, 0, 460, std::nullopt},
+        ReadoutCase{"whole zoom -3", {0, 0, 1, -3}, 645, 10, 615, 0, -460, std::nullopt},
+        ReadoutCase{"horizontal zoom 2", {0, 0, 2, 1}, 645, 97, 625, 500, 0, std::nullopt},
+        ReadoutCase{"horizontal zoom -1", {0, 0, -1, 1}, 645, 20, 625, -115, 0, std::nullopt},
+        ReadoutCase{"left of the origin", {0, 0, 1, 1}, 645, 0, 630, -115, -700, std::nullopt},
+        ReadoutCase{"shifts", {100, -5, 1, 1}, 645, 110, 630, 0, 0, std::nullopt},
+        ReadoutCase{"vertical whole zoom 0", {0, 0, 1, 0}, 645, 97, 615, 0, 0, "Division by zero"},
+        ReadoutCase{"both whole zooms 0", {0, 0, 0, 0}, 645, 97, 615, 0, 0, "Division by zero"},
+        ReadoutCase{"horizontal whole zoom 0", {0, 0, 0, 1}, 645, 97, 615, 0, 0, "Floating point division by zero"},
+        ReadoutCase{"0 / 0 at the origin column", {0, 0, 0, 1}, 645, 10, 615, 0, 0,
+                    "Floating point division by zero"},
+        ReadoutCase{"extreme shift and pointer", {INT_MIN, INT_MIN, 1, 1}, 645, INT_MAX, INT_MIN, 49392123777,
+                    140 * 625, std::nullopt},
+        ReadoutCase{"extreme zooms", {0, 0, INT_MIN, INT_MIN}, 645, INT_MIN, 0, 11, 0, std::nullopt},
+        ReadoutCase{"electron count wraps", {0, 0, 1, 1}, 645, 10, -19999375, 0, -1494967296, std::nullopt}),
+    [](const testing::TestParamInfo<ReadoutCase>& param_info) {
+      std::string name;
+      for (const char* p = param_info.param.name; *p != '\0'; ++p) name += std::isalnum(*p) != 0 ? *p : '_';
+      return name;
+    });
+
+TEST(Readout, ScaleTakesWholeZooms) {
+  const struct {
+    float zoom;
+    std::int32_t whole;
+  } cases[] = {{1.7F, 1}, {0.9F, 0}, {-1.7F, -1}, {-0.5F, 0}, {FLT_MAX, INT_MAX}, {-FLT_MAX, INT_MIN},
+               {2147483648.0F, INT_MAX}, {-2147483648.0F, INT_MIN}};
+  for (const auto& c : cases) {
+    const TReadoutScale scale = ReadoutScaleOf({3, c.zoom, -4, c.zoom});
+    EXPECT_EQ(scale.XZoomWhole, c.whole) << c.zoom;
+    EXPECT_EQ(scale.YZoomWhole, c.whole) << c.zoom;
+    EXPECT_EQ(scale.XShift, 3);
+    EXPECT_EQ(scale.YShift, -4);
+  }
+}
+
+TEST(Readout, Text) {
+  EXPECT_EQ(ReadoutText({1000, 1400}), QStringLiteral("能量：1000  电子数：1400"));
+  EXPECT_EQ(ReadoutText({-115, -700}), QStringLiteral("能量：-115  电子数：-700"));
+}
+
+}  // namespace
+}  // namespace qkt

@@ -1,0 +1,27 @@
+// qktplot: the entry of the program. It takes no arguments and returns 0.
+#include <QIcon>
+
+#include "app/window_set.h"
+#include "platform/desktop.h"
+#include "platform/widgets/application.h"
+#include "platform/widgets/exception_report.h"
+#include "platform/widgets/file_dialogs.h"
+#include "platform/widgets/widget_desktop.h"
+
+int main(int argc, char** argv) {
+  qkt::Application application(argc, argv);
+  QApplication::setApplicationName(QString::fromUtf8(qkt::kApplicationTitle));
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/qktplot.png")));
+  qkt::WidgetDesktop desktop;
+  qkt::QtFileDialogs dialogs;
+  qkt::InstallDesktop(&desktop);
+  qkt::InstallFileDialogs(&dialogs);
+  // An exception that escapes start-up or the event loop is shown like any other.
+  qkt::RunHandler([] {
+    qkt::WindowSet windows;
+    QApplication::exec();
+  });
+  qkt::InstallFileDialogs(nullptr);
+  qkt::InstallDesktop(nullptr);
+  return 0;
+}

@@ -1,0 +1,246 @@
+// PlotFile on a long spectrum against the plainest pass over the same file:
+// counting its line feeds with read() in large blocks. Both read the file from
+// the page cache; the ratio of their times is what this benchmark reports.
+// Afterwards two child runs plot a 14-million-count and a 1.4-million-count
+// file once each and report their peak resident memory, which must not grow
+// with the file.
+//
+// Usage: plot_file_bench [Google Benchmark flags]
+//        plot_file_bench --plot-once <path>   (the child run: prints peak RSS in KiB)
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/plot_surface.h"
+#include "plot/plot_rendering.h"
+#include "plot/view_parameters.h"
+
+namespace {
+
+constexpr std::int64_t kLongSpectrum = 14'000'000;
+constexpr std::int64_t kShortSpectrum = 1'400'000;
+constexpr QSize kPicture(913, 645);
+
+// Writes a spectrum of `counts` channels: a header line, then one count per
+// line with CR LF, shaped like a measured spectrum (a decaying background,
+// repeated peaks, noise), between 0 and about 5000.
+void WriteSpectrum(const std::string& path, std::int64_t counts) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) throw std::runtime_error("cannot create " + path);
+  std::vector<char> block(std::size_t{1} << 20);
+  std::size_t used = 0;
+  const auto flush = [&] {
+    for (std::size_t done = 0; done < used;) {
+      const ssize_t n = ::write(fd, block.data() + done, used - done);
+      if (n <= 0) throw std::runtime_error("cannot write " + path);
+      done += static_cast<std::size_t>(n);
+    }
+    used = 0;
+  };
+  const char header[] = "100 10 -5 4\r\n";
+  std::memcpy(block.data(), header, sizeof header - 1);
+  used = sizeof header - 1;
+  std::uint64_t random = 0x9E3779B97F4A7C15u;
+  for (std::int64_t k = 0; k < counts; ++k) {
+    random ^= random << 13;
+    random ^= random >> 7;
+    random ^= random << 17;
+    const double offset = static_cast<double>(k % 250000 - 125000) / 4000.0;
+    const double shape = 1000.0 + 600.0 * std::exp(static_cast<double>(k) / -3e6) +
+                         3400.0 * std::exp(-0.5 * offset * offset);
+    const double noise = static_cast<double>(random % 121) - 60.0;
+    const int value = std::clamp(static_cast<int>(shape + noise), 0, 5200);
+    if (block.size() - used < 16) flush();
+    used = static_cast<std::size_t>(std::to_chars(block.data() + used, block.data() + block.size(), value).ptr -
+                                    block.data());
+    block[used++] = '\r';
+    block[used++] = '\n';
+  }
+  flush();
+  ::close(fd);
+}
+
+// The spectra, written once for the whole run into a folder removed at its end.
+struct Spectra {
+  Spectra() {
+    if (!folder.isValid()) throw std::runtime_error("cannot create a temporary folder");
+    long_path = QDir(folder.path()).filePath("long.dat").toStdString();
+    short_path = QDir(folder.path()).filePath("short.dat").toStdString();
+    WriteSpectrum(long_path, kLongSpectrum);
+    WriteSpectrum(short_path, kShortSpectrum);
+  }
+  QTemporaryDir folder;
+  std::string long_path;
+  std::string short_path;
+};
+
+Spectra& TheSpectra() {
+  static Spectra spectra;
+  return spectra;
+}
+
+std::int64_t FileSize(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 ? info.st_size : 0;
+}
+
+// The baseline: read() in 1 MiB blocks and count the line feeds.
+std::int64_t CountLineFeeds(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  static std::vector<char> block(std::size_t{1} << 20);
+  std::int64_t line_feeds = 0;
+  for (;;) {
+    const ssize_t n = ::read(fd, block.data(), block.size());
+    if (n <= 0) break;
+    line_feeds += std::count(block.data(), block.data() + n, '\n');
+  }
+  ::close(fd);
+  return line_feeds;
+}
+
+void BM_CountLineFeeds(benchmark::State& state) {
+  const std::string& path = TheSpectra().long_path;
+  for (auto _ : state) benchmark::DoNotOptimize(CountLineFeeds(path));
+  state.SetBytesProcessed(state.iterations() * FileSize(path));
+  state.SetItemsProcessed(state.iterations() * kLongSpectrum);
+}
+
+void PlotWithZoom(benchmark::State& state, float x_zoom) {
+  const QString path = QString::fromStdString(TheSpectra().long_path);
+  qkt::PlotSurface surface([] { return kPicture; });
+  qkt::ClearSurface(surface);
+  const qkt::TViewParameters parameters{0, x_zoom, 0, 1.0F};
+  for (auto _ : state) qkt::PlotFile(surface, parameters, path, 0);
+  state.SetBytesProcessed(state.iterations() * FileSize(TheSpectra().long_path));
+  state.SetItemsProcessed(state.iterations() * kLongSpectrum);
+}
+
+// The default view: the first 10 000 channels or so fill the picture.
+void BM_PlotFile(benchmark::State& state) { PlotWithZoom(state, 1.0F); }
+
+// Zoomed out until the whole spectrum fits the picture: every segment is drawn.
+void BM_PlotFileWholeSpectrumInView(benchmark::State& state) {
+  PlotWithZoom(state, static_cast<float>(900 * 11.5 / kLongSpectrum));
+}
+
+double Minimum(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
+
+// Repeated and interleaved (see main), so that all see the same machine load;
+// the minimum is the run least disturbed by other work on the machine.
+void Configure(benchmark::internal::Benchmark* benchmark) {
+  benchmark->Unit(benchmark::kMillisecond)->Repetitions(10)->MinTime(0.5)->DisplayAggregatesOnly()
+      ->ComputeStatistics("min", Minimum);
+}
+
+BENCHMARK(BM_CountLineFeeds)->Apply(Configure);
+BENCHMARK(BM_PlotFile)->Apply(Configure);
+BENCHMARK(BM_PlotFileWholeSpectrumInView)->Apply(Configure);
+
+// The console report, keeping each benchmark's median and minimum time for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  RatioReporter() : ConsoleReporter(OO_Tabular) {}
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.run_type == Run::RT_Aggregate) {
+        times[run.aggregate_name][run.run_name.function_name] = run.GetAdjustedRealTime();
+      }
+    }
+  }
+  // Milliseconds per pass, by statistic ("median", "min") and benchmark.
+  std::map<std::string, std::map<std::string, double>> times;
+};
+
+// Peak resident memory of a child run that plots `path` once, in KiB.
+long PeakRssOfOnePlot(const std::string& path) {
+  const char* self = "/proc/self/exe";
+  int pipe_ends[2];
+  if (::pipe(pipe_ends) != 0) return -1;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::dup2(pipe_ends[1], STDOUT_FILENO);
+    ::execl(self, self, "--plot-once", path.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(pipe_ends[1]);
+  char text[64] = {};
+  const ssize_t n = ::read(pipe_ends[0], text, sizeof text - 1);
+  ::close(pipe_ends[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return n > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? std::atol(text) : -1;
+}
+
+int PlotOnce(const char* path) {
+  qkt::PlotSurface surface([] { return kPicture; });
+  qkt::ClearSurface(surface);
+  qkt::PlotFile(surface, {}, QString::fromLocal8Bit(path), 0);
+  rusage usage {};
+  ::getrusage(RUSAGE_SELF, &usage);
+  std::printf("%ld\n", usage.ru_maxrss);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication application(argc, argv);  // fonts for the legend text
+  if (argc == 3 && std::strcmp(argv[1], "--plot-once") == 0) return PlotOnce(argv[2]);
+
+  // Repetitions of the benchmarks run in random order unless told otherwise.
+  char interleave[] = "--benchmark_enable_random_interleaving=true";
+  std::vector<char*> arguments{argv[0], interleave};
+  for (int i = 1; i < argc; ++i) arguments.push_back(argv[i]);
+  int count = static_cast<int>(arguments.size());
+  benchmark::Initialize(&count, arguments.data());
+  argc = count;
+  argv = arguments.data();
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  const Spectra& spectra = TheSpectra();
+  std::printf("Spectrum: %lld counts, %lld bytes; picture %d x %d\n", static_cast<long long>(kLongSpectrum),
+              static_cast<long long>(FileSize(spectra.long_path)), kPicture.width(), kPicture.height());
+  CountLineFeeds(spectra.long_path);  // into the page cache
+
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  std::printf("\n");
+  for (const char* statistic : {"min", "median"}) {
+    const std::map<std::string, double>& times = reporter.times[statistic];
+    const auto baseline = times.find("BM_CountLineFeeds");
+    for (const char* name : {"BM_PlotFile", "BM_PlotFileWholeSpectrumInView"}) {
+      const auto plot = times.find(name);
+      if (plot == times.end() || baseline == times.end()) continue;
+      std::printf("%s / line-feed count (%s): %.2f ms / %.2f ms = %.2f%s\n", name + 3, statistic, plot->second,
+                  baseline->second, plot->second / baseline->second,
+                  std::strcmp(name, "BM_PlotFile") == 0 ? " (target: at most 3)" : "");
+    }
+  }
+  const long rss_long = PeakRssOfOnePlot(spectra.long_path);
+  const long rss_short = PeakRssOfOnePlot(spectra.short_path);
+  std::printf("Peak RSS of one plot: %lld counts %ld KiB, %lld counts %ld KiB (ratio %.3f)\n",
+              static_cast<long long>(kLongSpectrum), rss_long, static_cast<long long>(kShortSpectrum), rss_short,
+              rss_short > 0 ? static_cast<double>(rss_long) / static_cast<double>(rss_short) : 0.0);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,45 @@
+#include "platform/widgets/exception_report.h"
+
+#include <QCoreApplication>
+#include <exception>
+#include <new>
+
+#include "platform/desktop.h"
+#include "platform/errors.h"
+
+namespace qkt {
+
+QString ExceptionReportText(const QString& message) {
+  if (!message.isEmpty() && message.back() > QChar(u'.')) return message + u'.';
+  return message;
+}
+
+void ShowExceptionReport(const QString& message) {
+  MessageRequest request;
+  request.text = ExceptionReportText(message);
+  request.caption = QCoreApplication::applicationName();
+  request.buttons = MessageButtons::Ok;
+  request.icon = MessageIcon::Error;
+  request.default_answer = MessageAnswer::Ok;
+  CurrentDesktop().ShowMessage(request);
+}
+
+void ReportCurrentException() noexcept {
+  try {
+    try {
+      throw;
+    } catch (const PlatformError& error) {
+      ShowExceptionReport(error.Message());
+    } catch (const std::bad_alloc&) {
+      ShowExceptionReport(QStringLiteral("Out of memory"));
+    } catch (const std::exception& error) {
+      ShowExceptionReport(QString::fromUtf8(error.what()));
+    } catch (...) {
+      ShowExceptionReport(QString());
+    }
+  } catch (...) {
+    // The report itself failed (no memory for a message box): nothing is left to tell the user with.
+  }
+}
+
+}  // namespace qkt

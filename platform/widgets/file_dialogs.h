@@ -1,0 +1,59 @@
+#pragma once
+// The file dialogs, reached through one replaceable service so that tests can
+// answer them without a person: the program installs QtFileDialogs, tests
+// install fakes, and until one is installed every dialog is cancelled.
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+class QFileDialog;
+class QWidget;
+
+namespace qkt {
+
+// An open-file dialog's settings.
+struct OpenFileRequest {
+  // Filter pairs in the form "description|pattern|description|pattern"; a
+  // pattern may list several masks separated by ";".
+  QString filter;
+  bool multiple_selection = false;
+  // When false, names of files that do not exist may be typed and are returned too.
+  bool must_exist = true;
+};
+
+class FileDialogs {
+ public:
+  virtual ~FileDialogs() = default;
+  // Shows an open-file dialog owned by `owner`; the chosen paths in the
+  // dialog's order, or nothing when the user cancels.
+  virtual std::optional<QStringList> OpenFiles(QWidget* owner, const OpenFileRequest& request) = 0;
+};
+
+// The file dialogs in use; cancelling ones until others are installed.
+FileDialogs& CurrentFileDialogs();
+// Installs `dialogs` (not owned; nullptr restores the cancelling ones) and returns the previous ones.
+FileDialogs* InstallFileDialogs(FileDialogs* dialogs);
+
+// The toolkit's own (not the desktop's native) file dialogs, modal. Each run
+// starts in the working folder; later dialogs start where the last accepted one ended.
+class QtFileDialogs final : public FileDialogs {
+ public:
+  std::optional<QStringList> OpenFiles(QWidget* owner, const OpenFileRequest& request) override;
+
+ private:
+  QString last_folder_;
+};
+
+// The toolkit's name filters for a filter in "description|pattern" form; a
+// description that already ends with its patterns in brackets is used as it
+// stands, so "(*.dat)|*.dat" shows as "(*.dat)".
+QStringList QtNameFilters(const QString& filter);
+
+// The dialog QtFileDialogs shows for `request`, not yet shown.
+std::unique_ptr<QFileDialog> MakeOpenFileDialog(QWidget* owner, const OpenFileRequest& request);
+// The files chosen in an accepted dialog made by MakeOpenFileDialog, in the order given.
+QStringList ChosenFiles(const QFileDialog& dialog);
+
+}  // namespace qkt

@@ -1,0 +1,45 @@
+#include "platform/widgets/widget_desktop.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QMessageBox>
+#include <QUrl>
+
+namespace qkt {
+namespace {
+
+QMessageBox::Icon BoxIcon(MessageIcon icon) {
+  switch (icon) {
+    case MessageIcon::Error:
+      return QMessageBox::Critical;
+    case MessageIcon::Warning:
+      return QMessageBox::Warning;
+    case MessageIcon::Information:
+      return QMessageBox::Information;
+    case MessageIcon::None:
+      break;
+  }
+  return QMessageBox::NoIcon;
+}
+
+}  // namespace
+
+MessageAnswer WidgetDesktop::ShowMessage(const MessageRequest& request) {
+  const bool with_cancel = request.buttons == MessageButtons::OkCancel;
+  // Owned by the active window, so a window that stays on top cannot cover the box.
+  QMessageBox box(BoxIcon(request.icon), request.caption, request.text,
+                  with_cancel ? (QMessageBox::Ok | QMessageBox::Cancel) : QMessageBox::Ok,
+                  QApplication::activeWindow());
+  box.setTextFormat(Qt::PlainText);
+  box.setDefaultButton(with_cancel && request.default_answer == MessageAnswer::Cancel ? QMessageBox::Cancel
+                                                                                       : QMessageBox::Ok);
+  box.setEscapeButton(with_cancel ? QMessageBox::Cancel : QMessageBox::Ok);
+  return box.exec() == QMessageBox::Ok ? MessageAnswer::Ok : MessageAnswer::Cancel;
+}
+
+void WidgetDesktop::OpenDocument(const QString& path) {
+  // The opener's answer is not examined: a file without an associated program is not reported.
+  QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+}  // namespace qkt

@@ -1,0 +1,91 @@
+// Start-up's window set: the three windows, their settings, and which show.
+#include <QApplication>
+#include <QPointer>
+
+#include "app/window_set.h"
+#include "platform/widgets/form.h"
+#include "platform/widgets/picture_control.h"
+#include "tests/support/qtest_main.h"
+#include "windows/filelist/unit1.h"
+#include "windows/geometry/unit3.h"
+#include "windows/plot/unit2.h"
+
+namespace qkt {
+
+class TestWindowSet : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { windows_ = std::make_unique<WindowSet>(); }
+  void cleanup() { windows_.reset(); }
+
+  void windows_data() {
+    QTest::addColumn<int>("form");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QPoint>("position");  // the outer top-left; none for the plot window (centred when shown)
+    QTest::addColumn<QSize>("client");     // the outer size less a 4-pixel frame and a 23-pixel caption
+    QTest::addColumn<bool>("on_top");
+    QTest::addColumn<bool>("visible");
+    QTest::newRow("Form1") << 1 << QStringLiteral("QKT数据绘图") << QPoint(576, 227) << QSize(402, 196) << true << true;
+    QTest::newRow("Form2") << 2 << QStringLiteral("QKT数据作图") << QPoint() << QSize(913, 670) << false << false;
+    QTest::newRow("Form3") << 3 << QStringLiteral("图形相互关系") << QPoint(283, 165) << QSize(391, 307) << true << false;
+  }
+  void windows() {
+    QFETCH(int, form);
+    QFETCH(QString, caption);
+    QFETCH(QPoint, position);
+    QFETCH(QSize, client);
+    QFETCH(bool, on_top);
+    QFETCH(bool, visible);
+    Form* window = form == 1 ? static_cast<Form*>(Form1) : form == 2 ? static_cast<Form*>(Form2) : Form3;
+    QVERIFY(window != nullptr);
+    QCOMPARE(window->windowTitle(), caption);
+    if (!position.isNull()) QCOMPARE(window->pos(), position);
+    QCOMPARE(window->size(), client);
+    QCOMPARE(window->isVisible(), visible);
+    const Qt::WindowFlags flags = window->windowFlags();
+    QCOMPARE(flags.testFlag(Qt::WindowStaysOnTopHint), on_top);
+    QVERIFY(flags.testFlag(Qt::WindowSystemMenuHint));
+    QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+    QCOMPARE(window->palette().color(window->backgroundRole()), QApplication::palette().color(QPalette::Button));
+    QCOMPARE(window->font().pixelSize(), 11);
+  }
+
+  void geometryViewPictureFillsIt() {
+    QCOMPARE(Form3->Image1->geometry(), QRect(0, 0, 391, 307));
+    Form3->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form3));
+    Form3->resize(500, 400);
+    QCOMPARE(Form3->Image1->geometry(), QRect(0, 0, 500, 400));
+  }
+
+  void closingTheOtherWindowsOnlyHidesThem() {
+    for (Form* window : {static_cast<Form*>(Form2), static_cast<Form*>(Form3)}) {
+      QPointer<Form> guard = window;
+      window->show();
+      QVERIFY(QTest::qWaitForWindowExposed(window));
+      window->close();
+      QCoreApplication::processEvents();
+      QVERIFY(guard != nullptr);
+      QVERIFY(!window->isVisible());
+    }
+    QVERIFY(Form1->isVisible());
+  }
+
+  void referencesLastAsLongAsTheWindows() {
+    windows_.reset();
+    QVERIFY(Form1 == nullptr);
+    QVERIFY(Form2 == nullptr);
+    QVERIFY(Form3 == nullptr);
+  }
+
+ private:
+  std::unique_ptr<WindowSet> windows_;
+};
+
+QKT_QTEST_SUITE(TestWindowSet);
+
+}  // namespace qkt
+
+#include "window_set_test.moc"

@@ -1,0 +1,163 @@
+// The file dialog service: filters as the toolkit shows them, the open
+// dialog's settings, and the names it answers with, typed or chosen.
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTimer>
+
+#include "platform/widgets/file_dialogs.h"
+#include "tests/support/qtest_main.h"
+#include "tests/support/test_files.h"
+
+namespace qkt {
+namespace {
+
+const OpenFileRequest kDataFiles{QStringLiteral("(*.dat)|*.dat"), true, false};
+
+QLineEdit* NameBox(QFileDialog& dialog) { return dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
+
+// Types `text` into the dialog's name box and presses Return.
+void TypeAndConfirm(QFileDialog& dialog, const QString& text) {
+  QLineEdit* box = NameBox(dialog);
+  QVERIFY(box != nullptr);
+  box->setFocus();
+  box->clear();
+  QTest::keyClicks(box, text);
+  QTest::keyClick(box, Qt::Key_Return);
+}
+
+}  // namespace
+
+class TestFileDialogs : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void nameFilters_data() {
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("description is the pattern") << "(*.dat)|*.dat" << QStringList{"(*.dat)"};
+    QTest::newRow("description ending with the pattern")
+        << "JPEG Image File (*.jpg)|*.jpg" << QStringList{"JPEG Image File (*.jpg)"};
+    QTest::newRow("description without the pattern") << "Data|*.dat" << QStringList{"Data (*.dat)"};
+    QTest::newRow("several masks") << "Data|*.dat;*.DAT" << QStringList{"Data (*.dat *.DAT)"};
+    QTest::newRow("several filters") << "Data|*.dat|All|*" << QStringList{"Data (*.dat)", "All (*)"};
+    QTest::newRow("none") << "" << QStringList{};
+  }
+  void nameFilters() {
+    QFETCH(QString, filter);
+    QFETCH(QStringList, shown);
+    QCOMPARE(QtNameFilters(filter), shown);
+  }
+
+  void openDialogSettings_data() {
+    QTest::addColumn<bool>("multiple");
+    QTest::addColumn<bool>("must_exist");
+    QTest::addColumn<int>("file_mode");
+    QTest::addColumn<int>("selection");
+    QTest::newRow("several, new names allowed")
+        << true << false << int(QFileDialog::AnyFile) << int(QAbstractItemView::ExtendedSelection);
+    QTest::newRow("several existing")
+        << true << true << int(QFileDialog::ExistingFiles) << int(QAbstractItemView::ExtendedSelection);
+    QTest::newRow("one existing")
+        << false << true << int(QFileDialog::ExistingFile) << int(QAbstractItemView::SingleSelection);
+    QTest::newRow("one, new name allowed")
+        << false << false << int(QFileDialog::AnyFile) << int(QAbstractItemView::SingleSelection);
+  }
+  void openDialogSettings() {
+    QFETCH(bool, multiple);
+    QFETCH(bool, must_exist);
+    QFETCH(int, file_mode);
+    QFETCH(int, selection);
+    const auto dialog = MakeOpenFileDialog(nullptr, {QStringLiteral("(*.dat)|*.dat"), multiple, must_exist});
+    QCOMPARE(int(dialog->fileMode()), file_mode);
+    QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptOpen);
+    QVERIFY(dialog->testOption(QFileDialog::DontUseNativeDialog));
+    QCOMPARE(dialog->nameFilters(), QStringList{"(*.dat)"});
+    auto* list = dialog->findChild<QAbstractItemView*>(QStringLiteral("listView"));
+    QVERIFY(list != nullptr);
+    QCOMPARE(int(list->selectionMode()), selection);
+  }
+
+  void typedNames_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("chosen");  // relative to the dialog's folder, or absolute
+    QTest::newRow("one existing") << "a.dat" << QStringList{"a.dat"};
+    QTest::newRow("one missing, any extension") << "new.txt" << QStringList{"new.txt"};
+    QTest::newRow("several, existing and missing, in the order typed")
+        << R"("b.dat" "missing.dat" "a.dat")" << QStringList{"b.dat", "missing.dat", "a.dat"};
+    QTest::newRow("an absolute name among them")
+        << R"("/nowhere/x.dat" "a.dat")" << QStringList{"/nowhere/x.dat", "a.dat"};
+  }
+  void typedNames() {
+    QFETCH(QString, typed);
+    QFETCH(QStringList, chosen);
+    test::ScratchDir folder;
+    folder.Write(QStringLiteral("a.dat"), "1 2 3 4\n");
+    folder.Write(QStringLiteral("b.dat"), "1 2 3 4\n");
+    const auto dialog = MakeOpenFileDialog(nullptr, kDataFiles);
+    dialog->setDirectory(folder.Root());
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    TypeAndConfirm(*dialog, typed);
+    QTRY_COMPARE(dialog->result(), int(QDialog::Accepted));
+    QStringList expected;
+    for (const QString& name : chosen) expected << (name.startsWith(u'/') ? name : QDir(folder.Root()).filePath(name));
+    QCOMPARE(ChosenFiles(*dialog), expected);
+  }
+
+  void aTypedFolderOpensIt() {
+    test::ScratchDir folder;
+    QVERIFY(QDir(folder.Root()).mkdir(QStringLiteral("spectra.dat")));
+    const auto dialog = MakeOpenFileDialog(nullptr, kDataFiles);
+    dialog->setDirectory(folder.Root());
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    TypeAndConfirm(*dialog, QStringLiteral("spectra.dat"));
+    QTRY_COMPARE(dialog->directory().absolutePath(), QDir(folder.Root()).filePath(QStringLiteral("spectra.dat")));
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(dialog->result(), int(QDialog::Rejected));
+  }
+
+  void withoutInstalledDialogsEveryDialogIsCancelled() {
+    QVERIFY(!CurrentFileDialogs().OpenFiles(nullptr, kDataFiles).has_value());
+  }
+
+  // The real modal dialog: answered by typing, and the next one starts where the last one ended.
+  void modalDialogAnswersAndRemembersItsFolder() {
+    test::ScratchDir folder;
+    QVERIFY(QDir(folder.Root()).mkdir(QStringLiteral("sub")));
+    const QString sub = QDir(folder.Root()).filePath(QStringLiteral("sub"));
+    QtFileDialogs dialogs;
+    QString started_in;
+    const auto answer = [&started_in](const QString& typed_folder, const QString& typed_names) {
+      QTimer::singleShot(0, [&started_in, typed_folder, typed_names] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog != nullptr);
+        started_in = dialog->directory().absolutePath();
+        if (!typed_folder.isEmpty()) TypeAndConfirm(*dialog, typed_folder);
+        TypeAndConfirm(*dialog, typed_names);
+      });
+    };
+    QDir::setCurrent(folder.Root());
+    answer(QStringLiteral("sub"), QStringLiteral(R"("x.dat" "y.dat")"));
+    const std::optional<QStringList> first = dialogs.OpenFiles(nullptr, kDataFiles);
+    QCOMPARE(started_in, QDir(folder.Root()).absolutePath());
+    QVERIFY(first.has_value());
+    QCOMPARE(*first, (QStringList{sub + "/x.dat", sub + "/y.dat"}));
+
+    answer(QString(), QStringLiteral("z.dat"));
+    const std::optional<QStringList> second = dialogs.OpenFiles(nullptr, kDataFiles);
+    QCOMPARE(started_in, sub);
+    QVERIFY(second.has_value());
+    QCOMPARE(*second, QStringList{sub + "/z.dat"});
+    QDir::setCurrent(QDir::tempPath());
+  }
+};
+
+QKT_QTEST_SUITE(TestFileDialogs);
+
+}  // namespace qkt
+
+#include "file_dialogs_test.moc"

@@ -1,0 +1,130 @@
+// The desktop service on the screen: message boxes as requested, and
+// documents handed over as local-file URLs that no character can subvert.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QUrl>
+
+#include "platform/widgets/widget_desktop.h"
+#include "tests/support/qtest_main.h"
+
+namespace qkt {
+
+// Catches the URLs handed to the desktop's opener.
+class UrlCatcher : public QObject {
+  Q_OBJECT
+
+ public:
+  QList<QUrl> urls;
+
+ public slots:
+  void Open(const QUrl& url) { urls << url; }
+};
+
+class TestWidgetDesktop : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void messageBox_data() {
+    QTest::addColumn<int>("buttons");
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<int>("default_answer");
+    QTest::addColumn<int>("pressed");  // a QMessageBox::StandardButton, or 0 for Escape
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("box_buttons");
+    QTest::addColumn<int>("box_icon");
+    QTest::addColumn<int>("box_default");
+    const int ok_cancel = int(QMessageBox::Ok | QMessageBox::Cancel);
+    QTest::newRow("format error, OK") << int(MessageButtons::OkCancel) << int(MessageIcon::None)
+                                      << int(MessageAnswer::Ok) << int(QMessageBox::Ok) << int(MessageAnswer::Ok)
+                                      << ok_cancel << int(QMessageBox::NoIcon) << int(QMessageBox::Ok);
+    QTest::newRow("format error, Cancel") << int(MessageButtons::OkCancel) << int(MessageIcon::None)
+                                          << int(MessageAnswer::Ok) << int(QMessageBox::Cancel)
+                                          << int(MessageAnswer::Cancel) << ok_cancel << int(QMessageBox::NoIcon)
+                                          << int(QMessageBox::Ok);
+    QTest::newRow("format error, Escape") << int(MessageButtons::OkCancel) << int(MessageIcon::None)
+                                          << int(MessageAnswer::Ok) << 0 << int(MessageAnswer::Cancel) << ok_cancel
+                                          << int(QMessageBox::NoIcon) << int(QMessageBox::Ok);
+    QTest::newRow("Cancel as default") << int(MessageButtons::OkCancel) << int(MessageIcon::Warning)
+                                       << int(MessageAnswer::Cancel) << int(QMessageBox::Ok) << int(MessageAnswer::Ok)
+                                       << ok_cancel << int(QMessageBox::Warning) << int(QMessageBox::Cancel);
+    QTest::newRow("error report") << int(MessageButtons::Ok) << int(MessageIcon::Error) << int(MessageAnswer::Ok)
+                                  << int(QMessageBox::Ok) << int(MessageAnswer::Ok) << int(QMessageBox::Ok)
+                                  << int(QMessageBox::Critical) << int(QMessageBox::Ok);
+    QTest::newRow("error report, Escape") << int(MessageButtons::Ok) << int(MessageIcon::Error)
+                                          << int(MessageAnswer::Ok) << 0 << int(MessageAnswer::Ok)
+                                          << int(QMessageBox::Ok) << int(QMessageBox::Critical) << int(QMessageBox::Ok);
+  }
+  void messageBox() {
+    QFETCH(int, buttons);
+    QFETCH(int, icon);
+    QFETCH(int, default_answer);
+    QFETCH(int, pressed);
+    QFETCH(int, answer);
+    QFETCH(int, box_buttons);
+    QFETCH(int, box_icon);
+    QFETCH(int, box_default);
+    MessageRequest request;
+    request.text = QStringLiteral("出错文件为：/d/a.dat，位置在第3行\n是否在继续进行的同时还查看这个文件?");
+    request.caption = QStringLiteral("数据格式错误");
+    request.buttons = MessageButtons(buttons);
+    request.icon = MessageIcon(icon);
+    request.default_answer = MessageAnswer(default_answer);
+    QString caption;
+    QString text;
+    int shown_buttons = 0;
+    int shown_icon = -1;
+    int shown_default = 0;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      QVERIFY(box != nullptr);
+      caption = box->windowTitle();
+      text = box->text();
+      shown_buttons = int(box->standardButtons());
+      shown_icon = int(box->icon());
+      shown_default = box->defaultButton() != nullptr ? int(box->standardButton(box->defaultButton())) : 0;
+      if (pressed == 0) {
+        QTest::keyClick(box, Qt::Key_Escape);
+      } else {
+        box->button(QMessageBox::StandardButton(pressed))->click();
+      }
+    });
+    WidgetDesktop desktop;
+    QCOMPARE(int(desktop.ShowMessage(request)), answer);
+    QCOMPARE(caption, request.caption);
+    QCOMPARE(text, request.text);
+    QCOMPARE(shown_buttons, box_buttons);
+    QCOMPARE(shown_icon, box_icon);
+    QCOMPARE(shown_default, box_default);
+  }
+
+  void openDocument_data() {
+    QTest::addColumn<QString>("path");
+    QTest::newRow("plain") << "/data/a.dat";
+    QTest::newRow("blanks") << "/data/my spectra/a b.dat";
+    QTest::newRow("looks like an option") << "/data/-rf --help.dat";
+    QTest::newRow("shell characters") << "/data/x;rm -rf ~ & $(touch y) `id` | z.dat";
+    QTest::newRow("quotes") << "/data/\"quoted\" 'single'.dat";
+    QTest::newRow("URL characters") << "/data/a#b?c=%20.dat";
+    QTest::newRow("Chinese") << QStringLiteral("/数据/能谱.dat");
+  }
+  void openDocument() {
+    QFETCH(QString, path);
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "Open");
+    WidgetDesktop().OpenDocument(path);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    QCOMPARE(catcher.urls.size(), 1);
+    QVERIFY(catcher.urls.front().isLocalFile());
+    QCOMPARE(catcher.urls.front().toLocalFile(), path);
+  }
+};
+
+QKT_QTEST_SUITE(TestWidgetDesktop);
+
+}  // namespace qkt
+
+#include "widget_desktop_test.moc"

@@ -1,0 +1,354 @@
+// The plot commands over a scripted host: the order of their steps, PlotCount
+// and AddToPlotPending, and a list that changes while a command lets events run.
+#include "plot/plot_commands.h"
+
+#include <QItemSelectionModel>
+#include <QStandardItemModel>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "platform/desktop.h"
+#include "platform/errors.h"
+#include "platform/plot_surface.h"
+#include "plot/plot_rendering.h"
+#include "plot/spectrum_reader.h"
+#include "plot/view_parameters.h"
+#include "tests/support/test_files.h"
+
+namespace qkt {
+namespace {
+
+// A spectrum file: a header and the counts, one per line.
+QByteArray Spectrum(const char* header, std::initializer_list<int> counts) {
+  QByteArray text = QByteArray(header) + "\n";
+  for (int count : counts) text += QByteArray::number(count) + "\n";
+  return text;
+}
+
+class FakeHost final : public PlotCommandHost {
+ public:
+  FakeHost() : surface([this] { return picture_size; }) {}
+
+  QStandardItemModel model;
+  QItemSelectionModel selection{&model};
+  std::array<QString, 4> texts{QStringLiteral("0"), QStringLiteral("1.0"), QStringLiteral("0"),
+                               QStringLiteral("1.0")};
+  QSize picture_size{913, 645};
+  PlotSurface surface;
+  std::int32_t plot_count = 0;
+  std::optional<TReadoutScale> readout;
+  std::vector<std::string> calls;
+  int events_runs = 0;
+  std::function<void()> on_add;
+  std::function<void(int)> on_events;  // with the number of this run, from 1
+  std::function<void()> on_click;
+
+  void AddRow(const QString& path) { model.appendRow(new QStandardItem(path)); }
+  void Select(int row) { selection.select(model.index(row, 0), QItemSelectionModel::Select); }
+  void Deselect(int row) { selection.select(model.index(row, 0), QItemSelectionModel::Deselect); }
+
+  const QAbstractItemModel& ListModel() const override { return model; }
+  const QItemSelectionModel& ListSelection() const override { return selection; }
+  std::array<QString, 4> ViewParameterTexts() const override { return texts; }
+  void SetReadoutScale(const TReadoutScale& scale) override { readout = scale; }
+  std::int32_t& PlotCounter() override { return plot_count; }
+  void RunAdd() override {
+    calls.push_back("add");
+    if (on_add) on_add();
+  }
+  void ClickPlotSelected() override {
+    calls.push_back("click");
+    if (on_click) on_click();
+  }
+  void ShowPlotWindow() override { calls.push_back("show"); }
+  PlotSurface& PlotPicture() override { return surface; }
+  void ProcessEvents() override {
+    calls.push_back("events");
+    ++events_runs;
+    if (on_events) on_events(events_runs);
+  }
+};
+
+// Records the messages and answers each with a script.
+class ScriptedDesktop final : public Desktop {
+ public:
+  std::vector<QString> messages;
+  std::function<void()> during_message;
+  MessageAnswer ShowMessage(const MessageRequest& request) override {
+    messages.push_back(request.text);
+    if (during_message) during_message();
+    return MessageAnswer::Cancel;
+  }
+  void OpenDocument(const QString&) override {}
+};
+
+// The curve colour of the legend text at the n-th slot of a 645-pixel-high
+// picture: the one curve colour found there exactly (text edges are blended
+// with the white background), or nothing when the slot holds none.
+std::optional<Colour> LegendColourAt(const PlotSurface& surface, int n) {
+  const QImage& image = surface.Bitmap();
+  const int top = 25 + 15 * n;
+  std::optional<Colour> found;
+  for (int y = top; y < top + 12; ++y) {
+    for (int x = 200; x < 300; ++x) {
+      for (std::int32_t k = 0; k < 7; ++k) {
+        const Colour colour = CurveColourFor(k);
+        if (image.pixel(x, y) != colour.Argb()) continue;
+        if (found && *found != colour) return std::nullopt;
+        found = colour;
+      }
+    }
+  }
+  return found;
+}
+
+class PlotCommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ViewParameters = {};
+    AddToPlotPending = false;
+    CurveColour = colours::kBlack;
+    HeaderLine.clear();
+    previous_desktop_ = InstallDesktop(&desktop_);
+  }
+  void TearDown() override { InstallDesktop(previous_desktop_); }
+
+  QString File(const QString& name) { return dir_.Write(name, Spectrum("100 10 -5 4", {1400, 2800, 700})); }
+
+  test::ScratchDir dir_;
+  ScriptedDesktop desktop_;
+  Desktop* previous_desktop_ = nullptr;
+  FakeHost host_;
+};
+
+TEST_F(PlotCommandsTest, PlotAllDrawsEveryItemInListOrderAndCountsMissingFiles) {
+  host_.AddRow(File("a.dat"));
+  host_.AddRow(dir_.Path("missing.dat"));
+  host_.AddRow(File("c.dat"));
+  host_.plot_count = 5;
+  PlotAll(host_);
+  EXPECT_EQ(host_.plot_count, 3);
+  EXPECT_EQ(host_.calls, (std::vector<std::string>{"show", "events", "events", "events"}));
+  EXPECT_EQ(LegendColourAt(host_.surface, 0), colours::kGreen);
+  EXPECT_EQ(LegendColourAt(host_.surface, 1), std::nullopt);
+  EXPECT_EQ(LegendColourAt(host_.surface, 2), colours::kPurple);
+  ASSERT_TRUE(host_.readout.has_value());
+  EXPECT_EQ(host_.readout->XZoomWhole, 1);
+}
+
+TEST_F(PlotCommandsTest, PlotAllWithAnEmptyListRunsAddAndDrawsNothingEvenWhenFilesWereAdded) {
+  host_.plot_count = 4;
+  host_.on_add = [this] { host_.AddRow(File("a.dat")); };
+  PlotAll(host_);
+  EXPECT_EQ(host_.calls, (std::vector<std::string>{"add"}));
+  EXPECT_EQ(host_.plot_count, 0);
+  EXPECT_FALSE(host_.surface.HasBitmap());
+}
+
+TEST_F(PlotCommandsTest, PlotAllResetsTheCountBeforeAConversionErrorAndKeepsTheReadoutScale) {
+  host_.AddRow(File("a.dat"));
+  host_.plot_count = 7;
+  host_.texts = {QStringLiteral("12"), QStringLiteral("2.5"), QStringLiteral("1-2"), QStringLiteral("3")};
+  try {
+    PlotAll(host_);
+    FAIL() << "the conversion error was not raised";
+  } catch (const PlatformError& error) {
+    EXPECT_EQ(error.Message(), QStringLiteral("'1-2' is not a valid integer value"));
+  }
+  EXPECT_EQ(host_.plot_count, 0);
+  EXPECT_FALSE(host_.readout.has_value());
+  EXPECT_TRUE(host_.calls.empty());
+  // The fields converted before the error keep their new values.
+  EXPECT_EQ(ViewParameters.XShift, 12);
+  EXPECT_EQ(ViewParameters.XZoom, 2.5F);
+  EXPECT_EQ(ViewParameters.YShift, 0);
+}
+
+TEST_F(PlotCommandsTest, PlotAllReReadsTheItemCountOnEveryPass) {
+  for (const char* name : {"a.dat", "b.dat", "c.dat"}) host_.AddRow(File(name));
+  host_.on_events = [this](int run) {
+    if (run == 1) host_.model.removeRow(2);  // the list shrinks: two passes only
+  };
+  PlotAll(host_);
+  EXPECT_EQ(host_.events_runs, 2);
+  EXPECT_EQ(host_.plot_count, 2);
+
+  FakeHost growing;
+  growing.AddRow(File("a.dat"));
+  growing.on_events = [&growing, this](int run) {
+    if (run == 1) growing.AddRow(File("b.dat"));  // an item added meanwhile is visited too
+  };
+  PlotAll(growing);
+  EXPECT_EQ(growing.events_runs, 2);
+  EXPECT_EQ(LegendColourAt(growing.surface, 1), colours::kOlive);
+}
+
+TEST_F(PlotCommandsTest, PlotSelectedWithAnEmptyListRunsAddThenConvertsThenEndsUnselected) {
+  host_.on_add = [this] { host_.AddRow(File("a.dat")); };
+  host_.texts[1] = QStringLiteral("x");
+  EXPECT_THROW(PlotSelected(host_), PlatformError);
+  EXPECT_EQ(host_.calls, (std::vector<std::string>{"add"}));  // the dialog came first
+
+  FakeHost fresh;
+  fresh.on_add = [&fresh, this] { fresh.AddRow(File("a.dat")); };
+  AddToPlotPending = true;
+  PlotSelected(fresh);
+  EXPECT_EQ(fresh.calls, (std::vector<std::string>{"add"}));
+  EXPECT_TRUE(fresh.readout.has_value());
+  EXPECT_TRUE(AddToPlotPending);  // the flag waits for a plot that gets past its selection test
+}
+
+TEST_F(PlotCommandsTest, PlotSelectedStartsAFreshPictureUnlessAddToPlotIsPending) {
+  for (const char* name : {"a.dat", "b.dat", "c.dat", "d.dat"}) host_.AddRow(File(name));
+  host_.Select(1);
+  host_.Select(3);
+  host_.plot_count = 9;
+  PlotSelected(host_);
+  EXPECT_EQ(host_.plot_count, 2);
+  EXPECT_EQ(LegendColourAt(host_.surface, 0), colours::kGreen);
+  EXPECT_EQ(LegendColourAt(host_.surface, 1), colours::kOlive);
+
+  host_.selection.clearSelection();
+  host_.Select(0);
+  AddToPlotPending = true;
+  PlotSelected(host_);
+  EXPECT_FALSE(AddToPlotPending);
+  EXPECT_EQ(host_.plot_count, 3);
+  EXPECT_EQ(LegendColourAt(host_.surface, 0), colours::kGreen);  // kept
+  EXPECT_EQ(LegendColourAt(host_.surface, 2), colours::kPurple);
+}
+
+TEST_F(PlotCommandsTest, AddToPlotSetsTheFlagThenClicksPlotSelected) {
+  bool pending_at_click = false;
+  host_.on_click = [&pending_at_click] { pending_at_click = AddToPlotPending; };
+  AddToPlot(host_);
+  EXPECT_TRUE(pending_at_click);
+  EXPECT_EQ(host_.calls, (std::vector<std::string>{"click"}));
+}
+
+TEST_F(PlotCommandsTest, ClearPlotBlanksAndResetsTheCountOnly) {
+  host_.AddRow(File("a.dat"));
+  PlotAll(host_);
+  host_.calls.clear();
+  AddToPlotPending = true;
+  ClearPlot(host_);
+  EXPECT_EQ(host_.plot_count, 0);
+  EXPECT_TRUE(AddToPlotPending);
+  EXPECT_TRUE(host_.calls.empty());
+  const QImage& image = host_.surface.Bitmap();
+  for (int y = 0; y < image.height(); y += 7) {
+    for (int x = 0; x < image.width(); x += 7) ASSERT_EQ(image.pixel(x, y), colours::kWhite.Argb());
+  }
+}
+
+TEST_F(PlotCommandsTest, ZeroZoomClearsThePendingFlagBeforeTheFrameFails) {
+  host_.AddRow(File("a.dat"));
+  host_.Select(0);
+  host_.texts[1] = QStringLiteral("0");
+  AddToPlotPending = true;
+  try {
+    PlotSelected(host_);
+    FAIL() << "no error";
+  } catch (const PlatformError& error) {
+    EXPECT_EQ(error.Message(), QStringLiteral("Floating point division by zero"));
+  }
+  EXPECT_FALSE(AddToPlotPending);
+  EXPECT_EQ(host_.events_runs, 0);
+}
+
+TEST_F(PlotCommandsTest, APictureHundredPixelsHighFailsAtTheFirstExistingFileUncounted) {
+  host_.picture_size = QSize(913, 100);
+  host_.AddRow(dir_.Path("missing.dat"));
+  host_.AddRow(File("b.dat"));
+  EXPECT_THROW(PlotAll(host_), PlatformError);
+  EXPECT_EQ(host_.plot_count, 1);
+}
+
+// What happens to the list while plot-selected lets events run after the first of its items.
+struct ListChange {
+  const char* name;
+  std::function<void(FakeHost&)> change;
+  std::vector<std::optional<Colour>> legends;  // legend colours at slots 0..4
+  std::int32_t plot_count;
+};
+
+class PlotSelectedListChangeTest : public PlotCommandsTest, public ::testing::WithParamInterface<ListChange> {};
+
+TEST_P(PlotSelectedListChangeTest, VisitsOnlyItemsThatStillStand) {
+  // Rows a b c d e; a, b and d selected.
+  for (const char* name : {"a.dat", "b.dat", "c.dat", "d.dat", "e.dat"}) host_.AddRow(File(name));
+  host_.Select(0);
+  host_.Select(1);
+  host_.Select(3);
+  host_.on_events = [this](int run) {
+    if (run == 1) GetParam().change(host_);
+  };
+  PlotSelected(host_);
+  EXPECT_EQ(host_.plot_count, GetParam().plot_count);
+  for (std::size_t n = 0; n < GetParam().legends.size(); ++n) {
+    EXPECT_EQ(LegendColourAt(host_.surface, static_cast<int>(n)), GetParam().legends[n]) << "slot " << n;
+  }
+}
+
+constexpr std::optional<Colour> kNone = std::nullopt;
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, PlotSelectedListChangeTest,
+    ::testing::Values(
+        ListChange{"Unchanged", [](FakeHost&) {}, {colours::kGreen, colours::kOlive, colours::kPurple, kNone}, 3},
+        ListChange{"NextItemDeleted", [](FakeHost& h) { h.model.removeRow(1); }, {colours::kGreen, kNone}, 1},
+        ListChange{"ListCleared", [](FakeHost& h) { h.model.clear(); }, {colours::kGreen, kNone}, 1},
+        ListChange{"VisitedItemDeleted",
+                   [](FakeHost& h) { h.model.removeRow(0); },
+                   {colours::kGreen, colours::kOlive, colours::kPurple, kNone},
+                   3},
+        ListChange{"LaterSelectedItemDeleted",
+                   [](FakeHost& h) { h.model.removeRow(3); },
+                   {colours::kGreen, colours::kOlive, kNone},
+                   2},
+        ListChange{"NextItemDeselected",
+                   [](FakeHost& h) { h.Deselect(1); },
+                   {colours::kGreen, colours::kOlive, colours::kPurple, kNone},
+                   3},
+        ListChange{"ItemAfterNextSelected",
+                   [](FakeHost& h) { h.Select(2); },
+                   {colours::kGreen, colours::kOlive, colours::kPurple, colours::kNavy, kNone},
+                   4},
+        ListChange{"RowInsertedBeforeNext",
+                   [](FakeHost& h) {
+                     h.model.insertRow(0, new QStandardItem(QStringLiteral("/nowhere/new.dat")));
+                     h.Select(0);  // stands before the next item: not visited
+                   },
+                   {colours::kGreen, colours::kOlive, colours::kPurple, kNone},
+                   3}),
+    [](const ::testing::TestParamInfo<ListChange>& change) { return std::string(change.param.name); });
+
+TEST_F(PlotCommandsTest, PlotSelectedEndsWhenItsItemIsDeletedWhileTheFormatMessageIsOpen) {
+  host_.AddRow(dir_.Write("a.dat", "1 2 3 4\n5\nx\n"));
+  host_.AddRow(File("b.dat"));
+  host_.Select(0);
+  host_.Select(1);
+  desktop_.during_message = [this] { host_.model.removeRow(0); };
+  PlotSelected(host_);
+  EXPECT_EQ(desktop_.messages.size(), 1U);
+  EXPECT_EQ(host_.plot_count, 1);
+  EXPECT_EQ(LegendColourAt(host_.surface, 1), std::nullopt);
+}
+
+TEST_F(PlotCommandsTest, ACommandRunWhileEventsRunSharesPlotCount) {
+  for (const char* name : {"a.dat", "b.dat", "c.dat"}) host_.AddRow(File(name));
+  host_.Select(0);
+  host_.Select(2);
+  host_.on_events = [this](int run) {
+    if (run == 1) PlotAll(host_);  // runs to its end inside the first command
+  };
+  PlotSelected(host_);
+  // Plot-all left PlotCount at 3; plot-selected then drew c as the fourth curve.
+  EXPECT_EQ(host_.plot_count, 4);
+  EXPECT_EQ(LegendColourAt(host_.surface, 3), colours::kNavy);
+}
+
+}  // namespace
+}  // namespace qkt

@@ -1,0 +1,34 @@
+#include "desktop_fakes.h"
+
+namespace qkt::test {
+
+MessageAnswer FakeDesktop::ShowMessage(const MessageRequest& request) {
+  messages.push_back(request);
+  if (answers.empty()) return default_answer;
+  const MessageAnswer answer = answers.front();
+  answers.pop_front();
+  return answer;
+}
+
+std::optional<QStringList> FakeFileDialogs::OpenFiles(QWidget* owner, const OpenFileRequest& request) {
+  requests.push_back(request);
+  owners.push_back(owner);
+  if (answers.empty()) return std::nullopt;
+  const bool cancelled = !answers.front().has_value();
+  const QStringList files = cancelled ? QStringList() : *answers.front();
+  answers.pop_front();
+  if (cancelled) return std::nullopt;
+  return files;
+}
+
+InstalledFakes::InstalledFakes() {
+  InstallDesktop(&desktop);
+  InstallFileDialogs(&dialogs);
+}
+
+InstalledFakes::~InstalledFakes() {
+  InstallFileDialogs(nullptr);
+  InstallDesktop(nullptr);
+}
+
+}  // namespace qkt::test

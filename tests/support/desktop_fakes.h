@@ -1,0 +1,50 @@
+#pragma once
+// Stand-ins for the desktop and the file dialogs, so that window tests never
+// wait on a person: they record what was asked and answer from a script.
+
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <optional>
+#include <vector>
+
+#include "platform/desktop.h"
+#include "platform/widgets/file_dialogs.h"
+
+namespace qkt::test {
+
+class FakeDesktop final : public Desktop {
+ public:
+  // Answers the next message boxes in turn; afterwards `default_answer`.
+  std::deque<MessageAnswer> answers;
+  MessageAnswer default_answer = MessageAnswer::Cancel;
+  std::vector<MessageRequest> messages;
+  QStringList opened;
+
+  MessageAnswer ShowMessage(const MessageRequest& request) override;
+  void OpenDocument(const QString& path) override { opened << path; }
+};
+
+class FakeFileDialogs final : public FileDialogs {
+ public:
+  // Answers the next dialogs in turn (nullopt: cancelled); afterwards every dialog is cancelled.
+  std::deque<std::optional<QStringList>> answers;
+  std::vector<OpenFileRequest> requests;
+  std::vector<QWidget*> owners;
+
+  std::optional<QStringList> OpenFiles(QWidget* owner, const OpenFileRequest& request) override;
+};
+
+// Installs a FakeDesktop and FakeFileDialogs for its lifetime.
+class InstalledFakes {
+ public:
+  InstalledFakes();
+  ~InstalledFakes();
+  InstalledFakes(const InstalledFakes&) = delete;
+  InstalledFakes& operator=(const InstalledFakes&) = delete;
+
+  FakeDesktop desktop;
+  FakeFileDialogs dialogs;
+};
+
+}  // namespace qkt::test

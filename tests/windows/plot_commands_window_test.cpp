@@ -1,0 +1,285 @@
+// The plot commands as the user starts them, checked on the picture's pixels.
+#include <QMetaObject>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <functional>
+
+#include "platform/widgets/labeled_edit.h"
+#include "platform/widgets/picture_control.h"
+#include "plot/plot_commands.h"
+#include "plot/plot_rendering.h"
+#include "tests/support/qtest_main.h"
+#include "window_fixture.h"
+#include "windows/filelist/unit1.h"
+#include "windows/plot/unit2.h"
+
+namespace qkt {
+
+using test::CountColour;
+using test::LegendColourAt;
+using test::WindowFixture;
+
+namespace {
+
+using OptionalColour = std::optional<Colour>;
+
+// Pixels of `colour` on the flat curve of a file of `level` counts (300 channels wide at zoom 1).
+int CurvePixels(const QImage& picture, Colour colour, int level) {
+  return CountColour(picture, colour, QRect(11, 625 - level / 140, 25, 1));
+}
+
+bool IsBlank(const QImage& picture) {
+  return CountColour(picture, colours::kWhite, picture.rect()) == picture.width() * picture.height();
+}
+
+// Runs `action` the first time the command in progress lets events run.
+void WhenEventsRun(std::function<void()> action) {
+  QMetaObject::invokeMethod(Form1, std::move(action), Qt::QueuedConnection);
+}
+
+}  // namespace
+
+class TestPlotCommandsWindow : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { fixture_ = std::make_unique<WindowFixture>(); }
+  void cleanup() { fixture_.reset(); }
+
+  void plotAllDrawsGreenOliveAndPurple_data() {
+    QTest::addColumn<QString>("trigger");
+    QTest::newRow("全绘") << "bbnAll";
+    QTest::newRow("menu 全绘") << "N4";
+    QTest::newRow("Enter in the list") << "Return";
+    QTest::newRow("plot window's 全体绘图") << "Form2.bbnAll";
+    QTest::newRow("menu 全绘 over the picture") << "Form2.N4";
+  }
+  void plotAllDrawsGreenOliveAndPurple() {
+    QFETCH(QString, trigger);
+    fixture_->Add({fixture_->Spectrum("a.dat", 1400), fixture_->Spectrum("b.dat", 2800),
+                   fixture_->Spectrum("c.dat", 4200)});
+    fixture_->Trigger(trigger);
+    QVERIFY(Form2->isVisible());
+    QCOMPARE(Form1->PlotCount, 3);
+    const QImage picture = fixture_->Picture();
+    QCOMPARE(LegendColourAt(picture, 0), OptionalColour(colours::kGreen));
+    QCOMPARE(LegendColourAt(picture, 1), OptionalColour(colours::kOlive));
+    QCOMPARE(LegendColourAt(picture, 2), OptionalColour(colours::kPurple));
+    QCOMPARE(LegendColourAt(picture, 3), OptionalColour());
+    QVERIFY(CurvePixels(picture, colours::kGreen, 1400) >= 20);
+    QVERIFY(CurvePixels(picture, colours::kOlive, 2800) >= 20);
+    QVERIFY(CurvePixels(picture, colours::kPurple, 4200) >= 20);
+    // The frame: the baseline from the origin column to the right edge.
+    QCOMPARE(CountColour(picture, colours::kBlack, QRect(10, 625, 903, 1)), 903);
+  }
+
+  void aMissingFileKeepsItsSlot() {
+    fixture_->Add({fixture_->Missing("a.dat"), fixture_->Spectrum("b.dat")});
+    fixture_->Trigger("bbnAll");
+    QCOMPARE(Form1->PlotCount, 2);
+    const QImage picture = fixture_->Picture();
+    QCOMPARE(LegendColourAt(picture, 0), OptionalColour());
+    QCOMPARE(LegendColourAt(picture, 1), OptionalColour(colours::kOlive));
+    QCOMPARE(CountColour(picture, colours::kGreen, picture.rect()), 0);
+  }
+
+  void addToPlotContinuesThePicture_data() {
+    QTest::addColumn<QString>("trigger");
+    QTest::newRow("加绘") << "bbnadr";
+    QTest::newRow("menu 加绘") << "N10";
+    QTest::newRow("double-click") << "double-click";
+  }
+  void addToPlotContinuesThePicture() {
+    QFETCH(QString, trigger);
+    fixture_->Add({fixture_->Spectrum("a.dat", 1400), fixture_->Spectrum("b.dat", 2800),
+                   fixture_->Spectrum("c.dat", 4200), fixture_->Spectrum("d.dat", 5600)});
+    fixture_->Select({0, 1});
+    fixture_->Trigger("bbnPar");
+    QCOMPARE(Form1->PlotCount, 2);
+    if (trigger == "double-click") {
+      QTreeWidget* list = Form1->ListView1;
+      test::DoubleClick(list->viewport(), list->visualItemRect(fixture_->Item(3)).center());
+    } else {
+      fixture_->Select({3});
+      fixture_->Trigger(trigger);
+    }
+    QCOMPARE(Form1->PlotCount, 3);
+    QVERIFY(!AddToPlotPending);
+    const QImage picture = fixture_->Picture();
+    QCOMPARE(LegendColourAt(picture, 0), OptionalColour(colours::kGreen));
+    QCOMPARE(LegendColourAt(picture, 1), OptionalColour(colours::kOlive));
+    QCOMPARE(LegendColourAt(picture, 2), OptionalColour(colours::kPurple));
+    QVERIFY(CurvePixels(picture, colours::kPurple, 5600) >= 20);
+    QVERIFY(CurvePixels(picture, colours::kGreen, 1400) >= 20);
+  }
+
+  void addToPlotWithNothingSelectedKeepsTheNextPicture() {
+    fixture_->Add({fixture_->Spectrum("a.dat"), fixture_->Spectrum("b.dat"), fixture_->Spectrum("c.dat")});
+    fixture_->Select({0, 1});
+    fixture_->Trigger("bbnPar");
+    fixture_->Select({});
+    fixture_->Trigger("bbnadr");
+    QVERIFY(AddToPlotPending);
+    fixture_->Trigger("bbnAll");  // plot-all neither reads nor clears the flag
+    QVERIFY(AddToPlotPending);
+    fixture_->Select({2});
+    fixture_->Trigger("N5");
+    QVERIFY(!AddToPlotPending);
+    QCOMPARE(Form1->PlotCount, 4);  // after the three of plot-all
+    QCOMPARE(LegendColourAt(fixture_->Picture(), 3), OptionalColour(colours::kNavy));
+    QCOMPARE(LegendColourAt(fixture_->Picture(), 2), OptionalColour(colours::kPurple));
+  }
+
+  void anEmptyListOffersTheOpenDialog_data() {
+    QTest::addColumn<QString>("trigger");
+    QTest::newRow("全绘") << "bbnAll";
+    QTest::newRow("分绘") << "bbnPar";
+    QTest::newRow("menu 分绘") << "N5";
+    QTest::newRow("加绘") << "bbnadr";
+  }
+  void anEmptyListOffersTheOpenDialog() {
+    QFETCH(QString, trigger);
+    fixture_->fakes.dialogs.answers.push_back(QStringList{fixture_->Spectrum("a.dat")});
+    fixture_->Trigger(trigger);
+    QCOMPARE(fixture_->fakes.dialogs.requests.size(), std::size_t{1});
+    QCOMPARE(fixture_->Listed(), QStringList{"a.dat"});
+    QVERIFY(!Form2->isVisible());
+    QVERIFY(!Form2->Image1->Surface().HasBitmap());
+  }
+
+  void clearPlotBlanksThePicture_data() {
+    QTest::addColumn<QString>("trigger");
+    QTest::newRow("清图") << "bbnClp";
+    QTest::newRow("menu 清图") << "N11";
+    QTest::newRow("plot window's 清除图像") << "Form2.bbnClr";
+    QTest::newRow("menu 清图 over the picture") << "Form2.N11";
+  }
+  void clearPlotBlanksThePicture() {
+    QFETCH(QString, trigger);
+    fixture_->Add({fixture_->Spectrum("a.dat"), fixture_->Spectrum("b.dat", 2800)});
+    fixture_->Trigger("bbnAll");
+    fixture_->Trigger(trigger);
+    QVERIFY(IsBlank(fixture_->Picture()));
+    QCOMPARE(Form1->PlotCount, 0);
+    // Then add-to-plot draws the frame and its curves from green on the blank picture.
+    fixture_->Select({1});
+    fixture_->Trigger("bbnadr");
+    const QImage picture = fixture_->Picture();
+    QCOMPARE(LegendColourAt(picture, 0), OptionalColour(colours::kGreen));
+    QVERIFY(CurvePixels(picture, colours::kGreen, 2800) >= 20);
+    QCOMPARE(CurvePixels(picture, colours::kGreen, 1400), 0);
+    QCOMPARE(CountColour(picture, colours::kBlack, QRect(10, 625, 903, 1)), 903);
+  }
+
+  void clearPlotNeitherShowsNorFrames() {
+    fixture_->Trigger("bbnClp");
+    QVERIFY(!Form2->isVisible());
+    QCOMPARE(fixture_->Picture().size(), QSize(913, 645));
+    QVERIFY(IsBlank(fixture_->Picture()));
+  }
+
+  void aConversionErrorLeavesThePictureAndPlotCountZero() {
+    fixture_->Add({fixture_->Spectrum("a.dat", 1400), fixture_->Spectrum("b.dat", 2800),
+                   fixture_->Spectrum("c.dat", 4200)});
+    fixture_->Select({0, 1});
+    fixture_->Trigger("bbnPar");
+    const QImage before = fixture_->Picture();
+    Form2->LabeledEdit1->setText(QStringLiteral("1-2"));
+    fixture_->Trigger("bbnAll");
+    QCOMPARE(fixture_->fakes.desktop.messages.size(), std::size_t{1});
+    QCOMPARE(fixture_->fakes.desktop.messages.front().text, QStringLiteral("'1-2' is not a valid integer value."));
+    QCOMPARE(Form1->PlotCount, 0);
+    QCOMPARE(fixture_->Picture(), before);
+    // A following add-to-plot draws from green over the old picture.
+    Form2->LabeledEdit1->setText(QStringLiteral("0"));
+    fixture_->Select({2});
+    fixture_->Trigger("bbnadr");
+    const QImage after = fixture_->Picture();
+    QVERIFY(CurvePixels(after, colours::kGreen, 4200) >= 20);
+    QVERIFY(CurvePixels(after, colours::kGreen, 1400) >= 20);
+    QVERIFY(CurvePixels(after, colours::kOlive, 2800) >= 20);
+    QCOMPARE(LegendColourAt(after, 1), OptionalColour(colours::kOlive));
+  }
+
+  void aFormatErrorAsksToViewTheFileAndGoesOn_data() {
+    QTest::addColumn<bool>("view");
+    QTest::newRow("OK opens the file") << true;
+    QTest::newRow("Cancel") << false;
+  }
+  void aFormatErrorAsksToViewTheFileAndGoesOn() {
+    QFETCH(bool, view);
+    const QString bad = fixture_->dir.Write(QStringLiteral("a.dat"), "100 10 -5 4\n1400\n12x\n");
+    fixture_->Add({bad, fixture_->Spectrum("b.dat", 2800)});
+    fixture_->fakes.desktop.answers.push_back(view ? MessageAnswer::Ok : MessageAnswer::Cancel);
+    fixture_->Trigger("bbnAll");
+    QCOMPARE(fixture_->fakes.desktop.messages.size(), std::size_t{1});
+    const MessageRequest& message = fixture_->fakes.desktop.messages.front();
+    QCOMPARE(message.text, QStringLiteral("出错文件为：") + bad +
+                               QStringLiteral("，位置在第3行\n是否在继续进行的同时还查看这个文件?"));
+    QCOMPARE(message.caption, QStringLiteral("数据格式错误"));
+    QVERIFY(message.buttons == MessageButtons::OkCancel);
+    QVERIFY(message.icon == MessageIcon::None);
+    QVERIFY(message.default_answer == MessageAnswer::Ok);
+    QCOMPARE(fixture_->fakes.desktop.opened, view ? QStringList{bad} : QStringList{});
+    QCOMPARE(LegendColourAt(fixture_->Picture(), 1), OptionalColour(colours::kOlive));
+    QCOMPARE(Form1->PlotCount, 2);
+  }
+
+  // Rows a b c d e with a, b and d selected; plot-selected has drawn a and
+  // holds b as its next item when the user acts.
+  void plotSelectedWhileTheListChanges_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("plot_count");
+    QTest::addColumn<QList<int>>("legends");  // curve numbers drawn at slots 0..4, -1 for none
+    QTest::newRow("nothing") << "" << 3 << QList<int>{0, 1, 2, -1, -1};
+    QTest::newRow("Delete key deletes the selection, the next item too") << "Delete" << 1 << QList<int>{0, -1, -1};
+    QTest::newRow("清空 clears the list") << "bbnClr" << 1 << QList<int>{0, -1, -1};
+    QTest::newRow("a click on e selects it alone; b is visited all the same") << "click e" << 3
+                                                                               << QList<int>{0, 1, 2, -1};
+    QTest::newRow("e added to the selection") << "ctrl-click e" << 4 << QList<int>{0, 1, 2, 3, -1};
+  }
+  void plotSelectedWhileTheListChanges() {
+    QFETCH(QString, action);
+    QFETCH(int, plot_count);
+    QFETCH(QList<int>, legends);
+    for (const char* name : {"a.dat", "b.dat", "c.dat", "d.dat", "e.dat"}) fixture_->Add({fixture_->Spectrum(name)});
+    fixture_->Select({0, 1, 3});
+    WindowFixture* fixture = fixture_.get();
+    WhenEventsRun([fixture, action] {
+      QTreeWidget* list = Form1->ListView1;
+      const QPoint e = list->visualItemRect(fixture->Item(4)).center();
+      if (action == "Delete" || action == "bbnClr") fixture->Trigger(action);
+      if (action == "click e") QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, e);
+      if (action == "ctrl-click e") QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, e);
+    });
+    fixture_->Trigger("bbnPar");
+    QCOMPARE(Form1->PlotCount, plot_count);
+    for (int slot = 0; slot < legends.size(); ++slot) {
+      const OptionalColour expected = legends[slot] < 0 ? OptionalColour() : CurveColourFor(legends[slot]);
+      QCOMPARE(LegendColourAt(fixture_->Picture(), slot), expected);
+    }
+  }
+
+  void anErrorInACommandRunMeanwhileEndsOnlyThatCommand() {
+    fixture_->Add({fixture_->Spectrum("a.dat"), fixture_->Spectrum("b.dat"), fixture_->Spectrum("c.dat")});
+    WindowFixture* fixture = fixture_.get();
+    WhenEventsRun([fixture] {
+      Form2->LabeledEdit2->setText(QStringLiteral("x"));
+      fixture->Trigger("Form2.bbnPar");
+    });
+    fixture_->Trigger("bbnAll");
+    QCOMPARE(fixture_->fakes.desktop.messages.size(), std::size_t{1});
+    QCOMPARE(fixture_->fakes.desktop.messages.front().text, QStringLiteral("'x' is not a valid floating point value."));
+    QCOMPARE(Form1->PlotCount, 3);
+    QCOMPARE(LegendColourAt(fixture_->Picture(), 2), OptionalColour(colours::kPurple));
+  }
+
+ private:
+  std::unique_ptr<WindowFixture> fixture_;
+};
+
+QKT_QTEST_SUITE(TestPlotCommandsWindow);
+
+}  // namespace qkt
+
+#include "plot_commands_window_test.moc"

@@ -1,0 +1,297 @@
+// The plot window: its panel, key filters, buttons, tab order, the readout
+// tooltip of its picture, its placement and hiding.
+#include <QApplication>
+#include <QClipboard>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QToolTip>
+
+#include "platform/widgets/bit_button.h"
+#include "platform/widgets/column_menu.h"
+#include "platform/widgets/labeled_edit.h"
+#include "platform/widgets/picture_control.h"
+#include "tests/support/qtest_main.h"
+#include "window_fixture.h"
+#include "windows/filelist/unit1.h"
+#include "windows/plot/unit2.h"
+
+namespace qkt {
+
+using test::WindowFixture;
+
+namespace {
+
+LabeledEdit* Edit(int number) {
+  return Form2->findChild<LabeledEdit*>(QStringLiteral("LabeledEdit%1").arg(number));
+}
+
+// The tooltip the picture shows now, or an empty text when it shows none.
+QString ShownTooltip() {
+  const QPoint at(300, 300);
+  QHelpEvent help(QEvent::ToolTip, at, Form2->Image1->mapToGlobal(at));
+  QCoreApplication::sendEvent(Form2->Image1, &help);
+  QCoreApplication::processEvents();
+  const QString text = QToolTip::isVisible() ? QToolTip::text() : QString();
+  QToolTip::hideText();
+  return text;
+}
+
+}  // namespace
+
+class TestPlotWindow : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { fixture_ = std::make_unique<WindowFixture>(); }
+  void cleanup() { fixture_.reset(); }
+
+  void panelEdits_data() {
+    QTest::addColumn<int>("number");
+    QTest::addColumn<int>("left");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("LabeledEdit1") << 1 << 48 << QStringLiteral("X右移") << "0";
+    QTest::newRow("LabeledEdit2") << 2 << 146 << QStringLiteral("X放大") << "1.0";
+    QTest::newRow("LabeledEdit3") << 3 << 245 << QStringLiteral("Y上移") << "0";
+    QTest::newRow("LabeledEdit4") << 4 << 343 << QStringLiteral("Y放大") << "1.0";
+  }
+  void panelEdits() {
+    QFETCH(int, number);
+    QFETCH(int, left);
+    QFETCH(QString, label);
+    QFETCH(QString, text);
+    Form2->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form2));
+    LabeledEdit* edit = Edit(number);
+    QCOMPARE(edit->parentWidget(), static_cast<QWidget*>(Form2->Panel1));
+    QCOMPARE(edit->x(), left);
+    QCOMPARE(edit->size(), QSize(57, 21));
+    QCOMPARE(edit->text(), text);
+    QCOMPARE(edit->EditLabel()->text(), label);
+    QCOMPARE(edit->EditLabel()->geometry().right() + 1 + 3, left);
+    QCOMPARE(Form2->Panel1->geometry(), QRect(0, 0, Form2->width(), 25));
+  }
+
+  void panelButtonsClickTheFileListButtons_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("left");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("clicked");
+    QTest::newRow("bbnAll") << "bbnAll" << 442 << QStringLiteral("全体绘图") << "bbnAll";
+    QTest::newRow("bbnPar") << "bbnPar" << 540 << QStringLiteral("部分绘图") << "bbnPar";
+    QTest::newRow("bbnSP") << "bbnSP" << 639 << QStringLiteral("存储图像") << "bbnSp";
+    QTest::newRow("bbnClr") << "bbnClr" << 738 << QStringLiteral("清除图像") << "bbnClp";
+  }
+  void panelButtonsClickTheFileListButtons() {
+    QFETCH(QString, name);
+    QFETCH(int, left);
+    QFETCH(QString, caption);
+    QFETCH(QString, clicked);
+    auto* button = Form2->findChild<BitButton*>(name);
+    QVERIFY(button != nullptr);
+    QCOMPARE(button->parentWidget(), static_cast<QWidget*>(Form2->Panel1));
+    QCOMPARE(button->geometry(), QRect(left, 1, 75, 22));
+    QCOMPARE(button->text(), caption);
+    QCOMPARE(button->palette().color(QPalette::ButtonText), QColor(0, 128, 0));
+    QSignalSpy file_list_clicks(fixture_->Form1Button(clicked), &QPushButton::clicked);
+    fixture_->Trigger("Form2." + name);
+    QCOMPARE(file_list_clicks.size(), 1);
+  }
+
+  void keyFilters_data() {
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("typed");  // "^V" is Ctrl+V, "\b" Backspace, "\r" Return
+    QTest::addColumn<QString>("text");   // the edit starts with its initial text, cursor at the end
+    QTest::newRow("letter into the shift filter") << 1 << "a" << "0";
+    QTest::newRow("comma into the zoom filter") << 2 << "," << "1.0";
+    QTest::newRow("point into the shift filter") << 1 << "." << "0";
+    QTest::newRow("point into the zoom filter") << 2 << "." << "1.0.";
+    QTest::newRow("point into Y zoom") << 4 << "5" << "1.05";
+    QTest::newRow("signs and digits, position unchecked") << 3 << "-5+2" << "0-5+2";
+    QTest::newRow("Backspace") << 3 << "\b\b" << "";
+    QTest::newRow("Return") << 1 << "\r" << "0";
+    QTest::newRow("blank") << 1 << " " << "0";
+    QTest::newRow("Ctrl+V does not paste") << 1 << "^V" << "0";
+    QTest::newRow("full-width digit") << 1 << QStringLiteral("１") << "0";
+  }
+  void keyFilters() {
+    QFETCH(int, number);
+    QFETCH(QString, typed);
+    QFETCH(QString, text);
+    QGuiApplication::clipboard()->setText(QStringLiteral("77"));
+    LabeledEdit* edit = Edit(number);
+    edit->end(false);
+    if (typed == "^V") {
+      QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    } else {
+      for (QChar character : typed) {
+        if (character == u'\b') {
+          QTest::keyClick(edit, Qt::Key_Backspace);
+        } else if (character == u'\r') {
+          QTest::keyClick(edit, Qt::Key_Return);
+        } else if (character.unicode() < 0x80) {
+          QTest::keyClick(edit, character.toLatin1());
+        } else {
+          QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(character), Qt::NoModifier);
+        }
+      }
+    }
+    QCOMPARE(edit->text(), text);
+  }
+
+  void textPastedThroughTheContextMenuIsNotFiltered() {
+    QGuiApplication::clipboard()->setText(QStringLiteral("ab,c"));
+    LabeledEdit* edit = Edit(1);
+    edit->end(false);
+    std::unique_ptr<QMenu> menu(edit->createStandardContextMenu());
+    QAction* paste = nullptr;
+    for (QAction* action : menu->actions()) {
+      if (action->text().startsWith(QLatin1String("&Paste"))) paste = action;
+    }
+    QVERIFY(paste != nullptr);
+    paste->trigger();
+    QCOMPARE(edit->text(), QStringLiteral("0ab,c"));
+  }
+
+  void tabOrder() {
+    Form2->show();
+    Form2->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Form2));
+    Edit(1)->setFocus();
+    const QStringList expected{"LabeledEdit2", "LabeledEdit3", "LabeledEdit4", "bbnAll",
+                               "bbnSP",        "bbnPar",       "bbnClr",       "LabeledEdit1"};
+    QStringList visited;
+    for (int i = 0; i < expected.size(); ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      visited << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(visited, expected);
+  }
+
+  void readout_data() {
+    QTest::addColumn<QString>("x_zoom");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<QString>("tooltip");
+    QTest::newRow("origin") << "1.0" << int(Qt::LeftButton) << QPoint(10, 625) << QStringLiteral("能量：0  电子数：0");
+    QTest::newRow("channel 1000") << "1.0" << int(Qt::LeftButton) << QPoint(97, 615)
+                                  << QStringLiteral("能量：1000  电子数：1400");
+    QTest::newRow("middle button") << "1.0" << int(Qt::MiddleButton) << QPoint(97, 615)
+                                   << QStringLiteral("能量：1000  电子数：1400");
+    QTest::newRow("left of the origin, below the baseline") << "1.0" << int(Qt::LeftButton) << QPoint(5, 640)
+                                                            << QStringLiteral("能量：-57  电子数：-2100");
+    QTest::newRow("zoom 1.7 reads with 1") << "1.7" << int(Qt::LeftButton) << QPoint(97, 615)
+                                           << QStringLiteral("能量：1000  电子数：1400");
+    QTest::newRow("zoom 2.5 reads with 2") << "2.5" << int(Qt::LeftButton) << QPoint(97, 615)
+                                           << QStringLiteral("能量：500  电子数：1400");
+  }
+  void readout() {
+    QFETCH(QString, x_zoom);
+    QFETCH(int, button);
+    QFETCH(QPoint, at);
+    QFETCH(QString, tooltip);
+    fixture_->Add({fixture_->Spectrum("a.dat")});
+    Edit(2)->setText(x_zoom);
+    fixture_->Trigger("bbnAll");
+    QCOMPARE(Form2->Image1->height(), 645);
+    QVERIFY(ShownTooltip().isEmpty());  // no tooltip before the first click
+    QTest::mouseClick(Form2->Image1, Qt::MouseButton(button), Qt::NoModifier, at);
+    QCOMPARE(Form2->Image1->toolTip(), tooltip);
+    QCOMPARE(ShownTooltip(), tooltip);
+  }
+
+  void rightClickUpdatesTheReadoutAndOpensTheMenu() {
+    fixture_->Add({fixture_->Spectrum("a.dat")});
+    fixture_->Trigger("bbnAll");
+    test::RightClick(Form2->Image1, QPoint(97, 615));
+    QCOMPARE(Form2->Image1->toolTip(), QStringLiteral("能量：1000  电子数：1400"));
+    QTRY_VERIFY(Form1->PopupMenu1->isVisible());
+    QTest::keyClick(Form1->PopupMenu1, Qt::Key_Escape);
+  }
+
+  void aFailingReadoutKeepsTheTooltip_data() {
+    QTest::addColumn<QString>("x_zoom");
+    QTest::addColumn<QString>("y_zoom");
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<QString>("report");
+    QTest::newRow("Y zoom below 1") << "1.0" << "0.5" << QPoint(97, 615) << "Division by zero.";
+    QTest::newRow("X zoom below 1") << "0.5" << "1.0" << QPoint(97, 615) << "Floating point division by zero.";
+    QTest::newRow("X zoom below 1 at the origin column") << "0.5" << "1.0" << QPoint(10, 615)
+                                                         << "Floating point division by zero.";
+  }
+  void aFailingReadoutKeepsTheTooltip() {
+    QFETCH(QString, x_zoom);
+    QFETCH(QString, y_zoom);
+    QFETCH(QPoint, at);
+    QFETCH(QString, report);
+    fixture_->Add({fixture_->Spectrum("a.dat")});
+    fixture_->Trigger("bbnAll");
+    QTest::mouseClick(Form2->Image1, Qt::LeftButton, Qt::NoModifier, QPoint(97, 615));
+    const QString before = Form2->Image1->toolTip();
+    Edit(2)->setText(x_zoom);
+    Edit(4)->setText(y_zoom);
+    fixture_->Trigger("bbnAll");
+    QTest::mouseClick(Form2->Image1, Qt::LeftButton, Qt::NoModifier, at);
+    QCOMPARE(fixture_->fakes.desktop.messages.size(), std::size_t{1});
+    QCOMPARE(fixture_->fakes.desktop.messages.front().text, report);
+    QCOMPARE(Form2->Image1->toolTip(), before);
+  }
+
+  void centredOnTheDesktopWhenFirstShownThenWhereLeft() {
+    QVERIFY(!Form2->isVisible());
+    fixture_->Add({fixture_->Spectrum("a.dat")});
+    fixture_->Trigger("bbnAll");
+    QVERIFY(Form2->isVisible());
+    const QRect desktop = Form2->screen()->virtualGeometry();
+    const QPoint centred(std::max(0, desktop.left() + (desktop.width() - 921) / 2),
+                         std::max(0, desktop.top() + (desktop.height() - 697) / 2));
+    QCOMPARE(Form2->pos(), centred);
+    Form2->move(40, 30);
+    const QImage picture = fixture_->Picture();
+    QPointer<TForm2> window = Form2;
+    Form2->close();
+    QVERIFY(window != nullptr);
+    QVERIFY(!Form2->isVisible());
+    fixture_->Trigger("bbnPar");  // nothing selected: stays hidden
+    QVERIFY(!Form2->isVisible());
+    fixture_->Select({0});
+    Edit(1)->setText(QString());
+    fixture_->Trigger("N10");  // add to plot: shown again where it was left, its picture kept
+    QVERIFY(Form2->isVisible());
+    QCOMPARE(Form2->pos(), QPoint(40, 30));
+    QCOMPARE(test::LegendColourAt(fixture_->Picture(), 0), colours::kGreen);
+    QCOMPARE(test::LegendColourAt(fixture_->Picture(), 1), colours::kOlive);
+    QCOMPARE(picture.size(), fixture_->Picture().size());
+  }
+
+  void pictureFillsTheWindowScaled() {
+    fixture_->Add({fixture_->Spectrum("a.dat")});
+    fixture_->Trigger("bbnAll");
+    QCOMPARE(Form2->size(), QSize(913, 670));
+    QCOMPARE(Form2->Image1->geometry(), QRect(0, 25, 913, 645));
+    QCOMPARE(fixture_->Picture().size(), QSize(913, 645));
+    Form2->resize(913 * 2, 670 + 645);
+    QCOMPARE(Form2->Image1->size(), QSize(913 * 2, 645 * 2));
+    QCOMPARE(fixture_->Picture().size(), QSize(913, 645));  // the bitmap keeps its size
+    // The baseline at row 625 of the bitmap shows at rows 1250 and 1251, scaled.
+    const QImage shown = Form2->Image1->grab().toImage();
+    QCOMPARE(shown.size(), QSize(913 * 2, 645 * 2));
+    QCOMPARE(QColor(shown.pixel(1000, 1250)), QColor(0, 0, 0));
+    QCOMPARE(QColor(shown.pixel(1000, 1251)), QColor(0, 0, 0));
+    QCOMPARE(QColor(shown.pixel(1000, 1252)), QColor(255, 255, 255));
+  }
+
+ private:
+  std::unique_ptr<WindowFixture> fixture_;
+};
+
+QKT_QTEST_SUITE(TestPlotWindow);
+
+}  // namespace qkt
+
+#include "plot_window_test.moc"
