@@ -3,6 +3,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QItemSelectionModel>
+#include <QStringListModel>
+#include <array>
 
 #include "console.h"
 #include "picture_file.h"
@@ -12,6 +15,7 @@
 #include "platform/plot_surface.h"
 #include "platform/terminal.h"
 #include "plot/geometry_view.h"
+#include "plot/plot_commands.h"
 #include "plot/plot_rendering.h"
 #include "plot/view_parameters.h"
 
@@ -44,6 +48,63 @@ QString MissingFileMessage(const QString& path) {
 
 std::int64_t FileSize(const QString& path) { return QFileInfo(path).size(); }
 
+// The file list window and the plot window as the plot commands see them:
+// the list holds the files of one picture, the edits the command line's texts.
+class RenderHost final : public PlotCommandHost {
+ public:
+  // `after_entry(row)` runs where plot-all lets events run, once per list entry.
+  RenderHost(const QStringList& files, const RenderOptions& options, PlotSurface& picture,
+             std::function<void(qsizetype row)> after_entry)
+      : list_(files),
+        selection_(&list_),
+        texts_{options.x_shift, options.x_zoom, options.y_shift, options.y_zoom},
+        picture_(picture),
+        after_entry_(std::move(after_entry)) {}
+
+  const QAbstractItemModel& ListModel() const override { return list_; }
+  const QItemSelectionModel& ListSelection() const override { return selection_; }
+  std::array<QString, 4> ViewParameterTexts() const override { return texts_; }
+  void SetReadoutScale(const TReadoutScale& scale) override { readout_scale_ = scale; }
+  std::int32_t& PlotCounter() override { return plot_count_; }
+  // Plot-all runs only over a list with files, so there is never an open-file dialog to show.
+  void RunAdd() override {}
+  void ClickPlotSelected() override {}
+  void ShowPlotWindow() override {}
+  PlotSurface& PlotPicture() override { return picture_; }
+  void ProcessEvents() override { after_entry_(rows_done_++); }
+
+  const TReadoutScale& ReadoutScale() const { return readout_scale_; }
+
+ private:
+  QStringListModel list_;
+  QItemSelectionModel selection_;
+  std::array<QString, 4> texts_;
+  PlotSurface& picture_;
+  std::function<void(qsizetype)> after_entry_;
+  TReadoutScale readout_scale_;
+  std::int32_t plot_count_ = 0;
+  qsizetype rows_done_ = 0;
+};
+
+// Draws on `surface` what the plot window's plot-all draws for a list of
+// `files`, by running that very command; `after_entry(index, existed)` runs
+// after each list entry. With no file it draws the frame, as plot-all does
+// for a list none of whose files exists. Returns the readout scale the command
+// leaves; throws PlatformError where the command ends with an error.
+TReadoutScale DrawPlotAll(PlotSurface& surface, const QStringList& files, const RenderOptions& options,
+                          const std::function<void(qsizetype index, bool existed)>& after_entry) {
+  if (files.isEmpty()) {
+    TakeViewParameters(ViewParameters, options.x_shift, options.x_zoom, options.y_shift, options.y_zoom);
+    ClearSurface(surface);
+    PlotFrame(surface, ViewParameters);
+    return ReadoutScaleOf(ViewParameters);
+  }
+  RenderHost host(files, options, surface,
+                  [&](qsizetype row) { after_entry(row, FileExists(files[row])); });
+  PlotAll(host);
+  return host.ReadoutScale();
+}
+
 // One run: its console, its desktop and the worst outcome so far.
 class Run {
  public:
@@ -67,6 +128,7 @@ class Run {
   Console console_;
   ConsoleDesktop desktop_;
   int status_ = kExitAllDrawn;
+  TReadoutScale readout_scale_;  // the plot window's, after the last picture
   std::int64_t entries_done_ = 0;
   std::int64_t bytes_read_ = 0;
 };
@@ -78,7 +140,6 @@ int Run::Execute() {
       DrawGeometries();
       return status_;
     }
-    TakeViewParameters(ViewParameters, options_.x_shift, options_.x_zoom, options_.y_shift, options_.y_zoom);
     if (options_.output.isEmpty()) {
       DrawEach();
     } else {
@@ -152,7 +213,7 @@ void Run::DrawGeometries() {
 
 void Run::DrawFiles(PlotSurface& surface, const QStringList& files, bool& any_drawn) {
   const int messages_before = desktop_.MessagesShown();
-  DrawPlotAll(surface, ViewParameters, files, [&](qsizetype index, bool existed) {
+  readout_scale_ = DrawPlotAll(surface, files, options_, [&](qsizetype index, bool existed) {
     any_drawn = any_drawn || existed;
     NoteEntryDone(files[index], existed, existed ? FileSize(files[index]) : 0);
   });
@@ -172,10 +233,9 @@ void Run::NoteEntryDone(const QString& path, bool existed, std::int64_t bytes) {
 }
 
 void Run::PrintReadouts() {
-  const TReadoutScale scale = ReadoutScaleOf(ViewParameters);
   for (const QPoint& point : options_.readouts) {
     try {
-      PrintLine(ReadoutText(ReadoutAt(scale, options_.size.height(), point.x(), point.y())));
+      PrintLine(ReadoutText(ReadoutAt(readout_scale_, options_.size.height(), point.x(), point.y())));
     } catch (const PlatformError& error) {
       console_.Message(error.Message());
       status_ = kExitFailed;
@@ -184,19 +244,6 @@ void Run::PrintReadouts() {
 }
 
 }  // namespace
-
-void DrawPlotAll(PlotSurface& surface, const TViewParameters& parameters, const QStringList& files,
-                 const std::function<void(qsizetype index, bool existed)>& after_entry) {
-  std::int32_t plot_count = 0;
-  ClearSurface(surface);
-  PlotFrame(surface, parameters);
-  for (qsizetype index = 0; index < files.size(); ++index) {
-    const bool existed = FileExists(files[index]);
-    if (existed) PlotFile(surface, parameters, files[index], plot_count);
-    ++plot_count;
-    if (after_entry) after_entry(index, existed);
-  }
-}
 
 int RunRender(const RenderOptions& options) { return Run(options).Execute(); }
 
