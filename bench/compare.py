@@ -93,18 +93,18 @@ def gnuplot_script(folder, name, files, out):
 
 
 def measure(command, scratch):
-    """One run: (wall seconds, peak resident set in MB)."""
+    """One run: (wall seconds, peak resident set in MB, processor seconds)."""
     report = os.path.join(scratch, "time.out")
     begin = time.perf_counter()
-    done = subprocess.run(["/usr/bin/time", "-f", "%M", "-o", report] + command,
+    done = subprocess.run(["/usr/bin/time", "-f", "%M %U %S", "-o", report] + command,
                           stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     wall = time.perf_counter() - begin
     if done.returncode != 0:
         sys.exit("failed (%d): %s\n%s" % (done.returncode, " ".join(command[:4]),
                                             done.stderr.decode(errors="replace")[-2000:]))
     with open(report) as lines:
-        peak_kb = int(lines.read().split()[-1])
-    return wall, peak_kb / 1024.0
+        peak_kb, user, system = lines.read().split()[-3:]
+    return wall, int(peak_kb) / 1024.0, float(user) + float(system)
 
 
 def main():
@@ -155,17 +155,20 @@ def main():
             measure(command, scratch)
     times = {(g, l): [] for g, l, _ in cases}
     peaks = {(g, l): [] for g, l, _ in cases}
+    cpus = {(g, l): [] for g, l, _ in cases}
     for run in range(args.runs):
         for group, label, command in cases:
             if label in slow and run >= args.loop_runs:
                 continue
-            wall, peak = measure(command, scratch)
+            wall, peak, cpu = measure(command, scratch)
             times[(group, label)].append(wall)
             peaks[(group, label)].append(peak)
+            cpus[(group, label)].append(cpu)
         print("run %d of %d done" % (run + 1, args.runs), file=sys.stderr)
     shutil.rmtree(scratch, ignore_errors=True)
 
     median = {key: statistics.median(value) for key, value in times.items()}
+    cpu_median = {key: statistics.median(value) for key, value in cpus.items()}
     peak = {key: max(value) for key, value in peaks.items()}
     ours = {"big": "qktplot-render", "few": "qktplot-render", "start": "qktplot-render",
             "each": "qktplot-render --each"}
@@ -177,7 +180,7 @@ def main():
         "each": "%d files of %d counts, one picture each" % (SMALL_FILES, SMALL_COUNTS),
     }
 
-    cpu = platform.processor() or platform.machine()
+    cpu = platform.processor() or platform.machine()  # the processor's model name, if /proc says it
     try:
         with open("/proc/cpuinfo") as info:
             for line in info:
@@ -186,20 +189,23 @@ def main():
                     break
     except OSError:
         pass
-    print("Measured %s on %s, %d cores, %s; median of %d runs (%d for the loop of 1000 runs)."
+    print("Measured %s on %s, %d cores, %s, load average %.1f at the end; median of %d runs (%d for the "
+          "loop of 1000 runs)."
           % (datetime.date.today().isoformat(), cpu, os.cpu_count(), platform.platform(terse=True),
-             args.runs, min(args.loop_runs, args.runs)))
+             os.getloadavg()[0], args.runs, min(args.loop_runs, args.runs)))
     print()
-    print("| case | program | wall time | peak memory | × floor | × qktplot-render |")
-    print("|---|---|---:|---:|---:|---:|")
+    print("| case | program | wall time | processor time | peak memory | × floor | × qktplot-render |")
+    print("|---|---|---:|---:|---:|---:|---:|")
     for group, label, _ in cases:
         key = (group, label)
         base = median[(group, floor[group])]
         mine = median[(group, ours[group])]
-        print("| %s | %s | %.3f s | %.1f MB | %.1f | %.1f |"
-              % (titles[group], label, median[key], peak[key], median[key] / base, median[key] / mine))
+        print("| %s | %s | %.3f s | %.3f s | %.1f MB | %.1f | %.1f |"
+              % (titles[group], label, median[key], cpu_median[key], peak[key], median[key] / base,
+                 median[key] / mine))
     print()
-    print("Floor: `wc -l` over the same files; for the start-up, the bare Qt GUI application.")
+    print("Ratios are of wall times. Floor: `wc -l` over the same files; for the start-up, the bare Qt GUI "
+          "application. Processor time is user + system time of the process and its children.")
 
     def check(text, ok):
         print("- %s: %s" % (text, "met" if ok else "MISSED"))
@@ -212,9 +218,9 @@ def main():
           big_ours <= 6 * median[("big", "wc -l")])
     check("84 MB file at least 50 × faster than gnuplot (%.1f ×)" % (median[("big", "gnuplot")] / big_ours),
           median[("big", "gnuplot")] >= 50 * big_ours)
+    big_peak, few_peak = peak[("big", "qktplot-render")], peak[("few", "qktplot-render")]
     check("peak memory under 80 MB (%.1f MB) and flat in file size (%.1f MB for 20 small files)"
-          % (peak[("big", "qktplot-render")], peak[("few", "qktplot-render")]),
-          peak[("big", "qktplot-render")] < 80 and peak[("big", "qktplot-render")] < 1.2 * peak[("few", "qktplot-render")])
+          % (big_peak, few_peak), big_peak < 80 and big_peak < 1.2 * few_peak)
     check("20 files at least 20 × faster than gnuplot (%.1f ×)" % (median[("few", "gnuplot")] / few_ours),
           median[("few", "gnuplot")] >= 20 * few_ours)
     check("20 files at least 20 × faster than matplotlib (%.1f ×)" % (median[("few", "matplotlib")] / few_ours),
