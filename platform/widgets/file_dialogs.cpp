@@ -99,15 +99,44 @@ class PicturePreviewDialog final : public QFileDialog {
     // The name box follows clicks in the view and takes typed names: it
     // names the file that saving would replace.
     if (auto* box = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
-      connect(box, &QLineEdit::textChanged, this, [this] { ShowPreview(selectedFiles().value(0)); });
+      connect(box, &QLineEdit::textChanged, this, [this](const QString& text) { ShowPreview(NamedFile(text)); });
     }
+    // The names the dialog accepted, its default extension added where it adds it.
+    connect(this, &QFileDialog::filesSelected, this, [this](const QStringList& files) { chosen_ = files; });
+  }
+
+  const QStringList& Chosen() const { return chosen_; }
+
+  void accept() override {
+    // The toolkit decides whether a relative name is a folder, and so whether
+    // it gets the default extension, in the process's working folder rather
+    // than the dialog's: give it the name in the dialog's folder.
+    auto* box = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (box != nullptr) {
+      const QString text = box->text();
+      if (!text.isEmpty() && !text.startsWith(u'~') && !text.contains(u'"') && QFileInfo(text).isRelative()) {
+        box->setText(directory().filePath(text));
+      }
+    }
+    QFileDialog::accept();
   }
 
  private:
+  // The file a name in the name box stands for, as accepting would take it.
+  QString NamedFile(const QString& text) const {
+    if (text.isEmpty()) return {};
+    QString path = QFileInfo(text).isRelative() ? directory().filePath(text) : text;
+    const QFileInfo info(path);
+    if (!defaultSuffix().isEmpty() && !info.isDir() && !info.fileName().contains(u'.')) {
+      path += u'.' + defaultSuffix();
+    }
+    return path;
+  }
+
   void ShowPreview(const QString& path) {
     QImage picture;
     // Regular files only: reading a pipe or a device could wait for ever.
-    if (QFileInfo(path).isFile()) {
+    if (!path.isEmpty() && QFileInfo(path).isFile()) {
       QImageReader reader(path);
       const QSize size = reader.size();
       if (size.isValid() && (size.width() > kPreviewSize.width() || size.height() > kPreviewSize.height())) {
@@ -123,6 +152,7 @@ class PicturePreviewDialog final : public QFileDialog {
   }
 
   QLabel* preview_;
+  QStringList chosen_;
 };
 
 }  // namespace
@@ -190,6 +220,7 @@ QLabel* PicturePreview(const QFileDialog& dialog) {
 
 QStringList ChosenFiles(const QFileDialog& dialog) {
   if (const auto* any_files = dynamic_cast<const AnyFilesDialog*>(&dialog)) return any_files->Chosen();
+  if (const auto* save = dynamic_cast<const PicturePreviewDialog*>(&dialog)) return save->Chosen();
   return dialog.selectedFiles();
 }
 
@@ -206,7 +237,7 @@ std::optional<QString> QtFileDialogs::SavePicture(QWidget* owner, const SavePict
   dialog->setDirectory(last_folder_.isEmpty() ? QDir::currentPath() : last_folder_);
   if (dialog->exec() != QDialog::Accepted) return std::nullopt;
   last_folder_ = dialog->directory().absolutePath();
-  const QStringList chosen = dialog->selectedFiles();
+  const QStringList chosen = ChosenFiles(*dialog);
   if (chosen.isEmpty()) return std::nullopt;
   return chosen.front();
 }

@@ -74,7 +74,8 @@ std::unique_ptr<QFileDialog> MakeSavePictureDialog(QWidget* owner, const SavePic
 // named picture file scaled down to fit, or nothing; nullptr for other dialogs.
 QLabel* PicturePreview(const QFileDialog& dialog);
 
-// The files chosen in an accepted dialog made by MakeOpenFileDialog, in the order given.
+// The files chosen in an accepted dialog made by MakeOpenFileDialog or
+// MakeSavePictureDialog, in the order given.
 QStringList ChosenFiles(const QFileDialog& dialog);
 
 }  // namespace qkt
