@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the program need, when missing.
-# Usage: scripts/deps.sh [run|test]
+# Usage: scripts/deps.sh [run|package|test]
 set -euo pipefail
 need=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libjpeg62-turbo-dev libicu-dev
       fonts-noto-cjk fonts-dejavu-core)
 if [ "${1:-test}" = test ]; then
   need+=(libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick clang libclang-rt-14-dev
         python3 desktop-file-utils)
+fi
+if [ "${1:-test}" != run ]; then
+  need+=(dpkg-dev)  # dpkg-shlibdeps works out the package's dependencies
 fi
 missing=()
 for p in "${need[@]}"; do
