@@ -4,7 +4,11 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QImageReader>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 
 namespace qkt {
 namespace {
@@ -12,6 +16,7 @@ namespace {
 class CancellingFileDialogs final : public FileDialogs {
  public:
   std::optional<QStringList> OpenFiles(QWidget*, const OpenFileRequest&) override { return std::nullopt; }
+  std::optional<QString> SavePicture(QWidget*, const SavePictureRequest&) override { return std::nullopt; }
 };
 
 CancellingFileDialogs cancelling_dialogs;
@@ -73,6 +78,83 @@ class AnyFilesDialog final : public QFileDialog {
   QStringList chosen_;
 };
 
+constexpr QSize kPreviewSize(160, 120);
+const QLatin1String kPreviewName("picturePreview");
+
+// A file dialog with a preview pane at its right: the picture file that the
+// name box names, scaled down to fit, or nothing.
+class PicturePreviewDialog final : public QFileDialog {
+ public:
+  explicit PicturePreviewDialog(QWidget* owner) : QFileDialog(owner) {
+    // The toolkit's own dialog, whose layout the pane can join.
+    setOption(QFileDialog::DontUseNativeDialog);
+    preview_ = new QLabel(this);
+    preview_->setObjectName(kPreviewName);
+    preview_->setFixedSize(kPreviewSize);
+    preview_->setAlignment(Qt::AlignCenter);
+    preview_->setFrameShape(QFrame::StyledPanel);
+    if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
+      grid->addWidget(preview_, 1, grid->columnCount());  // beside the file view
+    }
+    // The name box follows clicks in the view and takes typed names: it
+    // names the file that saving would replace.
+    if (auto* box = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+      connect(box, &QLineEdit::textChanged, this, [this](const QString& text) { ShowPreview(NamedFile(text)); });
+    }
+    // The names the dialog accepted, its default extension added where it adds it.
+    connect(this, &QFileDialog::filesSelected, this, [this](const QStringList& files) { chosen_ = files; });
+  }
+
+  const QStringList& Chosen() const { return chosen_; }
+
+  void accept() override {
+    // The toolkit decides whether a relative name is a folder, and so whether
+    // it gets the default extension, in the process's working folder rather
+    // than the dialog's: give it the name in the dialog's folder.
+    auto* box = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (box != nullptr) {
+      const QString text = box->text();
+      if (!text.isEmpty() && !text.startsWith(u'~') && !text.contains(u'"') && QFileInfo(text).isRelative()) {
+        box->setText(directory().filePath(text));
+      }
+    }
+    QFileDialog::accept();
+  }
+
+ private:
+  // The file a name in the name box stands for, as accepting would take it.
+  QString NamedFile(const QString& text) const {
+    if (text.isEmpty()) return {};
+    QString path = QFileInfo(text).isRelative() ? directory().filePath(text) : text;
+    const QFileInfo info(path);
+    if (!defaultSuffix().isEmpty() && !info.isDir() && !info.fileName().contains(u'.')) {
+      path += u'.' + defaultSuffix();
+    }
+    return path;
+  }
+
+  void ShowPreview(const QString& path) {
+    QImage picture;
+    // Regular files only: reading a pipe or a device could wait for ever.
+    if (!path.isEmpty() && QFileInfo(path).isFile()) {
+      QImageReader reader(path);
+      const QSize size = reader.size();
+      if (size.isValid() && (size.width() > kPreviewSize.width() || size.height() > kPreviewSize.height())) {
+        reader.setScaledSize(size.scaled(kPreviewSize, Qt::KeepAspectRatio));
+      }
+      picture = reader.read();
+    }
+    if (picture.isNull()) {
+      preview_->clear();
+    } else {
+      preview_->setPixmap(QPixmap::fromImage(picture));
+    }
+  }
+
+  QLabel* preview_;
+  QStringList chosen_;
+};
+
 }  // namespace
 
 FileDialogs& CurrentFileDialogs() { return *current_dialogs; }
@@ -119,8 +201,26 @@ std::unique_ptr<QFileDialog> MakeOpenFileDialog(QWidget* owner, const OpenFileRe
   return dialog;
 }
 
+std::unique_ptr<QFileDialog> MakeSavePictureDialog(QWidget* owner, const SavePictureRequest& request) {
+  auto dialog = std::make_unique<PicturePreviewDialog>(owner);
+  dialog->setAcceptMode(QFileDialog::AcceptSave);
+  dialog->setFileMode(QFileDialog::AnyFile);
+  dialog->setNameFilters(QtNameFilters(request.filter));
+  // Only a name without an extension gets this one: plot.bmp stays plot.bmp.
+  dialog->setDefaultSuffix(request.default_extension);
+  dialog->setOption(QFileDialog::DontConfirmOverwrite, !request.confirm_overwrite);
+  dialog->setSizeGripEnabled(true);
+  return dialog;
+}
+
+QLabel* PicturePreview(const QFileDialog& dialog) {
+  if (dynamic_cast<const PicturePreviewDialog*>(&dialog) == nullptr) return nullptr;
+  return dialog.findChild<QLabel*>(kPreviewName);
+}
+
 QStringList ChosenFiles(const QFileDialog& dialog) {
   if (const auto* any_files = dynamic_cast<const AnyFilesDialog*>(&dialog)) return any_files->Chosen();
+  if (const auto* save = dynamic_cast<const PicturePreviewDialog*>(&dialog)) return save->Chosen();
   return dialog.selectedFiles();
 }
 
@@ -130,6 +230,16 @@ std::optional<QStringList> QtFileDialogs::OpenFiles(QWidget* owner, const OpenFi
   if (dialog->exec() != QDialog::Accepted) return std::nullopt;
   last_folder_ = dialog->directory().absolutePath();
   return ChosenFiles(*dialog);
+}
+
+std::optional<QString> QtFileDialogs::SavePicture(QWidget* owner, const SavePictureRequest& request) {
+  const std::unique_ptr<QFileDialog> dialog = MakeSavePictureDialog(owner, request);
+  dialog->setDirectory(last_folder_.isEmpty() ? QDir::currentPath() : last_folder_);
+  if (dialog->exec() != QDialog::Accepted) return std::nullopt;
+  last_folder_ = dialog->directory().absolutePath();
+  const QStringList chosen = ChosenFiles(*dialog);
+  if (chosen.isEmpty()) return std::nullopt;
+  return chosen.front();
 }
 
 }  // namespace qkt

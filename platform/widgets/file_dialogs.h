@@ -9,6 +9,7 @@
 #include <optional>
 
 class QFileDialog;
+class QLabel;
 class QWidget;
 
 namespace qkt {
@@ -23,12 +24,24 @@ struct OpenFileRequest {
   bool must_exist = true;
 };
 
+// A save-picture dialog's settings.
+struct SavePictureRequest {
+  // Filter pairs, as for OpenFileRequest.
+  QString filter;
+  // Added (without its dot) to a name typed without an extension.
+  QString default_extension;
+  // Ask before a chosen existing file is overwritten; declining returns to the dialog.
+  bool confirm_overwrite = true;
+};
+
 class FileDialogs {
  public:
   virtual ~FileDialogs() = default;
   // Shows an open-file dialog owned by `owner`; the chosen paths in the
   // dialog's order, or nothing when the user cancels.
   virtual std::optional<QStringList> OpenFiles(QWidget* owner, const OpenFileRequest& request) = 0;
+  // Shows a save-picture dialog owned by `owner`; the chosen path, or nothing when the user cancels.
+  virtual std::optional<QString> SavePicture(QWidget* owner, const SavePictureRequest& request) = 0;
 };
 
 // The file dialogs in use; cancelling ones until others are installed.
@@ -41,6 +54,7 @@ FileDialogs* InstallFileDialogs(FileDialogs* dialogs);
 class QtFileDialogs final : public FileDialogs {
  public:
   std::optional<QStringList> OpenFiles(QWidget* owner, const OpenFileRequest& request) override;
+  std::optional<QString> SavePicture(QWidget* owner, const SavePictureRequest& request) override;
 
  private:
   QString last_folder_;
@@ -53,7 +67,15 @@ QStringList QtNameFilters(const QString& filter);
 
 // The dialog QtFileDialogs shows for `request`, not yet shown.
 std::unique_ptr<QFileDialog> MakeOpenFileDialog(QWidget* owner, const OpenFileRequest& request);
-// The files chosen in an accepted dialog made by MakeOpenFileDialog, in the order given.
+// The dialog QtFileDialogs shows for `request`, not yet shown: a save dialog
+// with a preview of the picture file its name box names.
+std::unique_ptr<QFileDialog> MakeSavePictureDialog(QWidget* owner, const SavePictureRequest& request);
+// The preview of a dialog made by MakeSavePictureDialog: a label showing the
+// named picture file scaled down to fit, or nothing; nullptr for other dialogs.
+QLabel* PicturePreview(const QFileDialog& dialog);
+
+// The files chosen in an accepted dialog made by MakeOpenFileDialog or
+// MakeSavePictureDialog, in the order given.
 QStringList ChosenFiles(const QFileDialog& dialog);
 
 }  // namespace qkt

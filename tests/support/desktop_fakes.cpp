@@ -21,6 +21,15 @@ std::optional<QStringList> FakeFileDialogs::OpenFiles(QWidget* owner, const Open
   return files;
 }
 
+std::optional<QString> FakeFileDialogs::SavePicture(QWidget* owner, const SavePictureRequest& request) {
+  save_requests.push_back(request);
+  save_owners.push_back(owner);
+  if (save_answers.empty()) return std::nullopt;
+  const std::optional<QString> answer = save_answers.front();
+  save_answers.pop_front();
+  return answer;
+}
+
 InstalledFakes::InstalledFakes() {
   InstallDesktop(&desktop);
   InstallFileDialogs(&dialogs);

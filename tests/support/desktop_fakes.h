@@ -32,7 +32,13 @@ class FakeFileDialogs final : public FileDialogs {
   std::vector<OpenFileRequest> requests;
   std::vector<QWidget*> owners;
 
+  // Answers the next save dialogs in turn (nullopt: cancelled); afterwards every one is cancelled.
+  std::deque<std::optional<QString>> save_answers;
+  std::vector<SavePictureRequest> save_requests;
+  std::vector<QWidget*> save_owners;
+
   std::optional<QStringList> OpenFiles(QWidget* owner, const OpenFileRequest& request) override;
+  std::optional<QString> SavePicture(QWidget* owner, const SavePictureRequest& request) override;
 };
 
 // Installs a FakeDesktop and FakeFileDialogs for its lifetime.

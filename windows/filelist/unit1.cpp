@@ -149,6 +149,10 @@ void TForm1::CreateControls() {
   OpenDialog1.filter = QStringLiteral("(*.dat)|*.dat");
   OpenDialog1.multiple_selection = true;
   OpenDialog1.must_exist = false;
+
+  SavePictureDialog1.filter = QStringLiteral("JPEG Image File (*.jpg)|*.jpg");
+  SavePictureDialog1.default_extension = QStringLiteral("jpg");
+  SavePictureDialog1.confirm_overwrite = true;
 }
 
 void TForm1::WireControls() {

@@ -53,6 +53,7 @@ class TForm1 final : public Form, private PlotCommandHost {
   QAction* N10;
   QAction* N11;
   OpenFileRequest OpenDialog1;
+  SavePictureRequest SavePictureDialog1;
 
   // The number of list entries taken by the current picture.
   std::int32_t PlotCount = 0;

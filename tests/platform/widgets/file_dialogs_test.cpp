@@ -4,7 +4,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 
 #include "platform/widgets/file_dialogs.h"
@@ -15,6 +19,7 @@ namespace qkt {
 namespace {
 
 const OpenFileRequest kDataFiles{QStringLiteral("(*.dat)|*.dat"), true, false};
+const SavePictureRequest kJpegPicture{QStringLiteral("JPEG Image File (*.jpg)|*.jpg"), QStringLiteral("jpg"), true};
 
 QLineEdit* NameBox(QFileDialog& dialog) { return dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
 
@@ -122,6 +127,127 @@ class TestFileDialogs : public QObject {
 
   void withoutInstalledDialogsEveryDialogIsCancelled() {
     QVERIFY(!CurrentFileDialogs().OpenFiles(nullptr, kDataFiles).has_value());
+    QVERIFY(!CurrentFileDialogs().SavePicture(nullptr, kJpegPicture).has_value());
+  }
+
+  void savePictureDialogSettings() {
+    const auto dialog = MakeSavePictureDialog(nullptr, kJpegPicture);
+    QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
+    QCOMPARE(dialog->fileMode(), QFileDialog::AnyFile);
+    QVERIFY(dialog->testOption(QFileDialog::DontUseNativeDialog));
+    QVERIFY(!dialog->testOption(QFileDialog::DontConfirmOverwrite));
+    QCOMPARE(dialog->nameFilters(), QStringList{"JPEG Image File (*.jpg)"});
+    QCOMPARE(dialog->defaultSuffix(), QStringLiteral("jpg"));
+    QVERIFY(dialog->isSizeGripEnabled());
+    QVERIFY(PicturePreview(*dialog) != nullptr);
+    QVERIFY(PicturePreview(*MakeOpenFileDialog(nullptr, kDataFiles)) == nullptr);
+    const auto unconfirmed = MakeSavePictureDialog(nullptr, {kJpegPicture.filter, QStringLiteral("jpg"), false});
+    QVERIFY(unconfirmed->testOption(QFileDialog::DontConfirmOverwrite));
+  }
+
+  void savedNames_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("chosen");  // relative to the dialog's folder, or absolute
+    QTest::newRow("without an extension: .jpg added") << "plot" << "plot.jpg";
+    QTest::newRow("with .jpg") << "plot.jpg" << "plot.jpg";
+    QTest::newRow("another extension kept") << "plot.bmp" << "plot.bmp";
+    QTest::newRow("absolute, in a missing folder") << "/nowhere/plot" << "/nowhere/plot.jpg";
+    QTest::newRow("in a subfolder") << "sub/plot" << "sub/plot.jpg";
+  }
+  void savedNames() {
+    QFETCH(QString, typed);
+    QFETCH(QString, chosen);
+    test::ScratchDir folder;
+    QVERIFY(QDir(folder.Root()).mkdir(QStringLiteral("sub")));
+    // A folder named like the typed name in the working folder changes nothing.
+    test::ScratchDir working;
+    QVERIFY(QDir(working.Root()).mkdir(QStringLiteral("plot")));
+    QDir::setCurrent(working.Root());
+    const auto dialog = MakeSavePictureDialog(nullptr, kJpegPicture);
+    dialog->setDirectory(folder.Root());
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    TypeAndConfirm(*dialog, typed);
+    QDir::setCurrent(QDir::tempPath());
+    QTRY_COMPARE(dialog->result(), int(QDialog::Accepted));
+    const QString expected = chosen.startsWith(u'/') ? chosen : QDir(folder.Root()).filePath(chosen);
+    QCOMPARE(ChosenFiles(*dialog), QStringList{expected});
+  }
+
+  // Choosing an existing file asks first; declining returns to the dialog.
+  void overwritingAsksFirst() {
+    test::ScratchDir folder;
+    const QString existing = folder.Write(QStringLiteral("plot.jpg"), "old");
+    QtFileDialogs dialogs;
+    QDir::setCurrent(folder.Root());
+    int asked = 0;
+    bool still_open_after_no = false;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      QVERIFY(dialog != nullptr);
+      // The question is modal too: answered from the event loop it runs.
+      const auto answer_next = [&](QMessageBox::StandardButton button) {
+        QTimer::singleShot(0, [&asked, button] {
+          auto* question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+          QVERIFY(question != nullptr);
+          ++asked;
+          question->button(button)->click();
+        });
+      };
+      answer_next(QMessageBox::No);
+      TypeAndConfirm(*dialog, QStringLiteral("plot"));  // the default extension makes it plot.jpg
+      still_open_after_no = dialog->isVisible() && dialog->result() != QDialog::Accepted;
+      answer_next(QMessageBox::Yes);
+      TypeAndConfirm(*dialog, QStringLiteral("plot.jpg"));
+    });
+    const std::optional<QString> chosen = dialogs.SavePicture(nullptr, kJpegPicture);
+    QDir::setCurrent(QDir::tempPath());
+    QCOMPARE(asked, 2);
+    QVERIFY(still_open_after_no);
+    QCOMPARE(chosen, std::optional<QString>(existing));
+    QCOMPARE(test::ReadAll(existing), QByteArray("old"));  // the dialog only chooses
+  }
+
+  void cancellingTheSaveDialogChoosesNothing() {
+    QtFileDialogs dialogs;
+    QTimer::singleShot(0, [] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      QVERIFY(dialog != nullptr);
+      dialog->reject();
+    });
+    QVERIFY(!dialogs.SavePicture(nullptr, kJpegPicture).has_value());
+  }
+
+  void previewShowsTheNamedPicture() {
+    test::ScratchDir folder;
+    QImage picture(400, 300, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    const QString jpeg = folder.Path(QStringLiteral("blue.jpg"));
+    QVERIFY(picture.save(jpeg, "JPEG"));
+    folder.Write(QStringLiteral("notes.jpg"), "not a picture");
+    const auto dialog = MakeSavePictureDialog(nullptr, kJpegPicture);
+    dialog->setDirectory(folder.Root());
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    QLabel* preview = PicturePreview(*dialog);
+    QVERIFY(preview->isVisible());
+    QVERIFY(preview->pixmap().isNull());
+    // Beside the file view, not over it.
+    auto* views = dialog->findChild<QWidget*>(QStringLiteral("splitter"));
+    QVERIFY(views != nullptr);
+    QVERIFY(preview->mapTo(dialog.get(), QPoint(0, 0)).x() >= views->mapTo(dialog.get(), QPoint(views->width(), 0)).x());
+
+    QLineEdit* box = NameBox(*dialog);
+    box->setText(QStringLiteral("blue.jpg"));
+    QVERIFY(!preview->pixmap().isNull());
+    QCOMPARE(preview->pixmap().size(), QSize(160, 120));  // scaled down to fit, in proportion
+    QVERIFY(QColor(preview->pixmap().toImage().pixel(80, 60)).blue() > 200);
+    box->setText(QStringLiteral("notes.jpg"));
+    QVERIFY(preview->pixmap().isNull());
+    box->setText(QStringLiteral("blue"));  // the name saving would use: blue.jpg
+    QVERIFY(!preview->pixmap().isNull());
+    box->setText(QString());
+    QVERIFY(preview->pixmap().isNull());
   }
 
   // The real modal dialog: answered by typing, and the next one starts where the last one ended.

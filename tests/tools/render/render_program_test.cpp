@@ -1,0 +1,365 @@
+// Runs the built qktplot-render and checks its pictures, messages and exit
+// statuses against the plotting core drawing the same files.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+
+#include "platform/file_system.h"
+#include "platform/jpeg_image.h"
+#include "platform/plot_surface.h"
+#include "plot/geometry_view.h"
+#include "plot/plot_rendering.h"
+#include "plot/spectrum_reader.h"
+#include "plot/view_parameters.h"
+#include "tests/support/test_files.h"
+
+namespace qkt::render {
+namespace {
+
+using test::ScratchDir;
+
+struct ProgramRun {
+  int exit_code = -1;
+  QString out;
+  QString err;
+};
+
+ProgramRun RunProgram(const QStringList& arguments,
+                      const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
+  QProcess process;
+  process.setProcessEnvironment(environment);
+  process.start(QStringLiteral(QKT_RENDER_PROGRAM), arguments);
+  EXPECT_TRUE(process.waitForFinished(60000)) << "the program did not finish";
+  ProgramRun run;
+  run.exit_code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+  run.out = QString::fromUtf8(process.readAllStandardOutput());
+  run.err = QString::fromUtf8(process.readAllStandardError());
+  return run;
+}
+
+// A data file with the header line `header` and the counts `counts`.
+QByteArray SpectrumText(const char* header, std::initializer_list<int> counts) {
+  QByteArray text = QByteArray(header) + "\r\n";
+  for (int count : counts) text += QByteArray::number(count) + "\r\n";
+  return text;
+}
+
+// A longer curve: a peak over a falling background.
+QByteArray PeakSpectrum(const char* header, int channels, int height) {
+  QByteArray text = QByteArray(header) + '\n';
+  for (int k = 0; k < channels; ++k) {
+    const int distance = k - channels / 2;
+    const int count = 20000 - 2 * k + height * 400 / (400 + distance * distance / 16) + (k * 7919) % 900;
+    text += QByteArray::number(count) + '\n';
+  }
+  return text;
+}
+
+// The picture the plotting core draws for plot-all over `files`.
+QImage CoreDrawing(const QStringList& files, QSize size, const QStringList& texts) {
+  TViewParameters parameters;
+  TakeViewParameters(parameters, texts[0], texts[1], texts[2], texts[3]);
+  HeaderLine.clear();  // as at the program's start
+  PlotSurface surface([size] { return size; });
+  ClearSurface(surface);
+  PlotFrame(surface, parameters);
+  std::int32_t count = 0;
+  for (const QString& file : files) {
+    if (FileExists(file)) PlotFile(surface, parameters, file, count);
+    ++count;
+  }
+  return surface.Bitmap();
+}
+
+// The geometry view's picture of `path` on a fresh surface.
+QImage CoreGeometry(const QString& path, QSize size) {
+  PlotSurface surface([size] { return size; });
+  DrawGeometry(surface, ReadGeometry(path));
+  return surface.Bitmap();
+}
+
+QStringList ViewOptions(const QStringList& texts) {
+  return {"--x-shift", texts[0], "--x-zoom", texts[1], "--y-shift", texts[2], "--y-zoom", texts[3]};
+}
+
+// The first pixel where two pictures differ, for the failure message.
+std::string FirstDifference(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return "sizes differ";
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) {
+      if (a.pixel(x, y) != b.pixel(x, y)) return "first difference at " + std::to_string(x) + "," + std::to_string(y);
+    }
+  }
+  return "none";
+}
+
+void ExpectSamePicture(const QString& picture_path, const QImage& expected) {
+  QImage written(picture_path);
+  ASSERT_FALSE(written.isNull()) << "no picture at " << picture_path.toStdString();
+  written = written.convertToFormat(QImage::Format_RGB32);
+  EXPECT_TRUE(written == expected.convertToFormat(QImage::Format_RGB32)) << FirstDifference(written, expected);
+}
+
+class RenderProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    green_ = dir_.Write("green.dat", PeakSpectrum("100 10 -5 4", 9000, 30000));
+    olive_ = dir_.Write("olive.dat", PeakSpectrum("7 1.3 2.7 0.9", 4000, 90000));
+    bad_ = dir_.Write("bad.dat", SpectrumText("1 2 3 4", {10, 20}) + "1,000\n30\n");
+    missing_ = dir_.Path("missing.dat");
+  }
+  // Everything in the scratch folder, hidden files too.
+  QStringList Entries() const {
+    return QDir(dir_.Root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+  }
+
+  ScratchDir dir_;
+  QString green_, olive_, bad_, missing_;
+};
+
+TEST_F(RenderProgram, DrawsWholeFilesSilentlyWithStatusZero) {
+  const QString out = dir_.Path("out.png");
+  const ProgramRun run = RunProgram({"-o", out, green_, olive_});
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.err, "");  // nothing from Qt either
+  EXPECT_EQ(run.out, "");
+  ExpectSamePicture(out, CoreDrawing({green_, olive_}, {913, 645}, {"0", "1.0", "0", "1.0"}));
+}
+
+struct PictureCase {
+  const char* name;
+  std::vector<const char*> files;  // green, olive, bad, missing
+  QSize size;
+  QStringList texts;
+  friend void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class RenderPictures : public RenderProgram, public ::testing::WithParamInterface<PictureCase> {
+ protected:
+  QString FileFor(const char* key) const {
+    const QString k = QString::fromLatin1(key);
+    if (k == "green") return green_;
+    if (k == "olive") return olive_;
+    if (k == "bad") return bad_;
+    return missing_;
+  }
+};
+
+TEST_P(RenderPictures, EqualTheCoreDrawingPixelForPixel) {
+  const PictureCase& c = GetParam();
+  QStringList files;
+  for (const char* key : c.files) files.append(FileFor(key));
+  const QString out = dir_.Path("out.png");
+  QStringList arguments = ViewOptions(c.texts);
+  arguments << "--size" << QStringLiteral("%1x%2").arg(c.size.width()).arg(c.size.height()) << "-o" << out << files;
+  const ProgramRun run = RunProgram(arguments);
+  ASSERT_NE(run.exit_code, 2) << run.err.toStdString();
+  ExpectSamePicture(out, CoreDrawing(files, c.size, c.texts));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RenderPictures,
+    ::testing::Values(
+        PictureCase{"MissingAndBadKeepTheirSlots", {"green", "missing", "bad", "olive"}, {913, 645},
+                    {"0", "1.0", "0", "1.0"}},
+        PictureCase{"ColourCycleAndLegendColumns",
+                    {"green", "olive", "green", "olive", "green", "olive", "green", "olive", "green", "olive"},
+                    {640, 240}, {"-20", "2.5", "-5", "0.5"}},
+        PictureCase{"SmallPictureLegendMovesLeft", {"olive", "green", "olive", "green"}, {300, 60},
+                    {"", "", "", ""}},
+        PictureCase{"NegativeZoomDrawsLeftward", {"green"}, {913, 645}, {"700", "-1", "100", "3"}},
+        PictureCase{"OnePixel", {"green"}, {1, 1}, {"0", "1.0", "0", "1.0"}}),
+    [](const ::testing::TestParamInfo<PictureCase>& case_info) { return std::string(case_info.param.name); });
+
+TEST_F(RenderProgram, JpegIsThePlotWindowsJpegOfTheSamePicture) {
+  const QStringList texts{"3", "1.5", "-2", "0.8"};
+  const QString expected = dir_.Path("expected.jpg");
+  SaveJpeg(CoreDrawing({green_, olive_}, {700, 500}, texts), expected);
+  for (const char* name : {"out.jpg", "out.JPEG"}) {
+    const QString out = dir_.Path(QString::fromLatin1(name));
+    QStringList arguments = ViewOptions(texts);
+    arguments << "--size" << "700x500" << "-o" << out << green_ << olive_;
+    const ProgramRun run = RunProgram(arguments);
+    EXPECT_EQ(run.exit_code, 0) << run.err.toStdString();
+    EXPECT_EQ(test::ReadAll(out), test::ReadAll(expected)) << name;
+  }
+}
+
+TEST_F(RenderProgram, GeometryViewOfTheFirstFile) {
+  const QString out = dir_.Path("geometry.png");
+  const ProgramRun run = RunProgram({"--geometry", "-o", out, olive_, green_});
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.err, "");
+  ExpectSamePicture(out, CoreGeometry(olive_, {391, 307}));
+  const ProgramRun sized = RunProgram({"--geometry", "--size", "200x120", "-o", out, green_});
+  EXPECT_EQ(sized.exit_code, 0);
+  ExpectSamePicture(out, CoreGeometry(green_, {200, 120}));
+}
+
+TEST_F(RenderProgram, GeometryOfEachFileWithItsProblemsReported) {
+  const QString header_only = dir_.Write("partial.dat", "12 3.5\n100\n");
+  const QString folder = dir_.Path("views");
+  const ProgramRun run =
+      RunProgram({"--geometry", "--each", folder, "--format", "png", green_, missing_, header_only});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.err, QStringLiteral("qktplot-render: %1: no such file\n"
+                                    "qktplot-render: %2: the header line does not begin with F, X, Z and R\n")
+                         .arg(missing_, header_only));
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), (QStringList{"green.png", "partial.png"}));
+  ExpectSamePicture(QDir(folder).filePath("green.png"), CoreGeometry(green_, {391, 307}));
+  ExpectSamePicture(QDir(folder).filePath("partial.png"), CoreGeometry(header_only, {391, 307}));
+}
+
+TEST_F(RenderProgram, GeometryOfAMissingFileWritesNothing) {
+  const QString out = dir_.Path("geometry.png");
+  const ProgramRun run = RunProgram({"--geometry", "-o", out, missing_, green_});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.err, QStringLiteral("qktplot-render: %1: no such file\n").arg(missing_));
+  EXPECT_FALSE(QFile::exists(out));
+}
+
+TEST_F(RenderProgram, EachFileBecomesItsOwnPicture) {
+  const QString folder = dir_.Path("pictures/new");
+  const ProgramRun run = RunProgram({"--each", folder, "--format", "png", "--y-zoom", "2", green_, missing_, olive_});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.err, QStringLiteral("qktplot-render: %1: no such file\n").arg(missing_));
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), (QStringList{"green.png", "olive.png"}));
+  const QStringList texts{"0", "1.0", "0", "2"};
+  ExpectSamePicture(QDir(folder).filePath("green.png"), CoreDrawing({green_}, {913, 645}, texts));
+  ExpectSamePicture(QDir(folder).filePath("olive.png"), CoreDrawing({olive_}, {913, 645}, texts));
+}
+
+TEST_F(RenderProgram, MissingFileIsNamedAndTheRunGoesOn) {
+  const QString out = dir_.Path("out.png");
+  const ProgramRun run = RunProgram({"-o", out, missing_, green_, dir_.Root()});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.err, QStringLiteral("qktplot-render: %1: no such file\n"
+                                    "qktplot-render: %2: a folder, not a data file\n")
+                         .arg(missing_, dir_.Root()));
+  ExpectSamePicture(out, CoreDrawing({missing_, green_, dir_.Root()}, {913, 645}, {"0", "1.0", "0", "1.0"}));
+}
+
+TEST_F(RenderProgram, NeedsNoDisplay) {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"}) {
+    environment.remove(QString::fromLatin1(name));
+  }
+  const QString out = dir_.Path("out.png");
+  const ProgramRun run = RunProgram({"-o", out, green_}, environment);
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.err, "");
+  ExpectSamePicture(out, CoreDrawing({green_}, {913, 645}, {"0", "1.0", "0", "1.0"}));
+}
+
+TEST_F(RenderProgram, FormatErrorPrintsTheMessagesFirstLine) {
+  const QString out = dir_.Path("out.png");
+  const ProgramRun run = RunProgram({"-o", out, bad_, green_});
+  EXPECT_EQ(run.exit_code, 1);
+  const QString first_line = FormatErrorMessage(bad_, 4).section(u'\n', 0, 0);
+  EXPECT_EQ(run.err, first_line + u'\n');
+  EXPECT_TRUE(first_line.startsWith(QStringLiteral("出错文件为：")));
+  EXPECT_TRUE(QFile::exists(out));
+}
+
+struct FailureCase {
+  const char* name;
+  QStringList arguments;  // before -o OUT and the files
+  bool with_file;
+  const char* message;    // the whole of standard error
+  friend void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class RenderFailures : public RenderProgram, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(RenderFailures, EndTheRunWithStatusTwoAndLeaveTheOutputAlone) {
+  const FailureCase& c = GetParam();
+  const QString out = dir_.Write("out.png", "earlier picture");
+  const QStringList before = Entries();
+  QStringList arguments = c.arguments;
+  arguments << "-o" << out;
+  if (c.with_file) arguments << green_;
+  const ProgramRun run = RunProgram(arguments);
+  EXPECT_EQ(run.exit_code, 2);
+  EXPECT_EQ(run.err, QString::fromUtf8(c.message));
+  EXPECT_EQ(test::ReadAll(out), "earlier picture");
+  EXPECT_EQ(Entries(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RenderFailures,
+    ::testing::Values(
+        FailureCase{"IntegerText", {"--x-shift", "abc"}, true, "'abc' is not a valid integer value\n"},
+        FailureCase{"ExpressionText", {"--y-shift", "1-2"}, true, "'1-2' is not a valid integer value\n"},
+        FailureCase{"RealText", {"--x-zoom", "2..5"}, true, "'2..5' is not a valid floating point value\n"},
+        FailureCase{"RealOverflow", {"--y-zoom", "1e39"}, true, "Floating point overflow\n"},
+        FailureCase{"ZeroXZoom", {"--x-zoom", "0"}, true, "Floating point division by zero\n"},
+        FailureCase{"LegendDivisionByZero", {"--size", "913x100"}, true, "Division by zero\n"},
+        FailureCase{"UsageError", {"--size", "huge"}, true,
+                    "qktplot-render: --size 'huge' is not a size: write it as WIDTHxHEIGHT in pixels, for "
+                    "example 913x645\nTry 'qktplot-render --help'.\n"}),
+    [](const ::testing::TestParamInfo<FailureCase>& case_info) { return std::string(case_info.param.name); });
+
+TEST_F(RenderProgram, PictureThatCannotBeCreatedIsReported) {
+  QDir(dir_.Root()).mkdir("taken.png");
+  QDir(dir_.Root()).mkdir("taken.jpg");
+  const QStringList before = Entries();
+  for (const QString& out :
+       {dir_.Path("taken.png"), dir_.Path("taken.jpg"), dir_.Path("no/such/folder/out.jpg")}) {
+    const ProgramRun run = RunProgram({"-o", out, green_});
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_EQ(run.err, QStringLiteral("Cannot create file %1\n").arg(out));
+    EXPECT_EQ(Entries(), before);  // no temporary file left behind
+  }
+}
+
+TEST_F(RenderProgram, NewPictureReplacesTheOldOneWhole) {
+  const QString out = dir_.Write("out.png", "earlier picture");
+  const ProgramRun run = RunProgram({"-o", out, olive_});
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(Entries(), (QStringList{"bad.dat", "green.dat", "olive.dat", "out.png"}));
+  ExpectSamePicture(out, CoreDrawing({olive_}, {913, 645}, {"0", "1.0", "0", "1.0"}));
+}
+
+TEST_F(RenderProgram, ReadoutIsPrintedAsTheTooltipShowsIt) {
+  const QString out = dir_.Path("out.png");
+  const ProgramRun run =
+      RunProgram({"--x-shift", "15", "--x-zoom", "1.7", "--y-zoom", "3", "--size", "800x500", "--readout", "100,300",
+                  "--readout", "0,499", "-o", out, green_});
+  EXPECT_EQ(run.exit_code, 0);
+  TViewParameters parameters;
+  TakeViewParameters(parameters, "15", "1.7", "0", "3");
+  const TReadoutScale scale = ReadoutScaleOf(parameters);
+  EXPECT_EQ(run.out, ReadoutText(ReadoutAt(scale, 500, 100, 300)) + u'\n' +
+                         ReadoutText(ReadoutAt(scale, 500, 0, 499)) + u'\n');
+  EXPECT_TRUE(run.out.startsWith(QStringLiteral("能量：")));
+}
+
+TEST_F(RenderProgram, ReadoutWithAZoomBelowOneFailsAfterThePicture) {
+  const QString out = dir_.Path("out.png");
+  const ProgramRun run = RunProgram({"--y-zoom", "0.5", "--readout", "100,300", "-o", out, green_});
+  EXPECT_EQ(run.exit_code, 2);
+  EXPECT_EQ(run.err, "Division by zero\n");
+  EXPECT_EQ(run.out, "");
+  EXPECT_TRUE(QFile::exists(out));
+}
+
+TEST_F(RenderProgram, WithoutFilesThePictureHoldsTheFrame) {
+  const QString out = dir_.Path("frame.png");
+  const ProgramRun run = RunProgram({"-o", out});
+  EXPECT_EQ(run.exit_code, 0);
+  ExpectSamePicture(out, CoreDrawing({}, {913, 645}, {"0", "1.0", "0", "1.0"}));
+}
+
+TEST_F(RenderProgram, HelpDescribesTheUsage) {
+  const ProgramRun run = RunProgram({"--help"});
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_TRUE(run.out.startsWith("Usage: qktplot-render [options] -o OUT FILE..."));
+  for (const char* part : {"--each DIR", "--size WxH", "--x-shift", "--readout X,Y", "--geometry", "Exit status"}) {
+    EXPECT_TRUE(run.out.contains(QString::fromLatin1(part))) << part;
+  }
+}
+
+}  // namespace
+}  // namespace qkt::render

@@ -1,0 +1,194 @@
+// Saving the plot window's picture: when the dialog is offered, what it is
+// asked for, and the JPEG file written from every place the command is
+// reached, at the picture's own size, with errors reported.
+#include <QDir>
+#include <QFile>
+#include <QImage>
+
+#include "platform/errors.h"
+#include "platform/widgets/exception_report.h"
+#include "platform/widgets/picture_control.h"
+#include "tests/support/qtest_main.h"
+#include "window_fixture.h"
+#include "windows/filelist/unit1.h"
+#include "windows/plot/unit2.h"
+
+namespace qkt {
+
+using test::WindowFixture;
+
+namespace {
+
+// The picture a JPEG file holds, or a null image when the file does not hold JPEG data.
+QImage JpegIn(const QString& path) {
+  const QByteArray bytes = test::ReadAll(path);
+  if (!bytes.startsWith("\xFF\xD8\xFF")) return {};
+  return QImage::fromData(bytes, "JPEG");
+}
+
+// The mean difference per channel between two pictures of the same size.
+double MeanDifference(const QImage& a, const QImage& b) {
+  const QImage x = a.convertToFormat(QImage::Format_RGB888);
+  const QImage y = b.convertToFormat(QImage::Format_RGB888);
+  double sum = 0;
+  for (int row = 0; row < x.height(); ++row) {
+    const uchar* p = x.constScanLine(row);
+    const uchar* q = y.constScanLine(row);
+    for (int i = 0; i < x.width() * 3; ++i) sum += std::abs(int(p[i]) - int(q[i]));
+  }
+  return sum / (double(x.width()) * x.height() * 3);
+}
+
+}  // namespace
+
+class TestPictureExport : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { fixture_ = std::make_unique<WindowFixture>(); }
+  void cleanup() { fixture_.reset(); }
+
+  void nothingWhileThePlotWindowIsHidden_data() {
+    QTest::addColumn<QString>("trigger");
+    QTest::addColumn<bool>("plotted_then_closed");
+    QTest::newRow("存图, never plotted") << "bbnSp" << false;
+    QTest::newRow("menu 存图, never plotted") << "N6" << false;
+    QTest::newRow("存图, plot window closed") << "bbnSp" << true;
+    QTest::newRow("menu 存图, plot window closed") << "N6" << true;
+  }
+  void nothingWhileThePlotWindowIsHidden() {
+    QFETCH(QString, trigger);
+    QFETCH(bool, plotted_then_closed);
+    fixture_->Add({fixture_->Spectrum("a.dat")});
+    if (plotted_then_closed) {
+      fixture_->Trigger("bbnAll");
+      QVERIFY(Form2->isVisible());
+      Form2->close();
+      QVERIFY(!Form2->isVisible());
+    }
+    fixture_->fakes.dialogs.save_answers.push_back(fixture_->dir.Path("plot.jpg"));
+    fixture_->Trigger(trigger);
+    QVERIFY(fixture_->fakes.dialogs.save_requests.empty());
+    QVERIFY(!QFile::exists(fixture_->dir.Path("plot.jpg")));
+    QVERIFY(!Form2->isVisible());
+  }
+
+  void theDialogAsked() {
+    fixture_->Add({fixture_->Spectrum("a.dat")});
+    fixture_->Trigger("bbnAll");
+    fixture_->Trigger("bbnSp");
+    QCOMPARE(fixture_->fakes.dialogs.save_requests.size(), std::size_t{1});
+    const SavePictureRequest& request = fixture_->fakes.dialogs.save_requests.front();
+    QCOMPARE(request.filter, QStringLiteral("JPEG Image File (*.jpg)|*.jpg"));
+    QCOMPARE(request.default_extension, QStringLiteral("jpg"));
+    QVERIFY(request.confirm_overwrite);
+    QCOMPARE(fixture_->fakes.dialogs.save_owners.front(), static_cast<QWidget*>(Form1));
+  }
+
+  void cancellingWritesNothing() {
+    fixture_->Add({fixture_->Spectrum("a.dat")});
+    fixture_->Trigger("bbnAll");
+    const QStringList before = QDir(fixture_->dir.Root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    fixture_->fakes.dialogs.save_answers.push_back(std::nullopt);
+    fixture_->Trigger("Form2.bbnSP");
+    QCOMPARE(fixture_->fakes.dialogs.save_requests.size(), std::size_t{1});
+    QCOMPARE(QDir(fixture_->dir.Root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    QVERIFY(fixture_->fakes.desktop.messages.empty());
+  }
+
+  void savesThePictureAtItsOwnSize_data() {
+    QTest::addColumn<QString>("trigger");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("enlarged");
+    QTest::newRow("存图") << "bbnSp" << "plot.jpg" << false;
+    QTest::newRow("menu 存图 over the list") << "N6" << "plot.jpg" << false;
+    QTest::newRow("存储图像") << "Form2.bbnSP" << "plot.jpg" << false;
+    QTest::newRow("menu 存图 over the picture") << "Form2.N6" << "plot.jpg" << false;
+    QTest::newRow("after the plot window was enlarged") << "Form2.bbnSP" << "plot.jpg" << true;
+    QTest::newRow("another extension is kept, the data is JPEG") << "bbnSp" << "plot.bmp" << false;
+  }
+  void savesThePictureAtItsOwnSize() {
+    QFETCH(QString, trigger);
+    QFETCH(QString, name);
+    QFETCH(bool, enlarged);
+    fixture_->Add({fixture_->Spectrum("a.dat")});
+    fixture_->Trigger("bbnAll");
+    if (enlarged) {
+      Form2->resize(Form2->width() + 300, Form2->height() + 200);
+      fixture_->Trigger("bbnAll");  // drawn again within the larger control: the bitmap keeps its size
+      QCOMPARE(Form2->Image1->size(), QSize(913 + 300, 645 + 200));
+    }
+    const QImage picture = fixture_->Picture();
+    QCOMPARE(picture.size(), QSize(913, 645));
+    const QString path = fixture_->dir.Path(name);
+    fixture_->fakes.dialogs.save_answers.push_back(path);
+    fixture_->Trigger(trigger);
+    QCOMPARE(fixture_->fakes.dialogs.save_requests.size(), std::size_t{1});
+    QVERIFY(fixture_->fakes.desktop.messages.empty());
+    const QImage saved = JpegIn(path);
+    QVERIFY2(!saved.isNull(), "the file holds no JPEG data");
+    QCOMPARE(saved.size(), picture.size());
+    QVERIFY(MeanDifference(saved, picture) < 2.0);
+    // Saving leaves the picture as it was.
+    QCOMPARE(fixture_->Picture(), picture);
+  }
+
+  // The plot window on show before anything was drawn on its picture (the
+  // commands always draw when they show it; here it is shown by hand).
+  void aPictureNeverDrawnIsSavedBlankAtTheControlSize() {
+    fixture_->fakes.dialogs.save_answers.push_back(fixture_->dir.Path("blank.jpg"));
+    fixture_->Trigger("Form2.bbnSP");
+    const QImage saved = JpegIn(fixture_->dir.Path("blank.jpg"));
+    QVERIFY(!saved.isNull());
+    QCOMPARE(saved.size(), Form2->Image1->size());
+    QImage white(saved.size(), QImage::Format_RGB32);
+    white.fill(Qt::white);
+    QVERIFY(MeanDifference(saved, white) < 1.0);
+    // The bitmap is still made by the first drawing, at the size the control has then.
+    QVERIFY(!Form2->Image1->Surface().HasBitmap());
+  }
+
+  void failuresAreReportedAndKeepTheEarlierFile_data() {
+    QTest::addColumn<QString>("target");  // in the scratch folder
+    QTest::addColumn<QString>("folder");  // a folder to make there first, or none
+    QTest::newRow("folder missing") << "missing/plot.jpg" << "";
+    QTest::newRow("target is a folder") << "pictures" << "pictures";
+    QTest::newRow("a file stands for the folder") << "plot.jpg/plot.jpg" << "";
+  }
+  void failuresAreReportedAndKeepTheEarlierFile() {
+    QFETCH(QString, target);
+    QFETCH(QString, folder);
+    if (!folder.isEmpty()) QVERIFY(QDir(fixture_->dir.Root()).mkdir(folder));
+    fixture_->Add({fixture_->Spectrum("a.dat")});
+    fixture_->Trigger("bbnAll");
+    const QString earlier = fixture_->dir.Path("plot.jpg");
+    fixture_->fakes.dialogs.save_answers.push_back(earlier);
+    fixture_->Trigger("bbnSp");
+    const QByteArray earlier_bytes = test::ReadAll(earlier);
+    QVERIFY(!earlier_bytes.isEmpty());
+
+    const QString path = fixture_->dir.Path(target);
+    fixture_->fakes.dialogs.save_answers.push_back(path);
+    fixture_->Trigger("bbnSp");
+    QCOMPARE(fixture_->fakes.desktop.messages.size(), std::size_t{1});
+    const MessageRequest& report = fixture_->fakes.desktop.messages.front();
+    QCOMPARE(report.text, ExceptionReportText(QString::fromLatin1(messages::kCannotCreateFile).arg(path)));
+    QCOMPARE(report.caption, QStringLiteral("QKT数据绘图"));
+    QCOMPARE(test::ReadAll(earlier), earlier_bytes);
+    QCOMPARE(QDir(fixture_->dir.Root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(),
+             qsizetype(folder.isEmpty() ? 2 : 3));  // a.dat, plot.jpg and the folder: no leftovers
+    // The windows go on: the next save works.
+    fixture_->fakes.dialogs.save_answers.push_back(fixture_->dir.Path("again.jpg"));
+    fixture_->Trigger("bbnSp");
+    QVERIFY(!JpegIn(fixture_->dir.Path("again.jpg")).isNull());
+  }
+
+ private:
+  std::unique_ptr<WindowFixture> fixture_;
+};
+
+QKT_QTEST_SUITE(TestPictureExport);
+
+}  // namespace qkt
+
+#include "picture_export_test.moc"

@@ -1,0 +1,250 @@
+#include "render_job.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QItemSelectionModel>
+#include <QStringListModel>
+#include <array>
+
+#include "console.h"
+#include "picture_file.h"
+#include "picture_writer.h"
+#include "platform/errors.h"
+#include "platform/file_system.h"
+#include "platform/plot_surface.h"
+#include "platform/terminal.h"
+#include "plot/geometry_view.h"
+#include "plot/plot_commands.h"
+#include "plot/plot_rendering.h"
+#include "plot/view_parameters.h"
+
+namespace qkt::render {
+namespace {
+
+// Installs a desktop for the lifetime of this object.
+class DesktopInstallation {
+ public:
+  explicit DesktopInstallation(Desktop* desktop) : previous_(InstallDesktop(desktop)) {}
+  ~DesktopInstallation() { InstallDesktop(previous_); }
+  DesktopInstallation(const DesktopInstallation&) = delete;
+  DesktopInstallation& operator=(const DesktopInstallation&) = delete;
+
+ private:
+  Desktop* previous_;
+};
+
+// One picture per file is encoded and written by two threads while the next
+// is drawn; writing mostly waits for the disk. The budget holds a few
+// pictures of the plot window's size.
+constexpr int kWriterThreads = 2;
+constexpr std::int64_t kWriterMemoryBudget = std::int64_t{16} << 20;
+
+// Why a listed path is not drawn: it is missing, or it is a folder.
+QString MissingFileMessage(const QString& path) {
+  if (QFileInfo(path).isDir()) return QStringLiteral("qktplot-render: %1: a folder, not a data file").arg(path);
+  return QStringLiteral("qktplot-render: %1: no such file").arg(path);
+}
+
+std::int64_t FileSize(const QString& path) { return QFileInfo(path).size(); }
+
+// The file list window and the plot window as the plot commands see them:
+// the list holds the files of one picture, the edits the command line's texts.
+class RenderHost final : public PlotCommandHost {
+ public:
+  // `after_entry(row)` runs where plot-all lets events run, once per list entry.
+  RenderHost(const QStringList& files, const RenderOptions& options, PlotSurface& picture,
+             std::function<void(qsizetype row)> after_entry)
+      : list_(files),
+        selection_(&list_),
+        texts_{options.x_shift, options.x_zoom, options.y_shift, options.y_zoom},
+        picture_(picture),
+        after_entry_(std::move(after_entry)) {}
+
+  const QAbstractItemModel& ListModel() const override { return list_; }
+  const QItemSelectionModel& ListSelection() const override { return selection_; }
+  std::array<QString, 4> ViewParameterTexts() const override { return texts_; }
+  void SetReadoutScale(const TReadoutScale& scale) override { readout_scale_ = scale; }
+  std::int32_t& PlotCounter() override { return plot_count_; }
+  // Plot-all runs only over a list with files, so there is never an open-file dialog to show.
+  void RunAdd() override {}
+  void ClickPlotSelected() override {}
+  void ShowPlotWindow() override {}
+  PlotSurface& PlotPicture() override { return picture_; }
+  void ProcessEvents() override { after_entry_(rows_done_++); }
+
+  const TReadoutScale& ReadoutScale() const { return readout_scale_; }
+
+ private:
+  QStringListModel list_;
+  QItemSelectionModel selection_;
+  std::array<QString, 4> texts_;
+  PlotSurface& picture_;
+  std::function<void(qsizetype)> after_entry_;
+  TReadoutScale readout_scale_;
+  std::int32_t plot_count_ = 0;
+  qsizetype rows_done_ = 0;
+};
+
+// Draws on `surface` what the plot window's plot-all draws for a list of
+// `files`, by running that very command; `after_entry(index, existed)` runs
+// after each list entry. With no file it draws the frame, as plot-all does
+// for a list none of whose files exists. Returns the readout scale the command
+// leaves; throws PlatformError where the command ends with an error.
+TReadoutScale DrawPlotAll(PlotSurface& surface, const QStringList& files, const RenderOptions& options,
+                          const std::function<void(qsizetype index, bool existed)>& after_entry) {
+  if (files.isEmpty()) {
+    TakeViewParameters(ViewParameters, options.x_shift, options.x_zoom, options.y_shift, options.y_zoom);
+    ClearSurface(surface);
+    PlotFrame(surface, ViewParameters);
+    return ReadoutScaleOf(ViewParameters);
+  }
+  RenderHost host(files, options, surface,
+                  [&](qsizetype row) { after_entry(row, FileExists(files[row])); });
+  PlotAll(host);
+  return host.ReadoutScale();
+}
+
+// One run: its console, its desktop and the worst outcome so far.
+class Run {
+ public:
+  explicit Run(const RenderOptions& options)
+      : options_(options), console_(IsTerminal(StandardStream::Error)), desktop_(console_) {}
+
+  int Execute();
+
+ private:
+  void DrawIntoOne();
+  void DrawEach();
+  void DrawGeometries();
+  void PrintReadouts();
+  // Draws `files` as plot-all does and notes missing files and format errors.
+  void DrawFiles(PlotSurface& surface, const QStringList& files, bool& any_drawn);
+  // Counts a list entry as done; `bytes` read from it, when it existed.
+  void NoteEntryDone(const QString& path, bool existed, std::int64_t bytes);
+  void NoteFileProblem() { status_ = std::max(status_, kExitFileProblem); }
+
+  const RenderOptions& options_;
+  Console console_;
+  ConsoleDesktop desktop_;
+  int status_ = kExitAllDrawn;
+  TReadoutScale readout_scale_;  // the plot window's, after the last picture
+  std::int64_t entries_done_ = 0;
+  std::int64_t bytes_read_ = 0;
+};
+
+int Run::Execute() {
+  const DesktopInstallation installed(&desktop_);
+  try {
+    if (options_.kind == PictureKind::Geometry) {
+      DrawGeometries();
+      return status_;
+    }
+    if (options_.output.isEmpty()) {
+      DrawEach();
+    } else {
+      DrawIntoOne();
+    }
+  } catch (const PlatformError& error) {
+    console_.Message(error.Message());
+    return kExitFailed;
+  }
+  console_.FinishProgress();
+  PrintReadouts();
+  return status_;
+}
+
+void Run::DrawIntoOne() {
+  const QSize size = options_.size;
+  PlotSurface surface([size] { return size; });
+  bool any_drawn = false;
+  DrawFiles(surface, options_.files, any_drawn);
+  WritePicture(surface.Bitmap(), options_.output, options_.output_format);
+}
+
+void Run::DrawEach() {
+  if (!QDir().mkpath(options_.each_folder)) {
+    throw PlatformError(QStringLiteral("qktplot-render: cannot create the folder %1").arg(options_.each_folder));
+  }
+  const QSize size = options_.size;
+  PictureWriter writer(kWriterThreads, kWriterMemoryBudget);
+  for (const QString& path : options_.files) {
+    PlotSurface surface([size] { return size; });
+    bool drawn = false;
+    DrawFiles(surface, QStringList{path}, drawn);
+    if (drawn) {
+      writer.Write(surface.Bitmap(), EachPictureName(options_.each_folder, path, options_.each_format),
+                   options_.each_format);
+    }
+  }
+  writer.Finish();
+}
+
+// The geometry view of the first file into -o, or of every file with --each,
+// each on a fresh picture, as the view's first showing draws it.
+void Run::DrawGeometries() {
+  const bool each = options_.output.isEmpty();
+  if (each && !QDir().mkpath(options_.each_folder)) {
+    throw PlatformError(QStringLiteral("qktplot-render: cannot create the folder %1").arg(options_.each_folder));
+  }
+  const QStringList files = each ? options_.files : options_.files.mid(0, 1);
+  const QSize size = options_.size;
+  PictureWriter writer(kWriterThreads, kWriterMemoryBudget);
+  for (const QString& path : files) {
+    const bool existed = FileExists(path);
+    if (existed) {
+      const HeaderNumbers numbers = ReadGeometry(path);
+      if (numbers.numbers_read < 4) {  // F, X, Z and R
+        console_.Message(QStringLiteral("qktplot-render: %1: the header line does not begin with F, X, Z and R")
+                             .arg(path));
+        NoteFileProblem();
+      }
+      PlotSurface surface([size] { return size; });
+      DrawGeometry(surface, numbers);
+      writer.Write(surface.Bitmap(), each ? EachPictureName(options_.each_folder, path, options_.each_format)
+                                          : options_.output,
+                   each ? options_.each_format : options_.output_format);
+    }
+    NoteEntryDone(path, existed, 0);  // only the header line is read
+  }
+  writer.Finish();
+  console_.FinishProgress();
+}
+
+void Run::DrawFiles(PlotSurface& surface, const QStringList& files, bool& any_drawn) {
+  const int messages_before = desktop_.MessagesShown();
+  readout_scale_ = DrawPlotAll(surface, files, options_, [&](qsizetype index, bool existed) {
+    any_drawn = any_drawn || existed;
+    NoteEntryDone(files[index], existed, existed ? FileSize(files[index]) : 0);
+  });
+  if (desktop_.MessagesShown() != messages_before) NoteFileProblem();
+}
+
+void Run::NoteEntryDone(const QString& path, bool existed, std::int64_t bytes) {
+  if (existed) {
+    bytes_read_ += bytes;
+  } else {
+    console_.Message(MissingFileMessage(path));
+    NoteFileProblem();
+  }
+  ++entries_done_;
+  const bool only_first = options_.kind == PictureKind::Geometry && !options_.output.isEmpty();
+  console_.Progress(entries_done_, only_first ? 1 : options_.files.size(), bytes_read_);
+}
+
+void Run::PrintReadouts() {
+  for (const QPoint& point : options_.readouts) {
+    try {
+      PrintLine(ReadoutText(ReadoutAt(readout_scale_, options_.size.height(), point.x(), point.y())));
+    } catch (const PlatformError& error) {
+      console_.Message(error.Message());
+      status_ = kExitFailed;
+    }
+  }
+}
+
+}  // namespace
+
+int RunRender(const RenderOptions& options) { return Run(options).Execute(); }
+
+}  // namespace qkt::render

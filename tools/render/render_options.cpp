@@ -1,0 +1,259 @@
+#include "render_options.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMap>
+#include <QRegularExpression>
+#include <optional>
+
+namespace qkt::render {
+namespace {
+
+[[noreturn]] void Fail(const QString& message) { throw UsageError(message); }
+
+QPoint ParseReadoutPoint(const QString& text) {
+  static const QRegularExpression pattern(QStringLiteral("^([+-]?[0-9]{1,9}),([+-]?[0-9]{1,9})$"));
+  const QRegularExpressionMatch match = pattern.match(text);
+  if (!match.hasMatch()) {
+    Fail(QStringLiteral("--readout '%1' is not a point: write it as X,Y in pixels, for example 120,300").arg(text));
+  }
+  return {match.captured(1).toInt(), match.captured(2).toInt()};
+}
+
+PictureFormat ParseFormatName(const QString& text) {
+  if (text == QLatin1String("jpg")) return PictureFormat::Jpeg;
+  if (text == QLatin1String("png")) return PictureFormat::Png;
+  Fail(QStringLiteral("--format '%1' is not known: use jpg or png").arg(text));
+}
+
+// The absolute, cleaned form of a path, for telling whether two paths name the same file.
+QString SamePathKey(const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
+
+// Refuses a run whose pictures would overwrite an input file or each other.
+void CheckOutputs(const RenderOptions& options) {
+  QMap<QString, QString> inputs;
+  for (const QString& file : options.files) inputs.insert(SamePathKey(file), file);
+  auto refuse_input = [&inputs](const QString& picture) {
+    const auto input = inputs.constFind(SamePathKey(picture));
+    if (input != inputs.cend()) {
+      Fail(QStringLiteral("the picture %1 would overwrite the input file %2").arg(picture, input.value()));
+    }
+  };
+  if (!options.output.isEmpty()) {
+    refuse_input(options.output);
+    return;
+  }
+  QMap<QString, QString> pictures;  // picture key -> the data file it is drawn from
+  for (const QString& file : options.files) {
+    const QString picture = EachPictureName(options.each_folder, file, options.each_format);
+    refuse_input(picture);
+    const auto earlier = pictures.constFind(SamePathKey(picture));
+    if (earlier != pictures.cend()) {
+      Fail(QStringLiteral("%1 and %2 would both be drawn into %3").arg(earlier.value(), file, picture));
+    }
+    pictures.insert(SamePathKey(picture), file);
+  }
+}
+
+}  // namespace
+
+QSize ParsePictureSize(const QString& text) {
+  static const QRegularExpression pattern(QStringLiteral("^([0-9]{1,12})[xX]([0-9]{1,12})$"));
+  const QRegularExpressionMatch match = pattern.match(text);
+  if (!match.hasMatch()) {
+    Fail(QStringLiteral("--size '%1' is not a size: write it as WIDTHxHEIGHT in pixels, for example 913x645")
+             .arg(text));
+  }
+  const qint64 width = match.captured(1).toLongLong();
+  const qint64 height = match.captured(2).toLongLong();
+  if (width < 1 || height < 1) {
+    Fail(QStringLiteral("--size %1: the picture must be at least 1 pixel wide and 1 pixel high").arg(text));
+  }
+  if (width > kMaxPictureSide || height > kMaxPictureSide) {
+    Fail(QStringLiteral("--size %1: a picture side may be at most %2 pixels").arg(text).arg(kMaxPictureSide));
+  }
+  if (width * height > kMaxPicturePixels) {
+    Fail(QStringLiteral("--size %1: %2 pixels are too many; a picture may have at most %3 pixels "
+                        "(for example 8000x6250)")
+             .arg(text)
+             .arg(width * height)
+             .arg(kMaxPicturePixels));
+  }
+  return {static_cast<int>(width), static_cast<int>(height)};
+}
+
+PictureFormat FormatOfFileName(const QString& path) {
+  const QString suffix = QFileInfo(path).suffix().toLower();
+  if (suffix == QLatin1String("png")) return PictureFormat::Png;
+  if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg")) return PictureFormat::Jpeg;
+  Fail(QStringLiteral("-o %1: the picture file's name must end in .png, .jpg or .jpeg").arg(path));
+}
+
+QString EachPictureName(const QString& folder, const QString& data_file, PictureFormat format) {
+  const QString extension = format == PictureFormat::Jpeg ? QStringLiteral("jpg") : QStringLiteral("png");
+  return QDir(folder).filePath(QFileInfo(data_file).completeBaseName() + u'.' + extension);
+}
+
+RenderOptions ParseRenderArguments(const QStringList& arguments) {
+  RenderOptions options;
+  for (const QString& argument : arguments) {
+    if (argument == QLatin1String("--")) break;
+    if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
+      options.help = true;
+      return options;
+    }
+  }
+
+  QStringList given;  // single-valued options seen, to refuse repeats
+  std::optional<QSize> size;
+  bool format_given = false;
+  bool view_text_given = false;
+  bool options_ended = false;
+  for (qsizetype i = 0; i < arguments.size(); ++i) {
+    const QString& argument = arguments[i];
+    if (options_ended || argument == QLatin1String("-") || !argument.startsWith(u'-')) {
+      options.files.append(argument);
+      continue;
+    }
+    if (argument == QLatin1String("--")) {
+      options_ended = true;
+      continue;
+    }
+    QString name = argument;
+    std::optional<QString> inline_value;
+    const qsizetype equals = argument.indexOf(u'=');
+    if (argument.startsWith(QLatin1String("--")) && equals > 2) {
+      name = argument.left(equals);
+      inline_value = argument.mid(equals + 1);
+    }
+    auto value = [&]() -> QString {
+      if (inline_value) return *inline_value;
+      if (i + 1 >= arguments.size()) Fail(QStringLiteral("%1 needs a value").arg(name));
+      return arguments[++i];
+    };
+    auto once = [&]() {
+      if (given.contains(name)) Fail(QStringLiteral("%1 is given more than once").arg(name));
+      given.append(name);
+    };
+    if (name == QLatin1String("--geometry")) {
+      if (inline_value) Fail(QStringLiteral("--geometry takes no value"));
+      once();
+      options.kind = PictureKind::Geometry;
+    } else if (name == QLatin1String("--size")) {
+      once();
+      size = ParsePictureSize(value());
+    } else if (name == QLatin1String("--x-shift")) {
+      once();
+      options.x_shift = value();
+      view_text_given = true;
+    } else if (name == QLatin1String("--x-zoom")) {
+      once();
+      options.x_zoom = value();
+      view_text_given = true;
+    } else if (name == QLatin1String("--y-shift")) {
+      once();
+      options.y_shift = value();
+      view_text_given = true;
+    } else if (name == QLatin1String("--y-zoom")) {
+      once();
+      options.y_zoom = value();
+      view_text_given = true;
+    } else if (name == QLatin1String("--readout")) {
+      options.readouts.push_back(ParseReadoutPoint(value()));
+    } else if (name == QLatin1String("-o")) {
+      once();
+      options.output = value();
+      if (options.output.isEmpty()) Fail(QStringLiteral("-o needs a file name"));
+      options.output_format = FormatOfFileName(options.output);
+    } else if (name == QLatin1String("--each")) {
+      once();
+      options.each_folder = value();
+      if (options.each_folder.isEmpty()) Fail(QStringLiteral("--each needs a folder"));
+    } else if (name == QLatin1String("--format")) {
+      once();
+      options.each_format = ParseFormatName(value());
+      format_given = true;
+    } else {
+      Fail(QStringLiteral("unknown option %1").arg(name));
+    }
+  }
+
+  if (options.output.isEmpty() == options.each_folder.isEmpty()) {
+    Fail(options.output.isEmpty() ? QStringLiteral("say where the pictures go: -o OUT or --each DIR")
+                                  : QStringLiteral("-o and --each cannot be used together"));
+  }
+  if (format_given && options.each_folder.isEmpty()) {
+    Fail(QStringLiteral("--format goes with --each; with -o the file name's extension chooses the format"));
+  }
+  if (options.kind == PictureKind::Geometry) {
+    if (options.files.isEmpty()) Fail(QStringLiteral("--geometry needs a data file"));
+    if (view_text_given) Fail(QStringLiteral("the view parameters do not apply to --geometry"));
+    if (!options.readouts.empty()) Fail(QStringLiteral("--readout does not apply to --geometry"));
+  }
+  options.size = size.value_or(options.kind == PictureKind::Geometry ? kGeometryPictureSize : kPlotPictureSize);
+  CheckOutputs(options);
+  return options;
+}
+
+}  // namespace qkt::render
+
+namespace qkt::render {
+
+QString HelpText() {
+  return QStringLiteral(
+      "Usage: qktplot-render [options] -o OUT FILE...\n"
+      "       qktplot-render [options] --each DIR [--format jpg|png] FILE...\n"
+      "\n"
+      "Draws spectrum data files exactly as the plot window's \"全绘\" (plot all) draws\n"
+      "them, without a display, and writes the picture to a file.\n"
+      "\n"
+      "The FILEs are drawn in the order given, each as the next curve: green, olive,\n"
+      "purple, navy, red, blue, black, then green again, with its header line in the\n"
+      "next legend slot. A missing file is reported and keeps its colour and slot; a\n"
+      "data-format error ends that file's curve and the run goes on with the next.\n"
+      "Without a FILE the picture holds only the frame.\n"
+      "\n"
+      "Options:\n"
+      "  -o OUT            write the picture to OUT: a name ending in .jpg or .jpeg\n"
+      "                    gives a JPEG file (quality 90, as the plot window saves),\n"
+      "                    .png a lossless PNG file. OUT is replaced only when the\n"
+      "                    new picture is complete.\n"
+      "  --each DIR        draw every FILE as its own picture (as plot all with that\n"
+      "                    file alone) into DIR, named after the file: a.dat gives\n"
+      "                    DIR/a.jpg. DIR is created if needed. Missing files give no\n"
+      "                    picture.\n"
+      "  --format jpg|png  the pictures' format with --each (default jpg)\n"
+      "  --size WxH        the picture's size in pixels (default 913x645, the plot\n"
+      "                    window's picture; 391x307 with --geometry). At most\n"
+      "                    32767 pixels a side and 50000000 pixels in all.\n"
+      "  --x-shift TEXT    the plot window's edit \"X右移\" (default 0)\n"
+      "  --x-zoom TEXT     the plot window's edit \"X放大\" (default 1.0)\n"
+      "  --y-shift TEXT    the plot window's edit \"Y上移\" (default 0)\n"
+      "  --y-zoom TEXT     the plot window's edit \"Y放大\" (default 1.0)\n"
+      "                    The texts are converted as the plot window converts them;\n"
+      "                    an empty text keeps the default.\n"
+      "  --readout X,Y     after drawing, print to standard output the energy and\n"
+      "                    electron count at pixel (X, Y) as the picture's tooltip\n"
+      "                    shows them (may be given several times)\n"
+      "  --geometry        draw the geometry view (the circle that the header's X, Z\n"
+      "                    and R describe) of the first FILE instead; with --each,\n"
+      "                    of every FILE. A header line that does not begin with F,\n"
+      "                    X, Z and R is reported (status 1); its picture shows \"?\"\n"
+      "                    for each value missing, and no circle.\n"
+      "  -h, --help        show this text\n"
+      "  --                what follows are FILEs, even if they begin with '-'\n"
+      "\n"
+      "Messages go to standard error: a data-format error prints the first line of\n"
+      "the message the plot window shows; other errors print their message. When\n"
+      "a run takes more than about a second and standard error is a terminal, a\n"
+      "progress line shows the files done and the bytes read.\n"
+      "\n"
+      "Exit status:\n"
+      "  0  every file was drawn whole\n"
+      "  1  a file was missing or had a data-format error (the other pictures, and\n"
+      "     the picture with a curve cut short, are written)\n"
+      "  2  a usage error, a view parameter that does not convert, or another error\n"
+      "     that ended the run (such as a picture file that cannot be created)\n");
+}
+
+}  // namespace qkt::render

@@ -1,0 +1,65 @@
+#pragma once
+// The command line of qktplot-render: what to draw, at which size, with which
+// view parameters, and where to write the pictures.
+
+#include <QPoint>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <stdexcept>
+#include <vector>
+
+namespace qkt::render {
+
+enum class PictureFormat { Png, Jpeg };
+enum class PictureKind { PlotAll, Geometry };
+
+// The picture control sizes of the plot window and of the geometry view.
+inline constexpr QSize kPlotPictureSize{913, 645};
+inline constexpr QSize kGeometryPictureSize{391, 307};
+// The largest picture drawn: wider or taller bitmaps stop the text painter
+// working reliably, and more pixels than this only exhaust memory.
+inline constexpr int kMaxPictureSide = 32767;
+inline constexpr std::int64_t kMaxPicturePixels = 50'000'000;
+
+struct RenderOptions {
+  bool help = false;
+  PictureKind kind = PictureKind::PlotAll;
+  QSize size = kPlotPictureSize;  // the picture control's size
+  // The texts of the plot window's four edits.
+  QString x_shift = QStringLiteral("0");
+  QString x_zoom = QStringLiteral("1.0");
+  QString y_shift = QStringLiteral("0");
+  QString y_zoom = QStringLiteral("1.0");
+  std::vector<QPoint> readouts;  // pointer positions whose readout is printed
+  QString output;                // -o: one picture of all files
+  PictureFormat output_format = PictureFormat::Png;
+  QString each_folder;           // --each: one picture per file
+  PictureFormat each_format = PictureFormat::Jpeg;
+  QStringList files;
+};
+
+// A command line that cannot be carried out; the message says why.
+class UsageError : public std::runtime_error {
+ public:
+  explicit UsageError(const QString& message) : std::runtime_error(message.toStdString()) {}
+  QString Message() const { return QString::fromUtf8(what()); }
+};
+
+// Reads the arguments (without the program name); throws UsageError.
+RenderOptions ParseRenderArguments(const QStringList& arguments);
+
+// "WxH" to a size within the limits above; throws UsageError.
+QSize ParsePictureSize(const QString& text);
+
+// The picture format named by a file's extension (.png, .jpg, .jpeg); throws UsageError.
+PictureFormat FormatOfFileName(const QString& path);
+
+// The picture file that --each writes for `data_file`: named after it, in `folder`.
+QString EachPictureName(const QString& folder, const QString& data_file, PictureFormat format);
+
+// The text printed by --help.
+QString HelpText();
+
+}  // namespace qkt::render
