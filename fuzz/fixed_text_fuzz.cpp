@@ -101,8 +101,9 @@ std::string Reference(float value, char separator) {
   std::string digits = std::to_string(n);
   if (d >= 0) {
     while (digits.size() < static_cast<std::size_t>(d) + 1) digits.insert(0, "0");
-    std::string integer = digits.substr(0, digits.size() - d);
-    std::string decimals = digits.substr(digits.size() - d);
+    const std::size_t point = digits.size() - static_cast<std::size_t>(d);
+    std::string integer = digits.substr(0, point);
+    std::string decimals = digits.substr(point);
     while (decimals.size() < 2) decimals += '0';
     if (integer.size() <= 4) return sign + integer + separator + decimals;
     digits = integer;  // falls through: written with a power of ten

@@ -116,9 +116,7 @@ std::optional<std::string> RealAscii(const QString& text, char16_t separator) {
 bool SameBits(double a, double b) { return a == b && std::signbit(a) == std::signbit(b); }
 
 // What a conversion error on `text` must say, as the user sees it.
-QString Expected(const char* message, const QString& text) {
-  return QString::fromUtf8(QString::fromLatin1(message).arg(text).toUtf8());
-}
+QString Expected(const char* message, const QString& text) { return QString::fromLatin1(message).arg(text); }
 
 // One zoom text: StrToFloat against strtod, then ToSingle against strtof.
 // Returns the single it gives, or nothing when either step throws.
@@ -143,13 +141,13 @@ std::optional<float> CheckZoom(const QString& text, char16_t separator) {
   // only when the double lies exactly halfway between two singles.
   const auto halfway = [](double d) {
     const float f = static_cast<float>(d);
-    const float other = std::nextafter(f, d > f ? std::numeric_limits<float>::infinity()
+    const float other = std::nextafter(f, d > static_cast<double>(f) ? std::numeric_limits<float>::infinity()
                                                 : -std::numeric_limits<float>::infinity());
     return d != static_cast<double>(f) && (static_cast<double>(f) + static_cast<double>(other)) / 2 == d;
   };
   try {
     const float single = qkt::ToSingle(got);
-    Check(SameBits(single, direct) || (halfway(got) && !overflows), "ToSingle differs from strtof", text);
+    Check(SameBits(static_cast<double>(single), static_cast<double>(direct)) || (halfway(got) && !overflows), "ToSingle differs from strtof", text);
     Check(std::isfinite(single), "ToSingle gave a non-finite zoom", text);
     return single;
   } catch (const qkt::PlatformError& error) {
@@ -182,7 +180,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(error.Message() == Expected(qkt::messages::kInvalidInteger, text), "integer error message", text);
       }
     } else if (const std::optional<float> zoom = CheckZoom(text, separator)) {
-      fields[i] = *zoom;
+      fields[i] = static_cast<double>(*zoom);
     }
   }
 
@@ -209,9 +207,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   };
   expect(0, after.XShift, before.XShift);
-  expect(1, after.XZoom, before.XZoom);
+  expect(1, static_cast<double>(after.XZoom), static_cast<double>(before.XZoom));
   expect(2, after.YShift, before.YShift);
-  expect(3, after.YZoom, before.YZoom);
+  expect(3, static_cast<double>(after.YZoom), static_cast<double>(before.YZoom));
   Check(threw == failed, "TakeViewParameters threw or not unlike its parts", texts[0]);
   return 0;
 }

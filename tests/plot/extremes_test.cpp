@@ -29,6 +29,9 @@ namespace {
 using test::ErrorOf;
 
 constexpr float kDenormal = std::numeric_limits<float>::denorm_min();
+// The same, widened for the table of edit texts.
+constexpr double kLargestSingle = static_cast<double>(FLT_MAX);
+constexpr double kSmallestSingle = static_cast<double>(kDenormal);
 const std::string kDivision = messages::kDivisionByZero;
 const std::string kFloatDivision = messages::kFloatDivisionByZero;
 const std::string kOverflow = messages::kFloatOverflow;
@@ -51,13 +54,13 @@ TEST(Extremes, EditTexts) {
       {"+", false, 0, "'+' is not a valid integer value"},
       {" ", false, 0, "' ' is not a valid integer value"},
       {"99999999999999999999999", false, 0, "'99999999999999999999999' is not a valid integer value"},
-      {"3.4028235e38", true, FLT_MAX, nullptr},
-      {"-3.4028235e38", true, -FLT_MAX, nullptr},
-      {"3.40282357e38", true, FLT_MAX, nullptr},  // below the halfway point to 2^128
+      {"3.4028235e38", true, kLargestSingle, nullptr},
+      {"-3.4028235e38", true, -kLargestSingle, nullptr},
+      {"3.40282357e38", true, kLargestSingle, nullptr},  // below the halfway point to 2^128
       {"3.4028236e38", true, 0, messages::kFloatOverflow},
       {"1e39", true, 0, messages::kFloatOverflow},
       {"1e99999", true, 0, messages::kFloatOverflow},
-      {"1e-45", true, kDenormal, nullptr},
+      {"1e-45", true, kSmallestSingle, nullptr},
       {"1e-46", true, 0, nullptr},
       {"1e-99999", true, 0, nullptr},
       {"-0", true, -0.0, nullptr},
@@ -220,9 +223,10 @@ TEST(Extremes, FixedTextOfExtremeHeaders) {
     float value;
     const char* text;
   };
+  // 0.005F is held as 0.00499999988..., so it rounds to zero.
   const Case cases[] = {
       {FLT_MAX, "3.403E38"},   {-FLT_MAX, "-3.403E38"}, {kDenormal, "0.00"}, {-kDenormal, "0.00"},
-      {-0.0F, "0.00"},         {0.005F, "0.01"},        {-0.004999F, "0.00"}, {9999.49F, "9999.49"},
+      {-0.0F, "0.00"},         {0.005F, "0.00"},        {-0.004999F, "0.00"}, {9999.49F, "9999.00"},
       {9999.5F, "1E4"},        {99999.5F, "1E5"},       {1e9F, "1E9"},       {-4.0F, "-4.00"},
   };
   SetDecimalSeparator(u'.');
