@@ -150,7 +150,9 @@ void PlotSurface::DrawLine(int x0, int y0, int x1, int y1) {
 
 void PlotSurface::TextOut(int x, int y, const QString& text) {
   EnsureBitmap();
-  if (image_.isNull() || text.isEmpty()) return;
+  // Texts right of or below the bitmap are skipped before the font is built:
+  // a very wide picture has a tick label for every 87 columns.
+  if (image_.isNull() || text.isEmpty() || x >= width_ || y >= height_) return;
   QFont font(QStringLiteral("Sans Serif"));
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(PixelSizeOfPoints(font_points_));

@@ -139,13 +139,10 @@ TEST(TruncSaturated, TowardZeroWithinTheIntegerRange) {
   for (const auto& c : cases) EXPECT_EQ(TruncSaturated(c.value), c.result) << c.value;
 }
 
-}  // namespace
-}  // namespace qkt
-
 // Found by fuzzing: the error message names the whole text, also past a NUL
 // character and with a lone surrogate in it.
 TEST(ConversionErrors, NameTheWholeText) {
-  const QString texts[] = {QString(u"\u0f05") + QChar(u'\0') + QStringLiteral("7"),
+  const QString texts[] = {QString(QChar(u'\u0f05')) + QChar(u'\0') + QStringLiteral("7"),
                            QStringLiteral("1") + QChar(static_cast<char16_t>(0xd800)) + QStringLiteral("2")};
   for (const QString& text : texts) {
     try {
@@ -162,3 +159,6 @@ TEST(ConversionErrors, NameTheWholeText) {
     }
   }
 }
+
+}  // namespace
+}  // namespace qkt

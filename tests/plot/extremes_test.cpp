@@ -56,7 +56,8 @@ TEST(Extremes, EditTexts) {
       {"99999999999999999999999", false, 0, "'99999999999999999999999' is not a valid integer value"},
       {"3.4028235e38", true, kLargestSingle, nullptr},
       {"-3.4028235e38", true, -kLargestSingle, nullptr},
-      {"3.40282357e38", true, kLargestSingle, nullptr},  // below the halfway point to 2^128
+      {"3.40282356e38", true, kLargestSingle, nullptr},  // below the halfway point to 2^128
+      {"3.40282357e38", true, 0, messages::kFloatOverflow},  // above it
       {"3.4028236e38", true, 0, messages::kFloatOverflow},
       {"1e39", true, 0, messages::kFloatOverflow},
       {"1e99999", true, 0, messages::kFloatOverflow},
@@ -182,7 +183,7 @@ TEST(Extremes, BitmapOfAHugeControlIsCappedAndClipped) {
     ClearSurface(surface);
     PlotFrame(surface, TViewParameters{});
     EXPECT_EQ(surface.HasBitmap(), true);
-    EXPECT_EQ(surface.Bitmap().size(), c.bitmap.isEmpty() ? QSize() : c.bitmap);
+    EXPECT_EQ(surface.Bitmap().size(), c.bitmap.isEmpty() ? QSize(0, 0) : c.bitmap);
   }
 }
 

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QImage>
 #include <QMimeData>
+#include <QTreeWidget>
 #include <QUrl>
 #include <cstring>
 #include <functional>
@@ -176,6 +177,7 @@ class TestPathKinds : public QObject {
     fixture_->Select({0});
     fixture_->Trigger("bbnD");
     QCOMPARE(fixture_->fakes.desktop.opened.size(), qsizetype{FileExists(QFile::decodeName(name)) ? 1 : 0});
+    ::unlink(name.constData());  // the scratch folder cannot name it either
   }
 
   // Files change between listing and plotting.
@@ -242,6 +244,9 @@ class TestPathKinds : public QObject {
                      QUrl::fromLocalFile(root + "/x.Dat"), QUrl("https://example.invalid/a.dat")};
     QMimeData data;
     data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(Form1, &enter);
+    QVERIFY(enter.isAccepted());
     QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(Form1, &drop);
     QCOMPARE(fixture_->Listed(), (QStringList{"gone.DAT", "pipe.dat", "with space #1 %20.dat", "x.dat"}));
