@@ -14,6 +14,7 @@
 #include <QTreeWidget>
 
 #include "platform/desktop.h"
+#include "platform/dropped_files.h"
 #include "platform/file_system.h"
 #include "platform/widgets/bit_button.h"
 #include "platform/widgets/caption_collation.h"
@@ -50,13 +51,6 @@ class FileListItem final : public QTreeWidgetItem {
     return CompareCaptions(text(0), other.text(0)) < 0;
   }
 };
-
-// The extension of the file name in `path`: the text from its last "." on, or empty.
-QString ExtensionOf(const QString& path) {
-  const QString name = path.mid(path.lastIndexOf(u'/') + 1);
-  const qsizetype dot = name.lastIndexOf(u'.');
-  return dot < 0 ? QString() : name.mid(dot);
-}
 
 bool HasLocalFile(const QMimeData* data) {
   if (data == nullptr || !data->hasUrls()) return false;
@@ -249,10 +243,7 @@ void TForm1::WMDropFiles(const QList<QUrl>& files) {
   QStringList paths;
   for (const QUrl& url : files) {
     if (!url.isLocalFile()) continue;
-    QString path = url.toLocalFile();
-    while (path.size() > 1 && path.endsWith(u'/')) path.chop(1);  // a folder's URL may end in "/"
-    const QString extension = ExtensionOf(path);
-    if (extension == QLatin1String(".dat") || extension == QLatin1String(".DAT")) paths << path;
+    if (std::optional<QString> path = ListedDropPath(url.toLocalFile())) paths << *path;
   }
   AppendItems(paths);
 }
