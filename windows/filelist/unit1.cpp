@@ -45,7 +45,7 @@ constexpr int kButtonTop = 2;
 // A list item, sorted by the linguistic order of its caption.
 class FileListItem final : public QTreeWidgetItem {
  public:
-  FileListItem(QTreeWidget* list, const QString& path) : QTreeWidgetItem(list, QStringList{path}) {}
+  explicit FileListItem(const QString& path) : QTreeWidgetItem(QStringList{path}) {}
 
   bool operator<(const QTreeWidgetItem& other) const override {
     return CompareCaptions(text(0), other.text(0)) < 0;
@@ -201,6 +201,9 @@ void TForm1::bbnAddClick() {
 
 void TForm1::bbnDelClick() {
   const QList<QTreeWidgetItem*> selected = ListView1->selectedItems();
+  // Unselected first: the selection would otherwise rework all of its ranges
+  // for each deleted item, which makes deleting many scattered items slow.
+  ListView1->clearSelection();
   qDeleteAll(selected);
 }
 
@@ -260,7 +263,12 @@ std::optional<QString> TForm1::FirstSelectedPath() const {
 
 void TForm1::AppendItems(const QStringList& paths) {
   if (paths.isEmpty()) return;
-  for (const QString& path : paths) new FileListItem(ListView1, path);
+  // Inserted together and sorted once: no events run in between, so the
+  // list looks as if it had been sorted after each one.
+  QList<QTreeWidgetItem*> items;
+  items.reserve(paths.size());
+  for (const QString& path : paths) items << new FileListItem(path);
+  ListView1->addTopLevelItems(items);
   ListView1->sortItems(0, Qt::AscendingOrder);
 }
 
