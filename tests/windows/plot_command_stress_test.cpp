@@ -61,6 +61,8 @@ class RandomDialogs final : public FileDialogs {
  public:
   explicit RandomDialogs(Stress& stress) : stress_(stress) {}
   std::optional<QStringList> OpenFiles(QWidget* owner, const OpenFileRequest& request) override;
+  // Saving is not among the random commands; a stray save dialog is cancelled.
+  std::optional<QString> SavePicture(QWidget*, const SavePictureRequest&) override { return std::nullopt; }
 
  private:
   Stress& stress_;
