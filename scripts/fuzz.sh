@@ -25,6 +25,6 @@ for name in "${targets[@]}"; do
   "build/fuzz/fuzz/${name}_fuzz" -max_total_time="$seconds" -max_len=8192 -timeout=10 \
     -artifact_prefix="build/fuzz/crashes/$name-" -print_final_stats=1 \
     "build/fuzz/corpus/$name" "fuzz/corpus/$name" 2>"build/fuzz/$name.log" || status=1
-  grep -E '^#[0-9]+ +DONE|^stat::number_of_executed_units|ERROR|disagrees|gave' "build/fuzz/$name.log" | tail -4
+  grep -E '^#[0-9]+[[:space:]]+DONE|^stat::number_of_executed_units|ERROR|disagrees|gave' "build/fuzz/$name.log" | tail -4
 done
 exit $status

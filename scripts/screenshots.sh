@@ -78,7 +78,7 @@ shoot "$plot" docs/plot.png 0 0
 # The geometry view of the selected file (auger_group.dat, first in name order): 查图, the ninth button.
 xdotool mousemove $((main_x + 150)) $((main_y + 49)) click 1
 xdotool mousemove $((main_x + 340)) $((main_y + 13)) click 1
-geometry=$(timeout 5 xdotool search --sync --onlyvisible --name '^图形相互关系$' 2>/dev/null | head -1) || true
+geometry=$(timeout 5 xdotool search --sync --onlyvisible --name '^图形相互关系' 2>/dev/null | head -1) || true
 if [ -z "$geometry" ]; then
   echo "screenshots: 查图 showed no geometry view; docs/geometry.png not written" >&2
   exit 2
