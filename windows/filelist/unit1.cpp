@@ -93,11 +93,11 @@ void TForm1::CreateControls() {
       {bbnD, "bbnD", QStringLiteral("查数"), colours::kGreen},
   };
   int left = 0;
-  for (const ButtonSpec& spec : buttons) {
-    spec.button = new BitButton(spec.caption, ToolBar1);
-    spec.button->setObjectName(QLatin1String(spec.name));
-    spec.button->setGeometry(left, kButtonTop, kButtonWidth, kButtonHeight);
-    if (spec.colour) spec.button->SetCaptionColour(*spec.colour);
+  for (const ButtonSpec& entry : buttons) {
+    entry.button = new BitButton(entry.caption, ToolBar1);
+    entry.button->setObjectName(QLatin1String(entry.name));
+    entry.button->setGeometry(left, kButtonTop, kButtonWidth, kButtonHeight);
+    if (entry.colour) entry.button->SetCaptionColour(*entry.colour);
     left += kButtonWidth;
   }
 
@@ -134,10 +134,10 @@ void TForm1::CreateControls() {
       {N4, "N4", QStringLiteral("全绘"), true},   {N10, "N10", QStringLiteral("加绘"), false},
       {N7, "N7", QStringLiteral("退出"), false},
   };
-  for (const ItemSpec& spec : items) {
-    spec.item = new QAction(spec.caption, this);
-    spec.item->setObjectName(QLatin1String(spec.name));
-    PopupMenu1->AddItem(spec.item, spec.new_column);
+  for (const ItemSpec& entry : items) {
+    entry.item = new QAction(entry.caption, this);
+    entry.item->setObjectName(QLatin1String(entry.name));
+    PopupMenu1->AddItem(entry.item, entry.new_column);
   }
 
   OpenDialog1.filter = QStringLiteral("(*.dat)|*.dat");
