@@ -45,6 +45,7 @@ class ScriptedDialogs final : public qkt::FileDialogs {
     answers.pop_front();
     return files;
   }
+  std::optional<QString> SavePicture(QWidget*, const qkt::SavePictureRequest&) override { return std::nullopt; }
 };
 
 // 10 000 small spectra (20 counts each) and as many missing paths, in random order.
