@@ -16,11 +16,10 @@ if ! command -v Xvfb >/dev/null; then
 fi
 
 work=$(mktemp -d)
-xvfb_pid=""
-app_pid=""
+# shellcheck source=../support/x_session.sh
+source "$(dirname "$0")/../support/x_session.sh"
 cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  x_session_end
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -30,18 +29,10 @@ fail() {
   exit 1
 }
 
-# A virtual screen on a free display number.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(cat "$work/display")"
+x_session_start "$work"
 
 # Three spectra: one peak each, at channels 800, 1600 and 2400.
-mkdir -p "$work/spectra" "$work/config" "$work/runtime"
-chmod 700 "$work/runtime"
+mkdir -p "$work/spectra"
 for n in 1 2 3; do
   awk -v n="$n" 'BEGIN {
     printf "%d %d.5 -%d 4\n", 100 * n, 10 * n, n
@@ -49,21 +40,10 @@ for n in 1 2 3; do
   }' >"$work/spectra/spectrum$n.dat"
 done
 
-# The program, in the English locale so that the dialog's caption is known, with
-# fresh settings folders; started in the spectra folder, where its dialog opens.
-(
-  cd "$work/spectra"
-  unset QT_QPA_PLATFORM
-  export LC_ALL=C.UTF-8 LANGUAGE=C XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
-  exec "$app"
-) >"$work/app.log" 2>&1 &
-app_pid=$!
+# Started in the spectra folder, where its open dialog opens.
+x_session_launch "$work/spectra" "$app"
 
-export LC_ALL=C.UTF-8
-find_window() {  # the visible window captioned exactly $1
-  timeout 30 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -1
-}
-main=$(find_window 'QKT数据绘图') || true
+main=$(x_session_find_window 'QKT数据绘图') || true
 [ -n "$main" ] || fail "no main window captioned QKT数据绘图"
 eval "$(xdotool getwindowgeometry --shell "$main")"
 main_x=$X
@@ -71,19 +51,13 @@ main_y=$Y
 [ "$main_x,$main_y" = "576,227" ] || fail "main window at $main_x,$main_y, not 576,227"
 xprop -id "$main" _NET_WM_ICON | grep -q "32 x 32" || fail "the main window shows no 32 x 32 icon"
 
-# 添加 (the first tool bar button) opens the open-file dialog; type three names.
-xdotool mousemove $((main_x + 20)) $((main_y + 13)) click 1
-dialog=$(find_window 'Open') || true
-[ -n "$dialog" ] || fail "the open-file dialog did not open"
-xdotool windowfocus --sync "$dialog"
-xdotool type --delay 15 '"spectrum3.dat" "spectrum1.dat" "spectrum2.dat"'
-xdotool key Return
-for _ in $(seq 100); do xdotool search --onlyvisible --name '^Open$' >/dev/null 2>&1 || break; sleep 0.1; done
+# 添加 opens the open-file dialog; type three names.
+x_session_open_files "$main" '"spectrum3.dat" "spectrum1.dat" "spectrum2.dat"'
 
 # Enter in the list plots all files.
 xdotool mousemove $((main_x + 200)) $((main_y + 120)) click 1
 xdotool key Return
-plot=$(find_window 'QKT数据作图') || true
+plot=$(x_session_find_window 'QKT数据作图') || true
 [ -n "$plot" ] || fail "the plot window did not appear"
 sleep 1
 
@@ -106,10 +80,10 @@ eval "$(xdotool getwindowgeometry --shell "$plot")"
 xdotool mousemove $((X + 300)) $((Y + 300)) click 3
 sleep 0.5
 xdotool key Up Return
-for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$app_pid" 2>/dev/null && fail "the program did not end after 退出"
+for _ in $(seq 100); do kill -0 "$x_session_app_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$x_session_app_pid" 2>/dev/null && fail "the program did not end after 退出"
 status=0
-wait "$app_pid" || status=$?
-app_pid=""
+wait "$x_session_app_pid" || status=$?
+x_session_app_pid=""
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
 echo "PASS"
