@@ -9,9 +9,13 @@ namespace qkt {
 
 class PlatformError : public std::runtime_error {
  public:
-  explicit PlatformError(const QString& message) : std::runtime_error(message.toStdString()) {}
-  // The message as the user sees it.
-  QString Message() const { return QString::fromUtf8(what()); }
+  explicit PlatformError(const QString& message) : std::runtime_error(message.toStdString()), message_(message) {}
+  // The message as the user sees it, kept as given: what() stops at a NUL
+  // character and cannot carry every UTF-16 text (a lone surrogate, say).
+  QString Message() const { return message_; }
+
+ private:
+  QString message_;
 };
 
 // Message texts of the platform's errors.

@@ -117,7 +117,7 @@ double StrToFloat(const QString& text) {
 }
 
 float ToSingle(double value) {
-  constexpr double kLargest = std::numeric_limits<float>::max();
+  constexpr double kLargest = static_cast<double>(std::numeric_limits<float>::max());
   // Halfway between the largest single and 2^128: from there on the value rounds to infinity.
   constexpr double kOverflow = 0x1.ffffffp127;
   const double magnitude = std::fabs(value);

@@ -46,8 +46,9 @@ PlotSurface::PlotSurface(SizeSource control_size) : control_size_(std::move(cont
 
 void PlotSurface::CreateBitmap() {
   const QSize size = control_size_();
-  width_ = std::max(0, size.width());
+  width_ = static_cast<int>(std::min<std::int64_t>(std::max(0, size.width()), kMaxBitmapPixels));
   height_ = std::max(0, size.height());
+  if (width_ > 0) height_ = static_cast<int>(std::min<std::int64_t>(height_, kMaxBitmapPixels / width_));
   if (width_ > 0 && height_ > 0) {
     image_ = QImage(width_, height_, QImage::Format_RGB32);
     if (image_.isNull()) {  // the allocation failed: behave as an empty bitmap
@@ -149,7 +150,9 @@ void PlotSurface::DrawLine(int x0, int y0, int x1, int y1) {
 
 void PlotSurface::TextOut(int x, int y, const QString& text) {
   EnsureBitmap();
-  if (image_.isNull() || text.isEmpty()) return;
+  // Texts right of or below the bitmap are skipped before the font is built:
+  // a very wide picture has a tick label for every 87 columns.
+  if (image_.isNull() || text.isEmpty() || x >= width_ || y >= height_) return;
   QFont font(QStringLiteral("Sans Serif"));
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(PixelSizeOfPoints(font_points_));

@@ -17,6 +17,12 @@
 
 namespace qkt {
 
+// The most pixels a bitmap holds (256 MiB at 4 bytes a pixel). A control
+// larger than that gets a bitmap of its full width (at most this many columns)
+// and as many rows as fit: the picture is clipped at the bottom, exactly as
+// when a control grows after its first drawing.
+inline constexpr std::int64_t kMaxBitmapPixels = std::int64_t{1} << 26;
+
 class PlotSurface {
  public:
   using SizeSource = std::function<QSize()>;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the program need, when missing.
-# Usage: scripts/deps.sh [run|test|bench]
+# Usage: scripts/deps.sh [run|package|test|bench]
 set -euo pipefail
 need=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libjpeg62-turbo-dev libicu-dev
       fonts-noto-cjk fonts-dejavu-core)
@@ -8,6 +8,9 @@ mode=${1:-test}
 if [ "$mode" = test ] || [ "$mode" = bench ]; then
   need+=(libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick clang libclang-rt-14-dev
         python3 desktop-file-utils)
+fi
+if [ "$mode" != run ]; then
+  need+=(dpkg-dev)  # dpkg-shlibdeps works out the package's dependencies
 fi
 if [ "$mode" = bench ]; then
   # bench/compare sets these beside qktplot-render

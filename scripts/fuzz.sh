@@ -1,16 +1,30 @@
 #!/usr/bin/env bash
-# Builds the spectrum reader's fuzz target with clang (libFuzzer, AddressSanitizer,
-# UndefinedBehaviorSanitizer) in build/fuzz and runs it for a bounded time from
-# the seed corpus in fuzz/corpus. Inputs that fail land in build/fuzz/crashes/.
-# Usage: scripts/fuzz.sh [seconds]   (default 60)
+# Builds the fuzz targets with clang (libFuzzer, AddressSanitizer,
+# UndefinedBehaviorSanitizer) in build/fuzz and runs each for a bounded time
+# from its seed corpus in fuzz/corpus/<name>. Inputs that fail land in
+# build/fuzz/crashes/<name>-*; the last lines of each run give its executions
+# and coverage.
+# Usage: scripts/fuzz.sh [seconds per target] [target...]   (default 60, all targets)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
+shift || true
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+  targets=(spectrum_reader view_parameters fixed_text dropped_files)
+fi
 scripts/deps.sh test
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQKT_BUILD_FUZZ=ON -DQKT_BUILD_TESTS=OFF -DQKT_BUILD_BENCH=OFF >/dev/null
-cmake --build build/fuzz -j2 --target spectrum_reader_fuzz
-mkdir -p build/fuzz/corpus build/fuzz/crashes
-# New inputs go to build/fuzz/corpus; the seeds in fuzz/corpus are only read.
-build/fuzz/fuzz/spectrum_reader_fuzz -max_total_time="$seconds" -max_len=8192 -timeout=10 \
-  -artifact_prefix=build/fuzz/crashes/ -print_final_stats=1 build/fuzz/corpus fuzz/corpus
+cmake --build build/fuzz -j2 --target "${targets[@]/%/_fuzz}"
+status=0
+for name in "${targets[@]}"; do
+  mkdir -p "build/fuzz/corpus/$name" build/fuzz/crashes
+  echo "== $name: $seconds s"
+  # New inputs go to build/fuzz/corpus/<name>; the seeds in fuzz/corpus/<name> are only read.
+  "build/fuzz/fuzz/${name}_fuzz" -max_total_time="$seconds" -max_len=8192 -timeout=10 \
+    -artifact_prefix="build/fuzz/crashes/$name-" -print_final_stats=1 \
+    "build/fuzz/corpus/$name" "fuzz/corpus/$name" 2>"build/fuzz/$name.log" || status=1
+  grep -E '^#[0-9]+[[:space:]]+DONE|^stat::number_of_executed_units|ERROR|disagrees|gave' "build/fuzz/$name.log" | tail -4
+done
+exit $status

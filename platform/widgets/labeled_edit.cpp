@@ -42,6 +42,8 @@ LabeledEdit::LabeledEdit(const QString& label_text, QWidget* parent)
   PlaceLabel();
 }
 
+LabeledEdit::~LabeledEdit() { delete label_; }
+
 QString LabeledEdit::Filtered(const QString& typed) {
   QString kept;
   for (QChar character : typed) {
@@ -92,8 +94,10 @@ void LabeledEdit::resizeEvent(QResizeEvent* event) {
 }
 
 void LabeledEdit::PlaceLabel() {
+  QLabel* label = label_.data();
+  if (label == nullptr) return;
   const QRect edit = geometry();
-  label_->move(edit.left() - kLabelSpacing - label_->width(), edit.top() + (edit.height() - label_->height()) / 2);
+  label->move(edit.left() - kLabelSpacing - label->width(), edit.top() + (edit.height() - label->height()) / 2);
 }
 
 }  // namespace qkt

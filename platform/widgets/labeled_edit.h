@@ -3,9 +3,9 @@
 // every typed character and may discard it. Only typed characters pass the
 // hook: text pasted through the edit's own context menu is taken as it is.
 
+#include <QLabel>
 #include <QLineEdit>
-
-class QLabel;
+#include <QPointer>
 
 namespace qkt {
 
@@ -18,6 +18,10 @@ class LabeledEdit final : public QLineEdit {
 
   // The label is a sibling of the edit in `parent`, kept to the edit's left.
   LabeledEdit(const QString& label_text, QWidget* parent);
+  // Takes its label along.
+  ~LabeledEdit() override;
+  LabeledEdit(const LabeledEdit&) = delete;
+  LabeledEdit& operator=(const LabeledEdit&) = delete;
 
   QLabel* EditLabel() const { return label_; }
 
@@ -37,7 +41,7 @@ class LabeledEdit final : public QLineEdit {
   QString Filtered(const QString& typed);
   void PlaceLabel();
 
-  QLabel* label_;
+  QPointer<QLabel> label_;  // a sibling: its parent may delete it first
 };
 
 }  // namespace qkt

@@ -139,5 +139,26 @@ TEST(TruncSaturated, TowardZeroWithinTheIntegerRange) {
   for (const auto& c : cases) EXPECT_EQ(TruncSaturated(c.value), c.result) << c.value;
 }
 
+// Found by fuzzing: the error message names the whole text, also past a NUL
+// character and with a lone surrogate in it.
+TEST(ConversionErrors, NameTheWholeText) {
+  const QString texts[] = {QString(QChar(u'\u0f05')) + QChar(u'\0') + QStringLiteral("7"),
+                           QStringLiteral("1") + QChar(static_cast<char16_t>(0xd800)) + QStringLiteral("2")};
+  for (const QString& text : texts) {
+    try {
+      StrToInt(text);
+      ADD_FAILURE() << "no error";
+    } catch (const PlatformError& error) {
+      EXPECT_EQ(error.Message(), QStringLiteral("'%1' is not a valid integer value").arg(text));
+    }
+    try {
+      StrToFloat(text);
+      ADD_FAILURE() << "no error";
+    } catch (const PlatformError& error) {
+      EXPECT_EQ(error.Message(), QStringLiteral("'%1' is not a valid floating point value").arg(text));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qkt

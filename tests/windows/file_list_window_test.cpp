@@ -435,18 +435,25 @@ class TestFileListWindow : public QObject {
     fixture_->Add({fixture_->Spectrum("a.dat")});
     fixture_->Trigger("bbnAll");  // the plot window shows too: the program ends all the same
     QVERIFY(Form2->isVisible());
-    bool timed_out = false;
-    QTimer::singleShot(0, [this, trigger] {
+    // Both timers die with this test, so neither can fire in a later one.
+    QTimer exit;
+    exit.setSingleShot(true);
+    QObject::connect(&exit, &QTimer::timeout, [this, trigger] {
       if (trigger == "close") {
         Form1->close();
       } else {
         fixture_->Trigger(trigger);
       }
     });
-    QTimer::singleShot(10000, [&timed_out] {
+    bool timed_out = false;
+    QTimer safety;
+    safety.setSingleShot(true);
+    QObject::connect(&safety, &QTimer::timeout, [&timed_out] {
       timed_out = true;
       QCoreApplication::quit();
     });
+    exit.start(0);
+    safety.start(10000);
     QApplication::exec();
     QVERIFY(!timed_out);
     QVERIFY(!Form1->isVisible());

@@ -14,6 +14,7 @@
 #include <QTreeWidget>
 
 #include "platform/desktop.h"
+#include "platform/dropped_files.h"
 #include "platform/file_system.h"
 #include "platform/widgets/bit_button.h"
 #include "platform/widgets/caption_collation.h"
@@ -44,19 +45,12 @@ constexpr int kButtonTop = 2;
 // A list item, sorted by the linguistic order of its caption.
 class FileListItem final : public QTreeWidgetItem {
  public:
-  FileListItem(QTreeWidget* list, const QString& path) : QTreeWidgetItem(list, QStringList{path}) {}
+  explicit FileListItem(const QString& path) : QTreeWidgetItem(QStringList{path}) {}
 
   bool operator<(const QTreeWidgetItem& other) const override {
     return CompareCaptions(text(0), other.text(0)) < 0;
   }
 };
-
-// The extension of the file name in `path`: the text from its last "." on, or empty.
-QString ExtensionOf(const QString& path) {
-  const QString name = path.mid(path.lastIndexOf(u'/') + 1);
-  const qsizetype dot = name.lastIndexOf(u'.');
-  return dot < 0 ? QString() : name.mid(dot);
-}
 
 bool HasLocalFile(const QMimeData* data) {
   if (data == nullptr || !data->hasUrls()) return false;
@@ -99,11 +93,11 @@ void TForm1::CreateControls() {
       {bbnD, "bbnD", QStringLiteral("查数"), colours::kGreen},
   };
   int left = 0;
-  for (const ButtonSpec& spec : buttons) {
-    spec.button = new BitButton(spec.caption, ToolBar1);
-    spec.button->setObjectName(QLatin1String(spec.name));
-    spec.button->setGeometry(left, kButtonTop, kButtonWidth, kButtonHeight);
-    if (spec.colour) spec.button->SetCaptionColour(*spec.colour);
+  for (const ButtonSpec& entry : buttons) {
+    entry.button = new BitButton(entry.caption, ToolBar1);
+    entry.button->setObjectName(QLatin1String(entry.name));
+    entry.button->setGeometry(left, kButtonTop, kButtonWidth, kButtonHeight);
+    if (entry.colour) entry.button->SetCaptionColour(*entry.colour);
     left += kButtonWidth;
   }
 
@@ -140,10 +134,10 @@ void TForm1::CreateControls() {
       {N4, "N4", QStringLiteral("全绘"), true},   {N10, "N10", QStringLiteral("加绘"), false},
       {N7, "N7", QStringLiteral("退出"), false},
   };
-  for (const ItemSpec& spec : items) {
-    spec.item = new QAction(spec.caption, this);
-    spec.item->setObjectName(QLatin1String(spec.name));
-    PopupMenu1->AddItem(spec.item, spec.new_column);
+  for (const ItemSpec& entry : items) {
+    entry.item = new QAction(entry.caption, this);
+    entry.item->setObjectName(QLatin1String(entry.name));
+    PopupMenu1->AddItem(entry.item, entry.new_column);
   }
 
   OpenDialog1.filter = QStringLiteral("(*.dat)|*.dat");
@@ -207,6 +201,9 @@ void TForm1::bbnAddClick() {
 
 void TForm1::bbnDelClick() {
   const QList<QTreeWidgetItem*> selected = ListView1->selectedItems();
+  // Unselected first: the selection would otherwise rework all of its ranges
+  // for each deleted item, which makes deleting many scattered items slow.
+  ListView1->clearSelection();
   qDeleteAll(selected);
 }
 
@@ -249,10 +246,7 @@ void TForm1::WMDropFiles(const QList<QUrl>& files) {
   QStringList paths;
   for (const QUrl& url : files) {
     if (!url.isLocalFile()) continue;
-    QString path = url.toLocalFile();
-    while (path.size() > 1 && path.endsWith(u'/')) path.chop(1);  // a folder's URL may end in "/"
-    const QString extension = ExtensionOf(path);
-    if (extension == QLatin1String(".dat") || extension == QLatin1String(".DAT")) paths << path;
+    if (std::optional<QString> path = ListedDropPath(url.toLocalFile())) paths << *path;
   }
   AppendItems(paths);
 }
@@ -269,7 +263,12 @@ std::optional<QString> TForm1::FirstSelectedPath() const {
 
 void TForm1::AppendItems(const QStringList& paths) {
   if (paths.isEmpty()) return;
-  for (const QString& path : paths) new FileListItem(ListView1, path);
+  // Inserted together and sorted once: no events run in between, so the
+  // list looks as if it had been sorted after each one.
+  QList<QTreeWidgetItem*> items;
+  items.reserve(paths.size());
+  for (const QString& path : paths) items << new FileListItem(path);
+  ListView1->addTopLevelItems(items);
   ListView1->sortItems(0, Qt::AscendingOrder);
 }
 

@@ -63,11 +63,11 @@ void TForm2::CreateControls() {
       {LabeledEdit3, "LabeledEdit3", 245, QStringLiteral("Y上移"), QStringLiteral("0")},
       {LabeledEdit4, "LabeledEdit4", 343, QStringLiteral("Y放大"), QStringLiteral("1.0")},
   };
-  for (const EditSpec& spec : edits) {
-    spec.edit = new LabeledEdit(spec.label, Panel1);
-    spec.edit->setObjectName(QLatin1String(spec.name));
-    spec.edit->setText(spec.text);
-    spec.edit->setGeometry(spec.left, kEditTop, kEditWidth, kEditHeight);
+  for (const EditSpec& entry : edits) {
+    entry.edit = new LabeledEdit(entry.label, Panel1);
+    entry.edit->setObjectName(QLatin1String(entry.name));
+    entry.edit->setText(entry.text);
+    entry.edit->setGeometry(entry.left, kEditTop, kEditWidth, kEditHeight);
   }
 
   struct ButtonSpec {
@@ -82,11 +82,11 @@ void TForm2::CreateControls() {
       {bbnSP, "bbnSP", 639, QStringLiteral("存储图像")},
       {bbnClr, "bbnClr", 738, QStringLiteral("清除图像")},
   };
-  for (const ButtonSpec& spec : buttons) {
-    spec.button = new BitButton(spec.caption, Panel1);
-    spec.button->setObjectName(QLatin1String(spec.name));
-    spec.button->setGeometry(spec.left, kButtonTop, kButtonWidth, kButtonHeight);
-    spec.button->SetCaptionColour(colours::kGreen);
+  for (const ButtonSpec& entry : buttons) {
+    entry.button = new BitButton(entry.caption, Panel1);
+    entry.button->setObjectName(QLatin1String(entry.name));
+    entry.button->setGeometry(entry.left, kButtonTop, kButtonWidth, kButtonHeight);
+    entry.button->SetCaptionColour(colours::kGreen);
   }
 
   // The save button comes before "部分绘图" although it stands to its right.

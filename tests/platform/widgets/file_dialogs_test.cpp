@@ -257,8 +257,9 @@ class TestFileDialogs : public QObject {
     const QString sub = QDir(folder.Root()).filePath(QStringLiteral("sub"));
     QtFileDialogs dialogs;
     QString started_in;
-    const auto answer = [&started_in](const QString& typed_folder, const QString& typed_names) {
-      QTimer::singleShot(0, [&started_in, typed_folder, typed_names] {
+    QObject answering;  // the answers cannot outlive this test
+    const auto answer = [&started_in, &answering](const QString& typed_folder, const QString& typed_names) {
+      QTimer::singleShot(0, &answering, [&started_in, typed_folder, typed_names] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         QVERIFY(dialog != nullptr);
         started_in = dialog->directory().absolutePath();

@@ -78,7 +78,8 @@ class TestWidgetDesktop : public QObject {
     int shown_buttons = 0;
     int shown_icon = -1;
     int shown_default = 0;
-    QTimer::singleShot(0, [&] {
+    QObject answering;  // the answer cannot outlive this test
+    QTimer::singleShot(0, &answering, [&] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       QVERIFY(box != nullptr);
       caption = box->windowTitle();

@@ -1,0 +1,142 @@
+// Fuzzes the geometry view's fixed text (FixedText) over arbitrary single-
+// precision bit patterns, against a slow exact reference in big integers.
+//
+// Input: four bytes, the single's bits; a fifth byte, when present, picks the
+// decimal separator ("." or ",").
+#include <QString>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/number_conversion.h"
+#include "platform/number_format.h"
+
+namespace {
+
+// A non-negative integer in base 2^32, least significant limb first.
+class Big {
+ public:
+  explicit Big(std::uint64_t value = 0) {
+    while (value != 0) {
+      limbs_.push_back(static_cast<std::uint32_t>(value));
+      value >>= 32;
+    }
+  }
+  Big& MulSmall(std::uint32_t factor) {
+    std::uint64_t carry = 0;
+    for (std::uint32_t& limb : limbs_) {
+      const std::uint64_t product = std::uint64_t{limb} * factor + carry;
+      limb = static_cast<std::uint32_t>(product);
+      carry = product >> 32;
+    }
+    if (carry != 0) limbs_.push_back(static_cast<std::uint32_t>(carry));
+    Trim();
+    return *this;
+  }
+  Big& Pow2(int times) {
+    for (int i = 0; i < times; ++i) MulSmall(2);
+    return *this;
+  }
+  Big& Pow10(int times) {
+    for (int i = 0; i < times; ++i) MulSmall(10);
+    return *this;
+  }
+  friend int Compare(const Big& a, const Big& b) {
+    if (a.limbs_.size() != b.limbs_.size()) return a.limbs_.size() < b.limbs_.size() ? -1 : 1;
+    for (std::size_t i = a.limbs_.size(); i-- > 0;) {
+      if (a.limbs_[i] != b.limbs_[i]) return a.limbs_[i] < b.limbs_[i] ? -1 : 1;
+    }
+    return 0;
+  }
+
+ private:
+  void Trim() {
+    while (!limbs_.empty() && limbs_.back() == 0) limbs_.pop_back();
+  }
+  std::vector<std::uint32_t> limbs_;
+};
+
+// |value| = mantissa * 2^exponent exactly; compares |value| * 10^p with n,
+// both sides brought to integers.
+struct Exact {
+  std::uint64_t mantissa;
+  int exponent;
+  int CompareScaled(int p, std::uint64_t n_twice, bool halves) const {
+    // |value| * 10^p  vs  n_twice / (halves ? 2 : 1)
+    Big left(mantissa);
+    Big right(n_twice);
+    if (!halves) right = Big(n_twice);
+    if (halves) left.MulSmall(2);
+    if (exponent >= 0) left.Pow2(exponent); else right.Pow2(-exponent);
+    if (p >= 0) left.Pow10(p); else right.Pow10(-p);
+    return Compare(left, right);
+  }
+};
+
+// The reference: d = min(2, 4 - k) decimals, k the digits of |value| before
+// the point (10^(k-1) <= |value| < 10^k); N = |value| * 10^d rounded half away
+// from zero, found by bisection since it never exceeds 10000; then written out.
+std::string Reference(float value, char separator) {
+  int exponent = 0;
+  const double fraction = std::frexp(static_cast<double>(std::fabs(value)), &exponent);
+  const Exact exact{static_cast<std::uint64_t>(std::ldexp(fraction, 24)), exponent - 24};
+  if (exact.mantissa == 0) return std::string("0") + separator + "00";
+  int k = -50;
+  while (exact.CompareScaled(-k, 1, false) >= 0) ++k;  // |value| >= 10^k
+  const int d = std::min(2, 4 - k);
+  // The largest N with |value| * 10^d >= N - 1/2, that is 2|value|10^d >= 2N - 1.
+  std::uint64_t lo = 0, hi = 10001;
+  while (hi - lo > 1) {
+    const std::uint64_t mid = (lo + hi) / 2;
+    if (exact.CompareScaled(d, 2 * mid - 1, true) >= 0) lo = mid; else hi = mid;
+  }
+  const std::uint64_t n = lo;
+  if (n == 0) return std::string("0") + separator + "00";
+  std::string sign = value < 0 ? "-" : "";
+  std::string digits = std::to_string(n);
+  if (d >= 0) {
+    while (digits.size() < static_cast<std::size_t>(d) + 1) digits.insert(0, "0");
+    const std::size_t point = digits.size() - static_cast<std::size_t>(d);
+    std::string integer = digits.substr(0, point);
+    std::string decimals = digits.substr(point);
+    while (decimals.size() < 2) decimals += '0';
+    if (integer.size() <= 4) return sign + integer + separator + decimals;
+    digits = integer;  // falls through: written with a power of ten
+  } else {
+    digits += std::string(static_cast<std::size_t>(-d), '0');
+  }
+  if (digits.size() <= 4) return sign + digits + separator + "00";
+  const std::size_t power = digits.size() - 1;
+  std::string rest = digits.substr(1);
+  rest.erase(rest.find_last_not_of('0') + 1);
+  return sign + digits[0] + (rest.empty() ? "" : separator + rest) + "E" + std::to_string(power);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 4) return 0;
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, data, sizeof bits);
+  float value = 0.0F;
+  std::memcpy(&value, &bits, sizeof value);
+  const char separator = size > 4 && (data[4] & 1) != 0 ? ',' : '.';
+  qkt::SetDecimalSeparator(QChar::fromLatin1(separator));
+  const QString got = qkt::FixedText(value);
+  if (!std::isfinite(value)) {
+    if (got != QLatin1String(std::isnan(value) ? "NAN" : value < 0 ? "-INF" : "INF")) std::abort();
+    return 0;
+  }
+  const std::string want = Reference(value, separator);
+  if (got.toStdString() != want) {
+    std::fprintf(stderr, "FixedText(%.9g) gave \"%s\", the exact reference \"%s\"\n", static_cast<double>(value),
+                 got.toUtf8().constData(), want.c_str());
+    std::abort();
+  }
+  return 0;
+}

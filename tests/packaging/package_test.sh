@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# The Debian package, end to end, without touching the system: makes the .deb
+# with CPack into a scratch folder, checks its control fields and that its
+# Depends covers every library the packaged programs load, unpacks it with
+# dpkg-deb -x into a scratch root, checks the installed files, then starts the
+# installed program from that root on a virtual X server, adds three installed
+# samples through its open dialog, plots them and checks the curves in a
+# screenshot. Skipped (77) only when a tool it needs is not installed.
+# Usage: package_test.sh CPACK CPACK_CONFIG PIXEL_COUNT SOURCE_DIR HAS_RENDER PYTHON
+set -euo pipefail
+cpack=$1
+cpack_config=$2
+pixel_count=$3
+source_dir=$4
+has_render=$5
+python=$6
+
+for tool in dpkg-deb dpkg-shlibdeps Xvfb xdotool xprop import; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIP: $tool is not installed (scripts/deps.sh test installs it)"
+    exit 77
+  fi
+done
+
+work=$(mktemp -d)
+fail() {
+  echo "FAIL: $*"
+  [ -f "$work/app.log" ] && sed 's/^/  qktplot: /' "$work/app.log"
+  exit 1
+}
+source "$source_dir/tests/support/x_session.sh"
+trap 'x_session_end; rm -rf "$work"' EXIT
+
+# The package.
+"$cpack" --config "$cpack_config" -B "$work/package" >"$work/cpack.log" 2>&1 \
+  || fail "cpack failed: $(cat "$work/cpack.log")"
+debs=("$work"/package/qktplot_*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "cpack made no single qktplot_*.deb"
+deb=${debs[0]}
+field() { dpkg-deb -f "$deb" "$1"; }
+
+[ "$(field Package)" = qktplot ] || fail "Package is '$(field Package)'"
+[ "$(field Section)" = science ] || fail "Section is '$(field Section)'"
+[ -n "$(field Maintainer)" ] || fail "no Maintainer"
+[ -n "$(field Description)" ] || fail "no Description"
+[ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "Architecture is '$(field Architecture)'"
+info=$(dpkg-deb -I "$deb")
+grep -q "^ Depends: " <<<"$info" || fail "no Depends line in dpkg-deb -I"
+depends=" $(field Depends | tr ',' '\n' | sed 's/(.*)//; s/ //g' | tr '\n' ' ') "
+has_depend() { [[ "$depends" == *" $1 "* ]]; }
+for package in libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins; do
+  has_depend "$package" || fail "Depends lacks $package: $(field Depends)"
+done
+[[ "$(field Recommends)" == *fonts-noto-cjk* ]] || fail "Recommends lacks fonts-noto-cjk: $(field Recommends)"
+
+# The files.
+root=$work/root
+dpkg-deb -x "$deb" "$root"
+programs=(qktplot)
+[ "$has_render" = 1 ] && programs+=(qktplot-render)
+for program in "${programs[@]}"; do
+  [ -x "$root/usr/bin/$program" ] || fail "usr/bin/$program is missing or not executable"
+done
+desktop=$root/usr/share/applications/qktplot.desktop
+png=$root/usr/share/icons/hicolor/32x32/apps/qktplot.png
+svg=$root/usr/share/icons/hicolor/scalable/apps/qktplot.svg
+for file in "$desktop" "$png" "$svg"; do
+  [ -f "$file" ] || fail "${file#"$root"/} is missing"
+done
+"$python" "$source_dir/tests/resources/check_desktop_entry.py" "$desktop" || fail "installed desktop entry"
+"$python" "$source_dir/tests/resources/check_icon.py" "$png" "$svg" || fail "installed icon"
+if command -v desktop-file-validate >/dev/null; then
+  out=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $out"
+  [ -z "$out" ] || fail "desktop-file-validate: $out"
+fi
+samples=$root/usr/share/qktplot/samples
+for sample in "$source_dir"/samples/*.dat; do
+  cmp -s "$sample" "$samples/$(basename "$sample")" || fail "sample $(basename "$sample") not installed as it is"
+done
+unexpected=$(cd "$root" && find . -type f ! -path ./usr/bin/qktplot ! -path ./usr/bin/qktplot-render \
+  ! -path ./usr/share/applications/qktplot.desktop ! -path './usr/share/icons/hicolor/*/apps/qktplot.*' \
+  ! -path './usr/share/qktplot/samples/*.dat')
+[ -z "$unexpected" ] || fail "unexpected files in the package: $unexpected"
+
+# Every library the programs load comes from a package the .deb depends on.
+arch=$(dpkg --print-architecture)
+for program in "${programs[@]}"; do
+  for soname in $(readelf -d "$root/usr/bin/$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
+    owner=$(dpkg -S "*/$soname" 2>/dev/null | grep ":$arch: " | cut -d: -f1 | sort -u | head -1) || true
+    [ -n "$owner" ] || fail "no installed package holds $soname"
+    has_depend "$owner" || fail "$program needs $soname from $owner, which Depends lacks: $(field Depends)"
+  done
+done
+echo "package: $(basename "$deb"); Depends: $(field Depends)"
+
+# The installed program, started from the scratch root with three installed samples.
+x_session_start "$work"
+x_session_launch "$samples" "$root/usr/bin/qktplot"
+main=$(x_session_find_window 'QKT数据绘图') || true
+[ -n "$main" ] || fail "the installed program shows no main window captioned QKT数据绘图"
+icon=$(xprop -id "$main" _NET_WM_ICON)
+grep -q "32 x 32" <<<"$icon" || fail "the main window shows no 32 x 32 icon"
+# Listed in name order they take green, olive and purple.
+x_session_open_files "$main" '"survey_wide.dat" "auger_group.dat" "c1s_narrow.dat"'
+eval "$(xdotool getwindowgeometry --shell "$main")"
+xdotool mousemove $((X + 200)) $((Y + 120)) click 1
+xdotool key Return
+plot=$(x_session_find_window 'QKT数据作图') || true
+[ -n "$plot" ] || fail "the plot window did not appear"
+sleep 1
+import -window root "$work/screen.png"
+for colour in "0 128 0 green" "128 128 0 olive" "128 0 128 purple"; do
+  set -- $colour
+  count=$("$pixel_count" "$work/screen.png" "$1" "$2" "$3")
+  [ "$count" -ge 100 ] || fail "only $count $4 pixels in the screenshot"
+  echo "$4 pixels: $count"
+done
+kill -0 "$x_session_app_pid" 2>/dev/null || fail "the program ended by itself"
+echo "PASS"

@@ -1,0 +1,389 @@
+// Random command sequences on the real windows, with commands started from
+// inside the events that running plot commands let through (queued events and
+// the data-format message box). After each step: the list is sorted and holds
+// exactly what was added and not deleted, PlotCount is in range, the picture
+// kept the size of its first drawing. The seed is printed; QKT_STRESS_SEED,
+// QKT_STRESS_STEPS and QKT_STRESS_SECONDS override seed, step count and time.
+#include <QElapsedTimer>
+#include <QMetaObject>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QTreeWidget>
+#include <algorithm>
+#include <functional>
+
+#include "platform/desktop.h"
+#include "platform/file_system.h"
+#include "platform/widgets/caption_collation.h"
+#include "platform/widgets/file_dialogs.h"
+#include "platform/widgets/labeled_edit.h"
+#include "platform/widgets/picture_control.h"
+#include "plot/plot_commands.h"
+#include "tests/support/qtest_main.h"
+#include "window_fixture.h"
+#include "windows/filelist/unit1.h"
+#include "windows/geometry/unit3.h"
+#include "windows/plot/unit2.h"
+
+namespace qkt {
+
+using test::WindowFixture;
+
+namespace {
+
+constexpr int kMaxDepth = 3;           // commands nested in commands nested in a command
+constexpr int kMaxListed = 60;         // adds stop growing the list beyond this
+
+quint32 EnvNumber(const char* name, quint32 fallback) {
+  bool ok = false;
+  const quint32 value = qEnvironmentVariable(name).toUInt(&ok);
+  return ok ? value : fallback;
+}
+
+class Stress;
+
+// The desktop while the stress runs: records through the fixture's fake and
+// lets a command run while a message box is open, as a real modal box does.
+class ReentrantDesktop final : public Desktop {
+ public:
+  explicit ReentrantDesktop(Stress& stress) : stress_(stress) {}
+  MessageAnswer ShowMessage(const MessageRequest& request) override;
+  void OpenDocument(const QString& path) override;
+
+ private:
+  Stress& stress_;
+};
+
+// The open-file dialog while the stress runs: answers with random paths and
+// tells the model, whoever asked (the Add command or an empty-list plot).
+class RandomDialogs final : public FileDialogs {
+ public:
+  explicit RandomDialogs(Stress& stress) : stress_(stress) {}
+  std::optional<QStringList> OpenFiles(QWidget* owner, const OpenFileRequest& request) override;
+  // Saving is not among the random commands; a stray save dialog is cancelled.
+  std::optional<QString> SavePicture(QWidget*, const SavePictureRequest&) override { return std::nullopt; }
+
+ private:
+  Stress& stress_;
+};
+
+class Stress {
+ public:
+  Stress(WindowFixture& fixture, quint32 seed) : fixture_(fixture), random_(seed) {
+    pool_ = QStringList{fixture.Spectrum("a.dat", 1400),
+             fixture.Spectrum("B.dat", 2800),
+             fixture.Spectrum("b.dat", 4200),
+             fixture.Spectrum("c.DAT", 5600),
+             fixture.Spectrum(QStringLiteral("数据.dat"), 7000),
+             fixture.Spectrum("f.Dat", 2100),
+             fixture.dir.Write("bad.dat", "100 10 -5 4\n1400\n12x\n1400\n"),
+             fixture.dir.Write("bad2.DAT", "100 10\n"),
+             fixture.Missing("missing.dat"),
+             fixture.Missing("Zz.DAT"),
+             fixture.Spectrum("e.txt")};
+    previous_desktop_ = InstallDesktop(&desktop_);
+    previous_dialogs_ = InstallFileDialogs(&dialogs_);
+  }
+  ~Stress() {
+    InstallFileDialogs(previous_dialogs_);
+    InstallDesktop(previous_desktop_);
+  }
+  Stress(const Stress&) = delete;
+  Stress& operator=(const Stress&) = delete;
+
+  // One top-level step: a random command, then whatever it queued, then the checks.
+  void Step() {
+    actions_in_step_ = 0;
+    reports_in_step_ = 0;
+    menu_used_ = false;
+    const std::size_t listed_before = model_.size();
+    const int selected_before = static_cast<int>(Form1->ListView1->selectedItems().size());
+    const bool pending_before = AddToPlotPending;
+    const int kind = RunRandomAction();
+    // Commands queued by a command that let no events run start now.
+    while (queued_ > 0) QCoreApplication::processEvents();
+    CheckInvariants();
+    // Undisturbed plot commands have exact counts.
+    // (A right-click that opens the menu may select the item under it.)
+    if (actions_in_step_ == 1 && reports_in_step_ == 0 && !menu_used_ && listed_before > 0) {
+      if (kind == kPlotAll) QCOMPARE(Form1->PlotCount, static_cast<std::int32_t>(listed_before));
+      if (kind == kPlotSelected && !pending_before && selected_before > 0) {
+        QCOMPARE(Form1->PlotCount, selected_before);
+      }
+    }
+  }
+
+  void CheckInvariants() {
+    QTreeWidget* list = Form1->ListView1;
+    QStringList listed;
+    for (int row = 0; row < list->topLevelItemCount(); ++row) listed << list->topLevelItem(row)->text(0);
+    for (int row = 1; row < listed.size(); ++row) {
+      QVERIFY2(CompareCaptions(listed[row - 1], listed[row]) <= 0,
+               qPrintable(QStringLiteral("list out of order at row %1").arg(row)));
+    }
+    QStringList expected(model_.begin(), model_.end());
+    std::sort(expected.begin(), expected.end());
+    std::sort(listed.begin(), listed.end());
+    QCOMPARE(listed, expected);
+    QVERIFY2(Form1->PlotCount >= 0 && Form1->PlotCount <= visit_bound_,
+             qPrintable(QStringLiteral("PlotCount %1 outside [0, %2]").arg(Form1->PlotCount).arg(visit_bound_)));
+    const PlotSurface& surface = Form2->Image1->Surface();
+    if (surface.HasBitmap()) {
+      if (!bitmap_size_) bitmap_size_ = surface.Bitmap().size();
+      QCOMPARE(surface.Bitmap().size(), *bitmap_size_);
+    }
+  }
+
+  void RunMaybeNested() {
+    if (depth_ < kMaxDepth && Chance(35)) RunRandomAction();
+  }
+  void Reported() { ++reports_in_step_; }
+  std::vector<QString>& Model() { return model_; }
+  QStringList RandomPaths() {
+    QStringList paths;
+    const int count = model_.size() >= kMaxListed ? 0 : Below(5);
+    for (int i = 0; i < count; ++i) paths << pool_[Below(static_cast<int>(pool_.size()))];
+    return paths;
+  }
+  int actions() const { return actions_total_; }
+  int nested() const { return nested_total_; }
+
+ private:
+  enum Kind { kAdd, kDrop, kDelete, kClear, kSelect, kPlotAll, kPlotSelected, kAddToPlot, kClearPlot,
+              kType, kResize, kClose, kViewData, kKinds };
+
+  int Below(int bound) { return static_cast<int>(random_.bounded(bound)); }
+  bool Chance(int percent) { return Below(100) < percent; }
+  template <class T>
+  const T& Pick(std::initializer_list<T> choices) {
+    return choices.begin()[Below(static_cast<int>(choices.size()))];
+  }
+
+  // Queues up to three commands for the next time events run.
+  void InjectIntoEvents() {
+    if (depth_ >= kMaxDepth) return;
+    const int count = Below(4);
+    for (int i = 0; i < count; ++i) {
+      ++queued_;
+      QMetaObject::invokeMethod(
+          Form1,
+          [this] {
+            --queued_;
+            RunRandomAction();
+          },
+          Qt::QueuedConnection);
+    }
+  }
+
+  // Carries out a command by button or key, or now and then through the
+  // context menu. The menu is used only by a command started on its own: a
+  // user cannot start one while the menu is open, nor open a second menu over
+  // it. Commands queued for a running plot command start while the menu is
+  // closed.
+  void Trigger(const char* direct, const char* menu, bool inject = false) {
+    const bool use_menu = depth_ == 1 && queued_ == 0 && Chance(25);
+    menu_used_ = menu_used_ || use_menu;
+    if (inject && !use_menu) InjectIntoEvents();
+    const QString how = QString::fromUtf8(use_menu ? menu : direct);
+    if (how.startsWith(QLatin1String("Form2.bbn"))) {
+      // Shown without waiting for it: a wait lets queued commands run before this one.
+      Form2->show();
+      QPushButton* button = fixture_.Form2Button(how.mid(6));
+      QVERIFY(button != nullptr);
+      QTest::mouseClick(button, Qt::LeftButton);
+    } else {
+      fixture_.Trigger(how);
+    }
+  }
+
+  // Counts the plot command about to start: it visits at most every item listed meanwhile.
+  void CountPlotCommand() { visit_bound_ += static_cast<std::int32_t>(std::min<qint64>(added_total_ + 1, 1 << 20)); }
+
+  int RunRandomAction() {
+    ++depth_;
+    ++actions_in_step_;
+    ++actions_total_;
+    if (depth_ > 1) ++nested_total_;
+    const int kind = Below(kKinds);
+    if (qEnvironmentVariableIsSet("QKT_STRESS_TRACE")) qInfo("%*s%d", depth_ * 2, "", kind);
+    QTreeWidget* list = Form1->ListView1;
+    switch (kind) {
+      case kAdd:
+        Trigger("bbnAdd", "N1");
+        break;
+      case kDrop: {
+        const QStringList paths = RandomPaths();
+        QList<QUrl> urls;
+        for (const QString& path : paths) {
+          urls << QUrl::fromLocalFile(path);
+          if (path.endsWith(QLatin1String(".dat")) || path.endsWith(QLatin1String(".DAT"))) Added(path);
+        }
+        if (urls.isEmpty()) break;
+        QMimeData data;
+        data.setUrls(urls);
+        QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(Form1, &enter);
+        QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(Form1, &drop);
+        break;
+      }
+      case kDelete:
+        // The selection is what a delete takes, so it is read just before.
+        for (const QTreeWidgetItem* item : list->selectedItems()) Removed(item->text(0));
+        fixture_.Trigger(Pick({"bbnDel", "Delete", "Shift+Delete"}));
+        break;
+      case kClear:
+        if (!Chance(30)) break;  // rarer, so that the list grows
+        model_.clear();
+        Trigger("bbnClr", "N3");
+        break;
+      case kSelect: {
+        const int rows = list->topLevelItemCount();
+        if (rows == 0) break;
+        if (Chance(50)) {
+          list->clearSelection();
+          for (int row = 0; row < rows; ++row) {
+            if (Chance(40)) list->topLevelItem(row)->setSelected(true);
+          }
+        } else {
+          const QRect rect = list->visualItemRect(list->topLevelItem(Below(rows)));
+          if (list->viewport()->rect().contains(rect.center())) {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton,
+                              Chance(50) ? Qt::ControlModifier : Qt::NoModifier, rect.center());
+          }
+        }
+        break;
+      }
+      case kPlotAll:
+        CountPlotCommand();
+        Trigger(Pick({"bbnAll", "Return", "Form2.bbnAll"}), "N4", true);
+        break;
+      case kPlotSelected:
+        CountPlotCommand();
+        Trigger(Pick({"bbnPar", "Form2.bbnPar"}), "N5", true);
+        break;
+      case kAddToPlot: {
+        CountPlotCommand();
+        const int rows = list->topLevelItemCount();
+        if (rows > 0 && Chance(30)) {
+          const QRect rect = list->visualItemRect(list->topLevelItem(Below(rows)));
+          InjectIntoEvents();
+          if (list->viewport()->rect().contains(rect.center())) test::DoubleClick(list->viewport(), rect.center());
+        } else {
+          Trigger("bbnadr", "N10", true);
+        }
+        break;
+      }
+      case kClearPlot:
+        Trigger(Pick({"bbnClp", "Form2.bbnClr"}), "N11");
+        break;
+      case kType: {
+        LabeledEdit* edit = Pick({Form2->LabeledEdit1, Form2->LabeledEdit2, Form2->LabeledEdit3, Form2->LabeledEdit4});
+        const bool zoom = edit == Form2->LabeledEdit2 || edit == Form2->LabeledEdit4;
+        // Mostly texts that convert; sometimes ones the conversion rejects or the filter drops.
+        const char* text = zoom ? Pick({"1.0", "1", "2", "1.5", "3", "1..5", "x", "0.5"})
+                                : Pick({"0", "10", "-20", "+5", "1-2", "", "a"});
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromLatin1(text));
+        break;
+      }
+      case kResize:
+        Form2->resize(Pick({300, 640, 929, 1200}), Pick({200, 400, 670, 900}));
+        break;
+      case kClose:
+        Pick<QWidget*>({Form2, Form3})->close();
+        break;
+      case kViewData:
+        fixture_.Trigger("bbnD");
+        break;
+      default:
+        break;
+    }
+    --depth_;
+    return kind;
+  }
+
+  void Added(const QString& path) {
+    model_.push_back(path);
+    ++added_total_;
+  }
+  void Removed(const QString& path) {
+    const auto found = std::find(model_.begin(), model_.end(), path);
+    QVERIFY(found != model_.end());
+    model_.erase(found);
+  }
+  friend class RandomDialogs;
+
+  WindowFixture& fixture_;
+  QRandomGenerator random_;
+  QStringList pool_;
+  std::vector<QString> model_;  // captions expected in the list, in any order
+  qint64 added_total_ = 0;
+  std::int32_t visit_bound_ = 0;
+  std::optional<QSize> bitmap_size_;
+  int depth_ = 0;
+  int queued_ = 0;
+  int actions_in_step_ = 0;
+  int reports_in_step_ = 0;
+  bool menu_used_ = false;
+  int actions_total_ = 0;
+  int nested_total_ = 0;
+  ReentrantDesktop desktop_{*this};
+  RandomDialogs dialogs_{*this};
+  Desktop* previous_desktop_ = nullptr;
+  FileDialogs* previous_dialogs_ = nullptr;
+};
+
+MessageAnswer ReentrantDesktop::ShowMessage(const MessageRequest& request) {
+  stress_.Reported();
+  // A modal box runs the event loop: a command may start while it is open.
+  stress_.RunMaybeNested();
+  return request.buttons == MessageButtons::OkCancel && request.text.size() % 2 == 0 ? MessageAnswer::Ok
+                                                                                      : MessageAnswer::Cancel;
+}
+
+void ReentrantDesktop::OpenDocument(const QString& path) { QVERIFY(FileExists(path)); }
+
+std::optional<QStringList> RandomDialogs::OpenFiles(QWidget*, const OpenFileRequest&) {
+  const QStringList paths = stress_.RandomPaths();
+  if (paths.isEmpty()) return std::nullopt;
+  for (const QString& path : paths) stress_.Added(path);
+  return paths;
+}
+
+}  // namespace
+
+class TestPlotCommandStress : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void randomCommandsKeepTheWindowsConsistent() {
+    const quint32 seed = EnvNumber("QKT_STRESS_SEED", QRandomGenerator::global()->generate() % 100000);
+    const quint32 max_steps = EnvNumber("QKT_STRESS_STEPS", 5000);
+    const quint32 max_seconds = EnvNumber("QKT_STRESS_SECONDS", 20);
+    qInfo("stress seed %u (QKT_STRESS_SEED=%u repeats this run)", seed, seed);
+    WindowFixture fixture;
+    Stress stress(fixture, seed);
+    QElapsedTimer clock;
+    clock.start();
+    quint32 steps = 0;
+    while (steps < max_steps && clock.elapsed() < qint64{max_seconds} * 1000) {
+      stress.Step();
+      if (QTest::currentTestFailed()) {
+        qWarning("failed at step %u of seed %u", steps, seed);
+        return;
+      }
+      ++steps;
+    }
+    qInfo("stress: %u steps, %d commands, %d of them inside another, %lld ms, seed %u", steps, stress.actions(),
+          stress.nested(), static_cast<long long>(clock.elapsed()), seed);
+    QVERIFY(steps > 0);
+  }
+};
+
+QKT_QTEST_SUITE(TestPlotCommandStress);
+
+}  // namespace qkt
+
+#include "plot_command_stress_test.moc"
