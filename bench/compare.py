@@ -1,9 +1,11 @@
 #!/usr/bin/python3
 """Whole-process comparison of qktplot-render with gnuplot, matplotlib and
 `wc -l`, run by bench/compare. Generates its data, runs every command several
-times (interleaved, so that a busy moment of the machine spreads over all of
-them), and prints a Markdown table of median wall times and peak memory with
-ratios to `wc -l` (the floor: reading the same bytes) and to qktplot-render.
+times (interleaved, in a new order each round, so that a busy moment of the
+machine spreads over all of them; each with its input read into the page
+cache just before), and prints a Markdown table of median wall times and peak
+memory with ratios to `wc -l` (the floor: reading the same bytes) and to
+qktplot-render.
 
 Wall time is taken around each process; peak memory is the maximum resident
 set size that GNU time reports (for a loop of runs, the largest single run).
@@ -13,6 +15,7 @@ import argparse
 import datetime
 import os
 import platform
+import random
 import shutil
 import statistics
 import subprocess
@@ -92,6 +95,14 @@ def gnuplot_script(folder, name, files, out):
     return path
 
 
+def preread(paths):
+    """Reads files into the page cache, so that every program finds its data there."""
+    for path in paths:
+        with open(path, "rb") as data:
+            while data.read(1 << 20):
+                pass
+
+
 def measure(command, scratch):
     """One run: (wall seconds, peak resident set in MB, processor seconds)."""
     report = os.path.join(scratch, "time.out")
@@ -131,7 +142,8 @@ def main():
     loop = ('for f; do n=${f##*/}; "$0" -o "%s/${n%%.dat}.jpg" "$f"; done'
             % os.path.join(out, "runs"))
 
-    # (group, label, command, runs); the first of a group is its floor.
+    inputs = {"big": [big], "few": few, "start": [], "each": small}
+    # (group, label, command); the first of a group is its floor.
     cases = [
         ("big", "wc -l", ["wc", "-l", big]),
         ("big", "qktplot-render", [render, "-o", os.path.join(out, "big.jpg"), big]),
@@ -156,10 +168,14 @@ def main():
     times = {(g, l): [] for g, l, _ in cases}
     peaks = {(g, l): [] for g, l, _ in cases}
     cpus = {(g, l): [] for g, l, _ in cases}
+    # Each round runs the cases in a new order, so that none always follows a
+    # heavy one (such as a program that has just freed a gigabyte).
+    order = random.Random(1)
     for run in range(args.runs):
-        for group, label, command in cases:
+        for group, label, command in order.sample(cases, len(cases)):
             if label in slow and run >= args.loop_runs:
                 continue
+            preread(inputs[group])
             wall, peak, cpu = measure(command, scratch)
             times[(group, label)].append(wall)
             peaks[(group, label)].append(peak)

@@ -117,6 +117,8 @@ class Run {
   void DrawIntoOne();
   void DrawEach();
   void DrawGeometries();
+  // Creates the --each folder if need be; throws PlatformError when it cannot.
+  void MakeEachFolder() const;
   void PrintReadouts();
   // Draws `files` as plot-all does and notes missing files and format errors.
   void DrawFiles(PlotSurface& surface, const QStringList& files, bool& any_drawn);
@@ -154,6 +156,12 @@ int Run::Execute() {
   return status_;
 }
 
+void Run::MakeEachFolder() const {
+  if (!QDir().mkpath(options_.each_folder)) {
+    throw PlatformError(QStringLiteral("qktplot-render: cannot create the folder %1").arg(options_.each_folder));
+  }
+}
+
 void Run::DrawIntoOne() {
   const QSize size = options_.size;
   PlotSurface surface([size] { return size; });
@@ -163,9 +171,7 @@ void Run::DrawIntoOne() {
 }
 
 void Run::DrawEach() {
-  if (!QDir().mkpath(options_.each_folder)) {
-    throw PlatformError(QStringLiteral("qktplot-render: cannot create the folder %1").arg(options_.each_folder));
-  }
+  MakeEachFolder();
   const QSize size = options_.size;
   PictureWriter writer(kWriterThreads, kWriterMemoryBudget);
   for (const QString& path : options_.files) {
@@ -184,9 +190,7 @@ void Run::DrawEach() {
 // each on a fresh picture, as the view's first showing draws it.
 void Run::DrawGeometries() {
   const bool each = options_.output.isEmpty();
-  if (each && !QDir().mkpath(options_.each_folder)) {
-    throw PlatformError(QStringLiteral("qktplot-render: cannot create the folder %1").arg(options_.each_folder));
-  }
+  if (each) MakeEachFolder();
   const QStringList files = each ? options_.files : options_.files.mid(0, 1);
   const QSize size = options_.size;
   PictureWriter writer(kWriterThreads, kWriterMemoryBudget);

@@ -231,6 +231,14 @@ TEST_F(RenderProgram, EachFileBecomesItsOwnPicture) {
   ExpectSamePicture(QDir(folder).filePath("olive.png"), CoreDrawing({olive_}, {913, 645}, texts));
 }
 
+TEST_F(RenderProgram, EachFolderThatCannotBeMadeEndsTheRun) {
+  const QString taken = dir_.Write("taken", "a file, not a folder");
+  const ProgramRun run = RunProgram({"--each", taken, green_});
+  EXPECT_EQ(run.exit_code, 2);
+  EXPECT_EQ(run.err, QStringLiteral("qktplot-render: cannot create the folder %1\n").arg(taken));
+  EXPECT_EQ(test::ReadAll(taken), "a file, not a folder");
+}
+
 TEST_F(RenderProgram, MissingFileIsNamedAndTheRunGoesOn) {
   const QString out = dir_.Path("out.png");
   const ProgramRun run = RunProgram({"-o", out, missing_, green_, dir_.Root()});
