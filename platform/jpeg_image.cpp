@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QString>
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>  // jpeglib.h needs FILE and size_t declared first
 #include <jerror.h>
@@ -17,6 +18,8 @@ namespace {
 
 constexpr int kQuality = 90;
 constexpr std::size_t kChunkSize = 64 * 1024;
+// Rows converted at a time: a multiple of the 16 rows the encoder works in.
+constexpr int kBandRows = 16;
 
 // libjpeg reports a fatal error by calling error_exit, whose default ends the
 // process. Ours keeps the library's text and jumps back to the setjmp in
@@ -90,22 +93,42 @@ class JpegCompressor {
   JpegCompressor(const JpegCompressor&) = delete;
   JpegCompressor& operator=(const JpegCompressor&) = delete;
 
-  // Encodes an RGB888 image into `bytes`; false, with Error(), when the library fails.
-  bool Encode(const QImage& rgb, QByteArray& bytes) noexcept {
+  // Encodes `bitmap` into `bytes`; false, with Error() or OutOfMemory(), when that fails.
+  bool Encode(const QImage& bitmap, QByteArray& bytes) noexcept {
+    source_ = &bitmap;
     destination_.bytes = &bytes;
-    return Run(rgb);
+    return Run();
   }
   // The library's text for the failure.
   QString Error() const { return QString::fromLocal8Bit(errors_.message); }
+  // Whether the failure was a band of rows that could not be converted.
+  bool OutOfMemory() const { return out_of_memory_; }
 
  private:
-  // Every library call that may fail happens in this frame, below the setjmp.
-  bool Run(const QImage& rgb) noexcept {
+  // The library takes 24-bit RGB rows. They are converted a band at a time,
+  // so that a picture is never held twice: a whole copy costs a page fault
+  // per 4 KiB when it is first written. Returns false when memory ran out.
+  bool ConvertBand(int first) noexcept {
+    try {
+      const int rows = std::min(kBandRows, source_->height() - first);
+      band_ = source_->copy(0, first, source_->width(), rows).convertToFormat(QImage::Format_RGB888);
+    } catch (const std::bad_alloc&) {
+      band_ = QImage();
+    }
+    band_first_ = first;
+    out_of_memory_ = band_.isNull();
+    return !out_of_memory_;
+  }
+
+  // Every library call that may fail happens in this frame, below the setjmp;
+  // the band is converted in its own call, whose objects are gone before the
+  // library runs again.
+  bool Run() noexcept {
     if (setjmp(errors_.jump) != 0) return false;
     jpeg_create_compress(&info_);
     info_.dest = &destination_.manager;
-    info_.image_width = static_cast<JDIMENSION>(rgb.width());
-    info_.image_height = static_cast<JDIMENSION>(rgb.height());
+    info_.image_width = static_cast<JDIMENSION>(source_->width());
+    info_.image_height = static_cast<JDIMENSION>(source_->height());
     info_.input_components = 3;
     info_.in_color_space = JCS_RGB;
     jpeg_set_defaults(&info_);
@@ -113,8 +136,12 @@ class JpegCompressor {
     info_.dct_method = JDCT_FLOAT;
     jpeg_start_compress(&info_, TRUE);
     while (info_.next_scanline < info_.image_height) {
+      const int y = static_cast<int>(info_.next_scanline);
+      if (band_.isNull() || y >= band_first_ + band_.height()) {
+        if (!ConvertBand(y)) return false;
+      }
       // The library only reads the rows it is given.
-      JSAMPROW row = const_cast<JSAMPROW>(rgb.constScanLine(static_cast<int>(info_.next_scanline)));
+      JSAMPROW row = const_cast<JSAMPROW>(band_.constScanLine(y - band_first_));
       jpeg_write_scanlines(&info_, &row, 1);
     }
     jpeg_finish_compress(&info_);
@@ -124,20 +151,21 @@ class JpegCompressor {
   jpeg_compress_struct info_{};
   ErrorExit errors_;
   ByteDestination destination_;
+  const QImage* source_ = nullptr;
+  QImage band_;  // rows [band_first_, band_first_ + its height) of the source, as RGB888
+  int band_first_ = 0;
+  bool out_of_memory_ = false;
 };
 
 }  // namespace
 
 void SaveJpeg(const QImage& bitmap, const QString& path) {
-  const QImage rgb = bitmap.convertToFormat(QImage::Format_RGB888);
-  if (rgb.isNull() && !bitmap.isNull()) {
-    throw PlatformError(QString::fromLatin1(messages::kCannotWriteFile).arg(path, QStringLiteral("Insufficient memory")));
-  }
   QByteArray bytes;
   {
     JpegCompressor compressor;
-    if (!compressor.Encode(rgb, bytes)) {
-      throw PlatformError(QString::fromLatin1(messages::kCannotWriteFile).arg(path, compressor.Error()));
+    if (!compressor.Encode(bitmap, bytes)) {
+      const QString reason = compressor.OutOfMemory() ? QStringLiteral("Insufficient memory") : compressor.Error();
+      throw PlatformError(QString::fromLatin1(messages::kCannotWriteFile).arg(path, reason));
     }
   }
   ReplaceFileContents(path, bytes);

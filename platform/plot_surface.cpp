@@ -7,6 +7,8 @@
 #include <cmath>
 #include <limits>
 
+#include "bitmap_memory.h"
+
 namespace qkt {
 namespace {
 
@@ -50,7 +52,7 @@ void PlotSurface::CreateBitmap() {
   height_ = std::max(0, size.height());
   if (width_ > 0) height_ = static_cast<int>(std::min<std::int64_t>(height_, kMaxBitmapPixels / width_));
   if (width_ > 0 && height_ > 0) {
-    image_ = QImage(width_, height_, QImage::Format_RGB32);
+    image_ = NewBitmapImage(width_, height_);
     if (image_.isNull()) {  // the allocation failed: behave as an empty bitmap
       width_ = height_ = 0;
     } else {

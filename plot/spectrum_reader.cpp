@@ -145,9 +145,13 @@ std::int64_t CountPlainCounts(const char* p, const char* end, const char*& resum
 
 // The buffer holds the valid bytes, a NUL after them that stops every
 // scanning loop without a bounds check (a loop that stops there refills), and
-// zeroed padding for the eight-byte loads of the fast path.
+// zeroed padding for the eight-byte loads of the fast path. Only those bytes
+// are cleared: the rest of the buffer is touched only as the file fills it,
+// so a small file costs a few pages, not the whole buffer's.
 SpectrumReader::SpectrumReader(std::size_t buffer_size)
-    : capacity_(std::max<std::size_t>(buffer_size, 2)), buffer_(new char[capacity_ + kPadding]()) {}
+    : capacity_(std::max<std::size_t>(buffer_size, 2)), buffer_(new char[capacity_ + kPadding]) {
+  std::memset(buffer_.get(), 0, kPadding);
+}
 
 SpectrumReader::~SpectrumReader() = default;
 
@@ -159,7 +163,7 @@ void SpectrumReader::Open(const QString& path) {
 void SpectrumReader::Close() {
   file_.Close();
   pos_ = len_ = 0;
-  buffer_[0] = '\0';
+  std::memset(buffer_.get(), 0, kPadding);
   eof_ = false;
   failed_ = false;
   at_end_ = false;
@@ -187,7 +191,7 @@ int SpectrumReader::Refill() {
       }
     }
   }
-  buffer_[len_] = '\0';
+  std::memset(buffer_.get() + len_, 0, kPadding);
   return pos_ < len_ ? static_cast<unsigned char>(buffer_[pos_]) : -1;
 }
 
@@ -387,7 +391,7 @@ bool SpectrumReader::ReadSingle(float& value) {
 HeaderNumbers SpectrumReader::ReadHeaderNumbers() {
   HeaderNumbers numbers;
   pos_ = len_ = 0;
-  buffer_[0] = '\0';
+  std::memset(buffer_.get(), 0, kPadding);
   eof_ = false;
   at_end_ = false;
   failed_ = !file_.Rewind();

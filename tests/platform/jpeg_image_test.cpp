@@ -143,6 +143,29 @@ TEST(SaveJpeg, IsTheLibraryEncodingWithTheFloatingPointDct) {
   EXPECT_NE(bytes, test::ReferenceJpeg(Rgb(picture), JDCT_ISLOW));
 }
 
+// Rows reach the encoder a band at a time; whatever the bitmap's format and
+// however its height falls across the bands, the bytes are those of the whole
+// picture converted to 24-bit RGB at once.
+class SaveJpegFormat : public ::testing::TestWithParam<QImage::Format> {};
+
+TEST_P(SaveJpegFormat, EncodesTheWholePictureConvertedToRgb) {
+  test::ScratchDir dir;
+  QImage picture(QSize(97, 53), GetParam());
+  picture.fill(Qt::transparent);
+  QPainter painter(&picture);
+  painter.fillRect(0, 0, 97, 20, QColor(0, 0, 255, 128));
+  for (int y = 0; y < 53; y += 3) painter.fillRect(y, y, 40, 2, QColor(200, 30 + 4 * y, 10, 255 - 4 * y));
+  painter.end();
+  const QString path = dir.Path(QStringLiteral("p.jpg"));
+  SaveJpeg(picture, path);
+  EXPECT_EQ(test::ReadAll(path), test::ReferenceJpeg(Rgb(picture), JDCT_FLOAT));
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, SaveJpegFormat,
+                         ::testing::Values(QImage::Format_RGB32, QImage::Format_ARGB32,
+                                           QImage::Format_ARGB32_Premultiplied, QImage::Format_Grayscale8,
+                                           QImage::Format_RGB888));
+
 TEST(SaveJpeg, DecodesCloseToThePicture) {
   test::ScratchDir dir;
   const QImage picture = PlotPicture(QSize(600, 400));
