@@ -13,6 +13,7 @@
 #include "plot/plot_rendering.h"
 #include "plot/spectrum_reader.h"
 #include "plot/view_parameters.h"
+#include "render_program_run.h"
 #include "tests/support/test_files.h"
 
 namespace qkt::render {
@@ -20,22 +21,12 @@ namespace {
 
 using test::ScratchDir;
 
-struct ProgramRun {
-  int exit_code = -1;
-  QString out;
-  QString err;
-};
+using ProgramRun = test::RenderProgramRun;
 
 ProgramRun RunProgram(const QStringList& arguments,
                       const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
-  QProcess process;
-  process.setProcessEnvironment(environment);
-  process.start(QStringLiteral(QKT_RENDER_PROGRAM), arguments);
-  EXPECT_TRUE(process.waitForFinished(60000)) << "the program did not finish";
-  ProgramRun run;
-  run.exit_code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-  run.out = QString::fromUtf8(process.readAllStandardOutput());
-  run.err = QString::fromUtf8(process.readAllStandardError());
+  const ProgramRun run = test::RunRenderProgram(arguments, environment);
+  EXPECT_TRUE(run.finished) << "the program did not finish";
   return run;
 }
 
@@ -84,22 +75,12 @@ QStringList ViewOptions(const QStringList& texts) {
   return {"--x-shift", texts[0], "--x-zoom", texts[1], "--y-shift", texts[2], "--y-zoom", texts[3]};
 }
 
-// The first pixel where two pictures differ, for the failure message.
-std::string FirstDifference(const QImage& a, const QImage& b) {
-  if (a.size() != b.size()) return "sizes differ";
-  for (int y = 0; y < a.height(); ++y) {
-    for (int x = 0; x < a.width(); ++x) {
-      if (a.pixel(x, y) != b.pixel(x, y)) return "first difference at " + std::to_string(x) + "," + std::to_string(y);
-    }
-  }
-  return "none";
-}
-
 void ExpectSamePicture(const QString& picture_path, const QImage& expected) {
   QImage written(picture_path);
   ASSERT_FALSE(written.isNull()) << "no picture at " << picture_path.toStdString();
   written = written.convertToFormat(QImage::Format_RGB32);
-  EXPECT_TRUE(written == expected.convertToFormat(QImage::Format_RGB32)) << FirstDifference(written, expected);
+  EXPECT_TRUE(written == expected.convertToFormat(QImage::Format_RGB32))
+      << test::FirstPictureDifference(written, expected).toStdString();
 }
 
 class RenderProgram : public ::testing::Test {

@@ -1,10 +1,10 @@
 // qktplot-render against the real plot window: the same files, picture size
 // and edit texts give the same picture, pixel for pixel.
-#include <QProcess>
 #include <QPushButton>
 #include <cmath>
 
 #include "platform/widgets/labeled_edit.h"
+#include "render_program_run.h"
 #include "tests/support/qtest_main.h"
 #include "tests/windows/window_fixture.h"
 #include "windows/filelist/unit1.h"
@@ -50,38 +50,6 @@ QStringList WriteFiles(WindowFixture& fixture, const QStringList& kinds) {
   return paths;
 }
 
-struct RenderRun {
-  int exit_code = -1;
-  QString err;
-};
-
-RenderRun RunRenderer(const QStringList& arguments) {
-  QProcess process;
-  process.start(QStringLiteral(QKT_RENDER_PROGRAM), arguments);
-  RenderRun run;
-  if (!process.waitForFinished(60000)) return run;
-  run.exit_code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-  run.err = QString::fromUtf8(process.readAllStandardError());
-  return run;
-}
-
-// Where two pictures first differ, or an empty text when they are equal.
-QString FirstDifference(const QImage& a, const QImage& b) {
-  if (a.size() != b.size()) return QStringLiteral("sizes differ");
-  for (int y = 0; y < a.height(); ++y) {
-    for (int x = 0; x < a.width(); ++x) {
-      if (a.pixel(x, y) != b.pixel(x, y)) {
-        return QStringLiteral("first difference at %1,%2: %3 against %4")
-            .arg(x)
-            .arg(y)
-            .arg(a.pixel(x, y), 8, 16)
-            .arg(b.pixel(x, y), 8, 16);
-      }
-    }
-  }
-  return {};
-}
-
 }  // namespace
 
 class TestRenderMatchesWindow : public QObject {
@@ -119,14 +87,14 @@ class TestRenderMatchesWindow : public QObject {
 
     const QString out = fixture.dir.Path(QStringLiteral("rendered.png"));
     const QString size = QStringLiteral("%1x%2").arg(window_picture.width()).arg(window_picture.height());
-    const RenderRun run = RunRenderer(QStringList{"--size", size, "--x-shift", texts[0], "--x-zoom", texts[1],
-                                                  "--y-shift", texts[2], "--y-zoom", texts[3], "-o", out} +
-                                      files);
+    const QStringList options{"--size",    size,     "--y-shift", texts[2], "--y-zoom", texts[3],
+                              "--x-shift", texts[0], "--x-zoom",  texts[1], "-o",       out};
+    const test::RenderProgramRun run = test::RunRenderProgram(options + files);
+    QVERIFY2(run.finished, "the program did not finish");
     QVERIFY2(run.exit_code == status, qPrintable(run.err));
     const QImage rendered(out);
     QVERIFY(!rendered.isNull());
-    const QString difference = FirstDifference(rendered.convertToFormat(QImage::Format_RGB32),
-                                               window_picture.convertToFormat(QImage::Format_RGB32));
+    const QString difference = test::FirstPictureDifference(rendered, window_picture);
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
   }
 };
