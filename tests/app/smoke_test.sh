@@ -46,28 +46,15 @@ x_session_launch "$work/spectra" "$app"
 main=$(x_session_find_window 'QKT数据绘图') || true
 [ -n "$main" ] || fail "no main window captioned QKT数据绘图"
 eval "$(xdotool getwindowgeometry --shell "$main")"
-main_x=$X
-main_y=$Y
-[ "$main_x,$main_y" = "576,227" ] || fail "main window at $main_x,$main_y, not 576,227"
+[ "$X,$Y" = "576,227" ] || fail "main window at $X,$Y, not 576,227"
 xprop -id "$main" _NET_WM_ICON | grep -q "32 x 32" || fail "the main window shows no 32 x 32 icon"
 
 # 添加 opens the open-file dialog; type three names.
 x_session_open_files "$main" '"spectrum3.dat" "spectrum1.dat" "spectrum2.dat"'
 
 # Enter in the list plots all files.
-xdotool mousemove $((main_x + 200)) $((main_y + 120)) click 1
-xdotool key Return
-plot=$(x_session_find_window 'QKT数据作图') || true
-[ -n "$plot" ] || fail "the plot window did not appear"
-sleep 1
-
-import -window root "$work/screen.png"
-for colour in "0 128 0 green" "128 128 0 olive" "128 0 128 purple"; do
-  set -- $colour
-  count=$("$pixel_count" "$work/screen.png" "$1" "$2" "$3")
-  [ "$count" -ge 100 ] || fail "only $count $4 pixels in the screenshot"
-  echo "$4 pixels: $count"
-done
+x_session_plot_all "$main" "$pixel_count"
+plot=$x_session_plot_window
 if [ -n "$keep_shot" ]; then
   # Without a window manager the plot window covers the main window: move it below.
   xdotool windowmove --sync "$plot" 20 440

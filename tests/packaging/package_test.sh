@@ -102,18 +102,6 @@ icon=$(xprop -id "$main" _NET_WM_ICON)
 grep -q "32 x 32" <<<"$icon" || fail "the main window shows no 32 x 32 icon"
 # Listed in name order they take green, olive and purple.
 x_session_open_files "$main" '"survey_wide.dat" "auger_group.dat" "c1s_narrow.dat"'
-eval "$(xdotool getwindowgeometry --shell "$main")"
-xdotool mousemove $((X + 200)) $((Y + 120)) click 1
-xdotool key Return
-plot=$(x_session_find_window 'QKT数据作图') || true
-[ -n "$plot" ] || fail "the plot window did not appear"
-sleep 1
-import -window root "$work/screen.png"
-for colour in "0 128 0 green" "128 128 0 olive" "128 0 128 purple"; do
-  set -- $colour
-  count=$("$pixel_count" "$work/screen.png" "$1" "$2" "$3")
-  [ "$count" -ge 100 ] || fail "only $count $4 pixels in the screenshot"
-  echo "$4 pixels: $count"
-done
+x_session_plot_all "$main" "$pixel_count"
 kill -0 "$x_session_app_pid" 2>/dev/null || fail "the program ended by itself"
 echo "PASS"

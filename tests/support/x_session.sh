@@ -6,6 +6,7 @@
 x_session_work=""
 x_session_xvfb_pid=""
 x_session_app_pid=""
+x_session_plot_window=""
 
 # x_session_start WORK [WIDTHxHEIGHT]: a virtual screen on a free display number; sets DISPLAY.
 x_session_start() {
@@ -57,6 +58,26 @@ x_session_open_files() {
   xdotool type --delay 15 "$2"
   xdotool key Return
   for _ in $(seq 100); do xdotool search --onlyvisible --name '^Open$' >/dev/null 2>&1 || break; sleep 0.1; done
+}
+
+# x_session_plot_all MAIN_WINDOW PIXEL_COUNT: clicks into the file list and presses Enter (plot
+# all), then checks with the PIXEL_COUNT program that a screenshot (WORK/screen.png) shows the
+# first three curve colours; sets x_session_plot_window to the plot window's id.
+x_session_plot_all() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW pixel_count=$2 colour count
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  xdotool mousemove $((X + 200)) $((Y + 120)) click 1
+  xdotool key Return
+  x_session_plot_window=$(x_session_find_window 'QKT数据作图') || true
+  [ -n "$x_session_plot_window" ] || fail "the plot window did not appear"
+  sleep 1
+  import -window root "$x_session_work/screen.png"
+  for colour in "0 128 0 green" "128 128 0 olive" "128 0 128 purple"; do
+    set -- $colour
+    count=$("$pixel_count" "$x_session_work/screen.png" "$1" "$2" "$3")
+    [ "$count" -ge 100 ] || fail "only $count $4 pixels in the screenshot"
+    echo "$4 pixels: $count"
+  done
 }
 
 # x_session_end: stops the program and the X server.
