@@ -10,9 +10,9 @@
 #include <cstring>
 #include <string>
 
-namespace qkt {
+#include "plot_state.h"
 
-QByteArray HeaderLine;
+namespace qkt {
 
 namespace {
 
@@ -221,7 +221,7 @@ void SpectrumReader::ReadHeaderLine() {
   }
   // HeaderLine is a terminated text: a NUL in the line ends it.
   const qsizetype nul = line.indexOf('\0');
-  HeaderLine = nul < 0 ? line : line.first(nul);
+  SharedState().HeaderLine = nul < 0 ? line : line.first(nul);
   if (c == -1) {
     at_end_ = true;
     if (line.isEmpty()) failed_ = true;

@@ -15,10 +15,6 @@
 
 namespace qkt {
 
-// The text of the last header line read: at most 99 bytes, ending before the
-// line's first NUL if it has one; empty at start.
-extern QByteArray HeaderLine;
-
 inline constexpr int kHeaderLineCapacity = 99;
 
 // The reader's buffer: large enough that refills are rare, fixed whatever the file's size.
@@ -55,7 +51,7 @@ class SpectrumReader {
 
   // Opens an existing file for reading; on failure the reader is in the failed state.
   void Open(const QString& path);
-  // Reads the first line into HeaderLine: up to 99 characters, the line end
+  // Reads the first line into the shared HeaderLine: up to 99 characters, the line end
   // consumed; a longer line leaves its first 99 characters there and fails the reader.
   void ReadHeaderLine();
   // The next channel count; `ordinal` is the 1-based number of the count asked for.
