@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "plot/plot_state.h"
 #include "plot/spectrum_reader.h"
 
 namespace {
@@ -162,12 +163,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bool failed = (at_end && header.empty()) || (!line_end && !text.AtEnd());
   header = header.substr(0, header.find('\0'));
 
-  qkt::HeaderLine = "unchanged";
+  qkt::SharedState().HeaderLine = "unchanged";
   qkt::SpectrumReader reader(buffer_size);
   reader.Open(path);
   Check(!reader.Failed(), "open");
   reader.ReadHeaderLine();
-  Check(qkt::HeaderLine == QByteArray::fromStdString(header), "header line");
+  Check(qkt::SharedState().HeaderLine == QByteArray::fromStdString(header), "header line");
 
   // The counts, up to the first End or FormatError and one call beyond.
   for (std::int64_t ordinal = 1;; ++ordinal) {

@@ -8,11 +8,10 @@
 #include "platform/file_system.h"
 #include "platform/plot_surface.h"
 #include "plot_rendering.h"
+#include "plot_state.h"
 #include "view_parameters.h"
 
 namespace qkt {
-
-bool AddToPlotPending = false;
 
 namespace {
 
@@ -24,12 +23,12 @@ void CountOne(std::int32_t& count) {
                                                              : count + 1;
 }
 
-// Converts the edits into ViewParameters, then copies them into the readout
+// Converts the edits into the shared view parameters, then copies them into the readout
 // scale; a conversion error leaves the scale as it was.
-void TakeEdits(PlotCommandHost& host) {
-  const std::array<QString, 4> texts = host.ViewParameterTexts();
-  TakeViewParameters(ViewParameters, texts[0], texts[1], texts[2], texts[3]);
-  host.SetReadoutScale(ReadoutScaleOf(ViewParameters));
+void TakeEdits(PlotPictureSide& window) {
+  const std::array<QString, 4> texts = window.ViewParameterTexts();
+  TakeViewParameters(SharedState().ViewParameters, texts[0], texts[1], texts[2], texts[3]);
+  window.SetReadoutScale(ReadoutScaleOf(SharedState().ViewParameters));
 }
 
 // The first selected row after `row` (-1 for the first of all), or -1.
@@ -43,65 +42,65 @@ int NextSelectedRow(const QItemSelectionModel& selection, int row) {
   return next;
 }
 
-QPersistentModelIndex SelectedAfter(const PlotCommandHost& host, int row) {
-  const int next = NextSelectedRow(host.ListSelection(), row);
+QPersistentModelIndex SelectedAfter(const PlotListSide& list, int row) {
+  const int next = NextSelectedRow(list.ListSelection(), row);
   if (next < 0) return {};
-  return QPersistentModelIndex(host.ListModel().index(next, 0));
+  return QPersistentModelIndex(list.ListModel().index(next, 0));
 }
 
 }  // namespace
 
-void PlotAll(PlotCommandHost& host) {
-  host.PlotCounter() = 0;
-  TakeEdits(host);
-  if (host.ListModel().rowCount() == 0) {
-    host.RunAdd();
+void PlotAll(PlotListSide& list, PlotPictureSide& window) {
+  list.PlotCounter() = 0;
+  TakeEdits(window);
+  if (list.ListModel().rowCount() == 0) {
+    list.RunAdd();
     return;
   }
-  host.ShowPlotWindow();
-  PlotSurface& picture = host.PlotPicture();
+  window.ShowPlotWindow();
+  PlotSurface& picture = window.PlotPicture();
   ClearSurface(picture);
-  PlotFrame(picture, ViewParameters);
-  for (int row = 0; row < host.ListModel().rowCount(); ++row) {
-    const QString path = PathAt(host.ListModel().index(row, 0));
-    if (FileExists(path)) PlotFile(picture, ViewParameters, path, host.PlotCounter());
-    CountOne(host.PlotCounter());
-    host.ProcessEvents();
+  PlotFrame(picture, SharedState().ViewParameters);
+  for (int row = 0; row < list.ListModel().rowCount(); ++row) {
+    const QString path = PathAt(list.ListModel().index(row, 0));
+    if (FileExists(path)) PlotFile(picture, SharedState().ViewParameters, path, list.PlotCounter());
+    CountOne(list.PlotCounter());
+    list.ProcessEvents();
   }
 }
 
-void PlotSelected(PlotCommandHost& host) {
-  if (host.ListModel().rowCount() == 0) host.RunAdd();
-  TakeEdits(host);
-  if (!host.ListSelection().hasSelection()) return;
-  host.ShowPlotWindow();
-  PlotSurface& picture = host.PlotPicture();
-  if (!AddToPlotPending) {
+void PlotSelected(PlotListSide& list, PlotPictureSide& window) {
+  if (list.ListModel().rowCount() == 0) list.RunAdd();
+  TakeEdits(window);
+  if (!list.ListSelection().hasSelection()) return;
+  window.ShowPlotWindow();
+  PlotSurface& picture = window.PlotPicture();
+  if (!SharedState().AddToPlotPending) {
     ClearSurface(picture);
-    host.PlotCounter() = 0;
+    list.PlotCounter() = 0;
   }
-  AddToPlotPending = false;
-  PlotFrame(picture, ViewParameters);
-  QPersistentModelIndex item = SelectedAfter(host, -1);
+  SharedState().AddToPlotPending = false;
+  PlotFrame(picture, SharedState().ViewParameters);
+  QPersistentModelIndex item = SelectedAfter(list, -1);
   while (item.isValid()) {
     const QString path = PathAt(item);
-    if (FileExists(path)) PlotFile(picture, ViewParameters, path, host.PlotCounter());
+    if (FileExists(path)) PlotFile(picture, SharedState().ViewParameters, path, list.PlotCounter());
     // A format message lets events run too: the item may be gone by now.
-    const QPersistentModelIndex next = item.isValid() ? SelectedAfter(host, item.row()) : QPersistentModelIndex();
-    CountOne(host.PlotCounter());
-    host.ProcessEvents();
+    const QPersistentModelIndex next = item.isValid() ? SelectedAfter(list, item.row()) : QPersistentModelIndex();
+    CountOne(list.PlotCounter());
+    list.ProcessEvents();
     item = next;
   }
 }
 
-void AddToPlot(PlotCommandHost& host) {
-  AddToPlotPending = true;
-  host.ClickPlotSelected();
+void AddToPlot(PlotListSide& list) {
+  SharedState().AddToPlotPending = true;
+  list.ClickPlotSelected();
 }
 
-void ClearPlot(PlotCommandHost& host) {
-  ClearSurface(host.PlotPicture());
-  host.PlotCounter() = 0;
+void ClearPlot(PlotListSide& list, PlotPictureSide& window) {
+  ClearSurface(window.PlotPicture());
+  list.PlotCounter() = 0;
 }
 
 }  // namespace qkt

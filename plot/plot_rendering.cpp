@@ -7,11 +7,10 @@
 #include "platform/desktop.h"
 #include "platform/plot_surface.h"
 #include "platform/text_codec.h"
+#include "plot_state.h"
 #include "spectrum_reader.h"
 
 namespace qkt {
-
-Colour CurveColour = colours::kBlack;
 
 namespace {
 
@@ -60,15 +59,15 @@ void ReportFormatError(const QString& path, std::int64_t ordinal) {
 }
 
 void PlotFile(PlotSurface& surface, const TViewParameters& parameters, const QString& path, std::int32_t n) {
-  CurveColour = CurveColourFor(n);
-  surface.SetPenColour(CurveColour);
+  SharedState().CurveColour = CurveColourFor(n);
+  surface.SetPenColour(SharedState().CurveColour);
   SpectrumReader reader;
   reader.Open(path);
   reader.ReadHeaderLine();
   const PlotMapping mapping(parameters, surface.ControlWidth(), surface.ControlHeight());
-  surface.SetFontColour(CurveColour);
+  surface.SetFontColour(SharedState().CurveColour);
   const QPoint slot = mapping.LegendSlot(n);  // may throw; the reader closes itself
-  surface.TextOut(slot.x(), slot.y(), DecodeFileText(HeaderLine));
+  surface.TextOut(slot.x(), slot.y(), DecodeFileText(SharedState().HeaderLine));
   // The curve's pixels are painted a column's run at a time as the counts
   // stream in; they are LineTo's pixels of the polyline from CurveStart
   // through every count, and the pen ends at its last point, as LineTo leaves it.

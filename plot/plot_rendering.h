@@ -13,9 +13,6 @@ namespace qkt {
 
 class PlotSurface;
 
-// The colour of the curve being drawn; black at start.
-extern Colour CurveColour;
-
 // The column caption drawn above the legend.
 inline constexpr char kColumnCaption[] = " F    X       Z       R";
 

@@ -1,18 +1,15 @@
+// Reading of spectrum data files: opening, refilling the buffer, the header
+// line and numbers, and the slow path of the counts.
 #include "spectrum_reader.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include <algorithm>
-#include <bit>
 #include <charconv>
 #include <cstring>
 #include <string>
 
-namespace qkt {
+#include "plot_state.h"
 
-QByteArray HeaderLine;
+namespace qkt {
 
 namespace {
 
@@ -22,12 +19,6 @@ constexpr char kEndOfText = 26;  // Ctrl-Z
 constexpr std::uint64_t kSaturated = std::uint64_t{1} << 33;
 
 inline bool IsDigit(int c) { return static_cast<unsigned>(c - '0') < 10u; }
-
-inline std::uint64_t LoadWord(const char* p) {
-  std::uint64_t word = 0;
-  std::memcpy(&word, p, sizeof word);
-  return word;
-}
 
 // The significant digits of a real and the power of ten that scales them:
 // value = digits * 10^scale. Digits beyond the first 800 significant ones
@@ -82,99 +73,6 @@ class Significand {
   std::int64_t scale_ = 0;
   bool inexact_ = false;
 };
-
-// The classes of 16 bytes, one bit per byte, the first byte lowest.
-struct ByteClasses {
-  unsigned digits;
-  unsigned signs;
-  bool plain;  // every byte a digit, whitespace or a sign
-};
-
-#if defined(__SSE2__)
-ByteClasses Classify(const char* p) {
-  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  // x - low < n, unsigned, as a signed comparison of both sides moved down by 128.
-  const auto in_range = [&bytes](char low, char n) {
-    const __m128i moved = _mm_sub_epi8(bytes, _mm_set1_epi8(static_cast<char>(low + 128)));
-    return _mm_cmplt_epi8(moved, _mm_set1_epi8(static_cast<char>(n - 128)));
-  };
-  const __m128i digit = in_range('0', 10);
-  const __m128i space = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')), in_range('\t', 5));
-  const __m128i sign = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('+')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('-')));
-  const auto mask = [](__m128i m) { return static_cast<unsigned>(_mm_movemask_epi8(m)); };
-  return {mask(digit), mask(sign), mask(_mm_or_si128(_mm_or_si128(digit, space), sign)) == 0xFFFFu};
-}
-
-// The classes of 64 bytes, one bit per byte, the first byte lowest.
-struct WideByteClasses {
-  std::uint64_t digits;
-  std::uint64_t signs;
-  bool plain;
-};
-
-WideByteClasses Classify64(const char* p) {
-  WideByteClasses classes{0, 0, true};
-  for (int part = 0; part < 4; ++part) {
-    const ByteClasses block = Classify(p + 16 * part);
-    classes.digits |= std::uint64_t{block.digits} << (16 * part);
-    classes.signs |= std::uint64_t{block.signs} << (16 * part);
-    classes.plain = classes.plain && block.plain;
-  }
-  return classes;
-}
-
-// The minus signs among 64 bytes, one bit per byte.
-std::uint64_t MinusSigns64(const char* p) {
-  std::uint64_t minus = 0;
-  for (int part = 0; part < 4; ++part) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * part));
-    const auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('-'))));
-    minus |= std::uint64_t{mask} << (16 * part);
-  }
-  return minus;
-}
-#endif
-
-// Counts the counts from `p`, a point between counts, 16 bytes at a time, as
-// far as the text is plainly valid: only digits, whitespace and signs, every
-// sign followed by a digit, and no run of more than 7 digits (so every count
-// is in range). There every run of digits is exactly one count, and no byte
-// needs to wait for the one before it. The last count found is left
-// uncounted: `resume` points at its beginning (its sign, if any), so that the
-// caller reads it, and its value, the ordinary way. Each block is followed by
-// 16 more valid bytes before `end`, which show where its digit runs end: a
-// run cut by `end` could go on in the file beyond it.
-std::int64_t CountPlainCounts(const char* p, const char* end, const char*& resume) {
-  resume = p;
-#if defined(__SSE2__)
-  const char* const start = p;
-  const char* last_count = nullptr;
-  std::int64_t counts = 0;
-  unsigned digit_before = 0;  // whether the byte before the block is a digit
-  for (ByteClasses block = Classify(p); end - p >= 32 && block.plain; p += 16) {
-    const ByteClasses next = Classify(p + 16);
-    const std::uint32_t digits = block.digits | (next.digits << 16);
-    if (((block.signs << 1) & ~digits) != 0) break;  // a sign without a digit after it
-    std::uint32_t run8 = digits;  // bit i: digits i to i + 7 are all digits
-    for (int shift = 1; shift < 8; ++shift) run8 &= digits >> shift;
-    if ((run8 & 0xFFFFu) != 0) break;  // a run of 8 digits begins here: left to the range check
-    const unsigned starts = block.digits & ~((block.digits << 1) | digit_before) & 0xFFFFu;
-    if (starts != 0) {
-      counts += std::popcount(starts);
-      last_count = p + (std::bit_width(starts) - 1);
-    }
-    digit_before = block.digits >> 15;
-    block = next;
-  }
-  if (counts == 0) return 0;
-  if (last_count > start && (last_count[-1] == '-' || last_count[-1] == '+')) --last_count;
-  resume = last_count;
-  return counts - 1;
-#else
-  static_cast<void>(end);
-  return 0;
-#endif
-}
 
 }  // namespace
 
@@ -256,7 +154,7 @@ void SpectrumReader::ReadHeaderLine() {
   }
   // HeaderLine is a terminated text: a NUL in the line ends it.
   const qsizetype nul = line.indexOf('\0');
-  HeaderLine = nul < 0 ? line : line.first(nul);
+  SharedState().HeaderLine = nul < 0 ? line : line.first(nul);
   if (c == -1) {
     at_end_ = true;
     if (line.isEmpty()) failed_ = true;
@@ -270,7 +168,7 @@ void SpectrumReader::ReadHeaderLine() {
 void SpectrumReader::SkipWhitespace() {
   for (;;) {
     const char* p = buffer_.get() + pos_;
-    while (IsSpace(static_cast<unsigned char>(*p))) ++p;
+    while (count_scanning::IsSpace(static_cast<unsigned char>(*p))) ++p;
     pos_ = static_cast<std::size_t>(p - buffer_.get());
     if (pos_ < len_ || Refill() < 0) return;
   }
@@ -297,18 +195,18 @@ SampleResult SpectrumReader::SkipSamples(std::int64_t ordinal, std::int64_t& rea
     if (!failed_ && !at_end_) {
       const char* p = buffer_.get() + pos_;
       const char* const end = buffer_.get() + len_;
-      BufferedCount count{};
-      BufferedCount scanned{};
+      count_scanning::BufferedCount count{};
+      count_scanning::BufferedCount scanned{};
       bool any = false;
       for (;;) {
-        counts += CountPlainCounts(p, end, p);
-        if (!ScanBufferedCount(p, end, scanned)) break;
+        counts += count_scanning::CountPlainCounts(p, end, p);
+        if (!count_scanning::ScanBufferedCount(p, end, scanned)) break;
         count = scanned;
         any = true;
         p = count.digits + count.length;
         ++counts;
       }
-      if (any) value = ValueOf(count);
+      if (any) value = count_scanning::ValueOf(count);
       pos_ = static_cast<std::size_t>(p - buffer_.get());
     }
     const SampleResult result = NextSampleSlowly(ordinal + counts);
@@ -336,77 +234,14 @@ CountKey KeyOfCount(std::int32_t count) {
   return count < 0 ? -key : key;
 }
 
-// 64 bytes at a time: where a block is plain and every sign in it stands
-// before a digit, each run of digits that starts in it is one count, and its
-// key is its digits, byte-swapped and shifted down; no conversion and no step
-// waits for the one before. A run of 8 digits or more is left to NextSample
-// (for its range check), and so is all that follows. Each block is followed by
-// 16 more valid bytes before the buffer's end: a run that starts in the block
-// ends before them, so it cannot go on in the part of the file not yet read.
 std::size_t SpectrumReader::TakeCountKeys(CountKey* keys, std::size_t capacity, CountKey& smallest,
                                           CountKey& largest) {
-#if defined(__SSE2__)
   if (failed_ || at_end_) return 0;
-  const char* p = buffer_.get() + pos_;
-  const char* const end = buffer_.get() + len_;
-  std::size_t taken = 0;
-  const char* last = nullptr;      // where the last count taken begins
-  std::uint64_t digit_before = 0;  // the byte before the block is a digit (of a count taken)
-  std::uint64_t minus_before = 0;  // the byte before the block is a minus sign
-  CountKey low = smallest;         // locals, so that the loop keeps them in registers
-  CountKey high = largest;
-  // The counts starting at the bits of `starts`; false if it stopped before
-  // one (8 digits or more, or no room left when `kRoomChecked`).
-  const auto take = [&]<bool kSigned, bool kRoomChecked>(std::uint64_t starts, std::uint64_t negative) {
-    for (; starts != 0; starts &= starts - 1) {
-      const auto start = static_cast<unsigned>(std::countr_zero(starts));
-      const char* const digits = p + start;
-      const std::uint64_t word = LoadWord(digits) ^ 0x3030303030303030u;
-      const std::uint64_t not_digit = (word | (word + 0x0606060606060606u)) & 0xF0F0F0F0F0F0F0F0u;
-      if (not_digit == 0 || (kRoomChecked && taken == capacity)) return false;
-      // The first non-digit's bit is 8 * length + 4.
-      auto key = static_cast<CountKey>(__builtin_bswap64(word) >> (68 - std::countr_zero(not_digit)));
-      if (kSigned && ((negative >> start) & 1) != 0) key = -key;
-      keys[taken++] = key;
-      low = std::min(low, key);
-      high = std::max(high, key);
-      last = digits;
-    }
-    return true;
-  };
-  for (bool more = true; more && end - p >= 80 && taken < capacity; p += 64) {
-    const WideByteClasses block = Classify64(p);
-    if (!block.plain) break;
-    const std::uint64_t before_digit =
-        (block.digits >> 1) | (std::uint64_t{IsDigit(static_cast<unsigned char>(p[64]))} << 63);
-    if ((block.signs & ~before_digit) != 0) break;  // a sign that no digit follows: an error
-    const std::uint64_t starts = block.digits & ~((block.digits << 1) | digit_before);
-    digit_before = block.digits >> 63;
-    // A count needs a digit and a byte after it: at most 32 start in a block.
-    const bool room = capacity - taken >= 32;
-    if ((block.signs | minus_before) == 0) {
-      more = room ? take.operator()<false, false>(starts, 0) : take.operator()<false, true>(starts, 0);
-    } else {
-      const std::uint64_t minus = MinusSigns64(p);
-      const std::uint64_t negative = starts & ((minus << 1) | minus_before);
-      minus_before = minus >> 63;
-      more = take.operator()<true, true>(starts, negative);
-    }
-  }
-  if (last != nullptr) {
-    while (IsDigit(static_cast<unsigned char>(*last))) ++last;
-    pos_ = static_cast<std::size_t>(last - buffer_.get());
-  }
-  smallest = low;
-  largest = high;
+  const char* resume = nullptr;
+  const std::size_t taken = count_scanning::TakePlainCountKeys(buffer_.get() + pos_, buffer_.get() + len_, keys,
+                                                               capacity, smallest, largest, resume);
+  if (taken > 0) pos_ = static_cast<std::size_t>(resume - buffer_.get());
   return taken;
-#else
-  static_cast<void>(keys);
-  static_cast<void>(capacity);
-  static_cast<void>(smallest);
-  static_cast<void>(largest);
-  return 0;
-#endif
 }
 
 // An optional sign and decimal digits after whitespace. On failure the reader

@@ -9,8 +9,6 @@
 
 namespace qkt {
 
-TViewParameters ViewParameters;
-
 namespace {
 
 std::int32_t Saturate(std::int64_t value) {

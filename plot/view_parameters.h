@@ -24,9 +24,6 @@ struct TViewParameters {
   friend bool operator==(const TViewParameters&, const TViewParameters&) = default;
 };
 
-// The process-wide view parameters, taken at the start of every plot command.
-extern TViewParameters ViewParameters;
-
 // Converts the four edit texts, in order, into `target`: t1 and t3 as
 // integers, t2 and t4 as reals held in single precision. An empty text leaves
 // its field unchanged. Throws PlatformError at the first text that does not

@@ -1,5 +1,6 @@
 // The plot commands over a scripted host: the order of their steps, PlotCount
 // and AddToPlotPending, and a list that changes while a command lets events run.
+#include "plot/plot_state.h"
 #include "plot/plot_commands.h"
 
 #include <QItemSelectionModel>
@@ -107,10 +108,7 @@ std::optional<Colour> LegendColourAt(const PlotSurface& surface, int n) {
 class PlotCommandsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ViewParameters = {};
-    AddToPlotPending = false;
-    CurveColour = colours::kBlack;
-    HeaderLine.clear();
+    ResetSharedState();
     previous_desktop_ = InstallDesktop(&desktop_);
   }
   void TearDown() override { InstallDesktop(previous_desktop_); }
@@ -161,9 +159,9 @@ TEST_F(PlotCommandsTest, PlotAllResetsTheCountBeforeAConversionErrorAndKeepsTheR
   EXPECT_FALSE(host_.readout.has_value());
   EXPECT_TRUE(host_.calls.empty());
   // The fields converted before the error keep their new values.
-  EXPECT_EQ(ViewParameters.XShift, 12);
-  EXPECT_EQ(ViewParameters.XZoom, 2.5F);
-  EXPECT_EQ(ViewParameters.YShift, 0);
+  EXPECT_EQ(SharedState().ViewParameters.XShift, 12);
+  EXPECT_EQ(SharedState().ViewParameters.XZoom, 2.5F);
+  EXPECT_EQ(SharedState().ViewParameters.YShift, 0);
 }
 
 TEST_F(PlotCommandsTest, PlotAllReReadsTheItemCountOnEveryPass) {
@@ -193,11 +191,11 @@ TEST_F(PlotCommandsTest, PlotSelectedWithAnEmptyListRunsAddThenConvertsThenEndsU
 
   FakeHost fresh;
   fresh.on_add = [&fresh, this] { fresh.AddRow(File("a.dat")); };
-  AddToPlotPending = true;
+  SharedState().AddToPlotPending = true;
   PlotSelected(fresh);
   EXPECT_EQ(fresh.calls, (std::vector<std::string>{"add"}));
   EXPECT_TRUE(fresh.readout.has_value());
-  EXPECT_TRUE(AddToPlotPending);  // the flag waits for a plot that gets past its selection test
+  EXPECT_TRUE(SharedState().AddToPlotPending);  // the flag waits for a plot that gets past its selection test
 }
 
 TEST_F(PlotCommandsTest, PlotSelectedStartsAFreshPictureUnlessAddToPlotIsPending) {
@@ -212,9 +210,9 @@ TEST_F(PlotCommandsTest, PlotSelectedStartsAFreshPictureUnlessAddToPlotIsPending
 
   host_.selection.clearSelection();
   host_.Select(0);
-  AddToPlotPending = true;
+  SharedState().AddToPlotPending = true;
   PlotSelected(host_);
-  EXPECT_FALSE(AddToPlotPending);
+  EXPECT_FALSE(SharedState().AddToPlotPending);
   EXPECT_EQ(host_.plot_count, 3);
   EXPECT_EQ(LegendColourAt(host_.surface, 0), colours::kGreen);  // kept
   EXPECT_EQ(LegendColourAt(host_.surface, 2), colours::kPurple);
@@ -222,7 +220,7 @@ TEST_F(PlotCommandsTest, PlotSelectedStartsAFreshPictureUnlessAddToPlotIsPending
 
 TEST_F(PlotCommandsTest, AddToPlotSetsTheFlagThenClicksPlotSelected) {
   bool pending_at_click = false;
-  host_.on_click = [&pending_at_click] { pending_at_click = AddToPlotPending; };
+  host_.on_click = [&pending_at_click] { pending_at_click = SharedState().AddToPlotPending; };
   AddToPlot(host_);
   EXPECT_TRUE(pending_at_click);
   EXPECT_EQ(host_.calls, (std::vector<std::string>{"click"}));
@@ -232,10 +230,10 @@ TEST_F(PlotCommandsTest, ClearPlotBlanksAndResetsTheCountOnly) {
   host_.AddRow(File("a.dat"));
   PlotAll(host_);
   host_.calls.clear();
-  AddToPlotPending = true;
+  SharedState().AddToPlotPending = true;
   ClearPlot(host_);
   EXPECT_EQ(host_.plot_count, 0);
-  EXPECT_TRUE(AddToPlotPending);
+  EXPECT_TRUE(SharedState().AddToPlotPending);
   EXPECT_TRUE(host_.calls.empty());
   const QImage& image = host_.surface.Bitmap();
   for (int y = 0; y < image.height(); y += 7) {
@@ -247,14 +245,14 @@ TEST_F(PlotCommandsTest, ZeroZoomClearsThePendingFlagBeforeTheFrameFails) {
   host_.AddRow(File("a.dat"));
   host_.Select(0);
   host_.texts[1] = QStringLiteral("0");
-  AddToPlotPending = true;
+  SharedState().AddToPlotPending = true;
   try {
     PlotSelected(host_);
     FAIL() << "no error";
   } catch (const PlatformError& error) {
     EXPECT_EQ(error.Message(), QStringLiteral("Floating point division by zero"));
   }
-  EXPECT_FALSE(AddToPlotPending);
+  EXPECT_FALSE(SharedState().AddToPlotPending);
   EXPECT_EQ(host_.events_runs, 0);
 }
 

@@ -1,5 +1,6 @@
 // Drawing the picture: blanking, the frame, and files as curves with legend
 // entries, with data-format errors reported through the desktop.
+#include "plot/plot_state.h"
 #include "plot/plot_rendering.h"
 
 #include <gtest/gtest.h>
@@ -65,8 +66,7 @@ class PlotRendering : public testing::Test {
  protected:
   void SetUp() override {
     previous_desktop_ = InstallDesktop(&desktop_);
-    HeaderLine.clear();
-    CurveColour = colours::kBlack;
+    ResetSharedState();
   }
   void TearDown() override { InstallDesktop(previous_desktop_); }
 
@@ -145,7 +145,7 @@ TEST_F(PlotRendering, SingleCountIsAVerticalSegmentAtTheOriginColumn) {
   EXPECT_EQ(canvas.PixelsOf(colours::kGreen, kCurveArea), Column(10, 595, 614));
   EXPECT_EQ(canvas.InkBox(kCurveArea), QRect(10, 595, 1, 20));
   EXPECT_EQ(canvas.surface.PenPosition(), QPoint(10, 615));
-  EXPECT_EQ(HeaderLine, "1 2 3 4");
+  EXPECT_EQ(SharedState().HeaderLine, "1 2 3 4");
   EXPECT_TRUE(desktop_.messages.empty());
 }
 
@@ -180,7 +180,7 @@ TEST_F(PlotRendering, ColourCycle) {
     EXPECT_EQ(CurveColourFor(c.n), c.colour);
     Canvas canvas;
     PlotFile(canvas.surface, defaults_, path, c.n);
-    EXPECT_EQ(CurveColour, c.colour);
+    EXPECT_EQ(SharedState().CurveColour, c.colour);
     EXPECT_EQ(canvas.surface.PenColour(), c.colour);
     EXPECT_EQ(canvas.surface.FontColour(), c.colour);
     EXPECT_EQ(canvas.PixelsOf(c.colour, kCurveArea), Column(10, 595, 614));
@@ -221,9 +221,9 @@ TEST_F(PlotRendering, LegendTextIsDecodedAndEndsAtANul) {
 
 TEST_F(PlotRendering, EmptyFileDrawsNothing) {
   Canvas canvas;
-  HeaderLine = "previous";
+  SharedState().HeaderLine = "previous";
   PlotFile(canvas.surface, defaults_, File(""), 0);
-  EXPECT_EQ(HeaderLine, "");
+  EXPECT_EQ(SharedState().HeaderLine, "");
   EXPECT_TRUE(canvas.InkBox(canvas.surface.Bitmap().rect()).isEmpty());
   EXPECT_TRUE(desktop_.messages.empty());
 }
@@ -292,7 +292,7 @@ TEST_F(PlotRendering, LongHeaderLineReportsOrdinalOne) {
   const QByteArray header(120, 'h');
   const QString path = File(header + "\r\n5\r\n");
   PlotFile(canvas.surface, defaults_, path, 0);
-  EXPECT_EQ(HeaderLine, header.first(99));
+  EXPECT_EQ(SharedState().HeaderLine, header.first(99));
   EXPECT_EQ(canvas.surface.Bitmap(), LegendAlone(QString(99, u'h'), colours::kGreen, {200, 25}));
   ASSERT_EQ(desktop_.messages.size(), 1U);
   EXPECT_EQ(desktop_.messages[0].text, FormatErrorMessage(path, 1));
@@ -303,7 +303,7 @@ TEST_F(PlotRendering, HeightHundredFailsBeforeTheLegend) {
   ClearSurface(canvas.surface);
   const int descriptors = FakeDesktop::OpenDescriptors();
   EXPECT_EQ(ErrorOf([&] { PlotFile(canvas.surface, defaults_, File("header\r\n5\r\n"), 2); }), "Division by zero");
-  EXPECT_EQ(HeaderLine, "header");  // read before the failure
+  EXPECT_EQ(SharedState().HeaderLine, "header");  // read before the failure
   EXPECT_EQ(canvas.surface.FontColour(), colours::kPurple);
   EXPECT_TRUE(canvas.InkBox(canvas.surface.Bitmap().rect()).isEmpty());
   EXPECT_TRUE(desktop_.messages.empty());

@@ -1,4 +1,5 @@
 // Reading of spectrum data files: header line, channel counts and header numbers.
+#include "plot/plot_state.h"
 #include "plot/spectrum_reader.h"
 
 #include <gtest/gtest.h>
@@ -123,11 +124,11 @@ TEST_P(ReaderCases, HeaderAndCounts) {
   for (const std::size_t buffer_size : {kReadBufferSize, std::size_t{2}, std::size_t{3}, std::size_t{5},
                                         std::size_t{8}, std::size_t{13}}) {
     SCOPED_TRACE(buffer_size);
-    HeaderLine = "left over";
+    SharedState().HeaderLine = "left over";
     SpectrumReader reader(buffer_size);
     reader.Open(path);
     reader.ReadHeaderLine();
-    EXPECT_EQ(HeaderLine, c.header);
+    EXPECT_EQ(SharedState().HeaderLine, c.header);
     EXPECT_EQ(Trace(reader), c.trace);
     // Once finished, the reader keeps its answer.
     const SampleResult again = reader.NextSample(1000);
@@ -432,9 +433,9 @@ TEST(SpectrumReaderBuffer, LinesOfManyMegabytes) {
   EXPECT_EQ(TraceOfFile(dir.Write("digits.dat", "h\n" + Repeat('9', size) + "\n")), "E1");
   EXPECT_EQ(TraceOfFile(dir.Write("digits_end.dat", "h\n" + Repeat('9', size))), "End");
   EXPECT_EQ(TraceOfFile(dir.Write("letters.dat", "h\n" + Repeat('x', size))), "E1");
-  HeaderLine.clear();
+  SharedState().HeaderLine.clear();
   EXPECT_EQ(TraceOfFile(dir.Write("header.dat", Repeat('h', size) + "\n5\n")), "E1");
-  EXPECT_EQ(HeaderLine, Repeat('h', 99));
+  EXPECT_EQ(SharedState().HeaderLine, Repeat('h', 99));
 }
 
 TEST(SpectrumReaderFailedState, UnreadableFilesFailAtTheFirstCount) {
@@ -444,12 +445,12 @@ TEST(SpectrumReaderFailedState, UnreadableFilesFailAtTheFirstCount) {
   const QString paths[] = {dir.Path("missing.dat"), dir.Root(), fifo, QString(), QStringLiteral("/dev/null")};
   for (const QString& path : paths) {
     SCOPED_TRACE(path.toStdString());
-    HeaderLine = "previous header";
+    SharedState().HeaderLine = "previous header";
     SpectrumReader reader;
     reader.Open(path);  // a pipe without a writer must not block here
     EXPECT_TRUE(reader.Failed());
     reader.ReadHeaderLine();
-    EXPECT_EQ(HeaderLine, "previous header");
+    EXPECT_EQ(SharedState().HeaderLine, "previous header");
     const SampleResult first = reader.NextSample(1);
     EXPECT_EQ(first.kind, SampleResult::Kind::FormatError);
     EXPECT_EQ(first.ordinal, 1);
@@ -463,10 +464,10 @@ TEST(SpectrumReaderFailedState, LongHeaderReadsNothingMore) {
   SpectrumReader reader;
   reader.Open(dir.Write("long.dat", k100 + "\nsecond line\n5\n"));
   reader.ReadHeaderLine();
-  EXPECT_EQ(HeaderLine, k99);
-  HeaderLine = "kept";
+  EXPECT_EQ(SharedState().HeaderLine, k99);
+  SharedState().HeaderLine = "kept";
   reader.ReadHeaderLine();  // a failed reader reads nothing
-  EXPECT_EQ(HeaderLine, "kept");
+  EXPECT_EQ(SharedState().HeaderLine, "kept");
   EXPECT_EQ(reader.NextSample(1).kind, SampleResult::Kind::FormatError);
 }
 

@@ -15,6 +15,7 @@
 
 #include "platform/desktop.h"
 #include "platform/plot_surface.h"
+#include "plot/plot_state.h"
 #include "plot/plot_rendering.h"
 #include "plot/spectrum_reader.h"
 #include "plot/view_parameters.h"
@@ -90,7 +91,7 @@ TEST_P(SampleFileTest, ReadsItsHeaderAndCounts) {
   EXPECT_EQ(bytes.count('\r'), sample.crlf ? lines : 0);
   const ReadRun run = ReadCounts(path);
   const QByteArray first_line = bytes.left(bytes.indexOf(sample.crlf ? "\r\n" : "\n"));
-  EXPECT_EQ(HeaderLine, first_line);
+  EXPECT_EQ(SharedState().HeaderLine, first_line);
   EXPECT_LE(first_line.size(), kHeaderLineCapacity);
 
   SpectrumReader reader;

@@ -8,17 +8,20 @@
 #include "platform/widgets/picture_control.h"
 #include "tests/support/qtest_main.h"
 #include "window_fixture.h"
-#include "windows/filelist/unit1.h"
-#include "windows/geometry/unit3.h"
+#include "windows/file_list/file_list_window.h"
+#include "windows/geometry/geometry_window.h"
 
 namespace qkt {
 
 using test::CountColour;
+using test::GeometryView;
+using test::ListWindow;
+using test::PlotWin;
 using test::WindowFixture;
 
 namespace {
 
-QImage GeometryPicture() { return Form3->Image1->Surface().Bitmap(); }
+QImage GeometryPicture() { return GeometryView()->picture->Surface().Bitmap(); }
 
 Colour At(const QImage& picture, int x, int y) {
   const QRgb p = picture.pixel(x, y);
@@ -69,19 +72,19 @@ class TestGeometryViewWindow : public QObject {
   void showsTheFirstSelectedFile_data() {
     QTest::addColumn<QString>("trigger");
     QTest::addColumn<QList<int>>("selected");  // rows, in the order selected
-    QTest::newRow("查图") << "bbnV" << QList<int>{0};
-    QTest::newRow("menu 查图") << "N9" << QList<int>{0};
-    QTest::newRow("several selected: the first in list order") << "bbnV" << QList<int>{1, 0};
+    QTest::newRow("查图") << "viewGeometryButton" << QList<int>{0};
+    QTest::newRow("menu 查图") << "viewGeometryAction" << QList<int>{0};
+    QTest::newRow("several selected: the first in list order") << "viewGeometryButton" << QList<int>{1, 0};
   }
   void showsTheFirstSelectedFile() {
     QFETCH(QString, trigger);
     QFETCH(QList<int>, selected);
     fixture_->Select(selected);
     fixture_->Trigger(trigger);
-    QVERIFY(Form3->isVisible());
-    QVERIFY(QTest::qWaitForWindowExposed(Form3));
-    QCOMPARE(Form3->windowTitle(), QStringLiteral("图形相互关系：") + a_);
-    QCOMPARE(Form3->Image1->size(), QSize(391, 307));
+    QVERIFY(GeometryView()->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(GeometryView()));
+    QCOMPARE(GeometryView()->windowTitle(), QStringLiteral("图形相互关系：") + a_);
+    QCOMPARE(GeometryView()->picture->size(), QSize(391, 307));
     const QImage picture = GeometryPicture();
     QCOMPARE(picture.size(), QSize(391, 307));
     // 100 10 -5 4: the box (225, 108) to (265, 148), right and bottom edges outside.
@@ -98,43 +101,43 @@ class TestGeometryViewWindow : public QObject {
 
   void nothingSelectedLeavesTheWindowHidden() {
     fixture_->Select({});
-    fixture_->Trigger("bbnV");
-    QVERIFY(!Form3->isVisible());
-    QVERIFY(!Form3->Image1->Surface().HasBitmap());
+    fixture_->Trigger("viewGeometryButton");
+    QVERIFY(!GeometryView()->isVisible());
+    QVERIFY(!GeometryView()->picture->Surface().HasBitmap());
   }
 
   void outlineBlackOnTheFirstViewGreenOnLaterOnes() {
     fixture_->Select({0});
-    fixture_->Trigger("bbnV");
+    fixture_->Trigger("viewGeometryButton");
     QCOMPARE(At(GeometryPicture(), 245, 108), colours::kBlack);
-    Form3->close();
-    fixture_->Trigger("N9");
-    QVERIFY(Form3->isVisible());
+    GeometryView()->close();
+    fixture_->Trigger("viewGeometryAction");
+    QVERIFY(GeometryView()->isVisible());
     QCOMPARE(At(GeometryPicture(), 245, 108), colours::kGreen);
     QCOMPARE(At(GeometryPicture(), 245, 128), colours::kBlue);
   }
 
   void theShownPictureFollowsEachView() {
     fixture_->Select({0});
-    fixture_->Trigger("bbnV");
-    QVERIFY(QTest::qWaitForWindowExposed(Form3));
-    PaintCounter paints(Form3->Image1);
+    fixture_->Trigger("viewGeometryButton");
+    QVERIFY(QTest::qWaitForWindowExposed(GeometryView()));
+    PaintCounter paints(GeometryView()->picture);
     fixture_->Select({1});  // b.dat: -20 8 2, the box (85, 183) to (105, 203)
-    fixture_->Trigger("bbnV");
+    fixture_->Trigger("viewGeometryButton");
     QTRY_VERIFY(paints.count > 0);
-    QCOMPARE(Form3->windowTitle(), QStringLiteral("图形相互关系：") + b_);
-    const QImage shown = Form3->Image1->grab().toImage();
+    QCOMPARE(GeometryView()->windowTitle(), QStringLiteral("图形相互关系：") + b_);
+    const QImage shown = GeometryView()->picture->grab().toImage();
     QCOMPARE(At(shown, 95, 193), colours::kBlue);
     QCOMPARE(At(shown, 245, 128), colours::kWhite);  // the earlier disc is gone
   }
 
   void aViewAfterShrinkingKeepsTheRestOfTheEarlierDrawing() {
     fixture_->Select({0});
-    fixture_->Trigger("bbnV");
-    QVERIFY(QTest::qWaitForWindowExposed(Form3));
-    Form3->resize(300, 200);
-    QCOMPARE(Form3->Image1->size(), QSize(300, 200));
-    fixture_->Trigger("bbnV");
+    fixture_->Trigger("viewGeometryButton");
+    QVERIFY(QTest::qWaitForWindowExposed(GeometryView()));
+    GeometryView()->resize(300, 200);
+    QCOMPARE(GeometryView()->picture->size(), QSize(300, 200));
+    fixture_->Trigger("viewGeometryButton");
     const QImage picture = GeometryPicture();
     QCOMPARE(picture.size(), QSize(391, 307));
     // The new view within 300 x 200: axes at row 100 and column 150, lower half from row 100.

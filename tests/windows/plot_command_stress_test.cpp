@@ -19,15 +19,19 @@
 #include "platform/widgets/file_dialogs.h"
 #include "platform/widgets/labeled_edit.h"
 #include "platform/widgets/picture_control.h"
+#include "plot/plot_state.h"
 #include "plot/plot_commands.h"
 #include "tests/support/qtest_main.h"
 #include "window_fixture.h"
-#include "windows/filelist/unit1.h"
-#include "windows/geometry/unit3.h"
-#include "windows/plot/unit2.h"
+#include "windows/file_list/file_list_window.h"
+#include "windows/geometry/geometry_window.h"
+#include "windows/plot/plot_window.h"
 
 namespace qkt {
 
+using test::GeometryView;
+using test::ListWindow;
+using test::PlotWin;
 using test::WindowFixture;
 
 namespace {
@@ -98,8 +102,8 @@ class Stress {
     reports_in_step_ = 0;
     menu_used_ = false;
     const std::size_t listed_before = model_.size();
-    const int selected_before = static_cast<int>(Form1->ListView1->selectedItems().size());
-    const bool pending_before = AddToPlotPending;
+    const int selected_before = static_cast<int>(ListWindow()->fileList->selectedItems().size());
+    const bool pending_before = SharedState().AddToPlotPending;
     const int kind = RunRandomAction();
     // Commands queued by a command that let no events run start now.
     while (queued_ > 0) QCoreApplication::processEvents();
@@ -107,15 +111,15 @@ class Stress {
     // Undisturbed plot commands have exact counts.
     // (A right-click that opens the menu may select the item under it.)
     if (actions_in_step_ == 1 && reports_in_step_ == 0 && !menu_used_ && listed_before > 0) {
-      if (kind == kPlotAll) QCOMPARE(Form1->PlotCount, static_cast<std::int32_t>(listed_before));
+      if (kind == kPlotAll) QCOMPARE(ListWindow()->PlotCount, static_cast<std::int32_t>(listed_before));
       if (kind == kPlotSelected && !pending_before && selected_before > 0) {
-        QCOMPARE(Form1->PlotCount, selected_before);
+        QCOMPARE(ListWindow()->PlotCount, selected_before);
       }
     }
   }
 
   void CheckInvariants() {
-    QTreeWidget* list = Form1->ListView1;
+    QTreeWidget* list = ListWindow()->fileList;
     QStringList listed;
     for (int row = 0; row < list->topLevelItemCount(); ++row) listed << list->topLevelItem(row)->text(0);
     for (int row = 1; row < listed.size(); ++row) {
@@ -126,9 +130,9 @@ class Stress {
     std::sort(expected.begin(), expected.end());
     std::sort(listed.begin(), listed.end());
     QCOMPARE(listed, expected);
-    QVERIFY2(Form1->PlotCount >= 0 && Form1->PlotCount <= visit_bound_,
-             qPrintable(QStringLiteral("PlotCount %1 outside [0, %2]").arg(Form1->PlotCount).arg(visit_bound_)));
-    const PlotSurface& surface = Form2->Image1->Surface();
+    QVERIFY2(ListWindow()->PlotCount >= 0 && ListWindow()->PlotCount <= visit_bound_,
+             qPrintable(QStringLiteral("PlotCount %1 outside [0, %2]").arg(ListWindow()->PlotCount).arg(visit_bound_)));
+    const PlotSurface& surface = PlotWin()->picture->Surface();
     if (surface.HasBitmap()) {
       if (!bitmap_size_) bitmap_size_ = surface.Bitmap().size();
       QCOMPARE(surface.Bitmap().size(), *bitmap_size_);
@@ -167,7 +171,7 @@ class Stress {
     for (int i = 0; i < count; ++i) {
       ++queued_;
       QMetaObject::invokeMethod(
-          Form1,
+          ListWindow(),
           [this] {
             --queued_;
             RunRandomAction();
@@ -186,10 +190,10 @@ class Stress {
     menu_used_ = menu_used_ || use_menu;
     if (inject && !use_menu) InjectIntoEvents();
     const QString how = QString::fromUtf8(use_menu ? menu : direct);
-    if (how.startsWith(QLatin1String("Form2.bbn"))) {
+    if (how.startsWith(QLatin1String("plot.")) && how.endsWith(QLatin1String("Button"))) {
       // Shown without waiting for it: a wait lets queued commands run before this one.
-      Form2->show();
-      QPushButton* button = fixture_.Form2Button(how.mid(6));
+      PlotWin()->show();
+      QPushButton* button = fixture_.PlotButton(how.mid(5));
       QVERIFY(button != nullptr);
       QTest::mouseClick(button, Qt::LeftButton);
     } else {
@@ -207,10 +211,10 @@ class Stress {
     if (depth_ > 1) ++nested_total_;
     const int kind = Below(kKinds);
     if (qEnvironmentVariableIsSet("QKT_STRESS_TRACE")) qInfo("%*s%d", depth_ * 2, "", kind);
-    QTreeWidget* list = Form1->ListView1;
+    QTreeWidget* list = ListWindow()->fileList;
     switch (kind) {
       case kAdd:
-        Trigger("bbnAdd", "N1");
+        Trigger("addFilesButton", "addFilesAction");
         break;
       case kDrop: {
         const QStringList paths = RandomPaths();
@@ -223,20 +227,20 @@ class Stress {
         QMimeData data;
         data.setUrls(urls);
         QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(Form1, &enter);
+        QCoreApplication::sendEvent(ListWindow(), &enter);
         QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(Form1, &drop);
+        QCoreApplication::sendEvent(ListWindow(), &drop);
         break;
       }
       case kDelete:
         // The selection is what a delete takes, so it is read just before.
         for (const QTreeWidgetItem* item : list->selectedItems()) Removed(item->text(0));
-        fixture_.Trigger(Pick({"bbnDel", "Delete", "Shift+Delete"}));
+        fixture_.Trigger(Pick({"deleteFilesButton", "Delete", "Shift+Delete"}));
         break;
       case kClear:
         if (!Chance(30)) break;  // rarer, so that the list grows
         model_.clear();
-        Trigger("bbnClr", "N3");
+        Trigger("clearListButton", "clearListAction");
         break;
       case kSelect: {
         const int rows = list->topLevelItemCount();
@@ -257,11 +261,11 @@ class Stress {
       }
       case kPlotAll:
         CountPlotCommand();
-        Trigger(Pick({"bbnAll", "Return", "Form2.bbnAll"}), "N4", true);
+        Trigger(Pick({"plotAllButton", "Return", "plot.plotAllButton"}), "plotAllAction", true);
         break;
       case kPlotSelected:
         CountPlotCommand();
-        Trigger(Pick({"bbnPar", "Form2.bbnPar"}), "N5", true);
+        Trigger(Pick({"plotSelectedButton", "plot.plotSelectedButton"}), "plotSelectedAction", true);
         break;
       case kAddToPlot: {
         CountPlotCommand();
@@ -271,16 +275,16 @@ class Stress {
           InjectIntoEvents();
           if (list->viewport()->rect().contains(rect.center())) test::DoubleClick(list->viewport(), rect.center());
         } else {
-          Trigger("bbnadr", "N10", true);
+          Trigger("addToPlotButton", "addToPlotAction", true);
         }
         break;
       }
       case kClearPlot:
-        Trigger(Pick({"bbnClp", "Form2.bbnClr"}), "N11");
+        Trigger(Pick({"clearPlotButton", "plot.clearPlotButton"}), "clearPlotAction");
         break;
       case kType: {
-        LabeledEdit* edit = Pick({Form2->LabeledEdit1, Form2->LabeledEdit2, Form2->LabeledEdit3, Form2->LabeledEdit4});
-        const bool zoom = edit == Form2->LabeledEdit2 || edit == Form2->LabeledEdit4;
+        LabeledEdit* edit = Pick({PlotWin()->xShiftEdit, PlotWin()->xZoomEdit, PlotWin()->yShiftEdit, PlotWin()->yZoomEdit});
+        const bool zoom = edit == PlotWin()->xZoomEdit || edit == PlotWin()->yZoomEdit;
         // Mostly texts that convert; sometimes ones the conversion rejects or the filter drops.
         const char* text = zoom ? Pick({"1.0", "1", "2", "1.5", "3", "1..5", "x", "0.5"})
                                 : Pick({"0", "10", "-20", "+5", "1-2", "", "a"});
@@ -289,13 +293,13 @@ class Stress {
         break;
       }
       case kResize:
-        Form2->resize(Pick({300, 640, 929, 1200}), Pick({200, 400, 670, 900}));
+        PlotWin()->resize(Pick({300, 640, 929, 1200}), Pick({200, 400, 670, 900}));
         break;
       case kClose:
-        Pick<QWidget*>({Form2, Form3})->close();
+        Pick<QWidget*>({PlotWin(), GeometryView()})->close();
         break;
       case kViewData:
-        fixture_.Trigger("bbnD");
+        fixture_.Trigger("viewDataButton");
         break;
       default:
         break;
