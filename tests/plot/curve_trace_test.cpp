@@ -97,6 +97,24 @@ std::vector<std::int32_t> RandomCounts(Random& random) {
     }
     counts.push_back(Clamp32(value));
   }
+  if (!counts.empty() && random.OneIn(2)) {
+    // An ending on rows of its own: a few points, some dozens, or thousands
+    // (beyond one batch of the bulk reading), beyond all before them or back
+    // among them.
+    const auto [low, high] = std::minmax_element(counts.begin(), counts.end());
+    const double ends[] = {static_cast<double>(*high) + static_cast<double>(random.Between(1, 3000)),
+                           static_cast<double>(*low) - static_cast<double>(random.Between(1, 3000)), 0.0,
+                           static_cast<double>(counts.back())};
+    const double end = random.Pick(ends);
+    // (The last dozen or so counts of a file are read one by one.)
+    const std::int64_t points = random.OneIn(3)   ? random.Between(1000, 5000)
+                                : random.OneIn(2) ? random.Between(14, 200)
+                                                  : random.Between(1, 5);
+    const std::int64_t jitter = random.OneIn(2) ? 0 : random.Between(1, 100);
+    for (std::int64_t i = 0; i < points; ++i) {
+      counts.push_back(Clamp32(end + static_cast<double>(jitter == 0 ? 0 : random.Between(0, jitter))));
+    }
+  }
   return counts;
 }
 
@@ -233,6 +251,35 @@ TEST(CurveTrace, WholeSpectrumInViewAsPlainDrawing) {
     EXPECT_EQ(actual.end.kind, SampleResult::Kind::End);
     EXPECT_EQ(test::FirstDifference(plain.surface.Bitmap(), traced.surface.Bitmap()), "") << zoom;
     EXPECT_GT(plain.CountOf(colours::kBlack), 300) << zoom;  // a single column at zoom 0
+  }
+}
+
+// A curve whose last points lie on a row of their own, in a column of
+// thousands of points: LineTo leaves the last point unpainted unless an
+// earlier segment covers it, however many points share that row (a few, read
+// one by one at the end of the file, or more than a batch of the bulk
+// reading), and whether they start a column or follow others in it.
+TEST(CurveTrace, LastPointsOnARowOfTheirOwn) {
+  ScratchDir dir;
+  const TViewParameters view{0, static_cast<float>(11.5 / 3000), 0, 1.0F};  // 3000 channels a column
+  for (const int before : {9000, 9500}) {
+  for (const int ending : {60000, 40000, 50000, 50100}) {
+    for (const int points : {1, 2, 3, 20, 700, 1500, 2500, 3000, 4000}) {
+      Random random(static_cast<std::uint64_t>(ending + points));
+      QByteArray text = "1 2 3 4\n";
+      for (int k = 0; k < before; ++k) text += QByteArray::number(50000 + random.Between(-400, 400)) + '\n';
+      for (int k = 0; k < points; ++k) text += QByteArray::number(ending + (k % 2) * 7) + '\n';
+      const QString path = dir.Write("ending.dat", text);
+      Canvas plain;
+      Canvas traced;
+      const PlotMapping mapping(view, plain.size.width(), plain.size.height());
+      const CurveTrace expected = DrawPlainly(plain.surface, mapping, path, kReadBufferSize);
+      const CurveTrace actual = DrawTraced(traced.surface, mapping, path, kReadBufferSize);
+      EXPECT_EQ(actual.pen, expected.pen);
+      EXPECT_EQ(test::FirstDifference(plain.surface.Bitmap(), traced.surface.Bitmap()), "")
+          << points << " points of " << ending << " after " << before;
+    }
+  }
   }
 }
 
