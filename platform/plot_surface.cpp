@@ -46,11 +46,17 @@ int PixelSizeOfPoints(int points) {
 
 PlotSurface::PlotSurface(SizeSource control_size) : control_size_(std::move(control_size)) {}
 
+QSize PlotSurface::BitmapSizeFor(QSize control) {
+  const int width = static_cast<int>(std::min<std::int64_t>(std::max(0, control.width()), kMaxBitmapPixels));
+  int height = std::max(0, control.height());
+  if (width > 0) height = static_cast<int>(std::min<std::int64_t>(height, kMaxBitmapPixels / width));
+  return {width, height};
+}
+
 void PlotSurface::CreateBitmap() {
-  const QSize size = control_size_();
-  width_ = static_cast<int>(std::min<std::int64_t>(std::max(0, size.width()), kMaxBitmapPixels));
-  height_ = std::max(0, size.height());
-  if (width_ > 0) height_ = static_cast<int>(std::min<std::int64_t>(height_, kMaxBitmapPixels / width_));
+  const QSize size = BitmapSizeFor(control_size_());
+  width_ = size.width();
+  height_ = size.height();
   if (width_ > 0 && height_ > 0) {
     image_ = NewBitmapImage(width_, height_);
     if (image_.isNull()) {  // the allocation failed: behave as an empty bitmap

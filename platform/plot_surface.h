@@ -76,6 +76,9 @@ class PlotSurface {
   // Paints rows top..bottom of column x in the pen colour, clipped to the
   // bitmap: a run of a curve's pixels (see CurveRaster).
   void PaintColumn(int x, int top, int bottom);
+  // The size of the bitmap made for a control of `control` size (before an
+  // allocation that fails, which leaves an empty bitmap).
+  static QSize BitmapSizeFor(QSize control);
   // The bitmap's size, making the bitmap if need be.
   QSize BitmapSize() {
     EnsureBitmap();

@@ -1,6 +1,7 @@
 #include "plot_rendering.h"
 
 #include <array>
+#include <optional>
 
 #include "curve_trace.h"
 #include "platform/curve_raster.h"
@@ -8,6 +9,7 @@
 #include "platform/plot_surface.h"
 #include "platform/text_codec.h"
 #include "plot_state.h"
+#include "prepared_curve.h"
 #include "spectrum_reader.h"
 
 namespace qkt {
@@ -58,9 +60,33 @@ void ReportFormatError(const QString& path, std::int64_t ordinal) {
   if (CurrentDesktop().ShowMessage(request) == MessageAnswer::Ok) CurrentDesktop().OpenDocument(path);
 }
 
+namespace {
+
+// PlotFile with the file's curve worked out ahead: the same steps in the same
+// order, the reading left out.
+void PlotPreparedFile(PlotSurface& surface, const PlotMapping& mapping, const PreparedCurve& curve,
+                      const QString& path, std::int32_t n) {
+  if (curve.header_read) SharedState().HeaderLine = curve.header;
+  surface.SetFontColour(SharedState().CurveColour);
+  const QPoint slot = mapping.LegendSlot(n);  // may throw
+  surface.TextOut(slot.x(), slot.y(), DecodeFileText(SharedState().HeaderLine));
+  for (const ColumnRun& run : curve.runs) surface.PaintColumn(run.x, run.top, run.bottom);
+  surface.MoveTo(curve.trace.pen.x(), curve.trace.pen.y());
+  if (curve.trace.end.kind == SampleResult::Kind::FormatError) ReportFormatError(path, curve.trace.end.ordinal);
+}
+
+}  // namespace
+
 void PlotFile(PlotSurface& surface, const TViewParameters& parameters, const QString& path, std::int32_t n) {
   SharedState().CurveColour = CurveColourFor(n);
   surface.SetPenColour(SharedState().CurveColour);
+  if (CurveSource* const source = CurrentCurveSource()) {
+    const QSize control(surface.ControlWidth(), surface.ControlHeight());
+    if (const std::optional<PreparedCurve> curve = source->Take(path, parameters, control, surface.BitmapSize())) {
+      PlotPreparedFile(surface, PlotMapping(parameters, control.width(), control.height()), *curve, path, n);
+      return;
+    }
+  }
   SpectrumReader reader;
   reader.Open(path);
   reader.ReadHeaderLine();

@@ -129,7 +129,12 @@ int SpectrumReader::Refill() {
 }
 
 void SpectrumReader::ReadHeaderLine() {
-  if (failed_) return;
+  QByteArray line;
+  if (TakeHeaderLine(line)) SharedState().HeaderLine = line;
+}
+
+bool SpectrumReader::TakeHeaderLine(QByteArray& text) {
+  if (failed_) return false;
   QByteArray line;
   line.reserve(kHeaderLineCapacity);
   // The next character of the text: a CR LF pair reads as one line feed.
@@ -154,7 +159,7 @@ void SpectrumReader::ReadHeaderLine() {
   }
   // HeaderLine is a terminated text: a NUL in the line ends it.
   const qsizetype nul = line.indexOf('\0');
-  SharedState().HeaderLine = nul < 0 ? line : line.first(nul);
+  text = nul < 0 ? line : line.first(nul);
   if (c == -1) {
     at_end_ = true;
     if (line.isEmpty()) failed_ = true;
@@ -163,6 +168,7 @@ void SpectrumReader::ReadHeaderLine() {
   } else {
     failed_ = true;  // longer than the capacity: the rest stays unread
   }
+  return true;
 }
 
 void SpectrumReader::SkipWhitespace() {

@@ -79,6 +79,10 @@ class SpectrumReader {
   // Reads the first line into the shared HeaderLine: up to 99 characters, the line end
   // consumed; a longer line leaves its first 99 characters there and fails the reader.
   void ReadHeaderLine();
+  // The same, but the line goes to `line` and the shared HeaderLine stays as
+  // it is; false (and `line` untouched) when the reader is failed, where
+  // ReadHeaderLine leaves HeaderLine as it was.
+  bool TakeHeaderLine(QByteArray& line);
   // The next channel count; `ordinal` is the 1-based number of the count asked for.
   SampleResult NextSample(std::int64_t ordinal) {
     std::int32_t value = 0;

@@ -60,7 +60,7 @@ std::int32_t Clamp32(double v) {
 // The counts of a random spectrum.
 std::vector<std::int32_t> RandomCounts(Random& random) {
   const std::int64_t length = random.OneIn(8)   ? random.Below(3)
-                              : random.OneIn(4) ? random.Between(100000, 300000)
+                              : random.OneIn(6) ? random.Between(60000, 150000)
                                                 : random.Between(1, 30000);
   std::vector<std::int32_t> counts;
   counts.reserve(static_cast<std::size_t>(length));

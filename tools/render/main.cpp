@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <cstdio>
 
+#include "curve_preparer.h"
 #include "render_job.h"
 #include "render_options.h"
 
@@ -40,6 +41,10 @@ int main(int argc, char** argv) {
     return kExitAllDrawn;
   }
 
+  // The files are read and their curves worked out on a second thread while
+  // this one starts Qt: everything they need is known from the arguments.
+  CurvePreparer prepared(options);
+
   // No display is needed; an explicit platform choice is respected.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   qInstallMessageHandler(QtMessages);
@@ -47,5 +52,5 @@ int main(int argc, char** argv) {
   int qt_argc = 1;
   char* qt_argv[] = {argv[0], nullptr};
   const QGuiApplication application(qt_argc, qt_argv);
-  return RunRender(options);
+  return RunRender(options, &prepared);
 }

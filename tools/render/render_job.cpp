@@ -98,8 +98,8 @@ TReadoutScale DrawPlotAll(PlotSurface& surface, const QStringList& files, const 
 // One run: its console, its desktop and the worst outcome so far.
 class Run {
  public:
-  explicit Run(const RenderOptions& options)
-      : options_(options), console_(IsTerminal(StandardStream::Error)), desktop_(console_) {}
+  Run(const RenderOptions& options, CurveSource* prepared)
+      : options_(options), prepared_(prepared), console_(IsTerminal(StandardStream::Error)), desktop_(console_) {}
 
   int Execute();
 
@@ -117,6 +117,7 @@ class Run {
   void NoteFileProblem() { status_ = std::max(status_, kExitFileProblem); }
 
   const RenderOptions& options_;
+  CurveSource* prepared_;
   Console console_;
   ConsoleDesktop desktop_;
   int status_ = kExitAllDrawn;
@@ -127,6 +128,7 @@ class Run {
 
 int Run::Execute() {
   const ScopedDesktop installed(&desktop_);
+  const ScopedCurveSource curves(prepared_);
   try {
     if (options_.kind == PictureKind::Geometry) {
       DrawGeometries();
@@ -239,6 +241,6 @@ void Run::PrintReadouts() {
 
 }  // namespace
 
-int RunRender(const RenderOptions& options) { return Run(options).Execute(); }
+int RunRender(const RenderOptions& options, CurveSource* prepared) { return Run(options, prepared).Execute(); }
 
 }  // namespace qkt::render

@@ -1,0 +1,33 @@
+#include "prepared_curve.h"
+
+#include "platform/curve_raster.h"
+#include "spectrum_reader.h"
+
+namespace qkt {
+namespace {
+
+CurveSource* installed_source = nullptr;
+
+}  // namespace
+
+PreparedCurve PrepareCurve(const QString& path, const TViewParameters& parameters, QSize control, QSize bitmap) {
+  PreparedCurve curve;
+  SpectrumReader reader;
+  reader.Open(path);
+  curve.header_read = reader.TakeHeaderLine(curve.header);
+  const PlotMapping mapping(parameters, control.width(), control.height());
+  CurveRaster raster(bitmap.width(), bitmap.height(),
+                     [&curve](int x, int top, int bottom) { curve.runs.push_back({x, top, bottom}); });
+  curve.trace = TraceCurve(reader, mapping, raster);
+  return curve;
+}
+
+CurveSource* InstallCurveSource(CurveSource* source) {
+  CurveSource* const previous = installed_source;
+  installed_source = source;
+  return previous;
+}
+
+CurveSource* CurrentCurveSource() { return installed_source; }
+
+}  // namespace qkt

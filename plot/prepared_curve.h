@@ -1,0 +1,66 @@
+#pragma once
+// A file's curve worked out ahead of drawing: its header line, the runs of
+// rows it paints column by column and how it ended. Working it out reads the
+// file and needs neither Qt's painting nor the shared plot state, so it can
+// run on another thread while the drawing thread starts up; PlotFile then
+// paints the runs instead of reading the file, with the same pixels (see
+// CurveRaster), the same legend and the same messages.
+
+#include <QByteArray>
+#include <QSize>
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "curve_trace.h"
+#include "view_parameters.h"
+
+namespace qkt {
+
+// Rows top..bottom of column x.
+struct ColumnRun {
+  std::int32_t x;
+  std::int32_t top;
+  std::int32_t bottom;
+};
+
+struct PreparedCurve {
+  bool header_read = false;  // false when the file could not be opened: HeaderLine stays as it is
+  QByteArray header;
+  std::vector<ColumnRun> runs;  // in the order the curve hands them over
+  CurveTrace trace;
+};
+
+// Works out the curve that PlotFile draws for `path` on a picture control of
+// `control` size whose bitmap is `bitmap` in size, under `parameters`.
+PreparedCurve PrepareCurve(const QString& path, const TViewParameters& parameters, QSize control, QSize bitmap);
+
+// Curves worked out ahead of PlotFile.
+class CurveSource {
+ public:
+  virtual ~CurveSource() = default;
+  // The curve of `path` worked out for these parameters and sizes, if there
+  // is one. PlotFile asks for the files of a plot command in their order.
+  virtual std::optional<PreparedCurve> Take(const QString& path, const TViewParameters& parameters, QSize control,
+                                            QSize bitmap) = 0;
+};
+
+// Installs the source that PlotFile asks first (nullptr: none, PlotFile reads
+// every file itself, as the windows do); returns the one installed before.
+CurveSource* InstallCurveSource(CurveSource* source);
+CurveSource* CurrentCurveSource();
+
+// Installs a curve source for its own lifetime.
+class ScopedCurveSource {
+ public:
+  explicit ScopedCurveSource(CurveSource* source) : previous_(InstallCurveSource(source)) {}
+  ~ScopedCurveSource() { InstallCurveSource(previous_); }
+  ScopedCurveSource(const ScopedCurveSource&) = delete;
+  ScopedCurveSource& operator=(const ScopedCurveSource&) = delete;
+
+ private:
+  CurveSource* previous_;
+};
+
+}  // namespace qkt

@@ -1,0 +1,95 @@
+#include "curve_preparer.h"
+
+#include <bit>
+#include <exception>
+#include <utility>
+
+#include "platform/errors.h"
+#include "platform/file_system.h"
+#include "platform/plot_surface.h"
+
+namespace qkt::render {
+namespace {
+
+// How far the work may run ahead of the drawing: curves waiting, and their
+// runs in all (12 bytes each; a curve has about one per column).
+constexpr std::size_t kMostCurvesAhead = 64;
+constexpr std::int64_t kMostRunsAhead = std::int64_t{1} << 20;
+
+// The same parameters, bit for bit (a zoom of -0 is not taken for one of 0).
+bool SameParameters(const TViewParameters& a, const TViewParameters& b) {
+  return a.XShift == b.XShift && a.YShift == b.YShift &&
+         std::bit_cast<std::uint32_t>(a.XZoom) == std::bit_cast<std::uint32_t>(b.XZoom) &&
+         std::bit_cast<std::uint32_t>(a.YZoom) == std::bit_cast<std::uint32_t>(b.YZoom);
+}
+
+}  // namespace
+
+CurvePreparer::CurvePreparer(const RenderOptions& options)
+    : files_(options.files), control_(options.size), bitmap_(PlotSurface::BitmapSizeFor(options.size)) {
+  if (options.kind != PictureKind::PlotAll || files_.isEmpty()) return;
+  try {
+    // As the run's plot command converts them, from the start values.
+    TakeViewParameters(parameters_, options.x_shift, options.x_zoom, options.y_shift, options.y_zoom);
+  } catch (const PlatformError&) {
+    return;
+  }
+  usable_ = true;
+  thread_ = std::thread([this] { Work(); });
+}
+
+CurvePreparer::~CurvePreparer() {
+  {
+    const std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  changed_.notify_all();
+  if (thread_.joinable()) thread_.join();
+}
+
+void CurvePreparer::Work() {
+  for (const QString& path : files_) {
+    Entry entry{path, std::nullopt};
+    try {
+      if (FileExists(path)) entry.curve = PrepareCurve(path, parameters_, control_, bitmap_);
+    } catch (const std::exception&) {
+      // Out of memory, say: the drawing reads the file itself.
+    }
+    const auto runs = static_cast<std::int64_t>(entry.curve ? entry.curve->runs.size() : 0);
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] {
+      return stopping_ || ready_.empty() || (ready_.size() < kMostCurvesAhead && ready_runs_ < kMostRunsAhead);
+    });
+    if (stopping_) break;
+    ready_.push_back(std::move(entry));
+    ready_runs_ += runs;
+    lock.unlock();
+    changed_.notify_all();
+  }
+  {
+    const std::lock_guard lock(mutex_);
+    finished_ = true;
+  }
+  changed_.notify_all();
+}
+
+std::optional<PreparedCurve> CurvePreparer::Take(const QString& path, const TViewParameters& parameters,
+                                                 QSize control, QSize bitmap) {
+  if (!usable_ || !SameParameters(parameters, parameters_) || control != control_ || bitmap != bitmap_) {
+    return std::nullopt;
+  }
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    while (!ready_.empty()) {
+      Entry entry = std::move(ready_.front());
+      ready_.pop_front();
+      ready_runs_ -= static_cast<std::int64_t>(entry.curve ? entry.curve->runs.size() : 0);
+      changed_.notify_all();
+      if (entry.path == path) return std::move(entry.curve);
+    }
+    if (finished_) return std::nullopt;
+    changed_.wait(lock);
+  }
+}
+
+}  // namespace qkt::render
