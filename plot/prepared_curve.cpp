@@ -11,14 +11,20 @@ CurveSource* installed_source = nullptr;
 }  // namespace
 
 PreparedCurve PrepareCurve(const QString& path, const TViewParameters& parameters, QSize control, QSize bitmap) {
-  PreparedCurve curve;
   SpectrumReader reader;
+  return PrepareCurve(reader, path, parameters, control, bitmap);
+}
+
+PreparedCurve PrepareCurve(SpectrumReader& reader, const QString& path, const TViewParameters& parameters,
+                           QSize control, QSize bitmap) {
+  PreparedCurve curve;
   reader.Open(path);
   curve.header_read = reader.TakeHeaderLine(curve.header);
   const PlotMapping mapping(parameters, control.width(), control.height());
   CurveRaster raster(bitmap.width(), bitmap.height(),
                      [&curve](int x, int top, int bottom) { curve.runs.push_back({x, top, bottom}); });
   curve.trace = TraceCurve(reader, mapping, raster);
+  reader.Close();
   return curve;
 }
 

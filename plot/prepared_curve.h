@@ -35,6 +35,9 @@ struct PreparedCurve {
 // Works out the curve that PlotFile draws for `path` on a picture control of
 // `control` size whose bitmap is `bitmap` in size, under `parameters`.
 PreparedCurve PrepareCurve(const QString& path, const TViewParameters& parameters, QSize control, QSize bitmap);
+// The same with `reader` (closed), so that one buffer serves many files.
+PreparedCurve PrepareCurve(SpectrumReader& reader, const QString& path, const TViewParameters& parameters,
+                           QSize control, QSize bitmap);
 
 // Curves worked out ahead of PlotFile.
 class CurveSource {

@@ -7,6 +7,7 @@
 #include "platform/errors.h"
 #include "platform/file_system.h"
 #include "platform/plot_surface.h"
+#include "plot/spectrum_reader.h"
 
 namespace qkt::render {
 namespace {
@@ -48,10 +49,11 @@ CurvePreparer::~CurvePreparer() {
 }
 
 void CurvePreparer::Work() {
+  SpectrumReader reader;  // one buffer for every file
   for (const QString& path : files_) {
     Entry entry{path, std::nullopt};
     try {
-      if (FileExists(path)) entry.curve = PrepareCurve(path, parameters_, control_, bitmap_);
+      if (FileExists(path)) entry.curve = PrepareCurve(reader, path, parameters_, control_, bitmap_);
     } catch (const std::exception&) {
       // Out of memory, say: the drawing reads the file itself.
     }
