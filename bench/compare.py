@@ -147,6 +147,7 @@ def main():
     cases = [
         ("big", "wc -l", ["wc", "-l", big]),
         ("big", "qktplot-render", [render, "-o", os.path.join(out, "big.jpg"), big]),
+        ("big", "qktplot-render, all in view", [render, "--x-zoom", "0.0007", "-o", os.path.join(out, "all.jpg"), big]),
         ("big", "gnuplot", ["gnuplot", gnuplot_script(out, "big", [big], os.path.join(out, "big-gp.jpg"))]),
         ("big", "matplotlib", [py, mpl, os.path.join(out, "big-mpl.jpg"), big]),
         ("few", "wc -l", ["wc", "-l"] + few),
@@ -230,11 +231,17 @@ def main():
     few_ours = median[("few", "qktplot-render")]
     print()
     print("Targets:")
-    check("84 MB file within 6 × wc -l (%.1f ×)" % (big_ours / median[("big", "wc -l")]),
-          big_ours <= 6 * median[("big", "wc -l")])
+    check("84 MB file within 2.5 × wc -l (%.1f ×)" % (big_ours / median[("big", "wc -l")]),
+          big_ours <= 2.5 * median[("big", "wc -l")])
+    big_all = median[("big", "qktplot-render, all in view")]
+    check("84 MB file, all in view, within 3 × wc -l (%.1f ×)" % (big_all / median[("big", "wc -l")]),
+          big_all <= 3 * median[("big", "wc -l")])
+    bare = median[("start", "bare Qt GUI application")]
+    check("20 files within 1.1 × a bare Qt start (%.2f ×)" % (few_ours / bare), few_ours <= 1.1 * bare)
     check("84 MB file at least 50 × faster than gnuplot (%.1f ×)" % (median[("big", "gnuplot")] / big_ours),
           median[("big", "gnuplot")] >= 50 * big_ours)
-    big_peak, few_peak = peak[("big", "qktplot-render")], peak[("few", "qktplot-render")]
+    big_peak = max(peak[("big", "qktplot-render")], peak[("big", "qktplot-render, all in view")])
+    few_peak = peak[("few", "qktplot-render")]
     check("peak memory under 80 MB (%.1f MB) and flat in file size (%.1f MB for 20 small files)"
           % (big_peak, few_peak), big_peak < 80 and big_peak < 1.2 * few_peak)
     check("20 files at least 20 × faster than gnuplot (%.1f ×)" % (median[("few", "gnuplot")] / few_ours),
