@@ -188,7 +188,7 @@ QPoint Tracer::Finish() {
 
 }  // namespace
 
-CurveTrace TraceCurve(SpectrumReader& reader, const PlotMapping& mapping, CurveRaster& raster) {
+CurveOutcome TraceCurve(SpectrumReader& reader, const PlotMapping& mapping, CurveRaster& raster) {
   Tracer tracer(mapping, raster);
   SampleResult sample;
   for (;;) {

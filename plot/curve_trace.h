@@ -14,7 +14,7 @@
 
 namespace qkt {
 
-struct CurveTrace {
+struct CurveOutcome {
   SampleResult end;  // what ended the curve: End or FormatError
   QPoint pen;        // the curve's last point (CurveStart without counts): where LineTo leaves the pen
 };
@@ -23,6 +23,6 @@ struct CurveTrace {
 // the curve of `mapping` for them into `raster`, which is finished. Counts
 // after the curve has left the picture for good are only checked and
 // counted. Streams: memory does not grow with the file.
-CurveTrace TraceCurve(SpectrumReader& reader, const PlotMapping& mapping, CurveRaster& raster);
+CurveOutcome TraceCurve(SpectrumReader& reader, const PlotMapping& mapping, CurveRaster& raster);
 
 }  // namespace qkt

@@ -71,8 +71,8 @@ void PlotPreparedFile(PlotSurface& surface, const PlotMapping& mapping, const Pr
   const QPoint slot = mapping.LegendSlot(n);  // may throw
   surface.TextOut(slot.x(), slot.y(), DecodeFileText(SharedState().HeaderLine));
   for (const ColumnRun& run : curve.runs) surface.PaintColumn(run.x, run.top, run.bottom);
-  surface.MoveTo(curve.trace.pen.x(), curve.trace.pen.y());
-  if (curve.trace.end.kind == SampleResult::Kind::FormatError) ReportFormatError(path, curve.trace.end.ordinal);
+  surface.MoveTo(curve.outcome.pen.x(), curve.outcome.pen.y());
+  if (curve.outcome.end.kind == SampleResult::Kind::FormatError) ReportFormatError(path, curve.outcome.end.ordinal);
 }
 
 }  // namespace
@@ -100,7 +100,7 @@ void PlotFile(PlotSurface& surface, const TViewParameters& parameters, const QSt
   const QSize bitmap = surface.BitmapSize();
   CurveRaster raster(bitmap.width(), bitmap.height(),
                      [&surface](int x, int top, int bottom) { surface.PaintColumn(x, top, bottom); });
-  const CurveTrace curve = TraceCurve(reader, mapping, raster);
+  const CurveOutcome curve = TraceCurve(reader, mapping, raster);
   surface.MoveTo(curve.pen.x(), curve.pen.y());
   reader.Close();  // the file is not held open while the user reads the message
   if (curve.end.kind == SampleResult::Kind::FormatError) ReportFormatError(path, curve.end.ordinal);

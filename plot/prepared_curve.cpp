@@ -23,7 +23,7 @@ PreparedCurve PrepareCurve(SpectrumReader& reader, const QString& path, const TV
   const PlotMapping mapping(parameters, control.width(), control.height());
   CurveRaster raster(bitmap.width(), bitmap.height(),
                      [&curve](int x, int top, int bottom) { curve.runs.push_back({x, top, bottom}); });
-  curve.trace = TraceCurve(reader, mapping, raster);
+  curve.outcome = TraceCurve(reader, mapping, raster);
   reader.Close();
   return curve;
 }

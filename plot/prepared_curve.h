@@ -29,7 +29,7 @@ struct PreparedCurve {
   bool header_read = false;  // false when the file could not be opened: HeaderLine stays as it is
   QByteArray header;
   std::vector<ColumnRun> runs;  // in the order the curve hands them over
-  CurveTrace trace;
+  CurveOutcome outcome;
 };
 
 // Works out the curve that PlotFile draws for `path` on a picture control of

@@ -142,13 +142,13 @@ TEST(PreparedCurve, HoldsTheHeaderTheRunsAndTheEnd) {
   EXPECT_EQ(curve.runs[0].x, 10);
   EXPECT_EQ(curve.runs[0].top, 595);
   EXPECT_EQ(curve.runs[0].bottom, 624);
-  EXPECT_EQ(curve.trace.end.kind, SampleResult::Kind::End);
-  EXPECT_EQ(curve.trace.pen, QPoint(10, 623));
+  EXPECT_EQ(curve.outcome.end.kind, SampleResult::Kind::End);
+  EXPECT_EQ(curve.outcome.pen, QPoint(10, 623));
   const PreparedCurve missing = PrepareCurve(dir.Path("missing.dat"), {}, {913, 645}, {913, 645});
   EXPECT_FALSE(missing.header_read);
   EXPECT_TRUE(missing.runs.empty());
-  EXPECT_EQ(missing.trace.end.kind, SampleResult::Kind::FormatError);
-  EXPECT_EQ(missing.trace.end.ordinal, 1);
+  EXPECT_EQ(missing.outcome.end.kind, SampleResult::Kind::FormatError);
+  EXPECT_EQ(missing.outcome.end.ordinal, 1);
 }
 
 }  // namespace

@@ -22,13 +22,13 @@ std::string Describe(const std::optional<PreparedCurve>& curve) {
   std::string text = curve->header_read ? "header " : "no header ";
   text += curve->header.toStdString();
   text += ", end ";
-  text += std::to_string(static_cast<int>(curve->trace.end.kind));
+  text += std::to_string(static_cast<int>(curve->outcome.end.kind));
   text += "/";
-  text += std::to_string(curve->trace.end.ordinal);
+  text += std::to_string(curve->outcome.end.ordinal);
   text += ", pen ";
-  text += std::to_string(curve->trace.pen.x());
+  text += std::to_string(curve->outcome.pen.x());
   text += ",";
-  text += std::to_string(curve->trace.pen.y());
+  text += std::to_string(curve->outcome.pen.y());
   text += ", runs";
   for (const ColumnRun& run : curve->runs) {
     text += " ";
