@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "curve_preparer.h"
+#include "font_warm_up.h"
 #include "render_job.h"
 #include "render_options.h"
 
@@ -41,8 +42,10 @@ int main(int argc, char** argv) {
     return kExitAllDrawn;
   }
 
-  // The files are read and their curves worked out on a second thread while
-  // this one starts Qt: everything they need is known from the arguments.
+  // The font configuration is loaded, and the files are read and their curves
+  // worked out, on threads of their own while this one starts Qt: everything
+  // they need is known from the arguments.
+  FontConfigurationWarmUp fonts;
   CurvePreparer prepared(options);
 
   // No display is needed; an explicit platform choice is respected.
@@ -52,5 +55,6 @@ int main(int argc, char** argv) {
   int qt_argc = 1;
   char* qt_argv[] = {argv[0], nullptr};
   const QGuiApplication application(qt_argc, qt_argv);
+  fonts.Wait();
   return RunRender(options, &prepared);
 }
