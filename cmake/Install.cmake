@@ -5,6 +5,8 @@ if(QKT_BUILD_APP)
 endif()
 if(QKT_BUILD_RENDER)
   install(TARGETS qktplot-render RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  # The renderer's drawing part, which it loads from here (tools/render/drawing.h).
+  install(TARGETS qktplot-render-drawing LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/qktplot)
 endif()
 
 install(FILES resources/qktplot.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

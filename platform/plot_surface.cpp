@@ -46,13 +46,6 @@ int PixelSizeOfPoints(int points) {
 
 PlotSurface::PlotSurface(SizeSource control_size) : control_size_(std::move(control_size)) {}
 
-QSize PlotSurface::BitmapSizeFor(QSize control) {
-  const int width = static_cast<int>(std::min<std::int64_t>(std::max(0, control.width()), kMaxBitmapPixels));
-  int height = std::max(0, control.height());
-  if (width > 0) height = static_cast<int>(std::min<std::int64_t>(height, kMaxBitmapPixels / width));
-  return {width, height};
-}
-
 void PlotSurface::CreateBitmap() {
   const QSize size = BitmapSizeFor(control_size_());
   width_ = size.width();

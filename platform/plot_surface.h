@@ -10,6 +10,7 @@
 #include <QPoint>
 #include <QSize>
 #include <QString>
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 
@@ -77,8 +78,14 @@ class PlotSurface {
   // bitmap: a run of a curve's pixels (see CurveRaster).
   void PaintColumn(int x, int top, int bottom);
   // The size of the bitmap made for a control of `control` size (before an
-  // allocation that fails, which leaves an empty bitmap).
-  static QSize BitmapSizeFor(QSize control);
+  // allocation that fails, which leaves an empty bitmap). Here in the header:
+  // the renderer's program, which has no use for Qt's GUI library, needs it.
+  static QSize BitmapSizeFor(QSize control) {
+    const int width = static_cast<int>(std::min<std::int64_t>(std::max(0, control.width()), kMaxBitmapPixels));
+    int height = std::max(0, control.height());
+    if (width > 0) height = static_cast<int>(std::min<std::int64_t>(height, kMaxBitmapPixels / width));
+    return {width, height};
+  }
   // The bitmap's size, making the bitmap if need be.
   QSize BitmapSize() {
     EnsureBitmap();

@@ -61,6 +61,10 @@ programs=(qktplot)
 for program in "${programs[@]}"; do
   [ -x "$root/usr/bin/$program" ] || fail "usr/bin/$program is missing or not executable"
 done
+# The renderer's drawing part, which it loads at run time (every library file the package holds).
+modules=()
+[ "$has_render" = 1 ] && mapfile -t modules < <(cd "$root" && find . -path './usr/lib/*qktplot/qktplot-render-drawing.so')
+[ "$has_render" = 0 ] || [ ${#modules[@]} -eq 1 ] || fail "no single qktplot-render-drawing.so under usr/lib"
 desktop=$root/usr/share/applications/qktplot.desktop
 png=$root/usr/share/icons/hicolor/32x32/apps/qktplot.png
 svg=$root/usr/share/icons/hicolor/scalable/apps/qktplot.svg
@@ -78,20 +82,29 @@ for sample in "$source_dir"/samples/*.dat; do
   cmp -s "$sample" "$samples/$(basename "$sample")" || fail "sample $(basename "$sample") not installed as it is"
 done
 unexpected=$(cd "$root" && find . -type f ! -path ./usr/bin/qktplot ! -path ./usr/bin/qktplot-render \
+  ! -path './usr/lib/*qktplot/qktplot-render-drawing.so' \
   ! -path ./usr/share/applications/qktplot.desktop ! -path './usr/share/icons/hicolor/*/apps/qktplot.*' \
   ! -path './usr/share/qktplot/samples/*.dat')
 [ -z "$unexpected" ] || fail "unexpected files in the package: $unexpected"
 
 # Every library the programs load comes from a package the .deb depends on.
 arch=$(dpkg --print-architecture)
-for program in "${programs[@]}"; do
-  for soname in $(readelf -d "$root/usr/bin/$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
+for binary in "${programs[@]/#/usr/bin/}" "${modules[@]}"; do
+  program=$(basename "$binary")
+  for soname in $(readelf -d "$root/$binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
     owner=$(dpkg -S "*/$soname" 2>/dev/null | grep ":$arch: " | cut -d: -f1 | sort -u | head -1) || true
     [ -n "$owner" ] || fail "no installed package holds $soname"
     has_depend "$owner" || fail "$program needs $soname from $owner, which Depends lacks: $(field Depends)"
   done
 done
 echo "package: $(basename "$deb"); Depends: $(field Depends)"
+
+# The installed renderer finds its drawing part and draws.
+if [ "$has_render" = 1 ]; then
+  QT_QPA_PLATFORM=offscreen "$root/usr/bin/qktplot-render" -o "$work/rendered.png" "$samples/c1s_narrow.dat" \
+    >"$work/render.log" 2>&1 || fail "the installed qktplot-render failed: $(cat "$work/render.log")"
+  [ -s "$work/rendered.png" ] || fail "the installed qktplot-render wrote no picture"
+fi
 
 # The installed program, started from the scratch root with three installed samples.
 x_session_start "$work"

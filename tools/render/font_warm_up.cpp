@@ -1,12 +1,21 @@
 #include "font_warm_up.h"
 
-#include <fontconfig/fontconfig.h>
+#include <dlfcn.h>
 
 namespace qkt::render {
 
-// FcInit loads the configuration once for the process (it is safe on any
-// thread); Qt's own call then finds it loaded. A configuration that cannot be
-// loaded is Qt's to report, as without this.
-FontConfigurationWarmUp::FontConfigurationWarmUp() : thread_([] { static_cast<void>(FcInit()); }) {}
+// The font configuration library is the one Qt's GUI library loads: opened
+// here on this thread, it costs the program's start nothing (the program does
+// not link it), and FcInit loads the configuration once for the process (it
+// is safe on any thread), so that Qt's own call finds it loaded. Where there
+// is no such library, Qt does without it, and so does this.
+FontConfigurationWarmUp::FontConfigurationWarmUp()
+    : thread_([] {
+        void* const library = ::dlopen("libfontconfig.so.1", RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr) return;
+        using Init = int (*)();
+        if (const auto init = reinterpret_cast<Init>(::dlsym(library, "FcInit"))) static_cast<void>(init());
+        // Kept open: the configuration it loaded is Qt's from now on.
+      }) {}
 
 }  // namespace qkt::render

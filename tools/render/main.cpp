@@ -1,32 +1,64 @@
 // qktplot-render: draws the plot window's picture of spectrum files (or the
 // geometry view of one) without a display and writes it to a picture file.
+// This part needs only Qt's core library; it starts the work that the
+// arguments fix (the font configuration, the files' curves) on threads of its
+// own and then loads the drawing part (see drawing.h).
+#include <dlfcn.h>
+#include <unistd.h>
+
 #include <QFile>
-#include <QGuiApplication>
 #include <cstdio>
+#include <string>
 
 #include "curve_preparer.h"
+#include "drawing.h"
 #include "font_warm_up.h"
 #include "render_job.h"
 #include "render_options.h"
 
 namespace {
 
+using namespace qkt::render;
+
 void WriteErr(const QString& text) {
   const QByteArray bytes = text.toUtf8();
   std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stderr);
 }
 
-// Standard error carries the renderer's own messages. Qt's notes about the
-// desktop session (no runtime folder on a headless machine, for one) are not
-// about the run and stay out; its critical and fatal messages still show.
-void QtMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
-  if (type == QtCriticalMsg || type == QtFatalMsg) WriteErr(message + u'\n');
+// The folder of this program's file.
+std::string ProgramFolder() {
+  std::string path(4096, '\0');
+  const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size());
+  if (length <= 0 || static_cast<std::size_t>(length) >= path.size()) return ".";
+  path.resize(static_cast<std::size_t>(length));
+  return path.substr(0, path.rfind('/'));
+}
+
+// Loads the drawing part: beside the program, else where it is installed.
+// Returns its entry point, or nullptr with the reason in `error`.
+DrawingEntry LoadDrawing(QString& error) {
+  const std::string folder = ProgramFolder();
+  for (const std::string& candidate :
+       {folder + '/' + kDrawingModuleName, folder + '/' + QKT_DRAWING_MODULE_FROM_PROGRAM + '/' + kDrawingModuleName}) {
+    if (::access(candidate.c_str(), F_OK) != 0) continue;
+    // Kept loaded until the process ends.
+    void* const module = ::dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (module == nullptr) {
+      error = QString::fromLocal8Bit(::dlerror());
+      return nullptr;
+    }
+    if (void* const entry = ::dlsym(module, kDrawingEntryName)) return reinterpret_cast<DrawingEntry>(entry);
+    error = QString::fromLocal8Bit(::dlerror());
+    return nullptr;
+  }
+  error = QStringLiteral("%1 is neither beside the program nor in %2")
+              .arg(QString::fromLatin1(kDrawingModuleName), QFile::decodeName((folder + '/' + QKT_DRAWING_MODULE_FROM_PROGRAM).c_str()));
+  return nullptr;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  using namespace qkt::render;
   QStringList arguments;
   for (int i = 1; i < argc; ++i) arguments.append(QFile::decodeName(argv[i]));
   RenderOptions options;
@@ -43,18 +75,18 @@ int main(int argc, char** argv) {
   }
 
   // The font configuration is loaded, and the files are read and their curves
-  // worked out, on threads of their own while this one starts Qt: everything
-  // they need is known from the arguments.
+  // worked out, on threads of their own while this one loads the drawing part
+  // and starts Qt: everything they need is known from the arguments.
   FontConfigurationWarmUp fonts;
   CurvePreparer prepared(options);
-
-  // No display is needed; an explicit platform choice is respected.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  qInstallMessageHandler(QtMessages);
-  // Qt sees only the program name, so no argument can change how Qt runs.
-  int qt_argc = 1;
-  char* qt_argv[] = {argv[0], nullptr};
-  const QGuiApplication application(qt_argc, qt_argv);
-  fonts.Wait();
-  return RunRender(options, &prepared);
+  QString error;
+  const DrawingEntry draw = LoadDrawing(error);
+  if (draw == nullptr) {
+    WriteErr(QStringLiteral("qktplot-render: cannot load the drawing part: %1\n").arg(error));
+    return kExitFailed;
+  }
+  const DrawingRequest request{&options, &prepared,
+                               [](void* warm_up) { static_cast<FontConfigurationWarmUp*>(warm_up)->Wait(); }, &fonts,
+                               argv[0]};
+  return draw(&request);
 }
