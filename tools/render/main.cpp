@@ -79,6 +79,7 @@ int main(int argc, char** argv) {
   // and starts Qt: everything they need is known from the arguments.
   FontConfigurationWarmUp fonts;
   CurvePreparer prepared(options);
+  fonts.WaitForLibrary();
   QString error;
   const DrawingEntry draw = LoadDrawing(error);
   if (draw == nullptr) {
