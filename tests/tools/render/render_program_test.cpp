@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QFile>
 #include <QProcess>
 
 #include "platform/file_system.h"
@@ -241,6 +242,27 @@ TEST_F(RenderProgram, NeedsNoDisplay) {
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.err, "");
   ExpectSamePicture(out, CoreDrawing({green_}, {913, 645}, {"0", "1.0", "0", "1.0"}));
+}
+
+// The program loads its drawing part from beside itself or from its installed
+// place; without it the run ends with a message, and help needs no drawing.
+TEST_F(RenderProgram, WithoutItsDrawingPartTheRunEndsWithStatusTwo) {
+  const QString alone = dir_.Path("qktplot-render");
+  ASSERT_TRUE(QFile::copy(QStringLiteral(QKT_RENDER_PROGRAM), alone));
+  const QString out = dir_.Path("out.png");
+  QProcess process;
+  process.start(alone, {"-o", out, green_});
+  ASSERT_TRUE(process.waitForFinished(60000));
+  EXPECT_EQ(process.exitCode(), 2);
+  const QString err = QString::fromUtf8(process.readAllStandardError());
+  EXPECT_TRUE(err.startsWith(QStringLiteral("qktplot-render: cannot load the drawing part: qktplot-render-drawing.so is "
+                                            "neither beside the program nor in ")))
+      << err.toStdString();
+  EXPECT_FALSE(QFile::exists(out));
+  process.start(alone, {"--help"});
+  ASSERT_TRUE(process.waitForFinished(60000));
+  EXPECT_EQ(process.exitCode(), 0);
+  EXPECT_TRUE(QString::fromUtf8(process.readAllStandardOutput()).contains(QStringLiteral("--each")));
 }
 
 TEST_F(RenderProgram, FormatErrorPrintsTheMessagesFirstLine) {
