@@ -1,6 +1,5 @@
 // The plot commands over a scripted host: the order of their steps, PlotCount
 // and AddToPlotPending, and a list that changes while a command lets events run.
-#include "plot/plot_state.h"
 #include "plot/plot_commands.h"
 
 #include <QItemSelectionModel>
@@ -14,12 +13,17 @@
 #include "platform/errors.h"
 #include "platform/plot_surface.h"
 #include "plot/plot_rendering.h"
+#include "plot/plot_state.h"
 #include "plot/spectrum_reader.h"
 #include "plot/view_parameters.h"
+#include "tests/support/fake_desktop.h"
+#include "tests/support/picture_colours.h"
 #include "tests/support/test_files.h"
 
 namespace qkt {
 namespace {
+
+using test::LegendColourAt;
 
 // A spectrum file: a header and the counts, one per line.
 QByteArray Spectrum(const char* header, std::initializer_list<int> counts) {
@@ -72,52 +76,17 @@ class FakeHost final : public PlotCommandHost {
   }
 };
 
-// Records the messages and answers each with a script.
-class ScriptedDesktop final : public Desktop {
- public:
-  std::vector<QString> messages;
-  std::function<void()> during_message;
-  MessageAnswer ShowMessage(const MessageRequest& request) override {
-    messages.push_back(request.text);
-    if (during_message) during_message();
-    return MessageAnswer::Cancel;
-  }
-  void OpenDocument(const QString&) override {}
-};
-
-// The curve colour of the legend text at the n-th slot of a 645-pixel-high
-// picture: the one curve colour found there exactly (text edges are blended
-// with the white background), or nothing when the slot holds none.
-std::optional<Colour> LegendColourAt(const PlotSurface& surface, int n) {
-  const QImage& image = surface.Bitmap();
-  const int top = 25 + 15 * n;
-  std::optional<Colour> found;
-  for (int y = top; y < top + 12; ++y) {
-    for (int x = 200; x < 300; ++x) {
-      for (std::int32_t k = 0; k < 7; ++k) {
-        const Colour colour = CurveColourFor(k);
-        if (image.pixel(x, y) != colour.Argb()) continue;
-        if (found && *found != colour) return std::nullopt;
-        found = colour;
-      }
-    }
-  }
-  return found;
-}
-
 class PlotCommandsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetSharedState();
-    previous_desktop_ = InstallDesktop(&desktop_);
   }
-  void TearDown() override { InstallDesktop(previous_desktop_); }
 
   QString File(const QString& name) { return dir_.Write(name, Spectrum("100 10 -5 4", {1400, 2800, 700})); }
 
   test::ScratchDir dir_;
-  ScriptedDesktop desktop_;
-  Desktop* previous_desktop_ = nullptr;
+  test::FakeDesktop desktop_;
+  ScopedDesktop installed_{&desktop_};
   FakeHost host_;
 };
 

@@ -1,6 +1,5 @@
 // Drawing the picture: blanking, the frame, and files as curves with legend
 // entries, with data-format errors reported through the desktop.
-#include "plot/plot_state.h"
 #include "plot/plot_rendering.h"
 
 #include <gtest/gtest.h>
@@ -16,9 +15,11 @@
 #include "platform/desktop.h"
 #include "platform/errors.h"
 #include "platform/plot_surface.h"
+#include "plot/plot_state.h"
 #include "plot/spectrum_reader.h"
 #include "tests/plot/printers.h"
 #include "tests/support/canvas.h"
+#include "tests/support/fake_desktop.h"
 #include "tests/support/platform_error.h"
 #include "tests/support/printers.h"
 #include "tests/support/test_files.h"
@@ -31,26 +32,11 @@ using test::ErrorOf;
 using test::Pixel;
 using test::ScratchDir;
 
-// Answers message boxes with a set answer and records what it was asked.
-class FakeDesktop final : public Desktop {
- public:
-  MessageAnswer ShowMessage(const MessageRequest& request) override {
-    messages.push_back(request);
-    descriptors_at_message.push_back(OpenDescriptors());
-    return answer;
-  }
-  void OpenDocument(const QString& path) override { opened.push_back(path); }
-
-  static int OpenDescriptors() {
-    return static_cast<int>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
-                                          std::filesystem::directory_iterator()));
-  }
-
-  MessageAnswer answer = MessageAnswer::Cancel;
-  std::vector<MessageRequest> messages;
-  std::vector<int> descriptors_at_message;
-  std::vector<QString> opened;
-};
+// How many file descriptors the process has open.
+int OpenDescriptors() {
+  return static_cast<int>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                                        std::filesystem::directory_iterator()));
+}
 
 // The pixels (x, first) .. (x, last).
 std::vector<std::string> Column(int x, int first, int last) {
@@ -65,19 +51,20 @@ const QRect kCurveArea(0, 300, 913, 345);
 class PlotRendering : public testing::Test {
  protected:
   void SetUp() override {
-    previous_desktop_ = InstallDesktop(&desktop_);
     ResetSharedState();
+    // The descriptors open while each message shows: the file must be closed by then.
+    desktop_.during_message = [this] { descriptors_at_message_.push_back(OpenDescriptors()); };
   }
-  void TearDown() override { InstallDesktop(previous_desktop_); }
 
   QString File(const QByteArray& bytes) { return dir_.Write(QStringLiteral("f%1.dat").arg(files_++), bytes); }
 
-  FakeDesktop desktop_;
+  test::FakeDesktop desktop_;
+  ScopedDesktop installed_{&desktop_};
+  std::vector<int> descriptors_at_message_;
   ScratchDir dir_;
   const TViewParameters defaults_{};
 
  private:
-  Desktop* previous_desktop_ = nullptr;
   int files_ = 0;
 };
 
@@ -238,7 +225,7 @@ TEST_F(PlotRendering, FormatErrorMessageText) {
 TEST_F(PlotRendering, FormatErrorKeepsThePointsDrawn) {
   Canvas canvas;
   const QString path = File("h\r\n12.5\r\n7\r\n");
-  const int descriptors = FakeDesktop::OpenDescriptors();
+  const int descriptors = OpenDescriptors();
   PlotFile(canvas.surface, defaults_, path, 0);
   // The segment to the first count, 12 (row 624), stays.
   EXPECT_EQ(canvas.PixelsOf(colours::kGreen, kCurveArea), Column(10, 595, 623));
@@ -251,18 +238,18 @@ TEST_F(PlotRendering, FormatErrorKeepsThePointsDrawn) {
   EXPECT_EQ(message.default_answer, MessageAnswer::Ok);
   EXPECT_TRUE(desktop_.opened.empty());  // answered Cancel
   // The file is closed before the user is asked, and stays closed.
-  EXPECT_EQ(desktop_.descriptors_at_message[0], descriptors);
-  EXPECT_EQ(FakeDesktop::OpenDescriptors(), descriptors);
+  EXPECT_EQ(descriptors_at_message_[0], descriptors);
+  EXPECT_EQ(OpenDescriptors(), descriptors);
 }
 
 TEST_F(PlotRendering, AnsweringOkOpensTheFile) {
-  desktop_.answer = MessageAnswer::Ok;
+  desktop_.default_answer = MessageAnswer::Ok;
   Canvas canvas;
   const QString path = File("h\r\n1,000\r\n");
   PlotFile(canvas.surface, defaults_, path, 3);
   ASSERT_EQ(desktop_.messages.size(), 1U);
   EXPECT_EQ(desktop_.messages[0].text, FormatErrorMessage(path, 2));
-  EXPECT_EQ(desktop_.opened, std::vector<QString>{path});
+  EXPECT_EQ(desktop_.opened, QStringList{path});
 }
 
 TEST_F(PlotRendering, UnreadableFileDrawsThePreviousHeader) {
@@ -301,13 +288,13 @@ TEST_F(PlotRendering, LongHeaderLineReportsOrdinalOne) {
 TEST_F(PlotRendering, HeightHundredFailsBeforeTheLegend) {
   Canvas canvas({913, 100});
   ClearSurface(canvas.surface);
-  const int descriptors = FakeDesktop::OpenDescriptors();
+  const int descriptors = OpenDescriptors();
   EXPECT_EQ(ErrorOf([&] { PlotFile(canvas.surface, defaults_, File("header\r\n5\r\n"), 2); }), "Division by zero");
   EXPECT_EQ(SharedState().HeaderLine, "header");  // read before the failure
   EXPECT_EQ(canvas.surface.FontColour(), colours::kPurple);
   EXPECT_TRUE(canvas.InkBox(canvas.surface.Bitmap().rect()).isEmpty());
   EXPECT_TRUE(desktop_.messages.empty());
-  EXPECT_EQ(FakeDesktop::OpenDescriptors(), descriptors);
+  EXPECT_EQ(OpenDescriptors(), descriptors);
 }
 
 TEST_F(PlotRendering, FrameAfterACurveIsBlackAgain) {
