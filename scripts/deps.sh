@@ -6,7 +6,7 @@ need=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-qpa-p
       fonts-noto-cjk fonts-dejavu-core)
 mode=${1:-test}
 if [ "$mode" = test ] || [ "$mode" = bench ]; then
-  need+=(libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick clang libclang-rt-14-dev
+  need+=(libgtest-dev libbenchmark-dev xvfb xauth openbox wmctrl xdotool x11-utils imagemagick clang libclang-rt-14-dev
         python3 desktop-file-utils)
 fi
 if [ "$mode" != run ]; then

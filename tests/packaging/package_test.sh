@@ -4,9 +4,10 @@
 # Depends covers every library the packaged programs load, unpacks it with
 # dpkg-deb -x into a scratch root, checks the installed files and (for a
 # Release build) that the programs carry Debian's hardening, then starts the
-# installed program from that root on a virtual X server, adds three installed
-# samples through its open dialog, plots them and checks the curves in a
-# screenshot. Skipped (77) only when a tool it needs is not installed.
+# installed program from that root on a virtual X server with a window
+# manager, adds three installed samples through its open dialog, plots them
+# and checks the curves in a screenshot. Skipped (77) only when a tool it
+# needs is not installed.
 # Usage: package_test.sh CPACK CPACK_CONFIG PIXEL_COUNT SOURCE_DIR HAS_RENDER PYTHON BUILD_TYPE
 set -euo pipefail
 cpack=$1
@@ -17,7 +18,7 @@ has_render=$5
 python=$6
 build_type=$7
 
-for tool in dpkg-deb dpkg-shlibdeps readelf Xvfb xdotool xprop import; do
+for tool in dpkg-deb dpkg-shlibdeps readelf Xvfb openbox xdotool xprop xwininfo import; do
   if ! command -v "$tool" >/dev/null; then
     echo "SKIP: $tool is not installed (scripts/deps.sh test installs it)"
     exit 77
