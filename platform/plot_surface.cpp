@@ -42,6 +42,13 @@ int PixelSizeOfPoints(int points) {
   return std::max(1, static_cast<int>(std::lround(points * 96.0 / 72.0)));
 }
 
+QFont TextFont(int points) {
+  QFont font(QStringLiteral("Sans Serif"));
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(PixelSizeOfPoints(points));
+  return font;
+}
+
 }  // namespace
 
 PlotSurface::PlotSurface(SizeSource control_size) : control_size_(std::move(control_size)) {}
@@ -155,9 +162,7 @@ void PlotSurface::TextOut(int x, int y, const QString& text) {
   // Texts right of or below the bitmap are skipped before the font is built:
   // a very wide picture has a tick label for every 87 columns.
   if (image_.isNull() || text.isEmpty() || x >= width_ || y >= height_) return;
-  QFont font(QStringLiteral("Sans Serif"));
-  font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(PixelSizeOfPoints(font_points_));
+  const QFont font = TextFont(font_points_);
   const QFontMetrics metrics(font);
   const int width = metrics.horizontalAdvance(text);
   const int height = metrics.height();
@@ -170,6 +175,10 @@ void PlotSurface::TextOut(int x, int y, const QString& text) {
   painter.setPen(QColor(font_colour_.r, font_colour_.g, font_colour_.b));
   painter.drawText(x, y + metrics.ascent(), text);
   NoteChange();
+}
+
+int PlotSurface::TextWidth(const QString& text) const {
+  return QFontMetrics(TextFont(font_points_)).horizontalAdvance(text);
 }
 
 // Pixel centres (x + 0.5, y + 0.5) inside the ellipse inscribed in the box are

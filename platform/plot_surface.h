@@ -87,6 +87,8 @@ class PlotSurface {
   // Writes `text` with its top-left corner at (x, y), in the font colour on
   // an opaque background of the brush colour.
   void TextOut(int x, int y, const QString& text);
+  // The width of the background box TextOut gives `text` in the current font.
+  int TextWidth(const QString& text) const;
   // The ellipse inscribed in the box (same convention as FillRect), outlined
   // with the pen and filled with the brush.
   void Ellipse(int left, int top, int right, int bottom);

@@ -96,7 +96,12 @@ void PlotFrame(PlotSurface& surface, const TViewParameters& parameters) {
   const QPoint origin(mapping.CurveStart().x(), mapping.MapY(0));
   surface.MoveTo(origin.x(), origin.y());
   surface.LineTo(surface.ControlWidth(), origin.y());
-  for (const TickLabel& label : mapping.TickLabels()) {
+  // The labels can show only in the bitmap's columns (a null bitmap has none).
+  const int columns = surface.Bitmap().width();
+  const TickLabelWidths widths =
+      columns > 0 ? MeasureTickLabelWidths([&surface](const QString& text) { return surface.TextWidth(text); })
+                  : TickLabelWidths{};
+  for (const TickLabel& label : mapping.TickLabels(widths, columns)) {
     surface.TextOut(label.position.x(), label.position.y(), label.text);
   }
 }
