@@ -7,6 +7,13 @@
 // In the default mode each byte below 0xF0 stands for one character of the
 // numbers' alphabet and 0xF0..0xFE take the next two bytes as a code unit, so
 // that most inputs look like numbers and the rest like anything at all.
+//
+// A conversion that fails throws, and a throw costs more than all the rest of
+// a run. So on most inputs a text is converted alone only when
+// TakeViewParameters converts it too (it is not empty and comes before the
+// first failure) and the reference grammar takes it; a text the grammar
+// refuses counts as failing there. On a drawn share of the inputs every text
+// is converted alone, refused or not.
 #include <QString>
 #include <array>
 #include <cerrno>
@@ -18,6 +25,7 @@
 #include <optional>
 #include <string>
 
+#include "fuzz/input_draws.h"
 #include "platform/errors.h"
 #include "platform/number_conversion.h"
 #include "plot/view_parameters.h"
@@ -120,8 +128,7 @@ QString Expected(const char* message, const QString& text) { return QString::fro
 
 // One zoom text: StrToFloat against strtod, then ToSingle against strtof.
 // Returns the single it gives, or nothing when either step throws.
-std::optional<float> CheckZoom(const QString& text, char16_t separator) {
-  const std::optional<std::string> ascii = RealAscii(text, separator);
+std::optional<float> CheckZoom(const QString& text, const std::optional<std::string>& ascii) {
   double got = 0.0;
   try {
     got = qkt::StrToFloat(text);
@@ -165,12 +172,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   qkt::SetDecimalSeparator(QChar(separator));
   const std::array<QString, 4> texts = Texts(data + 1, size - 1, (data[0] & 2) != 0);
 
-  // Each text alone, through the conversion of its field.
+  // Each text alone, through the conversion of its field (all of them when
+  // drawn), up to the first failure; nothing in `fields` stands for a failure.
+  const bool all_alone = qkt::fuzz::InputDraws(data, size).OneIn(8);
   std::array<std::optional<double>, 4> fields;
+  bool failed_before = false;
   for (std::size_t i = 0; i < texts.size(); ++i) {
     const QString& text = texts[i];
-    if (i % 2 == 0) {
-      const std::optional<std::int32_t> want = ReferenceInt(text);
+    if (!all_alone && (failed_before || text.isEmpty())) continue;
+    const bool integer = i % 2 == 0;
+    const std::optional<std::int32_t> want = integer ? ReferenceInt(text) : std::nullopt;
+    const std::optional<std::string> ascii = integer ? std::nullopt : RealAscii(text, separator);
+    if (!all_alone && !want.has_value() && !ascii.has_value()) {
+      failed_before = true;  // refused by the grammar; TakeViewParameters must stop here
+      continue;
+    }
+    if (integer) {
       try {
         const std::int32_t got = qkt::StrToInt(text);
         Check(want.has_value() && *want == got, "StrToInt differs from strtoll", text);
@@ -179,9 +196,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(!want.has_value(), "an integer was refused", text);
         Check(error.Message() == Expected(qkt::messages::kInvalidInteger, text), "integer error message", text);
       }
-    } else if (const std::optional<float> zoom = CheckZoom(text, separator)) {
+    } else if (const std::optional<float> zoom = CheckZoom(text, ascii)) {
       fields[i] = static_cast<double>(*zoom);
     }
+    if (!text.isEmpty() && !fields[i].has_value()) failed_before = true;
   }
 
   // All four together: fields up to the first failure change, the rest keep their values.
