@@ -2,8 +2,9 @@
 // against a plain reading of the same bytes held in memory.
 //
 // Input: one byte that picks the reader's buffer size (small ones make every
-// position a refill boundary) and how the counts are read (one by one, or with
-// SkipSamples after a few), then the file's bytes.
+// position a refill boundary) and how the counts are read (one by one and in
+// bulk by turns, or one by one with SkipSamples after a few), then the file's
+// bytes.
 //
 // Each refill is a read from the file, a system call that costs more than
 // the reading itself. So a text of more than 64 bytes gets a buffer of at
@@ -151,7 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t buffer_size = size_choice == 0x3F ? qkt::kReadBufferSize : 2 + size_choice;
   const std::size_t refills = draws.OneIn(32) ? 64 : 4;
   if (length > 64) buffer_size = std::max(buffer_size, (length + refills - 1) / refills);
-  constexpr std::int64_t kOneByOne[] = {-1, 0, 1, 5};  // -1: never skip
+  constexpr std::int64_t kOneByOne[] = {-1, 0, 1, 5};  // -1: never skip, and read in bulk by turns
   const std::int64_t one_by_one = kOneByOne[data[0] >> 6];
   const QString& path = file.Hold(data + 1, length);
   const char* const bytes = reinterpret_cast<const char*>(data + 1);
@@ -213,6 +214,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       Check(last == expected_last, "the last count skipped");
       Check(reader.NextSample(ordinal + skipped + 1).kind == got.kind, "a finished reader changed its answer");
       break;
+    }
+    if (one_by_one < 0 && ordinal % 2 == 0) {
+      // A batch of up to a few dozen counts in bulk, where the reader can.
+      qkt::CountKey keys[40];
+      qkt::CountKey smallest = 0;
+      qkt::CountKey largest = 0;
+      const std::size_t capacity = 1 + static_cast<std::size_t>(ordinal % 40);
+      const std::size_t taken = reader.TakeCountKeys(keys, capacity, smallest, largest);
+      Check(taken <= capacity, "more counts in bulk than room for them");
+      qkt::CountKey low = 0;
+      qkt::CountKey high = 0;
+      for (std::size_t i = 0; i < taken; ++i) {
+        const qkt::SampleResult expected = ReferenceCount(text, failed, at_end, ordinal);
+        Check(expected.kind == qkt::SampleResult::Kind::Sample, "a count in bulk where there is none");
+        Check(qkt::CountOfKey(keys[i]) == expected.value, "a count in bulk");
+        Check(qkt::KeyOfCount(expected.value) == keys[i], "the key of a count in bulk");
+        low = std::min(low, keys[i]);
+        high = std::max(high, keys[i]);
+        ++ordinal;
+      }
+      Check(smallest == low && largest == high, "least or greatest key in bulk");
     }
     const qkt::SampleResult got = reader.NextSample(ordinal);
     const qkt::SampleResult expected = ReferenceCount(text, failed, at_end, ordinal);

@@ -81,6 +81,19 @@ void PlotSurface::FillRect(int left, int top, int right, int bottom) {
   NoteChange();
 }
 
+void PlotSurface::PaintColumn(int x, int top, int bottom) {
+  EnsureBitmap();
+  if (x < 0 || x >= width_) return;
+  const int first = std::max(top, 0);
+  const int last = std::min(bottom, height_ - 1);
+  if (first > last) return;
+  const std::uint32_t colour = pen_.Argb();
+  std::uint32_t* const pixels = Row(0) + x;
+  const std::int64_t stride = image_.bytesPerLine() / static_cast<qsizetype>(sizeof(std::uint32_t));
+  for (std::int64_t y = first; y <= last; ++y) pixels[y * stride] = colour;
+  NoteChange();
+}
+
 // The line's pixels are, for each step i = 0 .. n-1 of its major axis (x when
 // |dx| >= |dy|), the major coordinate start + i and the minor coordinate
 // start + floor((2*i*a + b) / (2*b)), with a and b the minor and major lengths.

@@ -116,6 +116,38 @@ PlotMapping::PlotMapping(const TViewParameters& parameters, int width, int heigh
       x_factor_(static_cast<double>(parameters.XZoom)),
       y_factor_(static_cast<double>(parameters.YZoom)) {}
 
+// MapX is monotonic in the channel, so one channel on each side of a column
+// edge settles it. A first guess from the real-valued edge is usually right;
+// galloping and bisection from it need nothing but the monotony.
+std::int64_t PlotMapping::NextColumnChannel(std::int64_t channel) const {
+  const std::int32_t column = MapX(channel);
+  const auto same = [this, column](std::int64_t k) { return MapX(k) == column; };
+  if (channel >= kLastChannel || same(kLastChannel)) return kNoChannel;
+  const double edge = static_cast<double>(column) + XDirection();
+  const double estimate = (edge - x0_) / (x_factor_ * kChannelsPerPixel);
+  std::int64_t lo = channel;  // in the column
+  std::int64_t hi = kLastChannel;  // beyond it
+  if (estimate > static_cast<double>(channel) && estimate < static_cast<double>(kLastChannel)) {
+    const auto guess = std::max(channel + 1, static_cast<std::int64_t>(std::ceil(estimate)));
+    if (same(guess)) {
+      lo = guess;
+      for (std::int64_t step = std::max<std::int64_t>(guess - channel, 1);; step *= 2) {
+        hi = lo <= kLastChannel - step ? lo + step : kLastChannel;
+        if (!same(hi)) break;
+        lo = hi;
+      }
+    } else {
+      if (same(guess - 1)) return guess;
+      hi = guess;
+    }
+  }
+  while (hi - lo > 1) {
+    const std::int64_t middle = lo + (hi - lo) / 2;
+    (same(middle) ? lo : hi) = middle;
+  }
+  return hi;
+}
+
 QPoint PlotMapping::CurveStart() const {
   return {Saturate(std::int64_t{parameters_.XShift} + 10),
           Saturate(std::int64_t{height_} - 50 - parameters_.YShift)};

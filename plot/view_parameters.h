@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "platform/number_conversion.h"
@@ -72,6 +73,15 @@ class PlotMapping {
   std::int32_t MapY(std::int32_t count) const {
     return TruncSaturated(y0_ - (static_cast<double>(count) * y_factor_) * kCountsPerPixel);
   }
+  // Which way the columns run with the channel: 1 for a positive XZoom, -1
+  // for a negative one, 0 for a zoom of 0 (every channel in column X0).
+  int XDirection() const { return x_factor_ > 0.0 ? 1 : x_factor_ < 0.0 ? -1 : 0; }
+  // The first channel after `channel` whose column differs from its column,
+  // or kNoChannel when none up to kLastChannel does (a zoom of 0, or columns
+  // saturated at the end of the 32-bit range).
+  std::int64_t NextColumnChannel(std::int64_t channel) const;
+  static constexpr std::int64_t kLastChannel = std::int64_t{1} << 62;
+  static constexpr std::int64_t kNoChannel = std::numeric_limits<std::int64_t>::max();
   // (X0, H - 50 - YShift): where every curve starts.
   QPoint CurveStart() const;
   // The tick labels of the rule that show in columns 0 .. columns - 1 of the
