@@ -2,7 +2,7 @@
 // inside the events that running plot commands let through (queued events and
 // the data-format message box). After each step: the list is sorted and holds
 // exactly what was added and not deleted, PlotCount is in range, the picture
-// kept the size of its first drawing. The seed is printed; QKT_STRESS_SEED,
+// has a size that its control has had (each new picture takes the control's size). The seed is printed; QKT_STRESS_SEED,
 // QKT_STRESS_STEPS and QKT_STRESS_SECONDS override seed, step count and time.
 #include <QElapsedTimer>
 #include <QMetaObject>
@@ -134,8 +134,10 @@ class Stress {
              qPrintable(QStringLiteral("PlotCount %1 outside [0, %2]").arg(ListWindow()->PlotCount).arg(visit_bound_)));
     const PlotSurface& surface = PlotWin()->picture->Surface();
     if (surface.HasBitmap()) {
-      if (!bitmap_size_) bitmap_size_ = surface.Bitmap().size();
-      QCOMPARE(surface.Bitmap().size(), *bitmap_size_);
+      QVERIFY2(std::find(control_sizes_.begin(), control_sizes_.end(), surface.Bitmap().size()) != control_sizes_.end(),
+               qPrintable(QStringLiteral("a picture of %1 x %2, a size the control never had")
+                              .arg(surface.Bitmap().width())
+                              .arg(surface.Bitmap().height())));
     }
   }
 
@@ -293,7 +295,11 @@ class Stress {
         break;
       }
       case kResize:
-        PlotWin()->resize(Pick({300, 640, 929, 1200}), Pick({200, 400, 670, 900}));
+        // From below the window's minimum size (which it keeps) to larger than at start.
+        PlotWin()->resize(Pick({300, 900, 929, 1200}), Pick({100, 175, 400, 670, 900}));
+        // The picture fills the window below the 25-pixel panel (laid out
+        // when a hidden window is next shown).
+        control_sizes_.push_back(PlotWin()->size() - QSize(0, 25));
         break;
       case kClose:
         Pick<QWidget*>({PlotWin(), GeometryView()})->close();
@@ -325,7 +331,7 @@ class Stress {
   std::vector<QString> model_;  // captions expected in the list, in any order
   qint64 added_total_ = 0;
   std::int32_t visit_bound_ = 0;
-  std::optional<QSize> bitmap_size_;
+  std::vector<QSize> control_sizes_{QSize(913, 645)};  // the sizes the picture control has had
   int depth_ = 0;
   int queued_ = 0;
   int actions_in_step_ = 0;
