@@ -13,12 +13,12 @@ set size that GNU time reports (for a loop of runs, the largest single run).
 
 Every program draws the same counts as lines into a PNG of 913 x 645 pixels
 (kst2 2.0 has no size option for --png and always writes 1280 x 960). The
-data files start with a header line of four numbers that is not a count:
-each program skips it with its own reader's option where it has one
-(gnuplot `skip 1`, numpy.loadtxt `skiprows=1`, kst2 `-f 1`, veusz
-`ImportFileCSV(rowsignore=1)`); gracebat has none, so it reads each file
-through its own pipe input from `tail -n +2 FILE`, and the shell and tail it
-starts are counted in its time. No program gets prepared data.
+data files start with a header line of four numbers, which the other
+programs would take for data (gracebat cannot skip a line at all: it reads
+four columns and rejects every count after it). So before any timing, a copy
+of each file without its header line, the counts only, one per line, is
+written once for all of them alike, and each reads those copies with its
+plain column reader; qktplot-render reads the original files, header and all.
 """
 
 import argparse
@@ -26,7 +26,6 @@ import datetime
 import os
 import platform
 import random
-import shlex
 import shutil
 import statistics
 import subprocess
@@ -68,7 +67,7 @@ out, files = sys.argv[1], sys.argv[2:]
 fig = plt.figure(figsize=(%d / 100, %d / 100), dpi=100)
 ax = fig.add_subplot()
 for path in files:
-    counts = np.loadtxt(path, skiprows=1, dtype=np.int32, ndmin=1)
+    counts = np.loadtxt(path, dtype=np.int32, ndmin=1)
     ax.plot(counts, linewidth=1)
 fig.savefig(out)
 """ % (WIDTH, HEIGHT)
@@ -79,8 +78,8 @@ class Case:
     shows the runs of another case (the other programs draw the same picture
     of the big file whatever our view is)."""
 
-    def __init__(self, group, label, command=None, out=None, env=None, slow=False, same_as=None):
-        self.group, self.label, self.command = group, label, command
+    def __init__(self, group, label, command=None, inputs=(), out=None, env=None, slow=False, same_as=None):
+        self.group, self.label, self.command, self.inputs = group, label, command, list(inputs)
         self.out, self.env, self.slow, self.same_as = out, env, slow, same_as
 
     @property
@@ -124,34 +123,43 @@ def make_data(folder):
     return big, small
 
 
+def headerless(paths, folder):
+    """Copies of the files without their header line, for the other
+    programs; made once, outside any timing."""
+    os.makedirs(folder, exist_ok=True)
+    copies = []
+    for path in paths:
+        copy = os.path.join(folder, os.path.basename(path))
+        if not os.path.exists(copy) or os.path.getmtime(copy) < os.path.getmtime(path):
+            with open(path, "rb") as source, open(copy + ".new", "wb") as target:
+                source.readline()
+                shutil.copyfileobj(source, target, 1 << 20)
+            os.replace(copy + ".new", copy)
+        copies.append(copy)
+    return copies
+
+
 def gnuplot_command(folder, name, files, out):
     path = os.path.join(folder, name + ".gp")
     with open(path, "w") as script:
         script.write("set terminal png size %d,%d\n" % (WIDTH, HEIGHT))
         script.write("set output '%s'\n" % out)
         script.write("set key off\n")
-        script.write("plot " + ", ".join("'%s' skip 1 using 0:1 with lines" % f for f in files) + "\n")
+        script.write("plot " + ", ".join("'%s' using 0:1 with lines" % f for f in files) + "\n")
     return ["gnuplot", path]
 
 
 def kst_command(files, out):
-    # -P puts every curve in one plot; -f 1 (kept for the files after it)
-    # starts each file's data at its second line, after the header.
-    command = ["kst2", "-P", "P1", "-f", "1"]
+    # -P puts every curve in one plot.
+    command = ["kst2", "-P", "P1"]
     for path in files:
         command += [path, "-y", "1"]
     return command + ["--png", out]
 
 
 def grace_command(files, out):
-    # gracebat cannot skip a line: a header of four numbers makes it read
-    # four columns and reject every count after it. Its pipe input reads the
-    # output of a command (through /bin/sh), and `tail -n +2` leaves out the
-    # header; both run inside the measured process tree.
-    command = ["gracebat", "-hdevice", "PNG", "-printfile", out, "-fixed", str(WIDTH), str(HEIGHT)]
-    for path in files:
-        command += ["-source", "pipe", "tail -n +2 " + shlex.quote(path)]
-    return command
+    # A file of one column is read as counts against their index.
+    return ["gracebat", "-hdevice", "PNG", "-printfile", out, "-fixed", str(WIDTH), str(HEIGHT)] + files
 
 
 def veusz_command(folder, name, files, out):
@@ -160,9 +168,9 @@ def veusz_command(folder, name, files, out):
     path = os.path.join(folder, name + ".vsz")
     with open(path, "w") as doc:
         for i, data in enumerate(files):
-            # rowsignore skips the header line; the standard importer has no
-            # such option and would take its first number for a count.
-            doc.write("ImportFileCSV(%r, delimiter=' ', rowsignore=1, headermode='none', dsprefix='f%d_')\n"
+            # The CSV importer: it reads these files in about 3/4 of the
+            # processor time of veusz's standard importer.
+            doc.write("ImportFileCSV(%r, delimiter=' ', headermode='none', dsprefix='f%d_')\n"
                       % (data, i))
         doc.write("Set('width', '%.2fin')\nSet('height', '%.2fin')\n" % (WIDTH / 100, HEIGHT / 100))
         doc.write("Add('page', name='page1', autoadd=False)\nTo('page1')\n"
@@ -177,17 +185,20 @@ def veusz_command(folder, name, files, out):
 
 
 def peer_case(group, peer, folder, name, files, slow=False):
+    """The case of another program drawing FILES (copies without the header)."""
     out = os.path.join(folder, "%s-%s.png" % (name, peer))
+    env = None
     if peer == "kst2":
-        return Case(group, peer, kst_command(files, out), out, OFFSCREEN, slow)
-    if peer == "gracebat":
-        return Case(group, peer, grace_command(files, out), out, None, slow)
-    if peer == "veusz":
-        return Case(group, peer, veusz_command(folder, name, files, out), out, OFFSCREEN, slow)
-    if peer == "gnuplot":
-        return Case(group, peer, gnuplot_command(folder, name, files, out), out, None, slow)
-    script = os.path.join(folder, "plot.py")
-    return Case(group, peer, ["/usr/bin/python3", script, out] + files, out, None, slow)
+        command, env = kst_command(files, out), OFFSCREEN
+    elif peer == "gracebat":
+        command = grace_command(files, out)
+    elif peer == "veusz":
+        command, env = veusz_command(folder, name, files, out), OFFSCREEN
+    elif peer == "gnuplot":
+        command = gnuplot_command(folder, name, files, out)
+    else:
+        command = ["/usr/bin/python3", os.path.join(folder, "plot.py"), out] + files
+    return Case(group, peer, command, files, out, env, slow)
 
 
 def preread(paths):
@@ -311,35 +322,40 @@ def main():
 
     def ours(group, extra, files, name):
         picture = os.path.join(out, name)
-        return Case(group, OURS, [render] + extra + ["-o", picture] + files, picture)
+        return Case(group, OURS, [render] + extra + ["-o", picture] + files, files, picture)
 
-    inputs = {"big": [big], "all": [big], "few": few, "start": [], "each": small}
+    def wc(group, files):
+        return Case(group, "wc -l", ["wc", "-l"] + files, files)
+
+    # The other programs read copies without the header line.
+    bare_big = headerless([big], os.path.join(data, "headerless"))
+    bare_few = headerless(few, os.path.join(data, "headerless"))
     # The first case of a group is its floor.
     cases = []
     if "big" in groups:
-        cases += [Case("big", "wc -l", ["wc", "-l", big]), ours("big", [], [big], "big.png")]
-        cases += [peer_case("big", p, out, "big", [big], slow=(p == "veusz")) for p in peers]
+        cases += [wc("big", [big]), ours("big", [], [big], "big.png")]
+        cases += [peer_case("big", p, out, "big", bare_big, slow=(p == "veusz")) for p in peers]
     if "all" in groups:
         if "big" in groups:
             cases.append(Case("all", "wc -l", same_as=("big", "wc -l")))
         else:
-            cases.append(Case("all", "wc -l", ["wc", "-l", big]))
+            cases.append(wc("all", [big]))
         cases.append(ours("all", ["--x-zoom", ALL_IN_VIEW_ZOOM], [big], "all.png"))
         for p in peers:
             if "big" in groups:
                 cases.append(Case("all", p, same_as=("big", p)))
             else:
-                cases.append(peer_case("all", p, out, "big", [big], slow=(p == "veusz")))
+                cases.append(peer_case("all", p, out, "big", bare_big, slow=(p == "veusz")))
     if "few" in groups:
-        cases += [Case("few", "wc -l", ["wc", "-l"] + few), ours("few", [], few, "few.png")]
-        cases += [peer_case("few", p, out, "few", few) for p in peers]
+        cases += [wc("few", few), ours("few", [], few, "few.png")]
+        cases += [peer_case("few", p, out, "few", bare_few) for p in peers]
     if "start" in groups:
         cases += [Case("start", "bare Qt GUI application", [os.path.abspath(args.bare)]),
                   ours("start", [], [], "frame.jpg")]
     if "each" in groups:
-        cases += [Case("each", "wc -l", ["wc", "-l"] + small),
-                  Case("each", OURS + " --each", [render, "--each", os.path.join(out, "each")] + small),
-                  Case("each", "1000 × " + OURS, ["bash", "-c", loop, render] + small, slow=True)]
+        cases += [wc("each", small),
+                  Case("each", OURS + " --each", [render, "--each", os.path.join(out, "each")] + small, small),
+                  Case("each", "1000 × " + OURS, ["bash", "-c", loop, render] + small, small, slow=True)]
     runnable = [c for c in cases if not c.same_as]
     slow_runs = {c.key: (args.loop_runs if c.group == "each" else args.slow_runs) for c in runnable if c.slow}
 
@@ -347,7 +363,7 @@ def main():
     # nothing that their quicker cases have not).
     for case in runnable:
         if not case.slow:
-            preread(inputs[case.group])
+            preread(case.inputs)
             measure(case, scratch)
     times = {c.key: [] for c in runnable}
     peaks = {c.key: [] for c in runnable}
@@ -359,7 +375,7 @@ def main():
         for case in order.sample(runnable, len(runnable)):
             if case.slow and run >= slow_runs[case.key]:
                 continue
-            preread(inputs[case.group])
+            preread(case.inputs)
             wall, peak, cpu = measure(case, scratch)
             times[case.key].append(wall)
             peaks[case.key].append(peak)
