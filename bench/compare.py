@@ -23,6 +23,7 @@ plain column reader; qktplot-render reads the original files, header and all.
 
 import argparse
 import datetime
+import json
 import os
 import platform
 import random
@@ -238,10 +239,12 @@ def package_version(package):
     return done.stdout.decode().strip() or "?"
 
 
-def write_chart(path, groups, titles, cases, median, stamp):
+def write_chart(path, groups, titles, cases, median, cpu_median, stamp):
     """Bars of the median wall times of the cases with other programs, one
-    panel a case, on a logarithmic axis, with `wc -l` as a dashed line and
-    each program's time as a multiple of qktplot-render's."""
+    panel a case, on a logarithmic axis, with each program's processor time
+    as a black mark, `wc -l` as a dashed line and each program's time as a
+    multiple of qktplot-render's. On a busy machine the wall time holds the
+    waits for a processor too; the mark shows how much of it was work."""
     import matplotlib
     matplotlib.use("Agg")
     import matplotlib.pyplot as plt
@@ -255,13 +258,16 @@ def write_chart(path, groups, titles, cases, median, stamp):
         seconds = [s for s, _ in rows]
         colours = ["#008000" if label.startswith(OURS) else "#7a8ca3" for _, label in rows]
         ax.barh(range(len(rows)), seconds, color=colours, height=0.65)
+        ax.plot([cpu_median[(group, label)] for _, label in rows], range(len(rows)), linestyle="none",
+                marker="|", markersize=14, markeredgewidth=2, color="black",
+                label="processor time" if ax is axes[0][0] else None)
         ax.set_yticks(range(len(rows)), [label for _, label in rows])
         ax.set_xscale("log")
         ax.xaxis.set_major_formatter(matplotlib.ticker.FuncFormatter(lambda v, _: "%g" % v))
         floor = median[(group, FLOOR[group])]
         ax.axvline(floor, color="#555555", linestyle="--", linewidth=1)
         ax.text(floor, len(rows) - 0.45, " wc -l", color="#555555", fontsize=8, va="bottom")
-        ax.set_xlim(min(seconds + [floor]) / 2, max(seconds) * 12)
+        ax.set_xlim(min(seconds + [floor]) / 2, max(seconds) * 25)
         for y, (s, label) in enumerate(rows):
             ratio = s / ours
             note = "%.3g s" % s if label.startswith(OURS) else \
@@ -271,7 +277,8 @@ def write_chart(path, groups, titles, cases, median, stamp):
         ax.set_xlabel("median wall time, seconds (log scale)", fontsize=8)
         ax.tick_params(labelsize=8)
         ax.set_ylim(-0.6, len(rows) - 0.1)
-    fig.suptitle("One picture, whole process (×: times qktplot-render's)", fontsize=11)
+    fig.suptitle("One picture, whole process (×: wall time as a multiple of qktplot-render's)", fontsize=11)
+    axes[0][0].legend(loc="upper right", fontsize=7, frameon=False)
     fig.text(0.99, 0.01, stamp, ha="right", va="bottom", fontsize=7, color="#555555")
     fig.tight_layout(rect=(0, 0.03, 1, 1))
     os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
@@ -299,12 +306,23 @@ def main():
     parser.add_argument("--peers", default=",".join(PEERS),
                         help="other programs to run, from %s; default all" % ", ".join(PEERS))
     parser.add_argument("--chart", help="write the chart of the cases with other programs to this PNG")
+    parser.add_argument("--replot", action="store_true",
+                        help="measure nothing: print the table and draw the chart of the last run's results")
     parser.add_argument("--work", required=True)
     parser.add_argument("--render", required=True)
     parser.add_argument("--bare", required=True)
     args = parser.parse_args()
     groups = split_list(args.cases, GROUPS, "case")
     peers = split_list(args.peers, PEERS, "program") if args.peers else []
+
+    if args.replot:
+        try:
+            with open(os.path.join(args.work, "results.json")) as saved:
+                results = json.load(saved)
+        except OSError as error:
+            sys.exit("no results of an earlier run: %s" % error)
+        report(results, args.chart)
+        return
 
     data = os.path.join(args.work, "data")
     big, small = make_data(data)
@@ -371,6 +389,7 @@ def main():
     # Each round runs the cases in a new order, so that none always follows a
     # heavy one (such as a program that has just freed a gigabyte).
     order = random.Random(1)
+    loads = [os.getloadavg()[0]]
     for run in range(args.runs):
         for case in order.sample(runnable, len(runnable)):
             if case.slow and run >= slow_runs[case.key]:
@@ -380,24 +399,9 @@ def main():
             times[case.key].append(wall)
             peaks[case.key].append(peak)
             cpus[case.key].append(cpu)
+        loads.append(os.getloadavg()[0])
         print("run %d of %d done" % (run + 1, args.runs), file=sys.stderr)
     shutil.rmtree(scratch, ignore_errors=True)
-
-    def source(case):
-        return case.same_as or case.key
-
-    median = {c.key: statistics.median(times[source(c)]) for c in cases}
-    cpu_median = {c.key: statistics.median(cpus[source(c)]) for c in cases}
-    peak = {c.key: max(peaks[source(c)]) for c in cases}
-    runs_of = {c.key: len(times[source(c)]) for c in cases}
-    big_mb = os.path.getsize(big) / 1e6
-    titles = {
-        "big": "one file of %d counts (%.0f MB), default view" % (BIG_COUNTS, big_mb),
-        "all": "the same file, every count in view (`--x-zoom %s`)" % ALL_IN_VIEW_ZOOM,
-        "few": "%d files of %d counts" % (FEW_FILES, SMALL_COUNTS),
-        "start": "start-up (a picture of the frame, no file)",
-        "each": "%d files of %d counts, one picture each" % (SMALL_FILES, SMALL_COUNTS),
-    }
 
     cpu = platform.processor() or platform.machine()  # the processor's model name, if /proc says it
     try:
@@ -408,13 +412,46 @@ def main():
                     break
     except OSError:
         pass
-    day = datetime.date.today().isoformat()
-    print("Measured %s on %s, %d cores, %s, load average %.1f at the end; median of %d runs (%s)."
-          % (day, cpu, os.cpu_count(), platform.platform(terse=True), os.getloadavg()[0], args.runs,
-             "; ".join("%s in %s: %d" % (c.label, c.group, runs_of[c.key]) for c in runnable
-                       if runs_of[c.key] != args.runs) or "every case"))
+    results = {
+        "day": datetime.date.today().isoformat(), "cpu": cpu, "cores": os.cpu_count(),
+        "platform": platform.platform(terse=True), "loads": loads, "runs": args.runs,
+        "groups": groups, "peers": peers,
+        "versions": {p: package_version(PEER_PACKAGES[p]) for p in peers},
+        "big_mb": os.path.getsize(big) / 1e6,
+        "cases": [{"group": c.group, "label": c.label, "same_as": c.same_as,
+                   "wall": times[c.same_as or c.key], "cpu": cpus[c.same_as or c.key],
+                   "peak": peaks[c.same_as or c.key]} for c in cases],
+    }
+    with open(os.path.join(args.work, "results.json"), "w") as saved:
+        json.dump(results, saved, indent=1)
+    report(results, args.chart)
+
+
+def report(results, chart):
+    """Prints the table and the targets of a run's results and draws the chart."""
+    groups, peers = results["groups"], results["peers"]
+    cases = [Case(c["group"], c["label"], same_as=tuple(c["same_as"]) if c["same_as"] else None)
+             for c in results["cases"]]
+    median = {(c["group"], c["label"]): statistics.median(c["wall"]) for c in results["cases"]}
+    cpu_median = {(c["group"], c["label"]): statistics.median(c["cpu"]) for c in results["cases"]}
+    peak = {(c["group"], c["label"]): max(c["peak"]) for c in results["cases"]}
+    runs_of = {(c["group"], c["label"]): len(c["wall"]) for c in results["cases"]}
+    titles = {
+        "big": "one file of %d counts (%.0f MB), default view" % (BIG_COUNTS, results["big_mb"]),
+        "all": "the same file, every count in view (`--x-zoom %s`)" % ALL_IN_VIEW_ZOOM,
+        "few": "%d files of %d counts" % (FEW_FILES, SMALL_COUNTS),
+        "start": "start-up (a picture of the frame, no file)",
+        "each": "%d files of %d counts, one picture each" % (SMALL_FILES, SMALL_COUNTS),
+    }
+    loads = results["loads"]
+    print("Measured %s on %s, %d cores, %s; load average (1 minute) %.1f to %.1f over the run; median of %d "
+          "runs (%s)."
+          % (results["day"], results["cpu"], results["cores"], results["platform"], min(loads), max(loads),
+             results["runs"],
+             "; ".join("%s in %s: %d" % (c.label, c.group, runs_of[c.key]) for c in cases
+                       if not c.same_as and runs_of[c.key] != results["runs"]) or "every case"))
     if peers:
-        print("Versions: " + ", ".join("%s %s" % (p, package_version(PEER_PACKAGES[p])) for p in peers) + ".")
+        print("Versions: " + ", ".join("%s %s" % (p, results["versions"][p]) for p in peers) + ".")
     print()
     print("| case | program | wall time | processor time | peak memory | × floor | × qktplot-render |")
     print("|---|---|---:|---:|---:|---:|---:|")
@@ -435,13 +472,14 @@ def main():
           "sets their same runs beside qktplot-render drawing every count.")
 
     chart_groups = [g for g in ("big", "all", "few") if g in groups]
-    if args.chart and chart_groups and peers:
-        stamp = "%s, %s, %d cores, medians of %d runs" % (day, cpu, os.cpu_count(), args.runs)
-        write_chart(args.chart, chart_groups, {
+    if chart and chart_groups and peers:
+        stamp = "%s, %s, %d cores, load average %.0f to %.0f, medians of %d runs" % (
+            results["day"], results["cpu"], results["cores"], min(loads), max(loads), results["runs"])
+        write_chart(chart, chart_groups, {
             "big": "84 MB, 14 M counts, default view",
             "all": "84 MB, every count in view",
             "few": "20 files of 8192 counts",
-        }, cases, median, stamp)
+        }, cases, median, cpu_median, stamp)
 
     def check(text, ok):
         print("- %s: %s" % (text, "met" if ok else "MISSED"))
@@ -470,7 +508,6 @@ def main():
         check("--each over 1000 files at least 10 × faster than 1000 runs (%.1f ×)"
               % (median[("each", "1000 × " + OURS)] / each),
               median[("each", "1000 × " + OURS)] >= 10 * each)
-
 
 if __name__ == "__main__":
     main()
