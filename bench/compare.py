@@ -286,6 +286,11 @@ def write_chart(path, groups, titles, cases, median, cpu_median, stamp):
     print("Chart written to %s" % path, file=sys.stderr)
 
 
+def spaced(number):
+    """14 000 000, as the README writes large numbers."""
+    return "{:,}".format(number).replace(",", " ")
+
+
 def split_list(text, allowed, what):
     names = [n for n in text.split(",") if n]
     unknown = [n for n in names if n not in allowed]
@@ -437,7 +442,7 @@ def report(results, chart):
     peak = {(c["group"], c["label"]): max(c["peak"]) for c in results["cases"]}
     runs_of = {(c["group"], c["label"]): len(c["wall"]) for c in results["cases"]}
     titles = {
-        "big": "one file of %d counts (%.0f MB), default view" % (BIG_COUNTS, results["big_mb"]),
+        "big": "one file of %s counts (%.0f MB), default view" % (spaced(BIG_COUNTS), results["big_mb"]),
         "all": "the same file, every count in view (`--x-zoom %s`)" % ALL_IN_VIEW_ZOOM,
         "few": "%d files of %d counts" % (FEW_FILES, SMALL_COUNTS),
         "start": "start-up (a picture of the frame, no file)",
