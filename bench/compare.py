@@ -317,6 +317,8 @@ def main():
     parser.add_argument("--render", required=True)
     parser.add_argument("--bare", required=True)
     args = parser.parse_args()
+    if min(args.runs, args.loop_runs, args.slow_runs) < 1:
+        sys.exit("--runs, --loop-runs and --slow-runs need at least 1")
     groups = split_list(args.cases, GROUPS, "case")
     peers = split_list(args.peers, PEERS, "program") if args.peers else []
 
@@ -472,9 +474,10 @@ def report(results, chart):
                  peak[key], median[key] / base, median[key] / mine))
     print()
     print("Ratios are of wall times. Floor: `wc -l` over the same files; for the start-up, the bare Qt GUI "
-          "application. Processor time is user + system time of the process and its children. The other "
-          "programs show every count of the big file in their default view, so the whole-spectrum case "
-          "sets their same runs beside qktplot-render drawing every count.")
+          "application. Processor time is user + system time of the process and its children.")
+    if "all" in groups and "big" in groups and peers:
+        print("The other programs show every count of the big file in their default view, so the "
+              "whole-spectrum case sets their same runs beside qktplot-render drawing every count.")
 
     chart_groups = [g for g in ("big", "all", "few") if g in groups]
     if chart and chart_groups and peers:
