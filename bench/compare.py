@@ -10,8 +10,11 @@ and draws the cases with other programs as a chart.
 
 Wall time is taken around each process; peak memory is the maximum resident
 set size that GNU time reports (for a loop of runs, the largest single run).
+The runs are kept in WORK/results.json, from which --replot prints the table
+and draws the chart again.
 
-Every program draws the same counts as lines into a PNG of 913 x 645 pixels
+In the cases with other programs, every program draws the same counts as
+lines into a PNG of 913 x 645 pixels
 (kst2 2.0 has no size option for --png and always writes 1280 x 960). The
 data files start with a header line of four numbers, which the other
 programs would take for data (gracebat cannot skip a line at all: it reads
