@@ -10,8 +10,11 @@ and draws the cases with other programs as a chart.
 
 Wall time is taken around each process; peak memory is the maximum resident
 set size that GNU time reports (for a loop of runs, the largest single run).
+The runs are kept in WORK/results.json, from which --replot prints the table
+and draws the chart again.
 
-Every program draws the same counts as lines into a PNG of 913 x 645 pixels
+In the cases with other programs, every program draws the same counts as
+lines into a PNG of 913 x 645 pixels
 (kst2 2.0 has no size option for --png and always writes 1280 x 960). The
 data files start with a header line of four numbers, which the other
 programs would take for data (gracebat cannot skip a line at all: it reads
@@ -286,6 +289,11 @@ def write_chart(path, groups, titles, cases, median, cpu_median, stamp):
     print("Chart written to %s" % path, file=sys.stderr)
 
 
+def spaced(number):
+    """14 000 000, as the README writes large numbers."""
+    return "{:,}".format(number).replace(",", " ")
+
+
 def split_list(text, allowed, what):
     names = [n for n in text.split(",") if n]
     unknown = [n for n in names if n not in allowed]
@@ -312,6 +320,8 @@ def main():
     parser.add_argument("--render", required=True)
     parser.add_argument("--bare", required=True)
     args = parser.parse_args()
+    if min(args.runs, args.loop_runs, args.slow_runs) < 1:
+        sys.exit("--runs, --loop-runs and --slow-runs need at least 1")
     groups = split_list(args.cases, GROUPS, "case")
     peers = split_list(args.peers, PEERS, "program") if args.peers else []
 
@@ -437,7 +447,7 @@ def report(results, chart):
     peak = {(c["group"], c["label"]): max(c["peak"]) for c in results["cases"]}
     runs_of = {(c["group"], c["label"]): len(c["wall"]) for c in results["cases"]}
     titles = {
-        "big": "one file of %d counts (%.0f MB), default view" % (BIG_COUNTS, results["big_mb"]),
+        "big": "one file of %s counts (%.0f MB), default view" % (spaced(BIG_COUNTS), results["big_mb"]),
         "all": "the same file, every count in view (`--x-zoom %s`)" % ALL_IN_VIEW_ZOOM,
         "few": "%d files of %d counts" % (FEW_FILES, SMALL_COUNTS),
         "start": "start-up (a picture of the frame, no file)",
@@ -467,9 +477,10 @@ def report(results, chart):
                  peak[key], median[key] / base, median[key] / mine))
     print()
     print("Ratios are of wall times. Floor: `wc -l` over the same files; for the start-up, the bare Qt GUI "
-          "application. Processor time is user + system time of the process and its children. The other "
-          "programs show every count of the big file in their default view, so the whole-spectrum case "
-          "sets their same runs beside qktplot-render drawing every count.")
+          "application. Processor time is user + system time of the process and its children.")
+    if "all" in groups and "big" in groups and peers:
+        print("The other programs show every count of the big file in their default view, so the "
+              "whole-spectrum case sets their same runs beside qktplot-render drawing every count.")
 
     chart_groups = [g for g in ("big", "all", "few") if g in groups]
     if chart and chart_groups and peers:
