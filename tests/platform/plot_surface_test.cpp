@@ -152,7 +152,9 @@ TEST(PlotSurfaceBitmap, NewPictureOfAnEmptyControl) {
     canvas.surface.StartPicture();
     EXPECT_EQ(canvas.surface.PictureSize(), c.picture);
     EXPECT_EQ(!canvas.surface.Bitmap().isNull(), c.bitmap);
-    if (c.bitmap) EXPECT_EQ(canvas.surface.Bitmap().size(), c.picture);
+    if (c.bitmap) {
+      EXPECT_EQ(canvas.surface.Bitmap().size(), c.picture);
+    }
     canvas.surface.FillRect(INT_MIN, INT_MIN, INT_MAX, INT_MAX);
     canvas.surface.MoveTo(INT_MIN, 0);
     canvas.surface.LineTo(INT_MAX, 5);
