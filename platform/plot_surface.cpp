@@ -42,6 +42,13 @@ int PixelSizeOfPoints(int points) {
   return std::max(1, static_cast<int>(std::lround(points * 96.0 / 72.0)));
 }
 
+QFont TextFont(int points) {
+  QFont font(QStringLiteral("Sans Serif"));
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(PixelSizeOfPoints(points));
+  return font;
+}
+
 }  // namespace
 
 PlotSurface::PlotSurface(SizeSource control_size) : control_size_(std::move(control_size)) {}
@@ -50,6 +57,7 @@ void PlotSurface::CreateBitmap() {
   const QSize size = BitmapSizeFor(control_size_());
   width_ = size.width();
   height_ = size.height();
+  image_ = QImage();  // the earlier bitmap goes before the new one is allocated
   if (width_ > 0 && height_ > 0) {
     image_ = NewBitmapImage(width_, height_);
     if (image_.isNull()) {  // the allocation failed: behave as an empty bitmap
@@ -59,6 +67,30 @@ void PlotSurface::CreateBitmap() {
     }
   }
   created_ = true;
+}
+
+void PlotSurface::StartPicture() {
+  const QSize size = BitmapSizeFor(control_size_());
+  if (created_ && !image_.isNull() && image_.size() == size) {
+    image_.fill(colours::kWhite.Argb());
+  } else {
+    CreateBitmap();
+  }
+  NoteChange();
+}
+
+QPoint PlotSurface::PicturePointAt(QPoint at) const {
+  if (!created_) return at;
+  const QSize control = control_size_();
+  // In 64 bits, as the product of two 32-bit values; a pointer far beyond a
+  // control much smaller than the picture saturates at the 32-bit ends.
+  auto scale = [](int coordinate, int picture_side, int control_side) {
+    if (control_side <= 0) return coordinate;
+    const std::int64_t scaled = std::int64_t{coordinate} * picture_side / control_side;
+    return static_cast<int>(std::clamp<std::int64_t>(scaled, std::numeric_limits<int>::min(),
+                                                     std::numeric_limits<int>::max()));
+  };
+  return {scale(at.x(), width_, control.width()), scale(at.y(), height_, control.height())};
 }
 
 void PlotSurface::FillRect(int left, int top, int right, int bottom) {
@@ -167,9 +199,7 @@ void PlotSurface::TextOut(int x, int y, const QString& text) {
   // Texts right of or below the bitmap are skipped before the font is built:
   // a very wide picture has a tick label for every 87 columns.
   if (image_.isNull() || text.isEmpty() || x >= width_ || y >= height_) return;
-  QFont font(QStringLiteral("Sans Serif"));
-  font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(PixelSizeOfPoints(font_points_));
+  const QFont font = TextFont(font_points_);
   const QFontMetrics metrics(font);
   const int width = metrics.horizontalAdvance(text);
   const int height = metrics.height();
@@ -182,6 +212,10 @@ void PlotSurface::TextOut(int x, int y, const QString& text) {
   painter.setPen(QColor(font_colour_.r, font_colour_.g, font_colour_.b));
   painter.drawText(x, y + metrics.ascent(), text);
   NoteChange();
+}
+
+int PlotSurface::TextWidth(const QString& text) const {
+  return QFontMetrics(TextFont(font_points_)).horizontalAdvance(text);
 }
 
 // Pixel centres (x + 0.5, y + 0.5) inside the ellipse inscribed in the box are

@@ -1,6 +1,5 @@
 // The plot commands over a scripted host: the order of their steps, PlotCount
 // and AddToPlotPending, and a list that changes while a command lets events run.
-#include "plot/plot_state.h"
 #include "plot/plot_commands.h"
 
 #include <QItemSelectionModel>
@@ -14,12 +13,17 @@
 #include "platform/errors.h"
 #include "platform/plot_surface.h"
 #include "plot/plot_rendering.h"
+#include "plot/plot_state.h"
 #include "plot/spectrum_reader.h"
 #include "plot/view_parameters.h"
+#include "tests/support/fake_desktop.h"
+#include "tests/support/picture_colours.h"
 #include "tests/support/test_files.h"
 
 namespace qkt {
 namespace {
+
+using test::LegendColourAt;
 
 // A spectrum file: a header and the counts, one per line.
 QByteArray Spectrum(const char* header, std::initializer_list<int> counts) {
@@ -72,52 +76,17 @@ class FakeHost final : public PlotCommandHost {
   }
 };
 
-// Records the messages and answers each with a script.
-class ScriptedDesktop final : public Desktop {
- public:
-  std::vector<QString> messages;
-  std::function<void()> during_message;
-  MessageAnswer ShowMessage(const MessageRequest& request) override {
-    messages.push_back(request.text);
-    if (during_message) during_message();
-    return MessageAnswer::Cancel;
-  }
-  void OpenDocument(const QString&) override {}
-};
-
-// The curve colour of the legend text at the n-th slot of a 645-pixel-high
-// picture: the one curve colour found there exactly (text edges are blended
-// with the white background), or nothing when the slot holds none.
-std::optional<Colour> LegendColourAt(const PlotSurface& surface, int n) {
-  const QImage& image = surface.Bitmap();
-  const int top = 25 + 15 * n;
-  std::optional<Colour> found;
-  for (int y = top; y < top + 12; ++y) {
-    for (int x = 200; x < 300; ++x) {
-      for (std::int32_t k = 0; k < 7; ++k) {
-        const Colour colour = CurveColourFor(k);
-        if (image.pixel(x, y) != colour.Argb()) continue;
-        if (found && *found != colour) return std::nullopt;
-        found = colour;
-      }
-    }
-  }
-  return found;
-}
-
 class PlotCommandsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetSharedState();
-    previous_desktop_ = InstallDesktop(&desktop_);
   }
-  void TearDown() override { InstallDesktop(previous_desktop_); }
 
   QString File(const QString& name) { return dir_.Write(name, Spectrum("100 10 -5 4", {1400, 2800, 700})); }
 
   test::ScratchDir dir_;
-  ScriptedDesktop desktop_;
-  Desktop* previous_desktop_ = nullptr;
+  test::FakeDesktop desktop_;
+  ScopedDesktop installed_{&desktop_};
   FakeHost host_;
 };
 
@@ -240,6 +209,67 @@ TEST_F(PlotCommandsTest, ClearPlotBlanksAndResetsTheCountOnly) {
     for (int x = 0; x < image.width(); x += 7) ASSERT_EQ(image.pixel(x, y), colours::kWhite.Argb());
   }
 }
+
+// Which commands start a fresh picture at the control's size of the moment,
+// and which draw on the picture as it is: after a picture was drawn at
+// 913 x 645, the control changes size and one command runs.
+struct SizeCase {
+  const char* name;
+  std::function<void(FakeHost&)> command;
+  bool fresh;   // a new picture at the control's new size, else the one kept
+  bool framed;  // the command draws the frame
+};
+
+class PictureSizeTest : public PlotCommandsTest, public ::testing::WithParamInterface<SizeCase> {};
+
+TEST_P(PictureSizeTest, FreshPicturesFollowTheControl) {
+  host_.AddRow(File("a.dat"));
+  host_.Select(0);
+  for (const QSize control : {QSize(1200, 800), QSize(600, 400)}) {
+    SCOPED_TRACE(testing::Message() << control.width() << "x" << control.height());
+    FakeHost reference;  // the same commands with a control that never changes
+    reference.AddRow(host_.model.item(0)->text());
+    reference.Select(0);
+    ResetSharedState();
+    PlotAll(reference);
+    GetParam().command(reference);
+
+    ResetSharedState();
+    host_.picture_size = {913, 645};
+    PlotAll(host_);
+    host_.picture_size = control;
+    GetParam().command(host_);
+    const QImage& image = host_.surface.Bitmap();
+    if (!GetParam().fresh) {
+      // Kept at its size, and what was added lies where it lies on the unchanged picture.
+      EXPECT_EQ(image.size(), QSize(913, 645));
+      EXPECT_TRUE(image == reference.surface.Bitmap());
+      continue;
+    }
+    ASSERT_EQ(image.size(), control);
+    const int baseline = control.height() - 20;
+    int black = 0;
+    for (int x = 0; x < control.width(); ++x) black += image.pixel(x, baseline) == colours::kBlack.Argb() ? 1 : 0;
+    EXPECT_EQ(black, GetParam().framed ? control.width() - 10 : 0);  // from the origin column to the edge
+    // The curve starts at (10, H - 50) and is green when the picture starts afresh.
+    EXPECT_EQ(image.pixel(10, control.height() - 50),
+              (GetParam().framed ? colours::kGreen : colours::kWhite).Argb());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, PictureSizeTest,
+    ::testing::Values(SizeCase{"PlotAll", [](FakeHost& host) { PlotAll(host); }, true, true},
+                      SizeCase{"PlotSelected", [](FakeHost& host) { PlotSelected(host); }, true, true},
+                      SizeCase{"AddToPlot",
+                               [](FakeHost& host) {
+                                 host.on_click = [&host] { PlotSelected(host); };
+                                 AddToPlot(host);
+                                 host.on_click = nullptr;
+                               },
+                               false, true},
+                      SizeCase{"ClearPlot", [](FakeHost& host) { ClearPlot(host); }, true, false}),
+    [](const ::testing::TestParamInfo<SizeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PlotCommandsTest, ZeroZoomClearsThePendingFlagBeforeTheFrameFails) {
   host_.AddRow(File("a.dat"));

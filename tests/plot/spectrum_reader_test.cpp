@@ -1,5 +1,4 @@
 // Reading of spectrum data files: header line, channel counts and header numbers.
-#include "plot/plot_state.h"
 #include "plot/spectrum_reader.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "plot/plot_state.h"
 #include "tests/support/test_files.h"
 
 namespace qkt {

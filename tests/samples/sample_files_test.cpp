@@ -19,6 +19,7 @@
 #include "plot/plot_rendering.h"
 #include "plot/spectrum_reader.h"
 #include "plot/view_parameters.h"
+#include "tests/support/fake_desktop.h"
 #include "tests/support/test_files.h"
 
 namespace qkt {
@@ -150,33 +151,9 @@ INSTANTIATE_TEST_SUITE_P(Samples, SampleFileTest, ::testing::ValuesIn(kSamples),
                            return name.substr(0, name.find('.'));
                          });
 
-// Remembers the messages shown and answers Cancel, so nothing is opened.
-class RecordingDesktop : public Desktop {
- public:
-  MessageAnswer ShowMessage(const MessageRequest& request) override {
-    messages.push_back(request);
-    return MessageAnswer::Cancel;
-  }
-  void OpenDocument(const QString& path) override { opened.push_back(path); }
-
-  std::vector<MessageRequest> messages;
-  std::vector<QString> opened;
-};
-
-class DesktopScope {
- public:
-  explicit DesktopScope(Desktop* desktop) : previous_(InstallDesktop(desktop)) {}
-  ~DesktopScope() { InstallDesktop(previous_); }
-  DesktopScope(const DesktopScope&) = delete;
-  DesktopScope& operator=(const DesktopScope&) = delete;
-
- private:
-  Desktop* previous_;
-};
-
 TEST(SampleFiles, PlottingThemAllShowsTheFormatMessageForTheBadFileOnly) {
-  RecordingDesktop desktop;
-  const DesktopScope scope(&desktop);
+  test::FakeDesktop desktop;  // answers Cancel, so nothing is opened
+  const ScopedDesktop scope(&desktop);
   PlotSurface surface([] { return QSize(kPlotWidth, kPlotHeight); });
   const TViewParameters parameters;
   ClearSurface(surface);

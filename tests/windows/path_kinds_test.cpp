@@ -211,27 +211,19 @@ class TestPathKinds : public QObject {
     const QString becomes_pipe = fixture_->Spectrum("d.dat");
     fixture_->Add({bad, vanishes, truncated, becomes_pipe});
 
-    struct ChangingDesktop final : Desktop {
-      std::function<void()> change;
-      int messages = 0;
-      MessageAnswer ShowMessage(const MessageRequest&) override {
-        ++messages;
-        change();
-        return MessageAnswer::Cancel;
-      }
-      void OpenDocument(const QString&) override {}
-    } desktop;
-    desktop.change = [&] {
+    test::FakeDesktop desktop;
+    desktop.during_message = [&] {
       QFile::remove(vanishes);
       QFile(truncated).resize(20);
       QFile::remove(becomes_pipe);
       ::mkfifo(QFile::encodeName(becomes_pipe).constData(), 0600);
     };
-    Desktop* previous = InstallDesktop(&desktop);
-    fixture_->Trigger("plotAllButton");
-    InstallDesktop(previous);
+    {
+      const ScopedDesktop installed(&desktop);
+      fixture_->Trigger("plotAllButton");
+    }
     // a's error, then d (now a pipe) cannot be read: its message too.
-    QCOMPARE(desktop.messages, 2);
+    QCOMPARE(desktop.messages.size(), std::size_t{2});
     QCOMPARE(ListWindow()->PlotCount, 4);
   }
 

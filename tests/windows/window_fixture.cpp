@@ -113,27 +113,4 @@ void WindowFixture::Trigger(const QString& how) {
 
 QImage WindowFixture::Picture() const { return PlotWin()->picture->Surface().Bitmap(); }
 
-std::optional<Colour> LegendColourAt(const QImage& picture, int n) {
-  const int top = 25 + 15 * n;
-  std::optional<Colour> found;
-  for (std::int32_t k = 0; k < 7; ++k) {
-    const Colour colour = CurveColourFor(k);
-    if (CountColour(picture, colour, QRect(200, top, 100, 12)) == 0) continue;
-    if (found) return std::nullopt;
-    found = colour;
-  }
-  return found;
-}
-
-int CountColour(const QImage& picture, Colour colour, const QRect& region) {
-  const QRect inside = region.intersected(picture.rect());
-  int count = 0;
-  for (int y = inside.top(); y <= inside.bottom(); ++y) {
-    for (int x = inside.left(); x <= inside.right(); ++x) {
-      if (picture.pixel(x, y) == colour.Argb()) ++count;
-    }
-  }
-  return count;
-}
-
 }  // namespace qkt::test

@@ -18,6 +18,7 @@
 #include "windows/plot/plot_window.h"
 #include "platform/colour.h"
 #include "tests/support/desktop_fakes.h"
+#include "tests/support/picture_colours.h"
 #include "tests/support/test_files.h"
 
 class QAction;
@@ -82,11 +83,5 @@ void RightClick(QWidget* over, const QPoint& at);
 // A left double-click (press, release, press, release), delivered the same way.
 void DoubleClick(QWidget* over, const QPoint& at);
 
-// The curve colour of the legend text at the n-th slot of a 645-pixel-high
-// picture: the single curve colour found there exactly (text edges blend
-// with the background), or nothing.
-std::optional<Colour> LegendColourAt(const QImage& picture, int n);
-// How many pixels of `region` are exactly `colour`.
-int CountColour(const QImage& picture, Colour colour, const QRect& region);
 
 }  // namespace qkt::test
