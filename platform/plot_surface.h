@@ -141,9 +141,6 @@ class PlotSurface {
   void EnsureBitmap() {
     if (!created_) CreateBitmap();
   }
-  // The bitmap's size for a control of `control` size: negative sides count
-  // as 0, and the rows are cut to the cap.
-  static QSize BitmapSizeFor(QSize control);
   void CreateBitmap();
   void DrawLine(int x0, int y0, int x1, int y1);
   void NoteChange() {
