@@ -116,21 +116,14 @@ void ReportFormatError(const QString& path, std::int64_t ordinal) {
   if (CurrentDesktop().ShowMessage(request) == MessageAnswer::Ok) CurrentDesktop().OpenDocument(path);
 }
 
-void PlotFile(PlotSurface& surface, const TViewParameters& parameters, const QString& path, std::int32_t n) {
-  SharedState().CurveColour = CurveColourFor(n);
-  surface.SetPenColour(SharedState().CurveColour);
-  SpectrumReader reader;
-  reader.Open(path);
-  reader.ReadHeaderLine();
-  const PlotMapping mapping(parameters, surface.ControlWidth(), surface.ControlHeight());
-  surface.SetFontColour(SharedState().CurveColour);
-  const QPoint slot = mapping.LegendSlot(n);  // may throw; the reader closes itself
-  surface.TextOut(slot.x(), slot.y(), DecodeFileText(SharedState().HeaderLine));
-  const QPoint start = mapping.CurveStart();
-  surface.MoveTo(start.x(), start.y());
+namespace {
 
-  CurvePen pen(surface, mapping, parameters.XZoom);
-  std::int64_t k = 0;
+// The counts from the reader's next one on as points of a curve, the first at
+// channel `first_channel`, from the surface's pen position.
+CurveOutcome DrawCounts(PlotSurface& surface, const PlotMapping& mapping, float x_zoom, SpectrumReader& reader,
+                        std::int64_t first_channel) {
+  CurvePen pen(surface, mapping, x_zoom);
+  std::int64_t k = first_channel;
   SampleResult sample;
   while ((sample = reader.NextSample(k + 1)).kind == SampleResult::Kind::Sample) {
     pen.LineTo(k, sample.value);
@@ -142,12 +135,46 @@ void PlotFile(PlotSurface& surface, const TViewParameters& parameters, const QSt
       std::int32_t last = 0;
       sample = reader.SkipSamples(k + 1, skipped, last);
       if (skipped > 0) pen.SkipTo(k + skipped - 1, last);
+      k += skipped;
       break;
     }
   }
   pen.Settle();
+  return {sample, k};
+}
+
+}  // namespace
+
+CurveOutcome DrawCurve(PlotSurface& surface, const TViewParameters& parameters, SpectrumReader& reader,
+                       std::int32_t n) {
+  SharedState().CurveColour = CurveColourFor(n);
+  surface.SetPenColour(SharedState().CurveColour);
+  reader.ReadHeaderLine();
+  const PlotMapping mapping(parameters, surface.ControlWidth(), surface.ControlHeight());
+  surface.SetFontColour(SharedState().CurveColour);
+  const QPoint slot = mapping.LegendSlot(n);  // may throw; the reader closes itself
+  surface.TextOut(slot.x(), slot.y(), DecodeFileText(SharedState().HeaderLine));
+  const QPoint start = mapping.CurveStart();
+  surface.MoveTo(start.x(), start.y());
+  return DrawCounts(surface, mapping, parameters.XZoom, reader, 0);
+}
+
+CurveOutcome ContinueCurve(PlotSurface& surface, const TViewParameters& parameters, SpectrumReader& reader,
+                           std::int32_t n, std::int64_t first_channel) {
+  SharedState().CurveColour = CurveColourFor(n);
+  surface.SetPenColour(SharedState().CurveColour);
+  surface.SetFontColour(SharedState().CurveColour);
+  const PlotMapping mapping(parameters, surface.ControlWidth(), surface.ControlHeight());
+  return DrawCounts(surface, mapping, parameters.XZoom, reader, first_channel);
+}
+
+CurveOutcome PlotFile(PlotSurface& surface, const TViewParameters& parameters, const QString& path, std::int32_t n) {
+  SpectrumReader reader;
+  reader.Open(path);
+  const CurveOutcome outcome = DrawCurve(surface, parameters, reader, n);
   reader.Close();  // the file is not held open while the user reads the message
-  if (sample.kind == SampleResult::Kind::FormatError) ReportFormatError(path, sample.ordinal);
+  if (outcome.stop.kind == SampleResult::Kind::FormatError) ReportFormatError(path, outcome.stop.ordinal);
+  return outcome;
 }
 
 }  // namespace qkt
