@@ -168,13 +168,12 @@ CurveOutcome ContinueCurve(PlotSurface& surface, const TViewParameters& paramete
   return DrawCounts(surface, mapping, parameters.XZoom, reader, first_channel);
 }
 
-CurveOutcome PlotFile(PlotSurface& surface, const TViewParameters& parameters, const QString& path, std::int32_t n) {
+void PlotFile(PlotSurface& surface, const TViewParameters& parameters, const QString& path, std::int32_t n) {
   SpectrumReader reader;
   reader.Open(path);
   const CurveOutcome outcome = DrawCurve(surface, parameters, reader, n);
   reader.Close();  // the file is not held open while the user reads the message
   if (outcome.stop.kind == SampleResult::Kind::FormatError) ReportFormatError(path, outcome.stop.ordinal);
-  return outcome;
 }
 
 }  // namespace qkt

@@ -35,7 +35,7 @@ void PlotFrame(PlotSurface& surface, const TViewParameters& parameters);
 // Draws the file at `path` as the n-th curve of the picture, reporting a
 // data-format error to the user. Throws PlatformError for H = 100 (the legend
 // slot divides by zero).
-CurveOutcome PlotFile(PlotSurface& surface, const TViewParameters& parameters, const QString& path, std::int32_t n);
+void PlotFile(PlotSurface& surface, const TViewParameters& parameters, const QString& path, std::int32_t n);
 
 // PlotFile's drawing without the opening and the report: the n-th curve read
 // through `reader`, which the caller has opened on the file; its legend entry

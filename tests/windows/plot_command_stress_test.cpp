@@ -2,11 +2,14 @@
 // inside the events that running plot commands let through (queued events and
 // the data-format message box). After each step: the list is sorted and holds
 // exactly what was added and not deleted, PlotCount is in range, the picture
-// kept the size of its first drawing. The seed is printed; QKT_STRESS_SEED,
+// kept the size of its first drawing, and the live view button shows whether
+// live view is on (never on a cleared picture). Redraws and live view's
+// switch are among the commands. The seed is printed; QKT_STRESS_SEED,
 // QKT_STRESS_STEPS and QKT_STRESS_SECONDS override seed, step count and time.
 #include <QElapsedTimer>
 #include <QMetaObject>
 #include <QMimeData>
+#include <QAction>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTreeWidget>
@@ -132,6 +135,9 @@ class Stress {
     QCOMPARE(listed, expected);
     QVERIFY2(ListWindow()->PlotCount >= 0 && ListWindow()->PlotCount <= visit_bound_,
              qPrintable(QStringLiteral("PlotCount %1 outside [0, %2]").arg(ListWindow()->PlotCount).arg(visit_bound_)));
+    // The button shows live view's state, which a cleared picture has switched off.
+    QCOMPARE(PlotWin()->liveViewButton->isChecked(), PlotWin()->live.IsOn());
+    if (!SharedState().Picture.framed) QVERIFY(!PlotWin()->live.IsOn());
     const PlotSurface& surface = PlotWin()->picture->Surface();
     if (surface.HasBitmap()) {
       if (!bitmap_size_) bitmap_size_ = surface.Bitmap().size();
@@ -155,7 +161,7 @@ class Stress {
 
  private:
   enum Kind { kAdd, kDrop, kDelete, kClear, kSelect, kPlotAll, kPlotSelected, kAddToPlot, kClearPlot,
-              kType, kResize, kClose, kViewData, kKinds };
+              kType, kResize, kClose, kViewData, kRedraw, kLiveView, kKinds };
 
   int Below(int bound) { return static_cast<int>(random_.bounded(bound)); }
   bool Chance(int percent) { return Below(100) < percent; }
@@ -300,6 +306,16 @@ class Stress {
         break;
       case kViewData:
         fixture_.Trigger("viewDataButton");
+        break;
+      case kRedraw:  // F5 of either window
+        Pick<QAction*>({ListWindow()->redrawAction, PlotWin()->redrawAction})->trigger();
+        break;
+      case kLiveView:  // Shift+F5 of either window, or the button
+        if (Chance(50)) {
+          PlotWin()->liveViewButton->click();
+        } else {
+          Pick<QAction*>({ListWindow()->liveViewAction, PlotWin()->liveViewAction})->trigger();
+        }
         break;
       default:
         break;
