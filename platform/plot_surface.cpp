@@ -42,6 +42,13 @@ int PixelSizeOfPoints(int points) {
   return std::max(1, static_cast<int>(std::lround(points * 96.0 / 72.0)));
 }
 
+QFont TextFont(int points) {
+  QFont font(QStringLiteral("Sans Serif"));
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(PixelSizeOfPoints(points));
+  return font;
+}
+
 }  // namespace
 
 PlotSurface::PlotSurface(SizeSource control_size) : control_size_(std::move(control_size)) {}
@@ -71,6 +78,19 @@ void PlotSurface::FillRect(int left, int top, int right, int bottom) {
   if (x0 >= x1 || y0 >= y1) return;
   const std::uint32_t colour = brush_.Argb();
   for (int y = y0; y < y1; ++y) std::fill(Row(y) + x0, Row(y) + x1, colour);
+  NoteChange();
+}
+
+void PlotSurface::PaintColumn(int x, int top, int bottom) {
+  EnsureBitmap();
+  if (x < 0 || x >= width_) return;
+  const int first = std::max(top, 0);
+  const int last = std::min(bottom, height_ - 1);
+  if (first > last) return;
+  const std::uint32_t colour = pen_.Argb();
+  std::uint32_t* const pixels = Row(0) + x;
+  const std::int64_t stride = image_.bytesPerLine() / static_cast<qsizetype>(sizeof(std::uint32_t));
+  for (std::int64_t y = first; y <= last; ++y) pixels[y * stride] = colour;
   NoteChange();
 }
 
@@ -155,9 +175,7 @@ void PlotSurface::TextOut(int x, int y, const QString& text) {
   // Texts right of or below the bitmap are skipped before the font is built:
   // a very wide picture has a tick label for every 87 columns.
   if (image_.isNull() || text.isEmpty() || x >= width_ || y >= height_) return;
-  QFont font(QStringLiteral("Sans Serif"));
-  font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(PixelSizeOfPoints(font_points_));
+  const QFont font = TextFont(font_points_);
   const QFontMetrics metrics(font);
   const int width = metrics.horizontalAdvance(text);
   const int height = metrics.height();
@@ -170,6 +188,10 @@ void PlotSurface::TextOut(int x, int y, const QString& text) {
   painter.setPen(QColor(font_colour_.r, font_colour_.g, font_colour_.b));
   painter.drawText(x, y + metrics.ascent(), text);
   NoteChange();
+}
+
+int PlotSurface::TextWidth(const QString& text) const {
+  return QFontMetrics(TextFont(font_points_)).horizontalAdvance(text);
 }
 
 // Pixel centres (x + 0.5, y + 0.5) inside the ellipse inscribed in the box are

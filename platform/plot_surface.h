@@ -73,6 +73,14 @@ class PlotSurface {
     if (x0 == x && y0 == y) return;  // no pixel: the end point is not painted
     DrawLine(x0, y0, x, y);
   }
+  // Paints rows top..bottom of column x in the pen colour, clipped to the
+  // bitmap: a run of a curve's pixels (see CurveRaster).
+  void PaintColumn(int x, int top, int bottom);
+  // The bitmap's size, making the bitmap if need be.
+  QSize BitmapSize() {
+    EnsureBitmap();
+    return {width_, height_};
+  }
   // Whether column x lies left of the bitmap, or right of it.
   bool LeftOfBitmap(int x) const { return x < 0; }
   bool RightOfBitmap(int x) {
@@ -87,6 +95,8 @@ class PlotSurface {
   // Writes `text` with its top-left corner at (x, y), in the font colour on
   // an opaque background of the brush colour.
   void TextOut(int x, int y, const QString& text);
+  // The width of the background box TextOut gives `text` in the current font.
+  int TextWidth(const QString& text) const;
   // The ellipse inscribed in the box (same convention as FillRect), outlined
   // with the pen and filled with the brush.
   void Ellipse(int left, int top, int right, int bottom);

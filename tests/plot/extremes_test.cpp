@@ -137,7 +137,10 @@ TEST(Extremes, PlotAndReadoutOverSizesAndParameters) {
                                       << p.YShift << " zoom " << p.XZoom << "," << p.YZoom);
       const PlotMapping mapping(p, size.width, size.height);
       if (!FrameError(p, size.width)) {
-        EXPECT_LE(static_cast<std::int64_t>(mapping.TickLabels().size()), TickLabelLimit(size.width));
+        const TickLabelWidths widths =
+            MeasureTickLabelWidths([&surface](const QString& text) { return surface.TextWidth(text); });
+        EXPECT_LE(static_cast<std::int64_t>(mapping.TickLabels(widths, size.width).size()),
+                  TickLabelLimit(size.width));
       }
       EXPECT_EQ(ErrorOf([&] { ClearSurface(surface); }), std::nullopt);
       EXPECT_EQ(ErrorOf([&] { PlotFrame(surface, p); }), FrameError(p, size.width));

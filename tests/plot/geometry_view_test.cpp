@@ -220,6 +220,8 @@ INSTANTIATE_TEST_SUITE_P(
                       HeaderCase{"Singles", "7 1.3 2.7 0.9\r\n5\r\n", 4, 1.3F, 2.7F, 0.9F},
                       HeaderCase{"PointEndsTheInteger", "1.5 2 3", 4, 0.5F, 2.0F, 3.0F},
                       HeaderCase{"RadiusOnTheNextLine", "100 10 -5\n4\n", 4, 10.0F, -5.0F, 4.0F},
+                      // Line ends are blanks: a short header takes its last numbers from the counts.
+                      HeaderCase{"NumbersGoOnIntoTheCounts", "1 2.5\n10\n20\n", 4, 2.5F, 10.0F, 20.0F},
                       HeaderCase{"TextHeader", "F X Z R\n1\n", 0, 0, 0, 0},
                       HeaderCase{"ThreeNumbers", "100 10 -5", 3, 10.0F, -5.0F, 0},
                       HeaderCase{"Empty", "", 0, 0, 0, 0},

@@ -6,6 +6,8 @@
 #include "plot/picture_redraw.h"
 
 #include <QFile>
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
@@ -256,6 +258,8 @@ struct Change {
   std::size_t messages = 0;  // format messages shown by the update
 };
 
+void PrintTo(const Change& change, std::ostream* out) { *out << change.name; }
+
 class LiveUpdateTest : public PictureRedrawTest, public ::testing::WithParamInterface<Change> {};
 
 TEST_P(LiveUpdateTest, GivesThePictureOfAFreshRedraw) {
@@ -360,6 +364,43 @@ TEST_F(PictureRedrawTest, ACurveBeyondThePictureGoesOnBeingReadWhenItsFileGrows)
   ASSERT_EQ(desktop_.messages.size(), 1U);
   EXPECT_TRUE(desktop_.messages[0].text.contains(QStringLiteral("位置在第7001行")));
   EXPECT_EQ(Picture(), FreshRedraw({dir_.Path("a.dat"), last}));
+}
+
+// A spectrum appended to in pieces cut anywhere (inside a line, inside a
+// pixel column's run of counts), under zooms that put many counts in a
+// column, few, or run the curve leftward: every update draws on, and every
+// picture is the fresh redraw's.
+TEST_F(PictureRedrawTest, DrawingOnMatchesAFreshRedrawWhereverTheAppendsFall) {
+  QByteArray text = "5 1 2 3\r\n";
+  std::uint32_t random = 12345;
+  for (int k = 0; k < 6000; ++k) {
+    random = random * 1103515245u + 12345u;
+    const int count = 3000 + static_cast<int>((random >> 16) % 2000) - (k % 700 == 0 ? 2900 : 0);
+    text += QByteArray::number(count) + "\r\n";
+  }
+  const std::array<QString, 4> views[] = {
+      {QStringLiteral("0"), QStringLiteral("1.0"), QStringLiteral("0"), QStringLiteral("1.0")},
+      {QStringLiteral("0"), QStringLiteral("0.05"), QStringLiteral("-100"), QStringLiteral("2")},
+      {QStringLiteral("-20"), QStringLiteral("3.5"), QStringLiteral("0"), QStringLiteral("0.5")},
+      {QStringLiteral("880"), QStringLiteral("-1.5"), QStringLiteral("0"), QStringLiteral("1.0")},
+  };
+  const QString first = dir_.Write("first.dat", Spectrum({1400, 2800}));
+  for (const auto& view : views) {
+    SCOPED_TRACE(view[1].toStdString());
+    host_.model.clear();
+    host_.texts = view;
+    qsizetype written = 1000;
+    const QString last = dir_.Write("last.dat", text.first(written));
+    PlotAllOf({first, last});
+    RedrawPlot(host_);
+    for (const qsizetype piece : {7, 2000, 13, 9000, 31, 20000, 500000}) {
+      const qsizetype end = std::min(written + piece, text.size());
+      Append(last, text.mid(written, end - written));
+      written = end;
+      EXPECT_EQ(UpdateLivePlot(host_, {last}), LiveUpdate::Continued);
+      ASSERT_EQ(Picture(), FreshRedraw({first, last})) << "after " << written << " bytes";
+    }
+  }
 }
 
 TEST_F(PictureRedrawTest, ALiveUpdateAfterAPlotCommandRedrawsWhole) {
