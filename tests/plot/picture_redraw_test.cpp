@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/errors.h"
+#include "platform/plot_surface.h"
 #include "plot/plot_commands.h"
 #include "plot/plot_state.h"
 #include "tests/support/fake_desktop.h"
@@ -246,6 +247,34 @@ TEST_F(PictureRedrawTest, ARedrawAskedForWhileARedrawsMessageShowsWaitsForIt) {
   RedrawPlot(host_);
   EXPECT_EQ(nested, std::vector<LiveUpdate>{LiveUpdate::Busy});
   EXPECT_EQ(Picture(), FreshRedraw({bad, good}));
+}
+
+// Live updates tell whether anything drew on the picture since the last
+// curve was drawn by the bitmap's cache key: every drawing call of the
+// surface must change it, and nothing else may.
+TEST(PictureKey, ChangesWithEveryDrawingCallAndNothingElse) {
+  FakeHost host;
+  PlotSurface& surface = host.surface;
+  surface.MoveTo(0, 0);
+  const std::function<void()> drawings[] = {
+      [&] { surface.FillRect(1, 1, 3, 3); },
+      [&] { surface.LineTo(40, 30); },
+      [&] { surface.PaintColumn(5, 2, 9); },
+      [&] { surface.TextOut(20, 20, QStringLiteral("5")); },
+      [&] { surface.Ellipse(50, 50, 60, 58); },
+  };
+  for (const auto& draw : drawings) {
+    const qint64 before = surface.Bitmap().cacheKey();
+    const QImage shown = surface.Bitmap();  // as the control paints it, or a test keeps it
+    draw();
+    EXPECT_NE(surface.Bitmap().cacheKey(), before);
+  }
+  const qint64 drawn = surface.Bitmap().cacheKey();
+  surface.MoveTo(1000, 100);
+  surface.SetPenColour(colours::kRed);
+  surface.LineTo(2000, 100);  // wholly beside the bitmap: nothing painted
+  EXPECT_EQ(surface.PenPosition(), QPoint(2000, 100));
+  EXPECT_EQ(surface.Bitmap().cacheKey(), drawn);
 }
 
 // A change to the picture's files between a redraw and the next live update.

@@ -11,8 +11,9 @@
 // random ones. Without QKT_STRESS_SEED a random seed is drawn and printed.
 // With QKT_STRESS_PICTURE_COMMANDS=1, redraw (F5) and live view's switch
 // (Shift+F5, "实时") join the commands, and after each step the live view
-// button must show whether live view is on (never on a cleared picture); the
-// seeds of the other runs keep their sequences without them.
+// button must show whether live view is on (off from a clear of the picture
+// until it is switched on again); the seeds of the other runs keep their
+// sequences without them.
 #include <QElapsedTimer>
 #include <QMetaObject>
 #include <QMimeData>
@@ -25,6 +26,7 @@
 
 #include "platform/desktop.h"
 #include "platform/file_system.h"
+#include "platform/widgets/bit_button.h"
 #include "platform/widgets/caption_collation.h"
 #include "platform/widgets/file_dialogs.h"
 #include "platform/widgets/labeled_edit.h"
@@ -149,7 +151,7 @@ class Stress {
     QVERIFY2(ListWindow()->PlotCount >= 0 && ListWindow()->PlotCount <= visit_bound_,
              qPrintable(QStringLiteral("PlotCount %1 outside [0, %2]").arg(ListWindow()->PlotCount).arg(visit_bound_)));
     QCOMPARE(PlotWin()->liveViewButton->isChecked(), PlotWin()->live.IsOn());
-    if (!SharedState().Picture.framed) QVERIFY(!PlotWin()->live.IsOn());
+    if (live_off_expected_) QVERIFY(!PlotWin()->live.IsOn());
     const PlotSurface& surface = PlotWin()->picture->Surface();
     if (surface.HasBitmap()) {
       if (!bitmap_size_) bitmap_size_ = surface.Bitmap().size();
@@ -306,6 +308,7 @@ class Stress {
       }
       case kClearPlot:
         Trigger(Pick({"clearPlotButton", "plot.clearPlotButton"}), "clearPlotAction");
+        live_off_expected_ = true;
         break;
       case kType: {
         LabeledEdit* edit = Pick({PlotWin()->xShiftEdit, PlotWin()->xZoomEdit, PlotWin()->yShiftEdit, PlotWin()->yZoomEdit});
@@ -335,6 +338,7 @@ class Stress {
         } else {
           Pick<QAction*>({ListWindow()->liveViewAction, PlotWin()->liveViewAction})->trigger();
         }
+        live_off_expected_ = false;
         break;
       default:
         break;
@@ -360,6 +364,8 @@ class Stress {
   WindowFixture& fixture_;
   QRandomGenerator random_;
   bool picture_commands_;
+  // Off at start, and after a clear of the picture until live view is switched again.
+  bool live_off_expected_ = true;
   QStringList pool_;
   std::vector<QString> model_;  // captions expected in the list, in any order
   qint64 added_total_ = 0;
