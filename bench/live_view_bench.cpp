@@ -185,13 +185,16 @@ class RatioReporter : public benchmark::ConsoleReporter {
     for (const Run& run : runs) {
       if (run.run_type == Run::RT_Aggregate) {
         // In microseconds, whatever unit the benchmark reports in.
-        times[run.aggregate_name][run.run_name.function_name] =
-            run.GetAdjustedRealTime() * benchmark::GetTimeUnitMultiplier(benchmark::kMicrosecond) /
-            benchmark::GetTimeUnitMultiplier(run.time_unit);
+        const double scale = benchmark::GetTimeUnitMultiplier(benchmark::kMicrosecond) /
+                             benchmark::GetTimeUnitMultiplier(run.time_unit);
+        times[run.aggregate_name][run.run_name.function_name] = run.GetAdjustedRealTime() * scale;
+        cpu_times[run.aggregate_name][run.run_name.function_name] = run.GetAdjustedCPUTime() * scale;
       }
     }
   }
+  // Microseconds per pass of wall time and of processor time, by statistic and benchmark.
   std::map<std::string, std::map<std::string, double>> times;
+  std::map<std::string, std::map<std::string, double>> cpu_times;
 };
 
 }  // namespace
@@ -216,17 +219,22 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\n");
-  for (const char* statistic : {"min", "median"}) {
-    std::map<std::string, double>& times = reporter.times[statistic];
-    const double baseline = times["BM_ReadAppendedBytes"];
-    const double update = times["BM_LiveUpdateAfterAppend"];
-    const double redraw = times["BM_FullRedraw"];
-    if (baseline <= 0.0) continue;
-    std::printf("live update / reading the new bytes (%s): %.1f us / %.1f us = %.2f (target: at most 3)\n", statistic,
-                update, baseline, update / baseline);
-    if (redraw > 0.0) {
-      std::printf("full redraw / reading the new bytes (%s): %.1f us / %.1f us = %.1f\n", statistic, redraw, baseline,
-                  redraw / baseline);
+  // Wall time is what the target is about; processor time, much less
+  // disturbed by other work on a shared machine, is given beside it.
+  for (const bool cpu : {false, true}) {
+    for (const char* statistic : {"min", "median"}) {
+      std::map<std::string, double>& times = (cpu ? reporter.cpu_times : reporter.times)[statistic];
+      const double baseline = times["BM_ReadAppendedBytes"];
+      const double update = times["BM_LiveUpdateAfterAppend"];
+      const double redraw = times["BM_FullRedraw"];
+      if (baseline <= 0.0) continue;
+      const char* kind = cpu ? "processor time" : "wall time";
+      std::printf("live update / reading the new bytes (%s, %s): %.1f us / %.1f us = %.2f%s\n", kind, statistic,
+                  update, baseline, update / baseline, cpu ? "" : " (target: at most 3)");
+      if (redraw > 0.0) {
+        std::printf("full redraw / reading the new bytes (%s, %s): %.1f us / %.1f us = %.1f\n", kind, statistic,
+                    redraw, baseline, redraw / baseline);
+      }
     }
   }
   benchmark::Shutdown();
