@@ -53,11 +53,18 @@ QFont TextFont(int points) {
 
 PlotSurface::PlotSurface(SizeSource control_size) : control_size_(std::move(control_size)) {}
 
+QSize PlotSurface::BitmapSizeFor(QSize control) {
+  const int width = static_cast<int>(std::min<std::int64_t>(std::max(0, control.width()), kMaxBitmapPixels));
+  int height = std::max(0, control.height());
+  if (width > 0) height = static_cast<int>(std::min<std::int64_t>(height, kMaxBitmapPixels / width));
+  return {width, height};
+}
+
 void PlotSurface::CreateBitmap() {
-  const QSize size = control_size_();
-  width_ = static_cast<int>(std::min<std::int64_t>(std::max(0, size.width()), kMaxBitmapPixels));
-  height_ = std::max(0, size.height());
-  if (width_ > 0) height_ = static_cast<int>(std::min<std::int64_t>(height_, kMaxBitmapPixels / width_));
+  const QSize size = BitmapSizeFor(control_size_());
+  width_ = size.width();
+  height_ = size.height();
+  image_ = QImage();  // the earlier bitmap goes before the new one is allocated
   if (width_ > 0 && height_ > 0) {
     image_ = NewBitmapImage(width_, height_);
     if (image_.isNull()) {  // the allocation failed: behave as an empty bitmap
@@ -67,6 +74,30 @@ void PlotSurface::CreateBitmap() {
     }
   }
   created_ = true;
+}
+
+void PlotSurface::StartPicture() {
+  const QSize size = BitmapSizeFor(control_size_());
+  if (created_ && !image_.isNull() && image_.size() == size) {
+    image_.fill(colours::kWhite.Argb());
+  } else {
+    CreateBitmap();
+  }
+  NoteChange();
+}
+
+QPoint PlotSurface::PicturePointAt(QPoint at) const {
+  if (!created_) return at;
+  const QSize control = control_size_();
+  // In 64 bits, as the product of two 32-bit values; a pointer far beyond a
+  // control much smaller than the picture saturates at the 32-bit ends.
+  auto scale = [](int coordinate, int picture_side, int control_side) {
+    if (control_side <= 0) return coordinate;
+    const std::int64_t scaled = std::int64_t{coordinate} * picture_side / control_side;
+    return static_cast<int>(std::clamp<std::int64_t>(scaled, std::numeric_limits<int>::min(),
+                                                     std::numeric_limits<int>::max()));
+  };
+  return {scale(at.x(), width_, control.width()), scale(at.y(), height_, control.height())};
 }
 
 void PlotSurface::FillRect(int left, int top, int right, int bottom) {

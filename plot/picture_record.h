@@ -41,7 +41,7 @@ struct CurveTail {
   bool closed = false;         // a format error or a Ctrl-Z ended it: nothing written later shows
   QPoint pen;                  // its last point, where the pen stands
   TViewParameters parameters;  // the picture's drawing, which must not have changed since:
-  QSize control;               // the picture control's size,
+  QSize control;               // the picture control's size (a fresh redraw's picture size),
   qint64 bitmap_key = 0;       // the bitmap's contents (QImage::cacheKey changes with every change),
   std::uint64_t changes = 0;   // and the record
 };

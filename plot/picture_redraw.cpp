@@ -41,6 +41,8 @@ QByteArray SignatureBefore(const InputFile& file, std::int64_t end) {
   return bytes;
 }
 
+// A fresh redraw makes its picture at the control's size: a live update
+// draws on only while the control has the size it had at the last redraw.
 QSize ControlSize(const PlotSurface& picture) { return {picture.ControlWidth(), picture.ControlHeight()}; }
 
 // Shows a format error unless it was shown for this picture already.
@@ -78,7 +80,7 @@ void DrawRecordedPicture(PlotSurface& picture, PictureRecord& record, const TVie
   record.tail.valid = false;
   record.parameters = parameters;
   const std::uint64_t changes = record.changes;
-  ClearSurface(picture);
+  NewPicture(picture);  // at the control's present size, as a plot command's picture
   PlotFrame(picture, parameters);
   CurveTail tail;
   for (const PictureFile& entry : files) {

@@ -3,9 +3,10 @@
 // the redraw command (F5), and by live view when the picture's files change.
 //
 // A redraw takes the edits' present values first, like a plot command (a
-// conversion error ends it before anything is drawn), then blanks the
-// picture, draws the frame and draws every recorded entry whose file exists
-// now, with the slot it was recorded with: a missing file leaves its colour
+// conversion error ends it before anything is drawn), then starts a new
+// picture at the control's present size, as a plot command does, draws the
+// frame and draws every recorded entry whose file exists now, with the slot
+// it was recorded with: a missing file leaves its colour
 // and legend slot unused, and a file that was missing when plotted but exists
 // now is drawn in its slot. A picture that no plot command has drawn, or that
 // was cleared, is left alone. The redraw neither shows the plot window nor

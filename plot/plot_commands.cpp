@@ -24,9 +24,9 @@ void CountOne(std::int32_t& count) {
                                                              : count + 1;
 }
 
-// Blanks the picture for a fresh one and starts its record.
+// A fresh picture at the control's size, and a fresh record.
 void StartPicture(PlotPictureSide& window, PlotSurface& picture) {
-  ClearSurface(picture);
+  NewPicture(picture);
   SharedState().Picture.Start();
   window.PictureChanged();
 }
@@ -104,6 +104,8 @@ void PlotSelected(PlotListSide& list, PlotPictureSide& window) {
   if (!list.ListSelection().hasSelection()) return;
   window.ShowPlotWindow();
   PlotSurface& picture = window.PlotPicture();
+  // Adding to the plot keeps the picture at its size, so the new curves map
+  // like the ones on it; otherwise the picture starts afresh at the control's size.
   if (!SharedState().AddToPlotPending) {
     StartPicture(window, picture);
     list.PlotCounter() = 0;
@@ -128,7 +130,7 @@ void AddToPlot(PlotListSide& list) {
 }
 
 void ClearPlot(PlotListSide& list, PlotPictureSide& window) {
-  ClearSurface(window.PlotPicture());
+  NewPicture(window.PlotPicture());
   list.PlotCounter() = 0;
   SharedState().Picture.Clear();
   window.PictureChanged();

@@ -27,17 +27,26 @@ Colour CurveColourFor(std::int32_t n) {
 
 void ClearSurface(PlotSurface& surface) {
   surface.SetBrushColour(colours::kWhite);
-  surface.FillRect(0, 0, surface.ControlWidth(), surface.ControlHeight());
+  const QSize size = surface.PictureSize();
+  surface.FillRect(0, 0, size.width(), size.height());
+}
+
+void NewPicture(PlotSurface& surface) {
+  surface.StartPicture();
+  ClearSurface(surface);
 }
 
 void PlotFrame(PlotSurface& surface, const TViewParameters& parameters) {
-  const PlotMapping mapping(parameters, surface.ControlWidth(), surface.ControlHeight());
+  // The baseline, the tick labels and the curves all map with the picture's
+  // size, so on a kept picture the labels reach exactly as far as the curves.
+  const QSize size = surface.PictureSize();
+  const PlotMapping mapping(parameters, size.width(), size.height());
   surface.SetFontColour(colours::kBlack);
   surface.TextOut(200, 10, QString::fromLatin1(kColumnCaption));
   surface.SetPenColour(colours::kBlack);
   const QPoint origin(mapping.CurveStart().x(), mapping.MapY(0));
   surface.MoveTo(origin.x(), origin.y());
-  surface.LineTo(surface.ControlWidth(), origin.y());
+  surface.LineTo(size.width(), origin.y());
   // The labels can show only in the bitmap's columns (a null bitmap has none).
   const int columns = surface.Bitmap().width();
   const TickLabelWidths widths =
@@ -86,7 +95,8 @@ CurveOutcome DrawCurve(PlotSurface& surface, const TViewParameters& parameters, 
   SharedState().CurveColour = CurveColourFor(n);
   surface.SetPenColour(SharedState().CurveColour);
   reader.ReadHeaderLine();
-  const PlotMapping mapping(parameters, surface.ControlWidth(), surface.ControlHeight());
+  const QSize size = surface.PictureSize();
+  const PlotMapping mapping(parameters, size.width(), size.height());
   surface.SetFontColour(SharedState().CurveColour);
   const QPoint slot = mapping.LegendSlot(n);  // may throw; the reader closes itself
   surface.TextOut(slot.x(), slot.y(), DecodeFileText(SharedState().HeaderLine));
@@ -98,7 +108,8 @@ CurveOutcome ContinueCurve(PlotSurface& surface, const TViewParameters& paramete
   SharedState().CurveColour = CurveColourFor(n);
   surface.SetPenColour(SharedState().CurveColour);
   surface.SetFontColour(SharedState().CurveColour);
-  const PlotMapping mapping(parameters, surface.ControlWidth(), surface.ControlHeight());
+  const QSize size = surface.PictureSize();
+  const PlotMapping mapping(parameters, size.width(), size.height());
   return TraceCounts(surface, mapping, reader, {first_channel, surface.PenPosition()});
 }
 

@@ -9,6 +9,10 @@ cd "$(dirname "$0")/.."
 count=${1:?usage: scripts/stress_hunt.sh N [steps] [build folder]}
 steps=${2:-5000}
 build=${3:-build/release}
+if ! [[ "$count" =~ ^[0-9]+$ && "$steps" =~ ^[1-9][0-9]*$ ]]; then
+  echo "usage: scripts/stress_hunt.sh N [steps] [build folder]  (N and steps whole numbers)" >&2
+  exit 2
+fi
 test_program="$build/tests/windows/plot_command_stress_test"
 if [ ! -x "$test_program" ]; then
   echo "No $test_program: build it first, e.g. cmake --build $build --target plot_command_stress_test" >&2

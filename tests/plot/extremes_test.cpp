@@ -143,7 +143,8 @@ TEST(Extremes, PlotAndReadoutOverSizesAndParameters) {
                   TickLabelLimit(size.width));
       }
       EXPECT_EQ(ErrorOf([&] { ClearSurface(surface); }), std::nullopt);
-      EXPECT_EQ(ErrorOf([&] { PlotFrame(surface, p); }), FrameError(p, size.width));
+      // The frame maps with the picture's width: a negative control side makes an empty picture.
+      EXPECT_EQ(ErrorOf([&] { PlotFrame(surface, p); }), FrameError(p, surface.PictureWidth()));
       for (const std::int32_t n : ordinals) {
         const std::optional<std::string> want =
             size.height == 100 ? std::optional<std::string>(kDivision) : std::nullopt;

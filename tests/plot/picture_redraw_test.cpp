@@ -77,6 +77,7 @@ class PictureRedrawTest : public ::testing::Test {
     const ScopedDesktop installed(&quiet);
     FakeHost fresh;
     fresh.texts = texts;
+    fresh.picture_size = host_.picture_size;
     for (const QString& path : paths) fresh.AddRow(path);
     PlotAll(fresh);
     RedrawPlot(fresh);
@@ -92,6 +93,7 @@ class PictureRedrawTest : public ::testing::Test {
     const ScopedDesktop installed(&quiet);
     FakeHost fresh;
     fresh.texts = host_.texts;
+    fresh.picture_size = host_.picture_size;
     for (const QString& path : paths) fresh.AddRow(path);
     PlotAll(fresh);
     SharedState() = saved;
@@ -376,6 +378,12 @@ INSTANTIATE_TEST_SUITE_P(
                [](const QString&, const QString& last, FakeHost& host) {
                  AppendTo(last, "2500\r\n");
                  host.surface.TextOut(300, 300, QStringLiteral("x"));
+               },
+               false, LiveUpdate::Redrawn},
+        Change{"ControlResized", kLast,
+               [](const QString&, const QString& last, FakeHost& host) {
+                 AppendTo(last, "2500\r\n");
+                 host.picture_size = QSize(700, 480);  // a fresh picture takes the new size
                },
                false, LiveUpdate::Redrawn},
         Change{"NothingNewInTheFile", kLast, [](const QString&, const QString&, FakeHost&) {}, false,

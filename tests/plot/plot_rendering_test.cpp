@@ -68,17 +68,60 @@ class PlotRendering : public testing::Test {
   int files_ = 0;
 };
 
-TEST_F(PlotRendering, ClearSurfaceBlanksTheControlArea) {
-  Canvas canvas({100, 80});
+// Blanking covers the picture, at the size its bitmap has, whatever the
+// control's size is now.
+TEST_F(PlotRendering, ClearSurfaceBlanksThePictureAtItsSize) {
+  for (const QSize control : {QSize(60, 50), QSize(300, 200)}) {
+    SCOPED_TRACE(testing::Message() << control.width() << "x" << control.height());
+    Canvas canvas({100, 80});
+    canvas.surface.SetBrushColour(colours::kRed);
+    canvas.surface.FillRect(0, 0, 100, 80);
+    canvas.size = control;
+    ClearSurface(canvas.surface);
+    EXPECT_EQ(canvas.surface.BrushColour(), colours::kWhite);
+    EXPECT_EQ(canvas.surface.Bitmap().size(), QSize(100, 80));
+    EXPECT_EQ(canvas.CountOf(colours::kWhite), 100 * 80);
+  }
+}
+
+TEST_F(PlotRendering, NewPictureTakesTheControlSizeOfTheMoment) {
+  Canvas canvas;
+  PlotFrame(canvas.surface, defaults_);
   canvas.surface.SetBrushColour(colours::kRed);
-  canvas.surface.FillRect(0, 0, 100, 80);
-  canvas.size = {60, 50};  // the control shrank: only its area is blanked
-  ClearSurface(canvas.surface);
+  canvas.size = {1200, 800};
+  NewPicture(canvas.surface);
+  EXPECT_EQ(canvas.surface.Bitmap().size(), QSize(1200, 800));
   EXPECT_EQ(canvas.surface.BrushColour(), colours::kWhite);
-  EXPECT_EQ(canvas.InkBox({0, 0, 100, 80}), QRect(0, 0, 100, 80));
-  EXPECT_EQ(canvas.InkBox({0, 0, 60, 50}), QRect());
-  EXPECT_EQ(canvas.At(60, 10), colours::kRed);
-  EXPECT_EQ(canvas.At(10, 50), colours::kRed);
+  EXPECT_TRUE(canvas.InkBox().isEmpty());  // all white
+}
+
+// After the control changed size, drawing onto the picture that is kept
+// (add-to-plot) maps with the picture's own size: the frame, its tick labels
+// and the curves land exactly where they would had the control never changed,
+// labels as far right as the curves, beyond the control's width too.
+TEST_F(PlotRendering, AKeptPictureMapsWithItsOwnSize) {
+  QByteArray counts = "100 10 -5 4\n";
+  for (int k = 0; k < 12000; ++k) counts += QByteArray::number(1400 + (k % 50) * 140) + "\n";
+  const QString file = File(counts);
+  Canvas unchanged;
+  PlotFrame(unchanged.surface, defaults_);
+  PlotFile(unchanged.surface, defaults_, file, 0);
+  PlotFrame(unchanged.surface, defaults_);
+  PlotFile(unchanged.surface, defaults_, file, 1);
+  for (const QSize control : {QSize(600, 400), QSize(1500, 900)}) {
+    SCOPED_TRACE(testing::Message() << control.width() << "x" << control.height());
+    Canvas canvas;
+    PlotFrame(canvas.surface, defaults_);
+    PlotFile(canvas.surface, defaults_, file, 0);
+    canvas.size = control;
+    PlotFrame(canvas.surface, defaults_);
+    PlotFile(canvas.surface, defaults_, file, 1);
+    ASSERT_EQ(canvas.surface.Bitmap().size(), QSize(913, 645));
+    EXPECT_TRUE(canvas.surface.Bitmap() == unchanged.surface.Bitmap());
+    // The last tick label, "10000" at column 879, and the curve beyond column 600.
+    EXPECT_FALSE(canvas.InkBox({879, 627, 30, 18}).isEmpty());
+    EXPECT_FALSE(canvas.PixelsOf(colours::kOlive, {700, 300, 213, 345}).empty());
+  }
 }
 
 TEST_F(PlotRendering, FrameWithTheDefaults) {

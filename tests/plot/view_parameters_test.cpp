@@ -297,7 +297,7 @@ INSTANTIATE_TEST_SUITE_P(
                     // i x 1000 past 32 bits: the labels of a column are not all as
                     // wide as its last. The row ends just after the labels fall
                     // from 10 digits to 9 ("-1000000296" before "-999999296").
-                    LabelCase{0, 2.77075e-06F, 913, 700},
+                    LabelCase{0, 2.77075e-06F, 913, 760},
                     // ... and on a wider picture with fewer labels to a column,
                     // with the fall inside the last column but one: to 9 digits,
                     // to 8 digits, and "-296" giving way to "704"; and where the

@@ -69,7 +69,9 @@ class TestLiveView : public QObject {
     BitButton* button = PlotWin()->findChild<BitButton*>(QStringLiteral("liveViewButton"));
     QVERIFY(button != nullptr);
     QCOMPARE(button->parentWidget(), static_cast<QWidget*>(PlotWin()->panel));
-    QCOMPARE(button->geometry(), QRect(837, 1, 75, 22));
+    QCOMPARE(button->geometry(), QRect(822, 1, 75, 22));
+    QVERIFY(button->x() > PlotWin()->clearPlotButton->geometry().right());
+    QVERIFY(button->geometry().right() < PlotWin()->minimumWidth() - 2);  // whole, inside the panel's frame
     QCOMPARE(button->text(), QStringLiteral("实时"));
     QCOMPARE(button->palette().color(QPalette::ButtonText), QColor(0, 128, 0));
     QVERIFY(button->isCheckable());

@@ -3,17 +3,17 @@
 // the data-format message box). After each step: the list is sorted and holds
 // exactly what was added and not deleted, PlotCount is at most where it stood
 // plus the items the step's plot commands could visit (those listed when each
-// started and those added while it ran), the picture kept the size of its
-// first drawing. A run is fixed by its seed and its
-// step count alone (QKT_STRESS_SEED, QKT_STRESS_STEPS): no clock decides how
-// far it goes, so a seed that fails once fails every time. The ctest entries
-// run the seeds listed in stress_seeds.txt; scripts/stress_hunt.sh tries
-// random ones. Without QKT_STRESS_SEED a random seed is drawn and printed.
-// With QKT_STRESS_PICTURE_COMMANDS=1, redraw (F5) and live view's switch
-// (Shift+F5, "实时") join the commands, and after each step the live view
-// button must show whether live view is on (off from a clear of the picture
-// until it is switched on again); the seeds of the other runs keep their
-// sequences without them.
+// started and those added while it ran), the picture has a size that its
+// control has had (each new picture takes the control's size). A run is fixed
+// by its seed and its step count alone (QKT_STRESS_SEED, QKT_STRESS_STEPS): no
+// clock decides how far it goes, so a seed that fails once fails every time.
+// The ctest entries run the seeds listed in stress_seeds.txt;
+// scripts/stress_hunt.sh tries random ones. Without QKT_STRESS_SEED a random
+// seed is drawn and printed. With QKT_STRESS_PICTURE_COMMANDS=1, redraw (F5)
+// and live view's switch (Shift+F5, "实时") join the commands, and after each
+// step the live view button must show whether live view is on (off from a
+// clear of the picture until it is switched on again); the seeds of the other
+// runs keep their sequences without them.
 #include <QElapsedTimer>
 #include <QMetaObject>
 #include <QMimeData>
@@ -154,8 +154,10 @@ class Stress {
     if (live_off_expected_) QVERIFY(!PlotWin()->live.IsOn());
     const PlotSurface& surface = PlotWin()->picture->Surface();
     if (surface.HasBitmap()) {
-      if (!bitmap_size_) bitmap_size_ = surface.Bitmap().size();
-      QCOMPARE(surface.Bitmap().size(), *bitmap_size_);
+      QVERIFY2(std::find(control_sizes_.begin(), control_sizes_.end(), surface.Bitmap().size()) != control_sizes_.end(),
+               qPrintable(QStringLiteral("a picture of %1 x %2, a size the control never had")
+                              .arg(surface.Bitmap().width())
+                              .arg(surface.Bitmap().height())));
     }
   }
 
@@ -321,7 +323,11 @@ class Stress {
         break;
       }
       case kResize:
-        PlotWin()->resize(Pick({300, 640, 929, 1200}), Pick({200, 400, 670, 900}));
+        // From below the window's minimum size (which it keeps) to larger than at start.
+        PlotWin()->resize(Pick({300, 900, 929, 1200}), Pick({100, 175, 400, 670, 900}));
+        // The picture fills the window below the 25-pixel panel (laid out
+        // when a hidden window is next shown).
+        control_sizes_.push_back(PlotWin()->size() - QSize(0, 25));
         break;
       case kClose:
         Pick<QWidget*>({PlotWin(), GeometryView()})->close();
@@ -371,7 +377,7 @@ class Stress {
   qint64 added_total_ = 0;
   qint64 step_visits_ = 0;       // items the plot commands of this step may visit
   std::int32_t visit_bound_ = 0;  // the most PlotCount can be after this step
-  std::optional<QSize> bitmap_size_;
+  std::vector<QSize> control_sizes_{QSize(913, 645)};  // the sizes the picture control has had
   int depth_ = 0;
   int queued_ = 0;
   int actions_in_step_ = 0;

@@ -28,7 +28,14 @@ constexpr int kEditHeight = 21;
 constexpr int kButtonTop = 1;
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 22;
-constexpr int kLiveViewButtonLeft = 837;  // at the right end, after "清除图像"
+// The smallest client area: the panel stays whole (its last button, "实时",
+// ends at 896), and the picture keeps more than 100 rows, where the legend
+// slot would divide by zero: at 150 rows a legend column holds four entries
+// above the curve start and the baseline.
+constexpr int kMinimumWidth = 900;
+constexpr int kMinimumPictureHeight = 150;
+// At the right end, after "清除图像", whole at the smallest width.
+constexpr int kLiveViewButtonLeft = 822;
 
 // Digits, signs and Backspace: the characters of a whole number being typed.
 bool IsShiftCharacter(QChar key) {
@@ -39,6 +46,7 @@ bool IsShiftCharacter(QChar key) {
 
 PlotWindow::PlotWindow(QWidget* parent) : Form(QStringLiteral("QKT数据作图"), false, parent) {
   setObjectName(QStringLiteral("plotWindow"));
+  setMinimumSize(kMinimumWidth, kPanelHeight + kMinimumPictureHeight);
   resize(kOuterWidth - kFrameWidth, kOuterHeight - kFrameHeight);
   // Every widget of the toolkit paints double-buffered already.
   CreateControls();
@@ -159,7 +167,11 @@ void PlotWindow::RealKeyFilter(QChar& key) {
 }
 
 void PlotWindow::ShowReadout(Qt::MouseButton, int x, int y) {
-  const Readout readout = ReadoutAt(ReadoutScale, picture->height(), x, y);
+  // The picture is shown scaled to the control: the readout is that of the
+  // picture's pixel under the pointer, with the picture's own height.
+  const PlotSurface& surface = picture->Surface();
+  const QPoint at = surface.PicturePointAt(QPoint(x, y));
+  const Readout readout = ReadoutAt(ReadoutScale, surface.PictureHeight(), at.x(), at.y());
   picture->setToolTip(ReadoutText(readout));
 }
 
