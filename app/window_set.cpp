@@ -53,6 +53,9 @@ void WindowSet::Connect() {
       .show_geometry = [&geometry](const QString& path, const HeaderNumbers& numbers) {
         geometry.ShowGeometry(path, numbers);
       },
+      // The picture's own commands live in the plot window; the file list window's keys reach them.
+      .redraw = [&plot] { plot.RedrawPicture(); },
+      .toggle_live_view = [&plot] { plot.ToggleLiveView(); },
   });
   Repeat(plot.plotAllButton, list.plotAllButton);
   Repeat(plot.plotSelectedButton, list.plotSelectedButton);

@@ -76,49 +76,74 @@ void ReportFormatError(const QString& path, std::int64_t ordinal) {
 
 namespace {
 
-// PlotFile with the file's curve worked out ahead: the same steps in the same
-// order, the reading left out.
-void PlotPreparedFile(PlotSurface& surface, const PlotMapping& mapping, const PreparedCurve& curve,
-                      const QString& path, std::int32_t n) {
-  if (curve.header_read) SharedState().HeaderLine = curve.header;
-  surface.SetFontColour(SharedState().CurveColour);
-  const QPoint slot = mapping.LegendSlot(n);  // may throw
-  surface.TextOut(slot.x(), slot.y(), DecodeFileText(SharedState().HeaderLine));
-  for (const ColumnRun& run : curve.runs) surface.PaintColumn(run.x, run.top, run.bottom);
-  surface.MoveTo(curve.outcome.pen.x(), curve.outcome.pen.y());
-  if (curve.outcome.end.kind == SampleResult::Kind::FormatError) ReportFormatError(path, curve.outcome.end.ordinal);
+// The curve's counts from the reader's next one on, traced from `from` (the
+// curve's start, or the last point of the counts drawn before), painted a
+// column's run at a time as they stream in: LineTo's pixels of the polyline
+// through every count. The pen ends at the last point, as LineTo leaves it.
+CurveOutcome TraceCounts(PlotSurface& surface, const PlotMapping& mapping, SpectrumReader& reader,
+                         const TraceStart& from) {
+  const QSize bitmap = surface.BitmapSize();
+  CurveRaster raster(bitmap.width(), bitmap.height(),
+                     [&surface](int x, int top, int bottom) { surface.PaintColumn(x, top, bottom); });
+  const CurveTrace curve = TraceCurve(reader, mapping, raster, from);
+  surface.MoveTo(curve.pen.x(), curve.pen.y());
+  return {curve.end, curve.channels};
 }
 
 }  // namespace
 
-void PlotFile(PlotSurface& surface, const TViewParameters& parameters, const QString& path, std::int32_t n) {
+CurveOutcome DrawCurve(PlotSurface& surface, const TViewParameters& parameters, SpectrumReader& reader,
+                       std::int32_t n) {
   SharedState().CurveColour = CurveColourFor(n);
   surface.SetPenColour(SharedState().CurveColour);
-  if (CurveSource* const source = CurrentCurveSource()) {
-    const QSize control(surface.ControlWidth(), surface.ControlHeight());
-    if (const std::optional<PreparedCurve> curve = source->Take(path, parameters, control, surface.BitmapSize())) {
-      PlotPreparedFile(surface, PlotMapping(parameters, control.width(), control.height()), *curve, path, n);
-      return;
-    }
-  }
-  SpectrumReader reader;
-  reader.Open(path);
   reader.ReadHeaderLine();
   const QSize size = surface.PictureSize();
   const PlotMapping mapping(parameters, size.width(), size.height());
   surface.SetFontColour(SharedState().CurveColour);
   const QPoint slot = mapping.LegendSlot(n);  // may throw; the reader closes itself
   surface.TextOut(slot.x(), slot.y(), DecodeFileText(SharedState().HeaderLine));
-  // The curve's pixels are painted a column's run at a time as the counts
-  // stream in; they are LineTo's pixels of the polyline from CurveStart
-  // through every count, and the pen ends at its last point, as LineTo leaves it.
-  const QSize bitmap = surface.BitmapSize();
-  CurveRaster raster(bitmap.width(), bitmap.height(),
-                     [&surface](int x, int top, int bottom) { surface.PaintColumn(x, top, bottom); });
-  const CurveOutcome curve = TraceCurve(reader, mapping, raster);
-  surface.MoveTo(curve.pen.x(), curve.pen.y());
-  reader.Close();  // the file is not held open while the user reads the message
-  if (curve.end.kind == SampleResult::Kind::FormatError) ReportFormatError(path, curve.end.ordinal);
+  return TraceCounts(surface, mapping, reader, {0, mapping.CurveStart()});
+}
+
+CurveOutcome ContinueCurve(PlotSurface& surface, const TViewParameters& parameters, SpectrumReader& reader,
+                           std::int32_t n, std::int64_t first_channel) {
+  SharedState().CurveColour = CurveColourFor(n);
+  surface.SetPenColour(SharedState().CurveColour);
+  surface.SetFontColour(SharedState().CurveColour);
+  const QSize size = surface.PictureSize();
+  const PlotMapping mapping(parameters, size.width(), size.height());
+  return TraceCounts(surface, mapping, reader, {first_channel, surface.PenPosition()});
+}
+
+std::optional<CurveOutcome> DrawPreparedCurve(PlotSurface& surface, const TViewParameters& parameters,
+                                              const QString& path, std::int32_t n) {
+  CurveSource* const source = CurrentCurveSource();
+  if (source == nullptr) return std::nullopt;
+  const QSize size = surface.PictureSize();
+  const std::optional<PreparedCurve> curve = source->Take(path, parameters, size, surface.BitmapSize());
+  if (!curve) return std::nullopt;
+  // DrawCurve's steps in the same order, the reading left out.
+  SharedState().CurveColour = CurveColourFor(n);
+  surface.SetPenColour(SharedState().CurveColour);
+  if (curve->header_read) SharedState().HeaderLine = curve->header;
+  const PlotMapping mapping(parameters, size.width(), size.height());
+  surface.SetFontColour(SharedState().CurveColour);
+  const QPoint slot = mapping.LegendSlot(n);  // may throw
+  surface.TextOut(slot.x(), slot.y(), DecodeFileText(SharedState().HeaderLine));
+  for (const ColumnRun& run : curve->runs) surface.PaintColumn(run.x, run.top, run.bottom);
+  surface.MoveTo(curve->outcome.pen.x(), curve->outcome.pen.y());
+  return CurveOutcome{curve->outcome.end, curve->outcome.channels};
+}
+
+void PlotFile(PlotSurface& surface, const TViewParameters& parameters, const QString& path, std::int32_t n) {
+  std::optional<CurveOutcome> outcome = DrawPreparedCurve(surface, parameters, path, n);
+  if (!outcome) {
+    SpectrumReader reader;
+    reader.Open(path);
+    outcome = DrawCurve(surface, parameters, reader, n);
+    reader.Close();  // the file is not held open while the user reads the message
+  }
+  if (outcome->stop.kind == SampleResult::Kind::FormatError) ReportFormatError(path, outcome->stop.ordinal);
 }
 
 }  // namespace qkt

@@ -2,9 +2,10 @@
 // A file's curve worked out ahead of drawing: its header line, the runs of
 // rows it paints column by column and how it ended. Working it out reads the
 // file and needs neither Qt's painting nor the shared plot state, so it can
-// run on another thread while the drawing thread starts up; PlotFile then
-// paints the runs instead of reading the file, with the same pixels (see
-// CurveRaster), the same legend and the same messages.
+// run on another thread while the drawing thread starts up; the plot
+// commands then paint the runs (DrawPreparedCurve) instead of reading the
+// file, with the same pixels (see CurveRaster), the same legend and the same
+// messages.
 
 #include <QByteArray>
 #include <QSize>
@@ -29,28 +30,29 @@ struct PreparedCurve {
   bool header_read = false;  // false when the file could not be opened: HeaderLine stays as it is
   QByteArray header;
   std::vector<ColumnRun> runs;  // in the order the curve hands them over
-  CurveOutcome outcome;
+  CurveTrace outcome;
 };
 
-// Works out the curve that PlotFile draws for `path` on a picture control of
-// `control` size whose bitmap is `bitmap` in size, under `parameters`.
+// Works out the curve that DrawCurve draws for `path` on a picture of
+// `control` size (the size its curves map with) whose bitmap is `bitmap` in
+// size, under `parameters`.
 PreparedCurve PrepareCurve(const QString& path, const TViewParameters& parameters, QSize control, QSize bitmap);
 // The same with `reader` (closed), so that one buffer serves many files.
 PreparedCurve PrepareCurve(SpectrumReader& reader, const QString& path, const TViewParameters& parameters,
                            QSize control, QSize bitmap);
 
-// Curves worked out ahead of PlotFile.
+// Curves worked out ahead of their drawing.
 class CurveSource {
  public:
   virtual ~CurveSource() = default;
   // The curve of `path` worked out for these parameters and sizes, if there
-  // is one. PlotFile asks for the files of a plot command in their order.
+  // is one. The plot commands ask for their files in their order.
   virtual std::optional<PreparedCurve> Take(const QString& path, const TViewParameters& parameters, QSize control,
                                             QSize bitmap) = 0;
 };
 
-// Installs the source that PlotFile asks first (nullptr: none, PlotFile reads
-// every file itself, as the windows do); returns the one installed before.
+// Installs the source that the plot commands ask first (nullptr: none, they
+// read every file themselves, as in the windows); returns the one installed before.
 CurveSource* InstallCurveSource(CurveSource* source);
 CurveSource* CurrentCurveSource();
 

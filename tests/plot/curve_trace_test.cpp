@@ -163,7 +163,7 @@ TViewParameters RandomView(Random& random, std::size_t length, int width) {
 }
 
 // The plain drawing of one file: every count read with NextSample and drawn with LineTo.
-CurveOutcome DrawPlainly(PlotSurface& surface, const PlotMapping& mapping, const QString& path, std::size_t buffer) {
+CurveTrace DrawPlainly(PlotSurface& surface, const PlotMapping& mapping, const QString& path, std::size_t buffer) {
   SpectrumReader reader(buffer);
   reader.Open(path);
   reader.ReadHeaderLine();
@@ -176,7 +176,7 @@ CurveOutcome DrawPlainly(PlotSurface& surface, const PlotMapping& mapping, const
   return {sample, surface.PenPosition()};
 }
 
-CurveOutcome DrawTraced(PlotSurface& surface, const PlotMapping& mapping, const QString& path, std::size_t buffer) {
+CurveTrace DrawTraced(PlotSurface& surface, const PlotMapping& mapping, const QString& path, std::size_t buffer) {
   SpectrumReader reader(buffer);
   reader.Open(path);
   reader.ReadHeaderLine();
@@ -217,8 +217,8 @@ TEST_P(CurveTraceRandom, PaintsWhatPlainDrawingPaints) {
                                 std::to_string(counts.size()) + " counts, buffer " + std::to_string(buffer);
       plain.surface.SetPenColour(colours[c]);
       traced.surface.SetPenColour(colours[c]);
-      const CurveOutcome expected = DrawPlainly(plain.surface, mapping, path, buffer);
-      const CurveOutcome actual = DrawTraced(traced.surface, mapping, path, buffer);
+      const CurveTrace expected = DrawPlainly(plain.surface, mapping, path, buffer);
+      const CurveTrace actual = DrawTraced(traced.surface, mapping, path, buffer);
       ASSERT_EQ(actual.end.kind, expected.end.kind) << where;
       ASSERT_EQ(actual.end.ordinal, expected.end.ordinal) << where;
       ASSERT_EQ(actual.pen, expected.pen) << where;
@@ -230,7 +230,7 @@ TEST_P(CurveTraceRandom, PaintsWhatPlainDrawingPaints) {
 INSTANTIATE_TEST_SUITE_P(Seeds, CurveTraceRandom, testing::Values(1u, 2u, 3u, 4u, 5u, 6u, 0xC0FFEEu, 20261215u));
 
 // The curves of the whole-spectrum view: a column holds thousands of counts.
-TEST(CurveOutcome, WholeSpectrumInViewAsPlainDrawing) {
+TEST(CurveTrace, WholeSpectrumInViewAsPlainDrawing) {
   ScratchDir dir;
   Random random(99);
   QByteArray text = "100 10 -5 4\n";
@@ -245,8 +245,8 @@ TEST(CurveOutcome, WholeSpectrumInViewAsPlainDrawing) {
     Canvas plain;
     Canvas traced;
     const PlotMapping mapping(view, plain.size.width(), plain.size.height());
-    const CurveOutcome expected = DrawPlainly(plain.surface, mapping, path, kReadBufferSize);
-    const CurveOutcome actual = DrawTraced(traced.surface, mapping, path, kReadBufferSize);
+    const CurveTrace expected = DrawPlainly(plain.surface, mapping, path, kReadBufferSize);
+    const CurveTrace actual = DrawTraced(traced.surface, mapping, path, kReadBufferSize);
     EXPECT_EQ(actual.pen, expected.pen) << zoom;
     EXPECT_EQ(actual.end.kind, SampleResult::Kind::End);
     EXPECT_EQ(test::FirstDifference(plain.surface.Bitmap(), traced.surface.Bitmap()), "") << zoom;
@@ -259,7 +259,7 @@ TEST(CurveOutcome, WholeSpectrumInViewAsPlainDrawing) {
 // earlier segment covers it, however many points share that row (a few, read
 // one by one at the end of the file, or more than a batch of the bulk
 // reading), and whether they start a column or follow others in it.
-TEST(CurveOutcome, LastPointsOnARowOfTheirOwn) {
+TEST(CurveTrace, LastPointsOnARowOfTheirOwn) {
   ScratchDir dir;
   const TViewParameters view{0, static_cast<float>(11.5 / 3000), 0, 1.0F};  // 3000 channels a column
   for (const int before : {9000, 9500}) {
@@ -273,8 +273,8 @@ TEST(CurveOutcome, LastPointsOnARowOfTheirOwn) {
       Canvas plain;
       Canvas traced;
       const PlotMapping mapping(view, plain.size.width(), plain.size.height());
-      const CurveOutcome expected = DrawPlainly(plain.surface, mapping, path, kReadBufferSize);
-      const CurveOutcome actual = DrawTraced(traced.surface, mapping, path, kReadBufferSize);
+      const CurveTrace expected = DrawPlainly(plain.surface, mapping, path, kReadBufferSize);
+      const CurveTrace actual = DrawTraced(traced.surface, mapping, path, kReadBufferSize);
       EXPECT_EQ(actual.pen, expected.pen);
       EXPECT_EQ(test::FirstDifference(plain.surface.Bitmap(), traced.surface.Bitmap()), "")
           << points << " points of " << ending << " after " << before;

@@ -27,7 +27,9 @@ bool SameParameters(const TViewParameters& a, const TViewParameters& b) {
 }  // namespace
 
 CurvePreparer::CurvePreparer(const RenderOptions& options)
-    : files_(options.files), control_(options.size), bitmap_(PlotSurface::BitmapSizeFor(options.size)) {
+    : files_(options.files),
+      control_(PlotSurface::BitmapSizeFor(options.size)),  // curves map with the picture's size, the bitmap's
+      bitmap_(control_) {
   if (options.kind != PictureKind::PlotAll || files_.isEmpty()) return;
   try {
     // As the run's plot command converts them, from the start values.

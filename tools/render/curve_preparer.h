@@ -1,7 +1,7 @@
 #pragma once
 // The curves of a run's files, worked out on a thread of their own in list
 // order, from before Qt has started: while the drawing thread starts Qt and
-// its fonts and draws the frame, this one reads and parses the files. PlotFile
+// its fonts and draws the frame, this one reads and parses the files. The plot command
 // asks it first (it is the installed CurveSource) and paints what it worked
 // out; the picture, the messages and their order are those of reading each
 // file at its turn.
@@ -35,7 +35,7 @@ class CurvePreparer final : public CurveSource {
 
   // The next file's curve, once worked out, when `path` is that file (files
   // the command skipped are passed over) and the parameters and sizes are
-  // the ones it was worked out for; otherwise none, and PlotFile reads the file.
+  // the ones it was worked out for; otherwise none, and the plot command reads the file.
   std::optional<PreparedCurve> Take(const QString& path, const TViewParameters& parameters, QSize control,
                                     QSize bitmap) override;
 
