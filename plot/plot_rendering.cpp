@@ -5,6 +5,7 @@
 #include "platform/desktop.h"
 #include "platform/plot_surface.h"
 #include "platform/text_codec.h"
+#include "picture_trace.h"
 #include "plot_state.h"
 #include "spectrum_reader.h"
 
@@ -20,9 +21,15 @@ constexpr std::array<Colour, 7> kCurveColours = {colours::kGreen, colours::kOliv
 // that lie beside the picture, which are most points of a long spectrum.
 class CurvePen {
  public:
-  // Continues from the surface's pen position.
-  CurvePen(PlotSurface& surface, const PlotMapping& mapping, float x_zoom)
-      : surface_(surface), mapping_(mapping), x_zoom_(x_zoom), x_(surface.PenPosition().x()) {}
+  // Continues from the surface's pen position; the lines drawn go to `trace` too.
+  CurvePen(PlotSurface& surface, const PlotMapping& mapping, float x_zoom, CurveTrace& trace)
+      : surface_(surface),
+        mapping_(mapping),
+        x_zoom_(x_zoom),
+        x_(surface.PenPosition().x()),
+        trace_(trace),
+        bitmap_width_(surface.Bitmap().width()),
+        bitmap_height_(surface.Bitmap().height()) {}
 
   // The segment to the point of `count` at `channel`. A segment whose ends lie
   // both left or both right of the bitmap misses it whatever its rows, so a
@@ -33,7 +40,10 @@ class CurvePen {
       MoveBeside(x, count);
     } else {
       if (row_pending_) surface_.MoveTo(x_, mapping_.MapY(count_));
-      surface_.LineTo(x, mapping_.MapY(count));
+      const QPoint from = surface_.PenPosition();
+      const std::int32_t y = mapping_.MapY(count);
+      surface_.LineTo(x, y);
+      trace_.AddLine(from.x(), from.y(), x, y, bitmap_width_, bitmap_height_);
       row_pending_ = false;
       x_ = x;
     }
@@ -74,6 +84,9 @@ class CurvePen {
   bool departed_ = false;
   std::int64_t skipped_channel_ = 0;
   bool column_pending_ = false;
+  CurveTrace& trace_;
+  int bitmap_width_;
+  int bitmap_height_;
 };
 
 }  // namespace
@@ -86,10 +99,12 @@ Colour CurveColourFor(std::int32_t n) {
 void ClearSurface(PlotSurface& surface) {
   surface.SetBrushColour(colours::kWhite);
   surface.FillRect(0, 0, surface.ControlWidth(), surface.ControlHeight());
+  SharedState().Trace.Blanked(surface);
 }
 
 void PlotFrame(PlotSurface& surface, const TViewParameters& parameters) {
   const PlotMapping mapping(parameters, surface.ControlWidth(), surface.ControlHeight());
+  SharedState().Trace.FrameDrawn(surface, mapping);
   surface.SetFontColour(colours::kBlack);
   surface.TextOut(200, 10, QString::fromLatin1(kColumnCaption));
   surface.SetPenColour(colours::kBlack);
@@ -129,7 +144,7 @@ void PlotFile(PlotSurface& surface, const TViewParameters& parameters, const QSt
   const QPoint start = mapping.CurveStart();
   surface.MoveTo(start.x(), start.y());
 
-  CurvePen pen(surface, mapping, parameters.XZoom);
+  CurvePen pen(surface, mapping, parameters.XZoom, SharedState().Trace.CurveStarted(surface, path));
   std::int64_t k = 0;
   SampleResult sample;
   while ((sample = reader.NextSample(k + 1)).kind == SampleResult::Kind::Sample) {
