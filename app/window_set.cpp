@@ -59,6 +59,11 @@ void WindowSet::Connect() {
   Repeat(plot.savePictureButton, list.savePictureButton);
   Repeat(plot.clearPlotButton, list.clearPlotButton);
   ConnectHandler(&plot, &PlotWindow::ContextMenuRequested, &list, &FileListWindow::ShowContextMenu);
+  // A mouse gesture over the picture has written a new view into the edits.
+  // Until a command that draws the present picture's files again exists, the
+  // picture is drawn again by plot-all, which takes the edits as every plot does.
+  QPushButton* const redraw = list.plotAllButton;
+  QObject::connect(&plot, &PlotWindow::RedrawRequested, redraw, [redraw] { redraw->click(); });
 }
 
 }  // namespace qkt

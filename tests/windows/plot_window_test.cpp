@@ -250,7 +250,7 @@ class TestPlotWindow : public QObject {
     QVERIFY(PlotWin()->isVisible());
     const QRect desktop = PlotWin()->screen()->virtualGeometry();
     const QPoint centred(std::max(0, desktop.left() + (desktop.width() - 921) / 2),
-                         std::max(0, desktop.top() + (desktop.height() - 697) / 2));
+                         std::max(0, desktop.top() + (desktop.height() - 717) / 2));
     QCOMPARE(PlotWin()->pos(), centred);
     PlotWin()->move(40, 30);
     const QImage picture = fixture_->Picture();
@@ -273,10 +273,10 @@ class TestPlotWindow : public QObject {
   void pictureFillsTheWindowScaled() {
     fixture_->Add({fixture_->Spectrum("a.dat")});
     fixture_->Trigger("plotAllButton");
-    QCOMPARE(PlotWin()->size(), QSize(913, 670));
+    QCOMPARE(PlotWin()->size(), QSize(913, 690));  // with the status line's 20 pixels under the picture
     QCOMPARE(PlotWin()->picture->geometry(), QRect(0, 25, 913, 645));
     QCOMPARE(fixture_->Picture().size(), QSize(913, 645));
-    PlotWin()->resize(913 * 2, 670 + 645);
+    PlotWin()->resize(913 * 2, 690 + 645);
     QCOMPARE(PlotWin()->picture->size(), QSize(913 * 2, 645 * 2));
     QCOMPARE(fixture_->Picture().size(), QSize(913, 645));  // the bitmap keeps its size
     // The baseline at row 625 of the bitmap shows at rows 1250 and 1251, scaled.

@@ -4,12 +4,23 @@
 // window's commands (app/ connects them), and the energy and electron count
 // at the point last clicked on the picture, shown as the picture's tooltip.
 // It is the picture side of the plot commands.
+//
+// The mouse zooms and pans through the edits: a rectangle dragged with the
+// left button, the wheel (Ctrl+wheel up and down) and Home over the picture
+// write the view they ask for into the four edits and ask for the picture to
+// be drawn again. A status line under the picture names the channel, the
+// count and the file of the curve under the pointer.
+
+#include <QPoint>
+#include <optional>
 
 #include "platform/widgets/form.h"
 #include "plot/plot_commands.h"
 #include "plot/view_parameters.h"
 
 class QFrame;
+class QLabel;
+class QRubberBand;
 
 namespace qkt {
 
@@ -34,6 +45,8 @@ class PlotWindow final : public Form, public PlotPictureSide {
   BitButton* savePictureButton;
   BitButton* clearPlotButton;
   PictureControl* picture;
+  // Under the picture: what the pointer is over.
+  QLabel* statusLine;
 
   // The view parameters of the last plot command whose edits converted.
   TReadoutScale ReadoutScale;
@@ -43,6 +56,21 @@ class PlotWindow final : public Form, public PlotPictureSide {
   void RealKeyFilter(QChar& key);
   // The readout at a pointer press on the picture, as its tooltip.
   void ShowReadout(Qt::MouseButton button, int x, int y);
+
+  // The mouse over the picture (positions in the picture control).
+  // A left press may start a rectangle.
+  void StartRectangle(Qt::MouseButton button, int x, int y);
+  // The status line follows the pointer; a rectangle being dragged shows.
+  void TrackPointer(Qt::MouseButtons buttons, int x, int y);
+  // A left release after a drag shows the rectangle across the picture; one
+  // without a drag (or without width or height) was a click.
+  void FinishRectangle(Qt::MouseButton button, int x, int y);
+  // The wheel zooms across about the pointer; with Ctrl, up and down.
+  void ZoomByWheel(int delta, Qt::KeyboardModifiers modifiers, int x, int y);
+  // The pointer left the picture.
+  void PointerLeft();
+  // Home over the picture: the edits' initial texts, and the picture drawn again.
+  void ResetView();
 
   // Shows the window in front of the others, centred on the desktop the first time.
   void ShowInFront();
@@ -56,16 +84,33 @@ class PlotWindow final : public Form, public PlotPictureSide {
  signals:
   // The picture's context menu was asked for at `global_position`; the menu is the file list window's.
   void ContextMenuRequested(const QPoint& global_position);
+  // A gesture has written a new view into the edits: the present picture
+  // should be drawn again with them.
+  void RedrawRequested();
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void CreateControls();
   void LayoutControls();
   void CentreOnDesktop();
+  // The mapping the picture was drawn with, or nullptr while it shows no frame.
+  const PlotMapping* ShownMapping() const;
+  // A position in the picture control as a position in the picture's own pixels.
+  QPoint ToPicture(QPoint at) const;
+  // Writes `view` into the edits (leaving those that already hold its value) and asks for a redraw.
+  void ShowView(const TViewParameters& view);
+  void UpdateStatus();
+  // Home over the picture, from whichever control has the focus.
+  bool HandleHomeKey(const QKeyEvent& key);
 
   bool placed_ = false;
+  QRubberBand* rubber_band_ = nullptr;
+  std::optional<QPoint> rectangle_from_;  // where a left press started a rectangle
+  std::optional<QPoint> pointer_;         // the pointer over the picture, if it is
 };
 
 }  // namespace qkt
