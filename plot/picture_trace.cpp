@@ -44,10 +44,18 @@ constexpr std::int64_t kNarrowLength = std::int64_t{1} << 30;
 // The surface's rule: for each step i = 0 .. b-1 of the major axis (x when
 // |dx| >= |dy|) the pixel at major start + i and minor start +
 // floor((2*i*a + b) / (2*b)), with a and b the minor and major lengths.
-void CurveTrace::AddLine(int x0, int y0, int x1, int y1, int width, int height) {
+void CurveTrace::AddAnyLine(int x0, int y0, int x1, int y1, int width, int height) {
   const std::int64_t dx = std::int64_t{x1} - x0;
   const std::int64_t dy = std::int64_t{y1} - y0;
   if (width <= 0 || height <= 0 || (dx == 0 && dy == 0)) return;
+  if (dx == 0) {  // most lines of a long spectrum: rows y0 up to y1, y1 left out
+    if (x0 < 0 || x0 >= width) return;
+    const std::int64_t last = y1 - (dy > 0 ? 1 : -1);
+    const std::int64_t top = std::max<std::int64_t>(std::min<std::int64_t>(y0, last), 0);
+    const std::int64_t bottom = std::min<std::int64_t>(std::max<std::int64_t>(y0, last), height - 1);
+    if (top <= bottom) Cover(x0, top, bottom);
+    return;
+  }
   if (std::llabs(dx) < std::llabs(dy)) {
     const std::int64_t a = std::llabs(dx);
     const std::int64_t b = std::llabs(dy);
@@ -119,29 +127,37 @@ void CurveTrace::AddSteepLine(std::int64_t x0, std::int64_t y0, std::int64_t a, 
 }
 
 void CurveTrace::Cover(std::int64_t column, std::int64_t top, std::int64_t bottom) {
-  if (spans_.empty()) {
-    first_column_ = column;
-    spans_.emplace_back();
-  } else if (column < first_column_) {
-    spans_.insert(spans_.begin(), static_cast<std::size_t>(first_column_ - column), RowSpan{});
-    first_column_ = column;
-  } else if (column >= first_column_ + static_cast<std::int64_t>(spans_.size())) {
-    spans_.resize(static_cast<std::size_t>(column - first_column_ + 1));
-  }
-  RowSpan& span = spans_[static_cast<std::size_t>(column - first_column_)];
   // Rows lie within the bitmap, so they fit 32 bits.
-  if (span.Empty()) {
-    span = {static_cast<std::int32_t>(top), static_cast<std::int32_t>(bottom)};
-  } else {
-    span.top = std::min(span.top, static_cast<std::int32_t>(top));
-    span.bottom = std::max(span.bottom, static_cast<std::int32_t>(bottom));
+  const RowSpan rows{static_cast<std::int32_t>(top), static_cast<std::int32_t>(bottom)};
+  if (column == open_column_) {
+    open_ = {std::min(open_.top, rows.top), std::max(open_.bottom, rows.bottom)};
+    return;
   }
+  if (open_column_ != kNoColumn) {  // the open column is done with: into the record
+    const std::int64_t size = static_cast<std::int64_t>(spans_.size());
+    if (size == 0) {
+      first_column_ = open_column_;
+      spans_.emplace_back();
+    } else if (open_column_ < first_column_) {
+      spans_.insert(spans_.begin(), static_cast<std::size_t>(first_column_ - open_column_), RowSpan{});
+      first_column_ = open_column_;
+    } else if (open_column_ >= first_column_ + size) {
+      spans_.resize(static_cast<std::size_t>(open_column_ - first_column_ + 1));
+    }
+    RowSpan& span = spans_[static_cast<std::size_t>(open_column_ - first_column_)];
+    span = span.Empty() ? open_ : RowSpan{std::min(span.top, open_.top), std::max(span.bottom, open_.bottom)};
+  }
+  open_column_ = column;
+  open_ = rows;
 }
 
 RowSpan CurveTrace::Column(int x) const {
   const std::int64_t index = std::int64_t{x} - first_column_;
-  if (index < 0 || index >= static_cast<std::int64_t>(spans_.size())) return {};
-  return spans_[static_cast<std::size_t>(index)];
+  const RowSpan kept =
+      index < 0 || index >= static_cast<std::int64_t>(spans_.size()) ? RowSpan{} : spans_[static_cast<std::size_t>(index)];
+  if (x != open_column_ || open_.Empty()) return kept;
+  if (kept.Empty()) return open_;
+  return {std::min(kept.top, open_.top), std::max(kept.bottom, open_.bottom)};
 }
 
 std::optional<std::int64_t> CurveTrace::DistanceSquared(int x, int y, int radius) const {

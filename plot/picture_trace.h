@@ -7,6 +7,7 @@
 // lines are drawn, by the surface's own pixel rule.
 
 #include <QString>
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -36,7 +37,21 @@ class CurveTrace {
   // Notes the pixels that PlotSurface::LineTo from (x0, y0) to (x1, y1) paints
   // on a bitmap of `width` x `height`: (x1, y1) itself is not painted, and
   // pixels outside the bitmap are not kept.
-  void AddLine(int x0, int y0, int x1, int y1, int width, int height);
+  void AddLine(int x0, int y0, int x1, int y1, int width, int height) {
+    // Most lines of a long spectrum paint nothing (they end where they start)
+    // or run up or down the column the last ones did: they only widen the span at hand.
+    if (x0 == x1) {
+      if (y0 == y1) return;
+      if (x0 == open_column_) {
+        const int last = y1 > y0 ? y1 - 1 : y1 + 1;  // the rows y0 .. last
+        const int top = std::max(std::min(y0, last), 0);
+        const int bottom = std::min(std::max(y0, last), height - 1);
+        if (top <= bottom) open_ = {std::min(open_.top, top), std::max(open_.bottom, bottom)};
+        return;
+      }
+    }
+    AddAnyLine(x0, y0, x1, y1, width, height);
+  }
 
   // The rows painted in column x.
   RowSpan Column(int x) const;
@@ -46,6 +61,7 @@ class CurveTrace {
   std::optional<std::int64_t> DistanceSquared(int x, int y, int radius) const;
 
  private:
+  void AddAnyLine(int x0, int y0, int x1, int y1, int width, int height);
   void Cover(std::int64_t column, std::int64_t top, std::int64_t bottom);
   template <class Wide>
   void AddSteepLine(std::int64_t x0, std::int64_t y0, std::int64_t a, std::int64_t b, int x_step, int y_step,
@@ -54,6 +70,11 @@ class CurveTrace {
   QString path_;
   std::int64_t first_column_ = 0;  // the column of spans_.front()
   std::deque<RowSpan> spans_;      // a deque: a curve drawn leftward grows at the front
+  // The column last covered and its rows, kept apart until another column is
+  // covered (Column() reads both); none before the first.
+  static constexpr std::int64_t kNoColumn = std::int64_t{1} << 40;  // beyond any bitmap
+  std::int64_t open_column_ = kNoColumn;
+  RowSpan open_;
 };
 
 // The distance within which the pointer is over a curve.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <algorithm>
 #include <climits>
 #include <map>
 
@@ -21,7 +22,7 @@ namespace {
 using test::Canvas;
 
 // The rows of colour `c` per column of the canvas within rows [first_row, H),
-// each checked to be one unbroken run.
+// each checked to be one unbroken run (a curve's pixels in a column are one).
 std::map<int, RowSpan> PaintedSpans(const Canvas& canvas, Colour c, int first_row = 0) {
   std::map<int, RowSpan> spans;
   std::map<int, int> counts;
@@ -89,6 +90,56 @@ TEST(CurveTrace, LinesCoverTheRowsTheSurfacePaints) {
     ASSERT_EQ(traced, painted) << "line " << x0 << "," << y0 << " - " << x1 << "," << y1 << "\ntraced  " << Describe(traced)
                                << "\npainted " << Describe(painted);
   }
+}
+
+// Polylines that run rightward as curves do (a column at a time, now and then
+// several), through and beyond a small bitmap: the trace of all their lines
+// is the rows the surface paints, column by column.
+TEST(CurveTrace, PolylinesCoverTheRowsTheSurfacePaints) {
+  std::uint32_t state = 54321;
+  const auto next = [&state](int low, int high) {
+    state = state * 1664525u + 1013904223u;
+    return low + static_cast<int>((state >> 8) % static_cast<std::uint32_t>(high - low + 1));
+  };
+  Canvas canvas(QSize(40, 30));
+  for (int polyline = 0; polyline < 300; ++polyline) {
+    canvas.surface.SetBrushColour(colours::kWhite);
+    canvas.surface.FillRect(0, 0, 40, 30);
+    canvas.surface.SetPenColour(colours::kRed);
+    CurveTrace trace(QStringLiteral("polyline"));
+    int x = next(-10, 10);
+    int y = next(-20, 50);
+    canvas.surface.MoveTo(x, y);
+    for (int point = 0; point < 200; ++point) {
+      const int step = next(0, 9);
+      const int x1 = x + (step < 6 ? 0 : step < 9 ? 1 : next(2, 5));
+      const int y1 = next(0, 3) == 0 ? next(-40, 70) : std::clamp(y + next(-4, 4), -40, 70);
+      canvas.surface.LineTo(x1, y1);
+      trace.AddLine(x, y, x1, y1, 40, 30);
+      x = x1;
+      y = y1;
+    }
+    const std::map<int, RowSpan> painted = PaintedSpans(canvas, colours::kRed);
+    const std::map<int, RowSpan> traced = TracedSpans(trace, 40);
+    ASSERT_EQ(traced, painted) << "polyline " << polyline << "\ntraced  " << Describe(traced) << "\npainted "
+                               << Describe(painted);
+  }
+}
+
+TEST(CurveTrace, LinesBesideTheBitmapLeaveTheColumnAlone) {
+  CurveTrace trace(QStringLiteral("column"));
+  trace.AddLine(5, 10, 5, 20, 40, 30);
+  trace.AddLine(5, -50, 5, -10, 40, 30);  // wholly above
+  trace.AddLine(5, 31, 5, 80, 40, 30);    // wholly below
+  trace.AddLine(5, 12, 5, 12, 40, 30);    // no pixel
+  EXPECT_EQ(trace.Column(5), (RowSpan{10, 19}));
+  trace.AddLine(5, 25, 5, 100, 40, 30);  // partly inside
+  EXPECT_EQ(trace.Column(5), (RowSpan{10, 29}));
+  trace.AddLine(-3, 5, -3, 6, 40, 30);  // left of it
+  trace.AddLine(40, 5, 40, 6, 40, 30);  // right of it
+  EXPECT_EQ(trace.Column(5), (RowSpan{10, 29}));
+  EXPECT_TRUE(trace.Column(-3).Empty());
+  EXPECT_TRUE(trace.Column(40).Empty());
 }
 
 TEST(CurveTrace, DistanceToTheNearestPaintedPixel) {
