@@ -2,6 +2,7 @@
 #include "app/window_set.h"
 
 #include <QPushButton>
+#include <QTreeWidget>
 
 #include "platform/widgets/bit_button.h"
 #include "platform/widgets/handlers.h"
@@ -61,9 +62,11 @@ void WindowSet::Connect() {
   ConnectHandler(&plot, &PlotWindow::ContextMenuRequested, &list, &FileListWindow::ShowContextMenu);
   // A mouse gesture over the picture has written a new view into the edits.
   // Until a command that draws the present picture's files again exists, the
-  // picture is drawn again by plot-all, which takes the edits as every plot does.
-  QPushButton* const redraw = list.plotAllButton;
-  QObject::connect(&plot, &PlotWindow::RedrawRequested, redraw, [redraw] { redraw->click(); });
+  // picture is drawn again by plot-all, which takes the edits as every plot
+  // does; with an empty list plot-all would open the Add dialog instead.
+  QObject::connect(&plot, &PlotWindow::RedrawRequested, list.plotAllButton, [&list] {
+    if (list.fileList->topLevelItemCount() > 0) list.plotAllButton->click();
+  });
 }
 
 }  // namespace qkt

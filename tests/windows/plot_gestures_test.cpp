@@ -112,6 +112,26 @@ class TestPlotGestures : public QObject {
     QCOMPARE(GreenIn(QRect(0, 321, 913, 1)), 0);
     QCOMPARE(GreenIn(QRect(0, 323, 913, 1)), 0);
     QCOMPARE(GreenIn(QRect(11, 615, 25, 1)), 0);
+    // The click readout reads the new view, with its whole zooms.
+    QCOMPARE(PlotWin()->ReadoutScale.XShift, -467);
+    QCOMPARE(PlotWin()->ReadoutScale.XZoomWhole, 45);
+    QCOMPARE(PlotWin()->ReadoutScale.YShift, 88);
+    QCOMPARE(PlotWin()->ReadoutScale.YZoomWhole, 21);
+  }
+
+  // With the list emptied since the picture was drawn, a gesture changes the
+  // edits and leaves the picture: plot-all, which draws again for now, would
+  // ask for files.
+  void aGestureAfterTheListWasEmptied() {
+    fixture_->Trigger("plotAllButton");
+    fixture_->Trigger("clearListButton");
+    QCOMPARE(fixture_->Listed(), QStringList());
+    const QImage before = fixture_->Picture();
+    const std::size_t dialogs = fixture_->fakes.dialogs.requests.size();
+    Turn(120, Qt::NoModifier, QPoint(200, 615));
+    QCOMPARE(EditTexts(), QStringList({"-48", "1.25", "0", "1.0"}));
+    QCOMPARE(fixture_->fakes.dialogs.requests.size(), dialogs);
+    QCOMPARE(fixture_->Picture(), before);
   }
 
   // While dragged, the rectangle shows over the picture; it goes with the release.
