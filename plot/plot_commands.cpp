@@ -59,7 +59,7 @@ void PlotAll(PlotListSide& list, PlotPictureSide& window) {
   }
   window.ShowPlotWindow();
   PlotSurface& picture = window.PlotPicture();
-  ClearSurface(picture);
+  NewPicture(picture);
   PlotFrame(picture, SharedState().ViewParameters);
   for (int row = 0; row < list.ListModel().rowCount(); ++row) {
     const QString path = PathAt(list.ListModel().index(row, 0));
@@ -75,8 +75,10 @@ void PlotSelected(PlotListSide& list, PlotPictureSide& window) {
   if (!list.ListSelection().hasSelection()) return;
   window.ShowPlotWindow();
   PlotSurface& picture = window.PlotPicture();
+  // Adding to the plot keeps the picture at its size, so the new curves map
+  // like the ones on it; otherwise the picture starts afresh at the control's size.
   if (!SharedState().AddToPlotPending) {
-    ClearSurface(picture);
+    NewPicture(picture);
     list.PlotCounter() = 0;
   }
   SharedState().AddToPlotPending = false;
@@ -99,7 +101,7 @@ void AddToPlot(PlotListSide& list) {
 }
 
 void ClearPlot(PlotListSide& list, PlotPictureSide& window) {
-  ClearSurface(window.PlotPicture());
+  NewPicture(window.PlotPicture());
   list.PlotCounter() = 0;
 }
 

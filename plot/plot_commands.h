@@ -61,6 +61,10 @@ class PlotPictureSide {
 // Both sides in one object: a headless host such as the renderer's.
 class PlotCommandHost : public PlotListSide, public PlotPictureSide {};
 
+// A fresh picture (plot-all, plot-selected without AddToPlotPending, clear)
+// is made at the picture control's current size (NewPicture); adding to the
+// plot draws on the picture as it is, at the size it was made.
+
 // Draws every listed file on a fresh picture; with an empty list, runs Add instead.
 void PlotAll(PlotListSide& list, PlotPictureSide& picture);
 // Draws the selected files, on a fresh picture unless AddToPlotPending; with
@@ -68,7 +72,7 @@ void PlotAll(PlotListSide& list, PlotPictureSide& picture);
 void PlotSelected(PlotListSide& list, PlotPictureSide& picture);
 // Sets AddToPlotPending and clicks the plot-selected button.
 void AddToPlot(PlotListSide& list);
-// Blanks the picture and resets PlotCount.
+// Blanks the picture (a fresh one, at the control's current size) and resets PlotCount.
 void ClearPlot(PlotListSide& list, PlotPictureSide& picture);
 
 inline void PlotAll(PlotCommandHost& host) { PlotAll(host, host); }

@@ -19,8 +19,14 @@ inline constexpr char kColumnCaption[] = " F    X       Z       R";
 // The colour of the n-th curve of a picture: green, olive, purple, navy, red, blue, black, by n mod 7.
 Colour CurveColourFor(std::int32_t n);
 
-// Brush white, then fills (0, 0, W, H).
+// Brush white, then fills (0, 0, W, H). W and H here and below are the
+// picture's size (PlotSurface::PictureSize), not the control's.
 void ClearSurface(PlotSurface& surface);
+
+// Starts a fresh picture: a new bitmap at the picture control's current size,
+// so that it is drawn 1:1, then ClearSurface. Every command that begins a
+// picture rather than adding to the one shown starts with this.
+void NewPicture(PlotSurface& surface);
 
 // Draws the column caption, the baseline and the tick labels in black.
 void PlotFrame(PlotSurface& surface, const TViewParameters& parameters);

@@ -7,7 +7,7 @@
 
 #include <QByteArray>
 
-#include "picture_trace.h"
+#include "picture_record.h"
 #include "platform/colour.h"
 #include "view_parameters.h"
 
@@ -29,7 +29,7 @@ struct PlotState {
   Colour CurveColour = colours::kBlack;
   // What the picture last drawn on shows (its frame's mapping and its curves'
   // pixels), kept by the drawing routines for the plot window's pointer status.
-  PictureTrace Trace;
+  PictureRecord Picture;
 };
 
 // The one state of the run.

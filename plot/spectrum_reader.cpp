@@ -220,6 +220,30 @@ SampleResult SpectrumReader::SkipSamples(std::int64_t ordinal, std::int64_t& rea
   }
 }
 
+CountKey KeyOfCount(std::int32_t count) {
+  std::uint64_t magnitude = count < 0 ? 0 - static_cast<std::uint64_t>(static_cast<std::int64_t>(count))
+                                      : static_cast<std::uint64_t>(count);
+  CountKey key = 0;
+  if (magnitude >= 10'000'000) {
+    key = kLargeCountKey + static_cast<CountKey>(magnitude);
+  } else {
+    for (int shift = 0; magnitude != 0; shift += 8, magnitude /= 10) {
+      key |= static_cast<CountKey>(magnitude % 10) << shift;
+    }
+  }
+  return count < 0 ? -key : key;
+}
+
+std::size_t SpectrumReader::TakeCountKeys(CountKey* keys, std::size_t capacity, CountKey& smallest,
+                                          CountKey& largest) {
+  if (failed_ || at_end_) return 0;
+  const char* resume = nullptr;
+  const std::size_t taken = count_scanning::TakePlainCountKeys(buffer_.get() + pos_, buffer_.get() + len_, keys,
+                                                               capacity, smallest, largest, resume);
+  if (taken > 0) pos_ = static_cast<std::size_t>(resume - buffer_.get());
+  return taken;
+}
+
 // An optional sign and decimal digits after whitespace. On failure the reader
 // is failed, and also at the end when the failure came from the end of the text.
 bool SpectrumReader::ReadInteger(std::int32_t& value) {

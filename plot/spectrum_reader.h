@@ -25,6 +25,33 @@ struct SampleResult {
   std::int64_t ordinal = 0;   // with FormatError: the 1-based count asked for
 };
 
+// A count in the form that bulk reading gives without converting it: the
+// decimal digits of its magnitude as base-256 digits, the last one lowest,
+// negated for a negative count; magnitudes of 10 000 000 and more (which only
+// the one-by-one reading meets) lie above all of those, at kLargeCountKey plus
+// the magnitude. Keys compare as their counts do, so the smallest and largest
+// count of a stretch are found without converting each.
+using CountKey = std::int64_t;
+inline constexpr CountKey kLargeCountKey = CountKey{0x0A} << 56;
+
+// The key of a count.
+CountKey KeyOfCount(std::int32_t count);
+// The count of a key.
+inline std::int32_t CountOfKey(CountKey key) {
+  const std::uint64_t magnitude = key < 0 ? 0 - static_cast<std::uint64_t>(key) : static_cast<std::uint64_t>(key);
+  std::uint64_t value = 0;
+  if (magnitude >= static_cast<std::uint64_t>(kLargeCountKey)) {
+    value = magnitude - static_cast<std::uint64_t>(kLargeCountKey);
+  } else {
+    // Byte-swapped, the first digit comes lowest: the pairwise combination below.
+    std::uint64_t word = __builtin_bswap64(magnitude);
+    word = (word * 10 + (word >> 8)) & 0x00FF00FF00FF00FFu;
+    word = (word * 100 + (word >> 16)) & 0x0000FFFF0000FFFFu;
+    value = (word * 10000 + (word >> 32)) & 0xFFFFFFFFu;
+  }
+  return static_cast<std::int32_t>(key < 0 ? 0 - value : value);
+}
+
 // The four numbers of a header line. `numbers_read` tells how many were read
 // (in the order F, X, Z, R); those not read are 0.
 struct HeaderNumbers {
@@ -63,6 +90,13 @@ class SpectrumReader {
   // only the last count: `read` tells how many counts came before that result
   // and `last` holds the last of them (unchanged if none).
   SampleResult SkipSamples(std::int64_t ordinal, std::int64_t& read, std::int32_t& last);
+  // Takes up to `capacity` counts in bulk, as keys, where the buffer holds
+  // them as plain text (digits, whitespace, a sign right before digits, at
+  // most 7 digits a count) with more text after them, and returns how many;
+  // widens [smallest, largest] to take in their keys. Answers 0 where the next
+  // count needs NextSample: near the buffer's end, at anything that is not
+  // plain, after the end or an error.
+  std::size_t TakeCountKeys(CountKey* keys, std::size_t capacity, CountKey& smallest, CountKey& largest);
   // Reads F, X, Z and R from the beginning of the file.
   HeaderNumbers ReadHeaderNumbers();
   void Close();

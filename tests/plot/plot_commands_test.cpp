@@ -210,6 +210,67 @@ TEST_F(PlotCommandsTest, ClearPlotBlanksAndResetsTheCountOnly) {
   }
 }
 
+// Which commands start a fresh picture at the control's size of the moment,
+// and which draw on the picture as it is: after a picture was drawn at
+// 913 x 645, the control changes size and one command runs.
+struct SizeCase {
+  const char* name;
+  std::function<void(FakeHost&)> command;
+  bool fresh;   // a new picture at the control's new size, else the one kept
+  bool framed;  // the command draws the frame
+};
+
+class PictureSizeTest : public PlotCommandsTest, public ::testing::WithParamInterface<SizeCase> {};
+
+TEST_P(PictureSizeTest, FreshPicturesFollowTheControl) {
+  host_.AddRow(File("a.dat"));
+  host_.Select(0);
+  for (const QSize control : {QSize(1200, 800), QSize(600, 400)}) {
+    SCOPED_TRACE(testing::Message() << control.width() << "x" << control.height());
+    FakeHost reference;  // the same commands with a control that never changes
+    reference.AddRow(host_.model.item(0)->text());
+    reference.Select(0);
+    ResetSharedState();
+    PlotAll(reference);
+    GetParam().command(reference);
+
+    ResetSharedState();
+    host_.picture_size = {913, 645};
+    PlotAll(host_);
+    host_.picture_size = control;
+    GetParam().command(host_);
+    const QImage& image = host_.surface.Bitmap();
+    if (!GetParam().fresh) {
+      // Kept at its size, and what was added lies where it lies on the unchanged picture.
+      EXPECT_EQ(image.size(), QSize(913, 645));
+      EXPECT_TRUE(image == reference.surface.Bitmap());
+      continue;
+    }
+    ASSERT_EQ(image.size(), control);
+    const int baseline = control.height() - 20;
+    int black = 0;
+    for (int x = 0; x < control.width(); ++x) black += image.pixel(x, baseline) == colours::kBlack.Argb() ? 1 : 0;
+    EXPECT_EQ(black, GetParam().framed ? control.width() - 10 : 0);  // from the origin column to the edge
+    // The curve starts at (10, H - 50) and is green when the picture starts afresh.
+    EXPECT_EQ(image.pixel(10, control.height() - 50),
+              (GetParam().framed ? colours::kGreen : colours::kWhite).Argb());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, PictureSizeTest,
+    ::testing::Values(SizeCase{"PlotAll", [](FakeHost& host) { PlotAll(host); }, true, true},
+                      SizeCase{"PlotSelected", [](FakeHost& host) { PlotSelected(host); }, true, true},
+                      SizeCase{"AddToPlot",
+                               [](FakeHost& host) {
+                                 host.on_click = [&host] { PlotSelected(host); };
+                                 AddToPlot(host);
+                                 host.on_click = nullptr;
+                               },
+                               false, true},
+                      SizeCase{"ClearPlot", [](FakeHost& host) { ClearPlot(host); }, true, false}),
+    [](const ::testing::TestParamInfo<SizeCase>& info) { return std::string(info.param.name); });
+
 TEST_F(PlotCommandsTest, ZeroZoomClearsThePendingFlagBeforeTheFrameFails) {
   host_.AddRow(File("a.dat"));
   host_.Select(0);

@@ -20,7 +20,7 @@
 #include "platform/widgets/handlers.h"
 #include "platform/widgets/labeled_edit.h"
 #include "platform/widgets/picture_control.h"
-#include "plot/picture_trace.h"
+#include "plot/picture_record.h"
 #include "plot/plot_state.h"
 #include "plot/view_gestures.h"
 
@@ -43,6 +43,12 @@ constexpr int kStatusHeight = 20;
 constexpr const char* kInitialTexts[4] = {"0", "1.0", "0", "1.0"};
 // One notch of the wheel zooms by this factor.
 constexpr double kWheelStep = 1.25;
+// The smallest client area: the panel stays whole (its last button ends at
+// 813, and room is kept for one more 75-pixel button), and the picture keeps
+// more than 100 rows, where the legend slot would divide by zero: at 150 rows
+// a legend column holds four entries above the curve start and the baseline.
+constexpr int kMinimumWidth = 900;
+constexpr int kMinimumPictureHeight = 150;
 
 // Digits, signs and Backspace: the characters of a whole number being typed.
 bool IsShiftCharacter(QChar key) {
@@ -62,18 +68,11 @@ bool HoldsValue(const QString& text, int field, const TViewParameters& view) {
   }
 }
 
-// floor(value * to / from) for from > 0: a pointer position scaled to the picture's pixels.
-int ScaledPosition(int value, int to, int from) {
-  const std::int64_t product = std::int64_t{value} * to;
-  std::int64_t quotient = product / from;
-  if (product % from != 0 && product < 0) --quotient;
-  return static_cast<int>(quotient);
-}
-
 }  // namespace
 
 PlotWindow::PlotWindow(QWidget* parent) : Form(QStringLiteral("QKT数据作图"), false, parent) {
   setObjectName(QStringLiteral("plotWindow"));
+  setMinimumSize(kMinimumWidth, kPanelHeight + kMinimumPictureHeight + kStatusHeight);
   resize(kOuterWidth - kFrameWidth, kOuterHeight + kStatusHeight - kFrameHeight);
   // Every widget of the toolkit paints double-buffered already.
   CreateControls();
@@ -175,7 +174,11 @@ void PlotWindow::RealKeyFilter(QChar& key) {
 }
 
 void PlotWindow::ShowReadout(Qt::MouseButton, int x, int y) {
-  const Readout readout = ReadoutAt(ReadoutScale, picture->height(), x, y);
+  // The picture is shown scaled to the control: the readout is that of the
+  // picture's pixel under the pointer, with the picture's own height.
+  const PlotSurface& surface = picture->Surface();
+  const QPoint at = surface.PicturePointAt(QPoint(x, y));
+  const Readout readout = ReadoutAt(ReadoutScale, surface.PictureHeight(), at.x(), at.y());
   picture->setToolTip(ReadoutText(readout));
 }
 
@@ -239,18 +242,12 @@ void PlotWindow::ResetView() {
 }
 
 const PlotMapping* PlotWindow::ShownMapping() const {
-  const PictureTrace& trace = SharedState().Trace;
-  if (!trace.Follows(picture->Surface()) || !trace.Frame()) return nullptr;
-  return &*trace.Frame();
+  const PictureRecord& record = SharedState().Picture;
+  if (!record.Follows(picture->Surface()) || !record.Frame()) return nullptr;
+  return &*record.Frame();
 }
 
-QPoint PlotWindow::ToPicture(QPoint at) const {
-  // The bitmap is shown scaled to the control; its pixels are the drawing's.
-  const QImage& bitmap = picture->Surface().Bitmap();
-  if (bitmap.isNull() || picture->width() <= 0 || picture->height() <= 0) return at;
-  return {ScaledPosition(at.x(), bitmap.width(), picture->width()),
-          ScaledPosition(at.y(), bitmap.height(), picture->height())};
-}
+QPoint PlotWindow::ToPicture(QPoint at) const { return picture->Surface().PicturePointAt(at); }
 
 void PlotWindow::ShowView(const TViewParameters& view) {
   const std::array<QString, 4> texts = ViewTexts(view);
@@ -269,8 +266,8 @@ void PlotWindow::UpdateStatus() {
     return;
   }
   const QPoint at = ToPicture(*pointer_);
-  const PictureTrace& trace = SharedState().Trace;
-  statusLine->setText(trace.Follows(picture->Surface()) ? PointerStatusText(trace, at.x(), at.y()) : QString());
+  const PictureRecord& record = SharedState().Picture;
+  statusLine->setText(record.Follows(picture->Surface()) ? PointerStatusText(record, at.x(), at.y()) : QString());
 }
 
 bool PlotWindow::HandleHomeKey(const QKeyEvent& key) {
