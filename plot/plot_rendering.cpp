@@ -7,7 +7,7 @@
 #include "platform/desktop.h"
 #include "platform/plot_surface.h"
 #include "platform/text_codec.h"
-#include "picture_record.h"
+#include "picture_pixels.h"
 #include "plot_state.h"
 #include "spectrum_reader.h"
 
@@ -30,7 +30,7 @@ void ClearSurface(PlotSurface& surface) {
   surface.SetBrushColour(colours::kWhite);
   const QSize size = surface.PictureSize();
   surface.FillRect(0, 0, size.width(), size.height());
-  SharedState().Picture.Blanked(surface);
+  SharedState().Pixels.Blanked(surface);
 }
 
 void NewPicture(PlotSurface& surface) {
@@ -43,7 +43,7 @@ void PlotFrame(PlotSurface& surface, const TViewParameters& parameters) {
   // size, so on a kept picture the labels reach exactly as far as the curves.
   const QSize size = surface.PictureSize();
   const PlotMapping mapping(parameters, size.width(), size.height());
-  SharedState().Picture.FrameDrawn(surface, mapping);
+  SharedState().Pixels.FrameDrawn(surface, mapping);
   surface.SetFontColour(colours::kBlack);
   surface.TextOut(200, 10, QString::fromLatin1(kColumnCaption));
   surface.SetPenColour(colours::kBlack);
@@ -91,7 +91,7 @@ void PlotFile(PlotSurface& surface, const TViewParameters& parameters, const QSt
   // through every count, and the pen ends at its last point, as LineTo leaves it.
   // The picture's record keeps the runs too, for the curve under the pointer.
   const QSize bitmap = surface.BitmapSize();
-  CurveRecord& record = SharedState().Picture.CurveStarted(surface, path);
+  CurvePixels& record = SharedState().Pixels.CurveStarted(surface, path);
   CurveRaster raster(bitmap.width(), bitmap.height(), [&surface, &record](int x, int top, int bottom) {
     surface.PaintColumn(x, top, bottom);
     record.AddRun(x, top, bottom);

@@ -20,7 +20,7 @@
 #include "platform/widgets/handlers.h"
 #include "platform/widgets/labeled_edit.h"
 #include "platform/widgets/picture_control.h"
-#include "plot/picture_record.h"
+#include "plot/picture_pixels.h"
 #include "plot/plot_state.h"
 #include "plot/view_gestures.h"
 
@@ -242,7 +242,7 @@ void PlotWindow::ResetView() {
 }
 
 const PlotMapping* PlotWindow::ShownMapping() const {
-  const PictureRecord& record = SharedState().Picture;
+  const PicturePixels& record = SharedState().Pixels;
   if (!record.Follows(picture->Surface()) || !record.Frame()) return nullptr;
   return &*record.Frame();
 }
@@ -266,7 +266,7 @@ void PlotWindow::UpdateStatus() {
     return;
   }
   const QPoint at = ToPicture(*pointer_);
-  const PictureRecord& record = SharedState().Picture;
+  const PicturePixels& record = SharedState().Pixels;
   statusLine->setText(record.Follows(picture->Surface()) ? PointerStatusText(record, at.x(), at.y()) : QString());
 }
 

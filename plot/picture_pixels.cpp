@@ -1,4 +1,4 @@
-#include "picture_record.h"
+#include "picture_pixels.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -6,7 +6,7 @@
 
 namespace qkt {
 
-void CurveRecord::AddRun(int x, int top, int bottom) {
+void CurvePixels::AddRun(int x, int top, int bottom) {
   const std::int64_t column = x;
   const std::int64_t size = static_cast<std::int64_t>(spans_.size());
   if (size == 0) {
@@ -22,13 +22,13 @@ void CurveRecord::AddRun(int x, int top, int bottom) {
   span = span.Empty() ? RowSpan{top, bottom} : RowSpan{std::min(span.top, top), std::max(span.bottom, bottom)};
 }
 
-RowSpan CurveRecord::Column(int x) const {
+RowSpan CurvePixels::Column(int x) const {
   const std::int64_t index = std::int64_t{x} - first_column_;
   if (index < 0 || index >= static_cast<std::int64_t>(spans_.size())) return {};
   return spans_[static_cast<std::size_t>(index)];
 }
 
-std::optional<std::int64_t> CurveRecord::DistanceSquared(int x, int y, int radius) const {
+std::optional<std::int64_t> CurvePixels::DistanceSquared(int x, int y, int radius) const {
   std::optional<std::int64_t> nearest;
   for (std::int64_t dx = -radius; dx <= radius; ++dx) {
     const std::int64_t column = x + dx;
@@ -42,33 +42,33 @@ std::optional<std::int64_t> CurveRecord::DistanceSquared(int x, int y, int radiu
   return nearest;
 }
 
-void PictureRecord::Follow(const PlotSurface& surface) {
+void PicturePixels::Follow(const PlotSurface& surface) {
   if (surface_ == &surface) return;
   surface_ = &surface;
   frame_.reset();
   curves_.clear();
 }
 
-void PictureRecord::Blanked(const PlotSurface& surface) {
+void PicturePixels::Blanked(const PlotSurface& surface) {
   surface_ = &surface;
   frame_.reset();
   curves_.clear();
 }
 
-void PictureRecord::FrameDrawn(const PlotSurface& surface, const PlotMapping& mapping) {
+void PicturePixels::FrameDrawn(const PlotSurface& surface, const PlotMapping& mapping) {
   Follow(surface);
   frame_ = mapping;
 }
 
-CurveRecord& PictureRecord::CurveStarted(const PlotSurface& surface, const QString& path) {
+CurvePixels& PicturePixels::CurveStarted(const PlotSurface& surface, const QString& path) {
   Follow(surface);
   return curves_.emplace_back(path);
 }
 
-QString PictureRecord::CurveNear(int x, int y, int radius) const {
-  const CurveRecord* found = nullptr;
+QString PicturePixels::CurveNear(int x, int y, int radius) const {
+  const CurvePixels* found = nullptr;
   std::int64_t found_distance = 0;
-  for (const CurveRecord& curve : curves_) {
+  for (const CurvePixels& curve : curves_) {
     const std::optional<std::int64_t> distance = curve.DistanceSquared(x, y, radius);
     if (distance && (found == nullptr || *distance <= found_distance)) {
       found = &curve;
@@ -78,7 +78,7 @@ QString PictureRecord::CurveNear(int x, int y, int radius) const {
   return found == nullptr ? QString() : found->Path();
 }
 
-QString PointerStatusText(const PictureRecord& record, int x, int y) {
+QString PointerStatusText(const PicturePixels& record, int x, int y) {
   if (!record.Frame()) return {};
   QString text = ReadoutText({record.Frame()->ChannelAt(x), record.Frame()->CountAt(y)});
   const QString path = record.CurveNear(x, y);

@@ -27,9 +27,9 @@ struct RowSpan {
 };
 
 // One curve of a picture: its file and the pixels it painted.
-class CurveRecord {
+class CurvePixels {
  public:
-  explicit CurveRecord(QString path) : path_(std::move(path)) {}
+  explicit CurvePixels(QString path) : path_(std::move(path)) {}
 
   const QString& Path() const { return path_; }
 
@@ -55,7 +55,7 @@ inline constexpr int kCurveHitRadius = 3;
 // The record of the picture last drawn on. Blanking a surface, drawing a
 // frame or a file on one keep it up to date (plot_rendering.cpp); drawing on
 // another surface starts it afresh for that one.
-class PictureRecord {
+class PicturePixels {
  public:
   // Whether the record is that of `surface`.
   bool Follows(const PlotSurface& surface) const { return surface_ == &surface; }
@@ -65,11 +65,11 @@ class PictureRecord {
   // A frame was drawn with `mapping`: the mapping the picture's positions follow from now on.
   void FrameDrawn(const PlotSurface& surface, const PlotMapping& mapping);
   // A file is being drawn as the next curve; its runs go to the record returned.
-  CurveRecord& CurveStarted(const PlotSurface& surface, const QString& path);
+  CurvePixels& CurveStarted(const PlotSurface& surface, const QString& path);
 
   // The mapping of the last frame, if the picture has one since it was blanked.
   const std::optional<PlotMapping>& Frame() const { return frame_; }
-  const std::vector<CurveRecord>& Curves() const { return curves_; }
+  const std::vector<CurvePixels>& Curves() const { return curves_; }
 
   // The path of the curve nearest to pixel (x, y) within `radius` pixels (the
   // one drawn last of equally near ones: it lies on top), or an empty text.
@@ -80,13 +80,13 @@ class PictureRecord {
 
   const PlotSurface* surface_ = nullptr;  // compared only, never used
   std::optional<PlotMapping> frame_;
-  std::vector<CurveRecord> curves_;
+  std::vector<CurvePixels> curves_;
 };
 
 // The status line's text for the pointer over pixel (x, y) of the picture:
 // the channel and the count there by the picture's own mapping, as the
 // readout writes them, and the file name of the curve within
 // kCurveHitRadius pixels; empty when the picture has no frame.
-QString PointerStatusText(const PictureRecord& record, int x, int y);
+QString PointerStatusText(const PicturePixels& record, int x, int y);
 
 }  // namespace qkt

@@ -1,7 +1,7 @@
 // The record of what a picture shows: the rows each curve painted per column
 // (against the picture's own pixels), the distance to a curve, the curve under
 // the pointer, and the status line's text.
-#include "plot/picture_record.h"
+#include "plot/picture_pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +42,7 @@ std::map<int, RowSpan> PaintedSpans(const Canvas& canvas, Colour c, int first_ro
 }
 
 // The record's spans over the canvas's columns and a few beyond.
-std::map<int, RowSpan> RecordedSpans(const CurveRecord& record, int width) {
+std::map<int, RowSpan> RecordedSpans(const CurvePixels& record, int width) {
   std::map<int, RowSpan> spans;
   for (int x = -3; x < width + 3; ++x) {
     const RowSpan span = record.Column(x);
@@ -59,8 +59,8 @@ std::string Describe(const std::map<int, RowSpan>& spans) {
   return text;
 }
 
-TEST(CurveRecord, RunsOfAColumnMerge) {
-  CurveRecord record(QStringLiteral("runs"));
+TEST(CurvePixels, RunsOfAColumnMerge) {
+  CurvePixels record(QStringLiteral("runs"));
   record.AddRun(5, 10, 19);
   EXPECT_EQ(record.Column(5), (RowSpan{10, 19}));
   record.AddRun(5, 25, 29);
@@ -74,8 +74,8 @@ TEST(CurveRecord, RunsOfAColumnMerge) {
   for (const int x : {-1, 1, 3, 4, 6, 7, 9, INT_MIN, INT_MAX}) EXPECT_TRUE(record.Column(x).Empty()) << x;
 }
 
-TEST(CurveRecord, DistanceToTheNearestPaintedPixel) {
-  CurveRecord record(QStringLiteral("flat"));
+TEST(CurvePixels, DistanceToTheNearestPaintedPixel) {
+  CurvePixels record(QStringLiteral("flat"));
   for (int x = 5; x < 30; ++x) record.AddRun(x, 10, 10);  // columns 5 to 29 of row 10
   const struct {
     int x, y;
@@ -88,12 +88,12 @@ TEST(CurveRecord, DistanceToTheNearestPaintedPixel) {
   }
 }
 
-TEST(PictureRecord, TheNearestCurveAndOnATieTheOneOnTop) {
+TEST(PicturePixels, TheNearestCurveAndOnATieTheOneOnTop) {
   Canvas canvas;
-  PictureRecord record;
-  CurveRecord& lower = record.CurveStarted(canvas.surface, "/a/lower.dat");
+  PicturePixels record;
+  CurvePixels& lower = record.CurveStarted(canvas.surface, "/a/lower.dat");
   for (int x = 5; x < 30; ++x) lower.AddRun(x, 10, 10);
-  CurveRecord& upper = record.CurveStarted(canvas.surface, "/a/upper.dat");
+  CurvePixels& upper = record.CurveStarted(canvas.surface, "/a/upper.dat");
   for (int x = 5; x < 30; ++x) upper.AddRun(x, 12, 12);
   EXPECT_EQ(record.CurveNear(10, 11), "/a/upper.dat");  // both 1 away: the later lies on top
   EXPECT_EQ(record.CurveNear(10, 9), "/a/lower.dat");
@@ -103,13 +103,13 @@ TEST(PictureRecord, TheNearestCurveAndOnATieTheOneOnTop) {
 }
 
 // Blanking, a frame and a curve keep the record of the surface drawn on; another surface starts afresh.
-TEST(PictureRecord, FollowsTheSurfaceDrawnOn) {
+TEST(PicturePixels, FollowsTheSurfaceDrawnOn) {
   ResetSharedState();
   test::ScratchDir dir;
   const QString path = dir.Write("flat.dat", "1 2 3 4\n1400\n1400\n1400\n");
   Canvas first;
   Canvas second;
-  const PictureRecord& record = SharedState().Picture;
+  const PicturePixels& record = SharedState().Pixels;
   NewPicture(first.surface);
   EXPECT_TRUE(record.Follows(first.surface));
   EXPECT_FALSE(record.Frame());
@@ -133,7 +133,7 @@ TEST(PictureRecord, FollowsTheSurfaceDrawnOn) {
 }
 
 // PlotFile's record of a curve is the curve's pixels on the picture, column by column.
-TEST(PictureRecord, PlotFileRecordsTheCurvesPixels) {
+TEST(PicturePixels, PlotFileRecordsTheCurvesPixels) {
   const struct {
     const char* name;
     TViewParameters view;
@@ -148,10 +148,10 @@ TEST(PictureRecord, PlotFileRecordsTheCurvesPixels) {
     Canvas canvas;
     NewPicture(canvas.surface);
     PlotFile(canvas.surface, v.view, path, 0);
-    ASSERT_EQ(SharedState().Picture.Curves().size(), 1u);
+    ASSERT_EQ(SharedState().Pixels.Curves().size(), 1u);
     // Below the legend, where only the curve is green.
     std::map<int, RowSpan> recorded;
-    for (const auto& [x, span] : RecordedSpans(SharedState().Picture.Curves().front(), 913)) {
+    for (const auto& [x, span] : RecordedSpans(SharedState().Pixels.Curves().front(), 913)) {
       if (span.bottom < 60) continue;
       recorded[x] = {std::max(span.top, 60), span.bottom};
     }
@@ -169,10 +169,10 @@ TEST(PointerStatusText, ChannelCountAndTheFileWithinThreePixels) {
   for (int i = 0; i < 300; ++i) text += "1400\n";
   const QString path = dir.Write("flat.dat", text);
   Canvas canvas;
-  EXPECT_EQ(PointerStatusText(SharedState().Picture, 20, 615), "");  // nothing drawn yet
+  EXPECT_EQ(PointerStatusText(SharedState().Pixels, 20, 615), "");  // nothing drawn yet
   NewPicture(canvas.surface);
   PlotFrame(canvas.surface, {});
-  EXPECT_EQ(PointerStatusText(SharedState().Picture, 20, 615), QStringLiteral("能量：115  电子数：1400"));
+  EXPECT_EQ(PointerStatusText(SharedState().Pixels, 20, 615), QStringLiteral("能量：115  电子数：1400"));
   PlotFile(canvas.surface, {}, path, 0);
   const struct {
     int x, y;
@@ -185,7 +185,7 @@ TEST(PointerStatusText, ChannelCountAndTheFileWithinThreePixels) {
       {7, 600, "能量：-34  电子数：3500  文件：flat.dat"}, {6, 600, "能量：-46  电子数：3500"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(PointerStatusText(SharedState().Picture, c.x, c.y), QString::fromUtf8(c.text)) << c.x << "," << c.y;
+    EXPECT_EQ(PointerStatusText(SharedState().Pixels, c.x, c.y), QString::fromUtf8(c.text)) << c.x << "," << c.y;
   }
 }
 
