@@ -54,19 +54,15 @@ void WindowSet::Connect() {
       .show_geometry = [&geometry](const QString& path, const HeaderNumbers& numbers) {
         geometry.ShowGeometry(path, numbers);
       },
+      // The picture's own commands live in the plot window; the file list window's keys reach them.
+      .redraw = [&plot] { plot.RedrawPicture(); },
+      .toggle_live_view = [&plot] { plot.ToggleLiveView(); },
   });
   Repeat(plot.plotAllButton, list.plotAllButton);
   Repeat(plot.plotSelectedButton, list.plotSelectedButton);
   Repeat(plot.savePictureButton, list.savePictureButton);
   Repeat(plot.clearPlotButton, list.clearPlotButton);
   ConnectHandler(&plot, &PlotWindow::ContextMenuRequested, &list, &FileListWindow::ShowContextMenu);
-  // A mouse gesture over the picture has written a new view into the edits.
-  // Until a command that draws the present picture's files again exists, the
-  // picture is drawn again by plot-all, which takes the edits as every plot
-  // does; with an empty list plot-all would open the Add dialog instead.
-  QObject::connect(&plot, &PlotWindow::RedrawRequested, list.plotAllButton, [&list] {
-    if (list.fileList->topLevelItemCount() > 0) list.plotAllButton->click();
-  });
 }
 
 }  // namespace qkt

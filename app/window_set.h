@@ -2,7 +2,8 @@
 // The program's three windows, created once in start-up order, and the wiring
 // between them: the plot window's buttons and picture menu lead to the file
 // list window's commands, whose plot commands draw on the plot window and
-// whose geometry command shows the geometry view.
+// whose geometry command shows the geometry view; the file list window's F5
+// and Shift+F5 lead to the plot window's redraw and live view.
 
 #include <memory>
 

@@ -28,11 +28,12 @@ constexpr std::size_t kBatch = 1024;
 // its trailing stretch found point by point.
 class Tracer {
  public:
-  Tracer(const PlotMapping& mapping, CurveRaster& raster)
-      : mapping_(mapping), raster_(raster), direction_(mapping.XDirection()) {
-    const QPoint start = mapping.CurveStart();
-    pen_x_ = start.x();
-    pen_row_ = start.y();
+  Tracer(const PlotMapping& mapping, CurveRaster& raster, const TraceStart& from)
+      : mapping_(mapping), raster_(raster), direction_(mapping.XDirection()), from_(from) {
+    pen_x_ = from.pen.x();
+    pen_row_ = from.pen.y();
+    channels_ = from.channel;
+    column_end_ = from.channel;  // the first count opens a column: its segment comes from the pen
   }
 
   // Counts taken so far, skipped ones included.
@@ -82,6 +83,7 @@ class Tracer {
   const PlotMapping& mapping_;
   CurveRaster& raster_;
   const int direction_;
+  const TraceStart from_;
   std::int64_t channels_ = 0;
   std::int64_t column_end_ = 0;  // the first channel of the next column
   bool departed_ = false;
@@ -182,14 +184,19 @@ void Tracer::Release(bool left) {
 QPoint Tracer::Finish() {
   Release(false);
   raster_.Finish();
-  if (channels_ == 0) return mapping_.CurveStart();
+  if (channels_ == from_.channel) return from_.pen;  // no count: the pen stays
   return {mapping_.MapX(channels_ - 1), Row(last_key_)};
 }
 
 }  // namespace
 
 CurveTrace TraceCurve(SpectrumReader& reader, const PlotMapping& mapping, CurveRaster& raster) {
-  Tracer tracer(mapping, raster);
+  return TraceCurve(reader, mapping, raster, {0, mapping.CurveStart()});
+}
+
+CurveTrace TraceCurve(SpectrumReader& reader, const PlotMapping& mapping, CurveRaster& raster,
+                      const TraceStart& from) {
+  Tracer tracer(mapping, raster, from);
   SampleResult sample;
   for (;;) {
     CountKey* const keys = tracer.Buffer();
@@ -213,7 +220,8 @@ CurveTrace TraceCurve(SpectrumReader& reader, const PlotMapping& mapping, CurveR
       break;
     }
   }
-  return {sample, tracer.Finish()};
+  const QPoint pen = tracer.Finish();
+  return {sample, pen, tracer.Channels()};
 }
 
 }  // namespace qkt

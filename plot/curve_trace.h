@@ -7,6 +7,7 @@
 // Needs no Qt painting, so it can run on a worker thread.
 
 #include <QPoint>
+#include <cstdint>
 
 #include "platform/curve_raster.h"
 #include "spectrum_reader.h"
@@ -15,8 +16,17 @@
 namespace qkt {
 
 struct CurveTrace {
-  SampleResult end;  // what ended the curve: End or FormatError
-  QPoint pen;        // the curve's last point (CurveStart without counts): where LineTo leaves the pen
+  SampleResult end;            // what ended the curve: End or FormatError
+  QPoint pen;                  // the curve's last point (CurveStart without counts): where LineTo leaves the pen
+  std::int64_t channels = 0;   // the curve's points so far, those drawn before it included
+};
+
+// Where a curve's tracing starts: at channel 0 from CurveStart, or, to go on
+// with a curve whose file has grown, at the channel after its last point,
+// from that point. Either way the pixels are those of the whole polyline.
+struct TraceStart {
+  std::int64_t channel = 0;
+  QPoint pen;
 };
 
 // Reads the counts from `reader` (its header line already read) and draws
@@ -24,5 +34,8 @@ struct CurveTrace {
 // after the curve has left the picture for good are only checked and
 // counted. Streams: memory does not grow with the file.
 CurveTrace TraceCurve(SpectrumReader& reader, const PlotMapping& mapping, CurveRaster& raster);
+// The same, going on from `from`.
+CurveTrace TraceCurve(SpectrumReader& reader, const PlotMapping& mapping, CurveRaster& raster,
+                      const TraceStart& from);
 
 }  // namespace qkt

@@ -65,6 +65,12 @@ CurvePixels& PicturePixels::CurveStarted(const PlotSurface& surface, const QStri
   return curves_.emplace_back(path);
 }
 
+CurvePixels& PicturePixels::CurveContinued(const PlotSurface& surface, const QString& path) {
+  Follow(surface);
+  if (!curves_.empty() && curves_.back().Path() == path) return curves_.back();
+  return curves_.emplace_back(path);
+}
+
 QString PicturePixels::CurveNear(int x, int y, int radius) const {
   const CurvePixels* found = nullptr;
   std::int64_t found_distance = 0;

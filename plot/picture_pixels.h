@@ -66,6 +66,9 @@ class PicturePixels {
   void FrameDrawn(const PlotSurface& surface, const PlotMapping& mapping);
   // A file is being drawn as the next curve; its runs go to the record returned.
   CurvePixels& CurveStarted(const PlotSurface& surface, const QString& path);
+  // The last curve, of the file at `path`, is drawn on (live view's appended
+  // counts); its runs go to its record, or to a new one if it has none.
+  CurvePixels& CurveContinued(const PlotSurface& surface, const QString& path);
 
   // The mapping of the last frame, if the picture has one since it was blanked.
   const std::optional<PlotMapping>& Frame() const { return frame_; }

@@ -56,6 +56,9 @@ class PlotPictureSide {
   virtual void ShowPlotWindow() = 0;
   // The picture.
   virtual PlotSurface& PlotPicture() = 0;
+  // The record of what the picture holds (SharedState().Picture) changed: a
+  // picture was started, cleared or given a file. For live view.
+  virtual void PictureChanged() {}
 };
 
 // Both sides in one object: a headless host such as the renderer's.
@@ -74,6 +77,11 @@ void PlotSelected(PlotListSide& list, PlotPictureSide& picture);
 void AddToPlot(PlotListSide& list);
 // Blanks the picture (a fresh one, at the control's current size) and resets PlotCount.
 void ClearPlot(PlotListSide& list, PlotPictureSide& picture);
+
+// Converts the four edits into the shared view parameters and copies them
+// into the readout scale, as every command that draws does first; throws the
+// conversion error.
+void TakeEdits(PlotPictureSide& picture);
 
 inline void PlotAll(PlotCommandHost& host) { PlotAll(host, host); }
 inline void PlotSelected(PlotCommandHost& host) { PlotSelected(host, host); }

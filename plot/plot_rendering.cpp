@@ -75,31 +75,58 @@ void ReportFormatError(const QString& path, std::int64_t ordinal) {
   if (CurrentDesktop().ShowMessage(request) == MessageAnswer::Ok) CurrentDesktop().OpenDocument(path);
 }
 
-void PlotFile(PlotSurface& surface, const TViewParameters& parameters, const QString& path, std::int32_t n) {
+namespace {
+
+// The curve's counts from the reader's next one on, traced from `from` (the
+// curve's start, or the last point of the counts drawn before), painted a
+// column's run at a time as they stream in: LineTo's pixels of the polyline
+// through every count. The pen ends at the last point, as LineTo leaves it.
+CurveOutcome TraceCounts(PlotSurface& surface, const PlotMapping& mapping, SpectrumReader& reader,
+                         const TraceStart& from, CurvePixels& pixels) {
+  const QSize bitmap = surface.BitmapSize();
+  // The picture's pixel record keeps the runs too, for the curve under the pointer.
+  CurveRaster raster(bitmap.width(), bitmap.height(), [&surface, &pixels](int x, int top, int bottom) {
+    surface.PaintColumn(x, top, bottom);
+    pixels.AddRun(x, top, bottom);
+  });
+  const CurveTrace curve = TraceCurve(reader, mapping, raster, from);
+  surface.MoveTo(curve.pen.x(), curve.pen.y());
+  return {curve.end, curve.channels};
+}
+
+}  // namespace
+
+CurveOutcome DrawCurve(PlotSurface& surface, const TViewParameters& parameters, SpectrumReader& reader,
+                       const QString& path, std::int32_t n) {
   SharedState().CurveColour = CurveColourFor(n);
   surface.SetPenColour(SharedState().CurveColour);
-  SpectrumReader reader;
-  reader.Open(path);
   reader.ReadHeaderLine();
   const QSize size = surface.PictureSize();
   const PlotMapping mapping(parameters, size.width(), size.height());
   surface.SetFontColour(SharedState().CurveColour);
   const QPoint slot = mapping.LegendSlot(n);  // may throw; the reader closes itself
   surface.TextOut(slot.x(), slot.y(), DecodeFileText(SharedState().HeaderLine));
-  // The curve's pixels are painted a column's run at a time as the counts
-  // stream in; they are LineTo's pixels of the polyline from CurveStart
-  // through every count, and the pen ends at its last point, as LineTo leaves it.
-  // The picture's record keeps the runs too, for the curve under the pointer.
-  const QSize bitmap = surface.BitmapSize();
-  CurvePixels& record = SharedState().Pixels.CurveStarted(surface, path);
-  CurveRaster raster(bitmap.width(), bitmap.height(), [&surface, &record](int x, int top, int bottom) {
-    surface.PaintColumn(x, top, bottom);
-    record.AddRun(x, top, bottom);
-  });
-  const CurveTrace curve = TraceCurve(reader, mapping, raster);
-  surface.MoveTo(curve.pen.x(), curve.pen.y());
+  return TraceCounts(surface, mapping, reader, {0, mapping.CurveStart()},
+                     SharedState().Pixels.CurveStarted(surface, path));
+}
+
+CurveOutcome ContinueCurve(PlotSurface& surface, const TViewParameters& parameters, SpectrumReader& reader,
+                           const QString& path, std::int32_t n, std::int64_t first_channel) {
+  SharedState().CurveColour = CurveColourFor(n);
+  surface.SetPenColour(SharedState().CurveColour);
+  surface.SetFontColour(SharedState().CurveColour);
+  const QSize size = surface.PictureSize();
+  const PlotMapping mapping(parameters, size.width(), size.height());
+  return TraceCounts(surface, mapping, reader, {first_channel, surface.PenPosition()},
+                     SharedState().Pixels.CurveContinued(surface, path));
+}
+
+void PlotFile(PlotSurface& surface, const TViewParameters& parameters, const QString& path, std::int32_t n) {
+  SpectrumReader reader;
+  reader.Open(path);
+  const CurveOutcome outcome = DrawCurve(surface, parameters, reader, path, n);
   reader.Close();  // the file is not held open while the user reads the message
-  if (curve.end.kind == SampleResult::Kind::FormatError) ReportFormatError(path, curve.end.ordinal);
+  if (outcome.stop.kind == SampleResult::Kind::FormatError) ReportFormatError(path, outcome.stop.ordinal);
 }
 
 }  // namespace qkt

@@ -7,11 +7,18 @@
 #include <cstdint>
 
 #include "platform/colour.h"
+#include "spectrum_reader.h"
 #include "view_parameters.h"
 
 namespace qkt {
 
 class PlotSurface;
+
+// How the drawing of a curve ended.
+struct CurveOutcome {
+  SampleResult stop;        // End or FormatError
+  std::int64_t counts = 0;  // the curve's points so far: channels 0 to counts - 1
+};
 
 // The column caption drawn above the legend.
 inline constexpr char kColumnCaption[] = " F    X       Z       R";
@@ -35,6 +42,19 @@ void PlotFrame(PlotSurface& surface, const TViewParameters& parameters);
 // data-format error to the user. Throws PlatformError for H = 100 (the legend
 // slot divides by zero).
 void PlotFile(PlotSurface& surface, const TViewParameters& parameters, const QString& path, std::int32_t n);
+
+// PlotFile's drawing without the opening and the report: the n-th curve read
+// through `reader`, which the caller has opened on the file at `path`; its
+// legend entry from the header line, then its counts.
+CurveOutcome DrawCurve(PlotSurface& surface, const TViewParameters& parameters, SpectrumReader& reader,
+                       const QString& path, std::int32_t n);
+
+// Continues the n-th curve from the surface's pen position, which must be its
+// last point, with the counts `reader` delivers, the first of them at channel
+// `first_channel`: the same pixels as if they had been drawn with the rest.
+// `path` names the curve's file.
+CurveOutcome ContinueCurve(PlotSurface& surface, const TViewParameters& parameters, SpectrumReader& reader,
+                           const QString& path, std::int32_t n, std::int64_t first_channel);
 
 // The message shown for a data-format error at the `ordinal`-th count of `path`.
 QString FormatErrorMessage(const QString& path, std::int64_t ordinal);

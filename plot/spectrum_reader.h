@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <limits>
 #include <memory>
 
 #include "count_scanning.h"
@@ -62,6 +63,16 @@ struct HeaderNumbers {
   int numbers_read = 0;
 };
 
+// How much of a file a reader takes as its text.
+enum class TextExtent {
+  // Every byte, up to a Ctrl-Z: the plot commands' reading.
+  Whole,
+  // Up to the file's last line feed (or a Ctrl-Z, which ends the text
+  // anyway): a last line without its line end is still being written, so it
+  // is not read yet. The reading of redraws and live view.
+  CompleteLines,
+};
+
 // One reading of one file. Open, then ReadHeaderLine and NextSample until it
 // answers End or FormatError, or ReadHeaderNumbers; a reader that cannot open
 // its file, or meets a first line longer than 99 characters, is failed: its
@@ -75,7 +86,11 @@ class SpectrumReader {
   SpectrumReader& operator=(const SpectrumReader&) = delete;
 
   // Opens an existing file for reading; on failure the reader is in the failed state.
-  void Open(const QString& path);
+  void Open(const QString& path, TextExtent extent = TextExtent::Whole);
+  // Opens the file for reading counts from byte `offset` on, where an earlier
+  // reading of its complete lines ended (just after a line end); the header
+  // is not read again.
+  void OpenAt(const QString& path, std::int64_t offset, TextExtent extent);
   // Reads the first line into the shared HeaderLine: up to 99 characters, the line end
   // consumed; a longer line leaves its first 99 characters there and fails the reader.
   void ReadHeaderLine();
@@ -103,6 +118,13 @@ class SpectrumReader {
 
   bool Failed() const { return failed_; }
   bool AtEnd() const { return at_end_; }
+  // With TextExtent::CompleteLines, the byte offset where the text is cut
+  // (just after the last line end, 0 when the file has no line end); -1 otherwise.
+  std::int64_t TextEnd() const { return text_end_; }
+  // True once the reading met a Ctrl-Z: nothing written after it is ever read.
+  bool MetEndOfText() const { return met_end_of_text_; }
+  // The open file, for checks of its identity and bytes.
+  const InputFile& File() const { return file_; }
 
  private:
   bool TakeBufferedCount(std::int32_t& value) {
@@ -127,12 +149,17 @@ class SpectrumReader {
   bool ReadSingle(float& value);
   void SkipWhitespace();
 
+  static constexpr std::int64_t kUnlimited = std::numeric_limits<std::int64_t>::max();
+
   InputFile file_;
   std::size_t capacity_;
   std::unique_ptr<char[]> buffer_;
   std::size_t pos_ = 0;
   std::size_t len_ = 0;
   bool eof_ = false;      // no more bytes will come from the file
+  std::int64_t remaining_ = kUnlimited;  // bytes the text may still take from the file
+  std::int64_t text_end_ = -1;
+  bool met_end_of_text_ = false;
   bool failed_ = false;
   bool at_end_ = false;
 };

@@ -2,8 +2,6 @@
 // and AddToPlotPending, and a list that changes while a command lets events run.
 #include "plot/plot_commands.h"
 
-#include <QItemSelectionModel>
-#include <QStandardItemModel>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -17,12 +15,14 @@
 #include "plot/spectrum_reader.h"
 #include "plot/view_parameters.h"
 #include "tests/support/fake_desktop.h"
+#include "tests/support/fake_plot_host.h"
 #include "tests/support/picture_colours.h"
 #include "tests/support/test_files.h"
 
 namespace qkt {
 namespace {
 
+using test::FakeHost;
 using test::LegendColourAt;
 
 // A spectrum file: a header and the counts, one per line.
@@ -31,50 +31,6 @@ QByteArray Spectrum(const char* header, std::initializer_list<int> counts) {
   for (int count : counts) text += QByteArray::number(count) + "\n";
   return text;
 }
-
-class FakeHost final : public PlotCommandHost {
- public:
-  FakeHost() : surface([this] { return picture_size; }) {}
-
-  QStandardItemModel model;
-  QItemSelectionModel selection{&model};
-  std::array<QString, 4> texts{QStringLiteral("0"), QStringLiteral("1.0"), QStringLiteral("0"),
-                               QStringLiteral("1.0")};
-  QSize picture_size{913, 645};
-  PlotSurface surface;
-  std::int32_t plot_count = 0;
-  std::optional<TReadoutScale> readout;
-  std::vector<std::string> calls;
-  int events_runs = 0;
-  std::function<void()> on_add;
-  std::function<void(int)> on_events;  // with the number of this run, from 1
-  std::function<void()> on_click;
-
-  void AddRow(const QString& path) { model.appendRow(new QStandardItem(path)); }
-  void Select(int row) { selection.select(model.index(row, 0), QItemSelectionModel::Select); }
-  void Deselect(int row) { selection.select(model.index(row, 0), QItemSelectionModel::Deselect); }
-
-  const QAbstractItemModel& ListModel() const override { return model; }
-  const QItemSelectionModel& ListSelection() const override { return selection; }
-  std::array<QString, 4> ViewParameterTexts() const override { return texts; }
-  void SetReadoutScale(const TReadoutScale& scale) override { readout = scale; }
-  std::int32_t& PlotCounter() override { return plot_count; }
-  void RunAdd() override {
-    calls.push_back("add");
-    if (on_add) on_add();
-  }
-  void ClickPlotSelected() override {
-    calls.push_back("click");
-    if (on_click) on_click();
-  }
-  void ShowPlotWindow() override { calls.push_back("show"); }
-  PlotSurface& PlotPicture() override { return surface; }
-  void ProcessEvents() override {
-    calls.push_back("events");
-    ++events_runs;
-    if (on_events) on_events(events_runs);
-  }
-};
 
 class PlotCommandsTest : public ::testing::Test {
  protected:

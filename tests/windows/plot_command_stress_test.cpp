@@ -9,10 +9,15 @@
 // clock decides how far it goes, so a seed that fails once fails every time.
 // The ctest entries run the seeds listed in stress_seeds.txt;
 // scripts/stress_hunt.sh tries random ones. Without QKT_STRESS_SEED a random
-// seed is drawn and printed.
+// seed is drawn and printed. With QKT_STRESS_PICTURE_COMMANDS=1, redraw (F5)
+// and live view's switch (Shift+F5, "实时") join the commands, and after each
+// step the live view button must show whether live view is on (off from a
+// clear of the picture until it is switched on again); the seeds of the other
+// runs keep their sequences without them.
 #include <QElapsedTimer>
 #include <QMetaObject>
 #include <QMimeData>
+#include <QAction>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTreeWidget>
@@ -21,6 +26,7 @@
 
 #include "platform/desktop.h"
 #include "platform/file_system.h"
+#include "platform/widgets/bit_button.h"
 #include "platform/widgets/caption_collation.h"
 #include "platform/widgets/file_dialogs.h"
 #include "platform/widgets/labeled_edit.h"
@@ -80,7 +86,8 @@ class RandomDialogs final : public FileDialogs {
 
 class Stress {
  public:
-  Stress(WindowFixture& fixture, quint32 seed) : fixture_(fixture), random_(seed) {
+  Stress(WindowFixture& fixture, quint32 seed, bool picture_commands)
+      : fixture_(fixture), random_(seed), picture_commands_(picture_commands) {
     pool_ = QStringList{fixture.Spectrum("a.dat", 1400),
              fixture.Spectrum("B.dat", 2800),
              fixture.Spectrum("b.dat", 4200),
@@ -143,6 +150,8 @@ class Stress {
     QCOMPARE(listed, expected);
     QVERIFY2(ListWindow()->PlotCount >= 0 && ListWindow()->PlotCount <= visit_bound_,
              qPrintable(QStringLiteral("PlotCount %1 outside [0, %2]").arg(ListWindow()->PlotCount).arg(visit_bound_)));
+    QCOMPARE(PlotWin()->liveViewButton->isChecked(), PlotWin()->live.IsOn());
+    if (live_off_expected_) QVERIFY(!PlotWin()->live.IsOn());
     const PlotSurface& surface = PlotWin()->picture->Surface();
     if (surface.HasBitmap()) {
       QVERIFY2(std::find(control_sizes_.begin(), control_sizes_.end(), surface.Bitmap().size()) != control_sizes_.end(),
@@ -168,7 +177,9 @@ class Stress {
 
  private:
   enum Kind { kAdd, kDrop, kDelete, kClear, kSelect, kPlotAll, kPlotSelected, kAddToPlot, kClearPlot,
-              kType, kResize, kClose, kViewData, kKinds };
+              kType, kResize, kClose, kViewData, kKinds,
+              // With the picture commands only.
+              kRedraw = kKinds, kLiveView, kAllKinds };
 
   int Below(int bound) { return static_cast<int>(random_.bounded(bound)); }
   bool Chance(int percent) { return Below(100) < percent; }
@@ -228,7 +239,7 @@ class Stress {
     ++actions_in_step_;
     ++actions_total_;
     if (depth_ > 1) ++nested_total_;
-    const int kind = Below(kKinds);
+    const int kind = Below(picture_commands_ ? kAllKinds : kKinds);
     if (qEnvironmentVariableIsSet("QKT_STRESS_TRACE")) qInfo("%*s%d", depth_ * 2, "", kind);
     QTreeWidget* list = ListWindow()->fileList;
     const qint64 listed_at_start = list->topLevelItemCount();
@@ -299,6 +310,7 @@ class Stress {
       }
       case kClearPlot:
         Trigger(Pick({"clearPlotButton", "plot.clearPlotButton"}), "clearPlotAction");
+        live_off_expected_ = true;
         break;
       case kType: {
         LabeledEdit* edit = Pick({PlotWin()->xShiftEdit, PlotWin()->xZoomEdit, PlotWin()->yShiftEdit, PlotWin()->yZoomEdit});
@@ -323,6 +335,17 @@ class Stress {
       case kViewData:
         fixture_.Trigger("viewDataButton");
         break;
+      case kRedraw:  // F5 of either window
+        Pick<QAction*>({ListWindow()->redrawAction, PlotWin()->redrawAction})->trigger();
+        break;
+      case kLiveView:  // Shift+F5 of either window, or the button
+        if (Chance(50)) {
+          PlotWin()->liveViewButton->click();
+        } else {
+          Pick<QAction*>({ListWindow()->liveViewAction, PlotWin()->liveViewAction})->trigger();
+        }
+        live_off_expected_ = false;
+        break;
       default:
         break;
     }
@@ -346,6 +369,9 @@ class Stress {
 
   WindowFixture& fixture_;
   QRandomGenerator random_;
+  bool picture_commands_;
+  // Off at start, and after a clear of the picture until live view is switched again.
+  bool live_off_expected_ = true;
   QStringList pool_;
   std::vector<QString> model_;  // captions expected in the list, in any order
   qint64 added_total_ = 0;
@@ -394,7 +420,7 @@ class TestPlotCommandStress : public QObject {
     qInfo("stress seed %u, %u steps (QKT_STRESS_SEED=%u QKT_STRESS_STEPS=%u repeats this run)", seed, max_steps, seed,
           max_steps);
     WindowFixture fixture;
-    Stress stress(fixture, seed);
+    Stress stress(fixture, seed, EnvNumber("QKT_STRESS_PICTURE_COMMANDS", 0) != 0);
     QElapsedTimer clock;  // only reported, never a reason to stop
     clock.start();
     quint32 steps = 0;

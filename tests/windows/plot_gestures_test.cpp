@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRubberBand>
-#include <QSignalSpy>
 #include <QWheelEvent>
 
 #include "platform/widgets/labeled_edit.h"
@@ -62,6 +61,17 @@ void Leave() {
 
 int GreenIn(const QRect& region) { return CountColour(Picture()->Surface().Bitmap(), colours::kGreen, region); }
 
+// Tells whether the picture was drawn on since it was made: every drawing call
+// changes the bitmap's cache key.
+class DrawWatch {
+ public:
+  DrawWatch() : key_(Picture()->Surface().Bitmap().cacheKey()) {}
+  bool Drawn() const { return Picture()->Surface().Bitmap().cacheKey() != key_; }
+
+ private:
+  qint64 key_;
+};
+
 }  // namespace
 
 class TestPlotGestures : public QObject {
@@ -100,9 +110,9 @@ class TestPlotGestures : public QObject {
     QFETCH(QPoint, from);
     QFETCH(QPoint, to);
     fixture_->Trigger("plotAllButton");
-    QSignalSpy redraws(PlotWin(), &PlotWindow::RedrawRequested);
+    DrawWatch redraws;
     Drag(from, to);
-    QCOMPARE(redraws.size(), 1);
+    QVERIFY(redraws.Drawn());
     // X zoom 913 / 20, Y zoom 645 / 30; channel 115 (column 20) to column 0, count 3500 (row 600) to row 0.
     QCOMPARE(EditTexts(), QStringList({"-467", "45.65", "88", "21.5"}));
     QCOMPARE(SharedState().ViewParameters, (TViewParameters{-467, 45.65F, 88, 21.5F}));
@@ -119,19 +129,17 @@ class TestPlotGestures : public QObject {
     QCOMPARE(PlotWin()->ReadoutScale.YZoomWhole, 21);
   }
 
-  // With the list emptied since the picture was drawn, a gesture changes the
-  // edits and leaves the picture: plot-all, which draws again for now, would
-  // ask for files.
+  // A gesture draws the picture's own files again, also when the list has
+  // been emptied since they were drawn; it asks for no files.
   void aGestureAfterTheListWasEmptied() {
     fixture_->Trigger("plotAllButton");
     fixture_->Trigger("clearListButton");
     QCOMPARE(fixture_->Listed(), QStringList());
-    const QImage before = fixture_->Picture();
     const std::size_t dialogs = fixture_->fakes.dialogs.requests.size();
-    Turn(120, Qt::NoModifier, QPoint(200, 615));
-    QCOMPARE(EditTexts(), QStringList({"-48", "1.25", "0", "1.0"}));
+    Drag(QPoint(20, 600), QPoint(40, 630));
+    QCOMPARE(EditTexts(), QStringList({"-467", "45.65", "88", "21.5"}));
     QCOMPARE(fixture_->fakes.dialogs.requests.size(), dialogs);
-    QCOMPARE(fixture_->Picture(), before);
+    QCOMPARE(GreenIn(QRect(0, 322, 729, 1)), 729);
   }
 
   // While dragged, the rectangle shows over the picture; it goes with the release.
@@ -169,9 +177,9 @@ class TestPlotGestures : public QObject {
     QFETCH(QPoint, to);
     fixture_->Trigger("plotAllButton");
     const QImage before = fixture_->Picture();
-    QSignalSpy redraws(PlotWin(), &PlotWindow::RedrawRequested);
+    DrawWatch redraws;
     Drag(QPoint(97, 615), to);
-    QCOMPARE(redraws.size(), 0);
+    QVERIFY(!redraws.Drawn());
     QCOMPARE(EditTexts(), QStringList({"0", "1.0", "0", "1.0"}));
     QCOMPARE(Picture()->toolTip(), QStringLiteral("能量：1000  电子数：1400"));
     QCOMPARE(fixture_->Picture(), before);
@@ -194,9 +202,9 @@ class TestPlotGestures : public QObject {
     QFETCH(bool, ctrl);
     QFETCH(QStringList, texts);
     fixture_->Trigger("plotAllButton");
-    QSignalSpy redraws(PlotWin(), &PlotWindow::RedrawRequested);
+    DrawWatch redraws;
     Turn(delta, ctrl ? Qt::ControlModifier : Qt::NoModifier, QPoint(200, 615));
-    QCOMPARE(redraws.size(), 1);
+    QVERIFY(redraws.Drawn());
     QCOMPARE(EditTexts(), texts);
     TViewParameters taken;
     TakeViewParameters(taken, texts[0], texts[1], texts[2], texts[3]);
@@ -205,10 +213,10 @@ class TestPlotGestures : public QObject {
 
   void wheelBeforeAnyPictureDoesNothing() {
     PlotWin()->show();
-    QSignalSpy redraws(PlotWin(), &PlotWindow::RedrawRequested);
+    DrawWatch redraws;
     Turn(120, Qt::NoModifier, QPoint(200, 615));
     Drag(QPoint(20, 600), QPoint(40, 630));
-    QCOMPARE(redraws.size(), 0);
+    QVERIFY(!redraws.Drawn());
     QCOMPARE(EditTexts(), QStringList({"0", "1.0", "0", "1.0"}));
   }
 
@@ -226,22 +234,25 @@ class TestPlotGestures : public QObject {
     QCOMPARE(test::ViewEdit(2)->cursorPosition(), 0);  // not over the picture: the edit's Home
     QCOMPARE(EditTexts(), QStringList({"100", "2.5", "-40", "3"}));
 
-    QSignalSpy redraws(PlotWin(), &PlotWindow::RedrawRequested);
+    DrawWatch redraws;
     MoveTo(QPoint(300, 300));
     QTest::keyClick(test::ViewEdit(2), Qt::Key_Home);
-    QCOMPARE(redraws.size(), 1);
+    QVERIFY(redraws.Drawn());
     QCOMPARE(EditTexts(), QStringList({"0", "1.0", "0", "1.0"}));
     QCOMPARE(SharedState().ViewParameters, TViewParameters{});
     QCOMPARE(GreenIn(QRect(11, 615, 25, 1)), 25);  // the flat line is back at the defaults' place
 
     SetEditTexts({"1", "2", "3", "4"});
     fixture_->PlotButton("clearPlotButton")->setFocus();
+    const DrawWatch from_a_button;
     QTest::keyClick(fixture_->PlotButton("clearPlotButton"), Qt::Key_Home);
     QCOMPARE(EditTexts(), QStringList({"0", "1.0", "0", "1.0"}));
+    QVERIFY(from_a_button.Drawn());
     SetEditTexts({"1", "2", "3", "4"});
+    const DrawWatch from_the_window;
     QTest::keyClick(PlotWin(), Qt::Key_Home);
     QCOMPARE(EditTexts(), QStringList({"0", "1.0", "0", "1.0"}));
-    QCOMPARE(redraws.size(), 3);
+    QVERIFY(from_the_window.Drawn());
   }
 
   // While the pointer moves over the picture, the status line shows the

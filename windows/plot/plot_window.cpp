@@ -1,10 +1,12 @@
 // The plot window: its panel of edits and buttons, its picture and its readout.
 #include "windows/plot/plot_window.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QRubberBand>
 #include <QScreen>
@@ -21,6 +23,7 @@
 #include "platform/widgets/labeled_edit.h"
 #include "platform/widgets/picture_control.h"
 #include "plot/picture_pixels.h"
+#include "plot/picture_redraw.h"
 #include "plot/plot_state.h"
 #include "plot/view_gestures.h"
 
@@ -43,12 +46,14 @@ constexpr int kStatusHeight = 20;
 constexpr const char* kInitialTexts[4] = {"0", "1.0", "0", "1.0"};
 // One notch of the wheel zooms by this factor.
 constexpr double kWheelStep = 1.25;
-// The smallest client area: the panel stays whole (its last button ends at
-// 813, and room is kept for one more 75-pixel button), and the picture keeps
-// more than 100 rows, where the legend slot would divide by zero: at 150 rows
-// a legend column holds four entries above the curve start and the baseline.
+// The smallest client area: the panel stays whole (its last button, "实时",
+// ends at 896), and the picture keeps more than 100 rows, where the legend
+// slot would divide by zero: at 150 rows a legend column holds four entries
+// above the curve start and the baseline.
 constexpr int kMinimumWidth = 900;
 constexpr int kMinimumPictureHeight = 150;
+// At the right end, after "清除图像", whole at the smallest width.
+constexpr int kLiveViewButtonLeft = 822;
 
 // Digits, signs and Backspace: the characters of a whole number being typed.
 bool IsShiftCharacter(QChar key) {
@@ -128,6 +133,40 @@ void PlotWindow::CreateControls() {
     button->SetCaptionColour(colours::kGreen);
     button->installEventFilter(this);  // Home over the picture
     this->*spec.button = button;
+  }
+
+  // Live view is the window's own: the button shows whether it is on.
+  liveViewButton = new BitButton(QStringLiteral("实时"), panel);
+  liveViewButton->setObjectName(QStringLiteral("liveViewButton"));
+  liveViewButton->setGeometry(kLiveViewButtonLeft, kButtonTop, kButtonWidth, kButtonHeight);
+  liveViewButton->SetCaptionColour(colours::kGreen);
+  liveViewButton->setCheckable(true);
+  // Outside the tab order, which is the panel's as it always was: Shift+F5 is its key.
+  liveViewButton->setFocusPolicy(Qt::NoFocus);
+  ConnectHandler(liveViewButton, &QPushButton::clicked, this, &PlotWindow::SwitchLiveView);
+  connect(&live, &LiveView::Switched, liveViewButton, &QPushButton::setChecked);
+  live.SetUpdate([this](const QSet<QString>& changed) { return UpdateLiveView(changed); });
+
+  struct ActionSpec {
+    QAction* PlotWindow::*action;
+    const char* name;
+    const char* caption;
+    QKeySequence keys;
+    void (PlotWindow::*handler)();
+  };
+  const ActionSpec actions[] = {
+      {&PlotWindow::redrawAction, "redrawAction", "重绘", QKeySequence(Qt::Key_F5), &PlotWindow::RedrawPicture},
+      {&PlotWindow::liveViewAction, "liveViewAction", "实时", QKeySequence(Qt::SHIFT | Qt::Key_F5),
+       &PlotWindow::ToggleLiveView},
+  };
+  for (const ActionSpec& spec : actions) {
+    QAction* action = new QAction(QString::fromUtf8(spec.caption), this);
+    action->setObjectName(QLatin1String(spec.name));
+    action->setShortcut(spec.keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    addAction(action);
+    ConnectHandler(action, &QAction::triggered, this, spec.handler);
+    this->*spec.action = action;
   }
 
   // The save button comes before "部分绘图" although it stands to its right.
@@ -237,7 +276,7 @@ void PlotWindow::ResetView() {
   LabeledEdit* const edits[] = {xShiftEdit, xZoomEdit, yShiftEdit, yZoomEdit};
   for (int i = 0; i < 4; ++i) edits[i]->setText(QString::fromLatin1(kInitialTexts[i]));
   if (ShownMapping() == nullptr) return;  // nothing drawn to draw again
-  emit RedrawRequested();
+  RedrawPlot(*this);
   UpdateStatus();
 }
 
@@ -256,7 +295,7 @@ void PlotWindow::ShowView(const TViewParameters& view) {
     // An edit that holds the value already keeps its text ("1.0" stays "1.0").
     if (!HoldsValue(edits[i]->text(), i, view)) edits[i]->setText(texts[static_cast<std::size_t>(i)]);
   }
-  emit RedrawRequested();
+  RedrawPlot(*this);
   UpdateStatus();  // the picture under the pointer has changed
 }
 
@@ -301,6 +340,38 @@ void PlotWindow::SetReadoutScale(const TReadoutScale& scale) { ReadoutScale = sc
 void PlotWindow::ShowPlotWindow() { ShowInFront(); }
 
 PlotSurface& PlotWindow::PlotPicture() { return picture->Surface(); }
+
+void PlotWindow::PictureChanged() { live.PictureChanged(); }
+
+void PlotWindow::RedrawPicture() { RedrawPlot(*this); }
+
+void PlotWindow::SwitchLiveView(bool on) {
+  live.SetOn(on);
+  // The button shows the state, whatever a click made of its check.
+  liveViewButton->setChecked(live.IsOn());
+  if (!on) return;
+  try {
+    RedrawPlot(*this);
+  } catch (...) {
+    live.SetOn(false);
+    throw;
+  }
+}
+
+void PlotWindow::ToggleLiveView() { SwitchLiveView(!live.IsOn()); }
+
+bool PlotWindow::UpdateLiveView(const QSet<QString>& changed) {
+  LiveUpdate result = LiveUpdate::Nothing;
+  RunHandler([&] {
+    try {
+      result = UpdateLivePlot(*this, changed);
+    } catch (...) {
+      live.SetOn(false);  // not the same message again at every change
+      throw;
+    }
+  });
+  return result != LiveUpdate::Busy;
+}
 
 void PlotWindow::CentreOnDesktop() {
   placed_ = true;

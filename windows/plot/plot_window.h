@@ -3,21 +3,25 @@
 // view parameters are taken from, four buttons that repeat the file list
 // window's commands (app/ connects them), and the energy and electron count
 // at the point last clicked on the picture, shown as the picture's tooltip.
-// It is the picture side of the plot commands.
+// It is the picture side of the plot commands, and so holds the commands of
+// the picture itself: redraw (F5) and live view (Shift+F5 and the "实时"
+// button), which the file list window's keys reach through app/.
 //
 // The mouse zooms and pans through the edits: a rectangle dragged with the
 // left button, the wheel (Ctrl+wheel up and down) and Home over the picture
-// write the view they ask for into the four edits and ask for the picture to
-// be drawn again. A status line under the picture names the channel, the
-// count and the file of the curve under the pointer.
+// write the view they ask for into the four edits and redraw the picture. A
+// status line under the picture names the channel, the count and the file of
+// the curve under the pointer.
 
 #include <QPoint>
 #include <optional>
 
 #include "platform/widgets/form.h"
+#include "plot/live_view.h"
 #include "plot/plot_commands.h"
 #include "plot/view_parameters.h"
 
+class QAction;
 class QFrame;
 class QLabel;
 class QRubberBand;
@@ -44,9 +48,16 @@ class PlotWindow final : public Form, public PlotPictureSide {
   BitButton* plotSelectedButton;
   BitButton* savePictureButton;
   BitButton* clearPlotButton;
+  BitButton* liveViewButton;  // checkable: checked while live view is on
   PictureControl* picture;
   // Under the picture: what the pointer is over.
   QLabel* statusLine;
+  // F5 and Shift+F5, whatever control of the window has the focus.
+  QAction* redrawAction;
+  QAction* liveViewAction;
+
+  // Watches the picture's files while live view is on.
+  LiveView live;
 
   // The view parameters of the last plot command whose edits converted.
   TReadoutScale ReadoutScale;
@@ -75,18 +86,23 @@ class PlotWindow final : public Form, public PlotPictureSide {
   // Shows the window in front of the others, centred on the desktop the first time.
   void ShowInFront();
 
+  // Draws the picture's files again with the edits' present values.
+  void RedrawPicture();
+  // Switches live view on or off; switching on redraws the picture at once,
+  // and a redraw that fails (an edit that does not convert) leaves it off.
+  void SwitchLiveView(bool on);
+  void ToggleLiveView();
+
   // PlotPictureSide.
   std::array<QString, 4> ViewParameterTexts() const override;
   void SetReadoutScale(const TReadoutScale& scale) override;
   void ShowPlotWindow() override;
   PlotSurface& PlotPicture() override;
+  void PictureChanged() override;
 
  signals:
   // The picture's context menu was asked for at `global_position`; the menu is the file list window's.
   void ContextMenuRequested(const QPoint& global_position);
-  // A gesture has written a new view into the edits: the present picture
-  // should be drawn again with them.
-  void RedrawRequested();
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -101,11 +117,13 @@ class PlotWindow final : public Form, public PlotPictureSide {
   const PlotMapping* ShownMapping() const;
   // A position in the picture control as a position in the picture's own pixels.
   QPoint ToPicture(QPoint at) const;
-  // Writes `view` into the edits (leaving those that already hold its value) and asks for a redraw.
+  // Writes `view` into the edits (leaving those that already hold its value) and redraws the picture.
   void ShowView(const TViewParameters& view);
   void UpdateStatus();
   // Home over the picture, from whichever control has the focus.
   bool HandleHomeKey(const QKeyEvent& key);
+  // Live view's update: an error (an edit that does not convert) is shown and switches live view off.
+  bool UpdateLiveView(const QSet<QString>& changed);
 
   bool placed_ = false;
   QRubberBand* rubber_band_ = nullptr;
