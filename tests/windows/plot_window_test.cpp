@@ -99,6 +99,9 @@ class TestPlotWindow : public QObject {
     QCOMPARE(button->geometry(), QRect(left, 1, 75, 22));
     QCOMPARE(button->text(), caption);
     QCOMPARE(button->palette().color(QPalette::ButtonText), QColor(0, 128, 0));
+    // The same tooltip as the button it repeats, which says what it does.
+    QVERIFY(!button->toolTip().isEmpty());
+    QCOMPARE(button->toolTip(), fixture_->ListButton(clicked)->toolTip());
     QSignalSpy file_list_clicks(fixture_->ListButton(clicked), &QPushButton::clicked);
     fixture_->Trigger("plot." + name);
     QCOMPARE(file_list_clicks.size(), 1);

@@ -119,18 +119,20 @@ void PlotWindow::CreateControls() {
     const char* name;
     int left;
     const char* caption;
+    const char* tip;  // what it does, with its key if it has one
   };
   const ButtonSpec buttons[] = {
-      {&PlotWindow::plotAllButton, "plotAllButton", 442, "全体绘图"},
-      {&PlotWindow::plotSelectedButton, "plotSelectedButton", 540, "部分绘图"},
-      {&PlotWindow::savePictureButton, "savePictureButton", 639, "存储图像"},
-      {&PlotWindow::clearPlotButton, "clearPlotButton", 738, "清除图像"},
+      {&PlotWindow::plotAllButton, "plotAllButton", 442, "全体绘图", "在新图上绘出列表中的全部文件（列表中按 Enter）"},
+      {&PlotWindow::plotSelectedButton, "plotSelectedButton", 540, "部分绘图", "在新图上绘出列表中选中的文件"},
+      {&PlotWindow::savePictureButton, "savePictureButton", 639, "存储图像", "把图像存为 JPEG 文件"},
+      {&PlotWindow::clearPlotButton, "clearPlotButton", 738, "清除图像", "清除图像（实时显示随之关闭）"},
   };
   for (const ButtonSpec& spec : buttons) {
     BitButton* button = new BitButton(QString::fromUtf8(spec.caption), panel);
     button->setObjectName(QLatin1String(spec.name));
     button->setGeometry(spec.left, kButtonTop, kButtonWidth, kButtonHeight);
     button->SetCaptionColour(colours::kGreen);
+    button->setToolTip(QString::fromUtf8(spec.tip));
     button->installEventFilter(this);  // Home over the picture
     this->*spec.button = button;
   }
@@ -141,6 +143,7 @@ void PlotWindow::CreateControls() {
   liveViewButton->setGeometry(kLiveViewButtonLeft, kButtonTop, kButtonWidth, kButtonHeight);
   liveViewButton->SetCaptionColour(colours::kGreen);
   liveViewButton->setCheckable(true);
+  liveViewButton->setToolTip(QStringLiteral("实时显示：绘出的文件改变时自动重绘（Shift+F5；F5 重绘一次）"));
   // Outside the tab order, which is the panel's as it always was: Shift+F5 is its key.
   liveViewButton->setFocusPolicy(Qt::NoFocus);
   ConnectHandler(liveViewButton, &QPushButton::clicked, this, &PlotWindow::SwitchLiveView);
