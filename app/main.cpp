@@ -1,6 +1,7 @@
 // qktplot: the entry of the program. It takes no arguments and returns 0.
 #include <QIcon>
 
+#include "app/qt_translations.h"
 #include "app/window_set.h"
 #include "platform/desktop.h"
 #include "platform/widgets/application.h"
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
   qkt::Application application(argc, argv);
   QApplication::setApplicationName(QString::fromUtf8(qkt::kApplicationTitle));
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/qktplot.png")));
+  qkt::InstallQtTranslations(application);  // without them Qt's own buttons stay English
   qkt::WidgetDesktop desktop;
   qkt::QtFileDialogs dialogs;
   qkt::InstallDesktop(&desktop);

@@ -50,7 +50,7 @@ void TakeEntry(PlotPictureSide& window, PlotSurface& picture, const QString& pat
   if (!outcome) {
     SpectrumReader reader;
     reader.Open(path);
-    outcome = DrawCurve(picture, SharedState().ViewParameters, reader, n);
+    outcome = DrawCurve(picture, SharedState().ViewParameters, reader, path, n);
     reader.Close();  // the file is not held open while the user reads the message
   }
   if (outcome->stop.kind != SampleResult::Kind::FormatError) return;

@@ -8,6 +8,7 @@
 #include "platform/desktop.h"
 #include "platform/plot_surface.h"
 #include "platform/text_codec.h"
+#include "picture_pixels.h"
 #include "plot_state.h"
 #include "prepared_curve.h"
 #include "spectrum_reader.h"
@@ -31,6 +32,7 @@ void ClearSurface(PlotSurface& surface) {
   surface.SetBrushColour(colours::kWhite);
   const QSize size = surface.PictureSize();
   surface.FillRect(0, 0, size.width(), size.height());
+  SharedState().Pixels.Blanked(surface);
 }
 
 void NewPicture(PlotSurface& surface) {
@@ -43,6 +45,7 @@ void PlotFrame(PlotSurface& surface, const TViewParameters& parameters) {
   // size, so on a kept picture the labels reach exactly as far as the curves.
   const QSize size = surface.PictureSize();
   const PlotMapping mapping(parameters, size.width(), size.height());
+  SharedState().Pixels.FrameDrawn(surface, mapping);
   surface.SetFontColour(colours::kBlack);
   surface.TextOut(200, 10, QString::fromLatin1(kColumnCaption));
   surface.SetPenColour(colours::kBlack);
@@ -81,10 +84,13 @@ namespace {
 // column's run at a time as they stream in: LineTo's pixels of the polyline
 // through every count. The pen ends at the last point, as LineTo leaves it.
 CurveOutcome TraceCounts(PlotSurface& surface, const PlotMapping& mapping, SpectrumReader& reader,
-                         const TraceStart& from) {
+                         const TraceStart& from, CurvePixels& pixels) {
   const QSize bitmap = surface.BitmapSize();
-  CurveRaster raster(bitmap.width(), bitmap.height(),
-                     [&surface](int x, int top, int bottom) { surface.PaintColumn(x, top, bottom); });
+  // The picture's pixel record keeps the runs too, for the curve under the pointer.
+  CurveRaster raster(bitmap.width(), bitmap.height(), [&surface, &pixels](int x, int top, int bottom) {
+    surface.PaintColumn(x, top, bottom);
+    pixels.AddRun(x, top, bottom);
+  });
   const CurveTrace curve = TraceCurve(reader, mapping, raster, from);
   surface.MoveTo(curve.pen.x(), curve.pen.y());
   return {curve.end, curve.channels};
@@ -93,7 +99,7 @@ CurveOutcome TraceCounts(PlotSurface& surface, const PlotMapping& mapping, Spect
 }  // namespace
 
 CurveOutcome DrawCurve(PlotSurface& surface, const TViewParameters& parameters, SpectrumReader& reader,
-                       std::int32_t n) {
+                       const QString& path, std::int32_t n) {
   SharedState().CurveColour = CurveColourFor(n);
   surface.SetPenColour(SharedState().CurveColour);
   reader.ReadHeaderLine();
@@ -102,17 +108,19 @@ CurveOutcome DrawCurve(PlotSurface& surface, const TViewParameters& parameters, 
   surface.SetFontColour(SharedState().CurveColour);
   const QPoint slot = mapping.LegendSlot(n);  // may throw; the reader closes itself
   surface.TextOut(slot.x(), slot.y(), DecodeFileText(SharedState().HeaderLine));
-  return TraceCounts(surface, mapping, reader, {0, mapping.CurveStart()});
+  return TraceCounts(surface, mapping, reader, {0, mapping.CurveStart()},
+                     SharedState().Pixels.CurveStarted(surface, path));
 }
 
 CurveOutcome ContinueCurve(PlotSurface& surface, const TViewParameters& parameters, SpectrumReader& reader,
-                           std::int32_t n, std::int64_t first_channel) {
+                           const QString& path, std::int32_t n, std::int64_t first_channel) {
   SharedState().CurveColour = CurveColourFor(n);
   surface.SetPenColour(SharedState().CurveColour);
   surface.SetFontColour(SharedState().CurveColour);
   const QSize size = surface.PictureSize();
   const PlotMapping mapping(parameters, size.width(), size.height());
-  return TraceCounts(surface, mapping, reader, {first_channel, surface.PenPosition()});
+  return TraceCounts(surface, mapping, reader, {first_channel, surface.PenPosition()},
+                     SharedState().Pixels.CurveContinued(surface, path));
 }
 
 std::optional<CurveOutcome> DrawPreparedCurve(PlotSurface& surface, const TViewParameters& parameters,
@@ -130,7 +138,11 @@ std::optional<CurveOutcome> DrawPreparedCurve(PlotSurface& surface, const TViewP
   surface.SetFontColour(SharedState().CurveColour);
   const QPoint slot = mapping.LegendSlot(n);  // may throw
   surface.TextOut(slot.x(), slot.y(), DecodeFileText(SharedState().HeaderLine));
-  for (const ColumnRun& run : curve->runs) surface.PaintColumn(run.x, run.top, run.bottom);
+  CurvePixels& pixels = SharedState().Pixels.CurveStarted(surface, path);
+  for (const ColumnRun& run : curve->runs) {
+    surface.PaintColumn(run.x, run.top, run.bottom);
+    pixels.AddRun(run.x, run.top, run.bottom);
+  }
   surface.MoveTo(curve->outcome.pen.x(), curve->outcome.pen.y());
   return CurveOutcome{curve->outcome.end, curve->outcome.channels};
 }
@@ -140,7 +152,7 @@ void PlotFile(PlotSurface& surface, const TViewParameters& parameters, const QSt
   if (!outcome) {
     SpectrumReader reader;
     reader.Open(path);
-    outcome = DrawCurve(surface, parameters, reader, n);
+    outcome = DrawCurve(surface, parameters, reader, path, n);
     reader.Close();  // the file is not held open while the user reads the message
   }
   if (outcome->stop.kind == SampleResult::Kind::FormatError) ReportFormatError(path, outcome->stop.ordinal);
