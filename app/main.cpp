@@ -1,5 +1,7 @@
 // qktplot: the entry of the program. It takes no arguments and returns 0.
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 
 #include "app/window_set.h"
 #include "platform/desktop.h"
@@ -11,7 +13,11 @@
 int main(int argc, char** argv) {
   qkt::Application application(argc, argv);
   QApplication::setApplicationName(QString::fromUtf8(qkt::kApplicationTitle));
-  QApplication::setWindowIcon(QIcon(QStringLiteral(":/qktplot.png")));
+  // Read as the PNG it is: left to find the format itself, the reader would
+  // first load every image format plugin to ask whether it knows the file.
+  QImageReader icon(QStringLiteral(":/qktplot.png"), "png");
+  icon.setAutoDetectImageFormat(false);
+  QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon.read())));
   qkt::WidgetDesktop desktop;
   qkt::QtFileDialogs dialogs;
   qkt::InstallDesktop(&desktop);
