@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/spectrum_file.h"
 #include "platform/plot_surface.h"
 #include "plot/plot_rendering.h"
 #include "plot/view_parameters.h"
@@ -39,53 +40,14 @@ constexpr std::int64_t kLongSpectrum = 14'000'000;
 constexpr std::int64_t kShortSpectrum = 1'400'000;
 constexpr QSize kPicture(913, 645);
 
-// Writes a spectrum of `counts` channels: a header line, then one count per
-// line with CR LF, shaped like a measured spectrum (a decaying background,
-// repeated peaks, noise), between 0 and about 5000.
-void WriteSpectrum(const std::string& path, std::int64_t counts) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) throw std::runtime_error("cannot create " + path);
-  std::vector<char> block(std::size_t{1} << 20);
-  std::size_t used = 0;
-  const auto flush = [&] {
-    for (std::size_t done = 0; done < used;) {
-      const ssize_t n = ::write(fd, block.data() + done, used - done);
-      if (n <= 0) throw std::runtime_error("cannot write " + path);
-      done += static_cast<std::size_t>(n);
-    }
-    used = 0;
-  };
-  const char header[] = "100 10 -5 4\r\n";
-  std::memcpy(block.data(), header, sizeof header - 1);
-  used = sizeof header - 1;
-  std::uint64_t random = 0x9E3779B97F4A7C15u;
-  for (std::int64_t k = 0; k < counts; ++k) {
-    random ^= random << 13;
-    random ^= random >> 7;
-    random ^= random << 17;
-    const double offset = static_cast<double>(k % 250000 - 125000) / 4000.0;
-    const double shape = 1000.0 + 600.0 * std::exp(static_cast<double>(k) / -3e6) +
-                         3400.0 * std::exp(-0.5 * offset * offset);
-    const double noise = static_cast<double>(random % 121) - 60.0;
-    const int value = std::clamp(static_cast<int>(shape + noise), 0, 5200);
-    if (block.size() - used < 16) flush();
-    used = static_cast<std::size_t>(std::to_chars(block.data() + used, block.data() + block.size(), value).ptr -
-                                    block.data());
-    block[used++] = '\r';
-    block[used++] = '\n';
-  }
-  flush();
-  ::close(fd);
-}
-
 // The spectra, written once for the whole run into a folder removed at its end.
 struct Spectra {
   Spectra() {
     if (!folder.isValid()) throw std::runtime_error("cannot create a temporary folder");
     long_path = QDir(folder.path()).filePath("long.dat").toStdString();
     short_path = QDir(folder.path()).filePath("short.dat").toStdString();
-    WriteSpectrum(long_path, kLongSpectrum);
-    WriteSpectrum(short_path, kShortSpectrum);
+    qkt::bench::WriteSpectrum(long_path, kLongSpectrum);
+    qkt::bench::WriteSpectrum(short_path, kShortSpectrum);
   }
   QTemporaryDir folder;
   std::string long_path;

@@ -13,8 +13,8 @@ if [ "$mode" != run ]; then
   need+=(dpkg-dev)  # dpkg-shlibdeps works out the package's dependencies
 fi
 if [ "$mode" = bench ]; then
-  # bench/compare sets these beside qktplot-render
-  need+=(gnuplot-nox python3-matplotlib time)
+  # bench/compare sets these beside qktplot-render, bench/start_up xmgrace beside qktplot
+  need+=(gnuplot-nox python3-matplotlib time grace libxdamage1)
 fi
 missing=()
 for p in "${need[@]}"; do
