@@ -132,6 +132,7 @@ BENCHMARK(BM_RendererPlotAll)->Apply(Configure);
 // The console report, keeping each benchmark's median real and CPU time for the ratio.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
+  RatioReporter() : ConsoleReporter(OO_Tabular) {}
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {

@@ -1,5 +1,5 @@
 // A bare Qt Widgets window, shown at once: the floor under qktplot's start-up
-// to its first mapped window (bench/start_up).
+// to its first mapped window (bench/window_speed).
 #include <QApplication>
 #include <QWidget>
 

@@ -13,7 +13,7 @@ if [ "$mode" != run ]; then
   need+=(dpkg-dev)  # dpkg-shlibdeps works out the package's dependencies
 fi
 if [ "$mode" = bench ]; then
-  # bench/compare sets these beside qktplot-render, bench/start_up xmgrace beside qktplot
+  # bench/compare sets these beside qktplot-render, bench/window_speed xmgrace beside qktplot
   need+=(gnuplot-nox python3-matplotlib time grace libxdamage1)
 fi
 missing=()
