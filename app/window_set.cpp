@@ -35,6 +35,13 @@ WindowSet::WindowSet() {
       .show_geometry = [this](const QString& path, const HeaderNumbers& numbers) {
         Geometry().ShowGeometry(path, numbers);
       },
+      // The picture's own commands live in the plot window; the file list
+      // window's keys reach them. Before the plot window exists there is no
+      // picture to draw again, but live view may be switched on for the next one.
+      .redraw = [this] {
+        if (plot_ != nullptr) plot_->RedrawPicture();
+      },
+      .toggle_live_view = [this] { Plot().ToggleLiveView(); },
   });
   current = this;
 }

@@ -2,10 +2,11 @@
 // The program's three windows and the wiring between them: the plot window's
 // buttons and picture menu lead to the file list window's commands, whose
 // plot commands draw on the plot window and whose geometry command shows the
-// geometry view. Start-up creates and shows only the file list window; the
-// two hidden windows are created when first needed, always in start-up order
-// (the plot window before the geometry view), so that nothing they cost
-// delays the main window's first frame.
+// geometry view; the file list window's F5 and Shift+F5 lead to the plot
+// window's redraw and live view. Start-up creates and shows only the file
+// list window; the two hidden windows are created when first needed, always
+// in start-up order (the plot window before the geometry view), so that
+// nothing they cost delays the main window's first frame.
 
 #include <memory>
 

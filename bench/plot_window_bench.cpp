@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "app/window_set.h"
-#include "bench/spectrum_file.h"
+#include "bench/spectrum_files.h"
 #include "platform/plot_surface.h"
 #include "platform/widgets/application.h"
 #include "platform/widgets/bit_button.h"

@@ -2,7 +2,13 @@
 // precision bit patterns, against a slow exact reference in big integers.
 //
 // Input: four bytes, the single's bits; a fifth byte, when present, picks the
-// decimal separator ("." or ",").
+// decimal separator ("." or ","). Bytes after those do not change the value;
+// they, like the rest, only change the draw below.
+//
+// The exact reference costs some hundred times a conversion, so it runs on a
+// drawn share of the inputs (one in kReferenceShare); every input gets a quick
+// check of the text's form and of how near it reads back to the value. The
+// seeds in fuzz/corpus/fixed_text end in a sixth byte that draws the reference.
 #include <QString>
 #include <algorithm>
 #include <cmath>
@@ -13,10 +19,13 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/input_draws.h"
 #include "platform/number_conversion.h"
 #include "platform/number_format.h"
 
 namespace {
+
+constexpr std::uint32_t kReferenceShare = 64;
 
 // A non-negative integer in base 2^32, least significant limb first.
 class Big {
@@ -117,6 +126,60 @@ std::string Reference(float value, char separator) {
   return sign + digits[0] + (rest.empty() ? "" : separator + rest) + "E" + std::to_string(power);
 }
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The quick check: an empty string when `text` has a form the reference can
+// give and reads back near `value`, else what is wrong. The forms: an
+// optional "-", 1 to 4 digits (no leading zero), the separator and two
+// decimals, no more than 4 digits significant; or a digit, optionally the
+// separator and up to 3 more digits (the last not 0), "E" and a power from 4
+// up. Read back, the text lies within half a unit of the last place kept:
+// 0.005 below 100 (two decimals), half the fourth significant digit above.
+std::string QuickCheck(const std::string& text, float value, char separator) {
+  std::size_t i = 0;
+  const bool minus = !text.empty() && text[0] == '-';
+  if (minus) ++i;
+  const std::size_t integer_start = i;
+  while (i < text.size() && IsDigit(text[i])) ++i;
+  const std::size_t integer_digits = i - integer_start;
+  if (integer_digits == 0) return "no digit first";
+  std::string ascii = text.substr(integer_start, integer_digits);
+  const bool power_form = text.find('E') != std::string::npos;
+  if (power_form) {
+    if (integer_digits != 1 || text[integer_start] == '0') return "power form: not one leading digit 1 to 9";
+    if (i < text.size() && text[i] == separator) {
+      const std::size_t start = ++i;
+      while (i < text.size() && IsDigit(text[i])) ++i;
+      if (i == start || i - start > 3 || text[i - 1] == '0') return "power form: digits after the separator";
+      ascii += '.' + text.substr(start, i - start);
+    }
+    if (i >= text.size() || text[i] != 'E') return "power form: no E after the digits";
+    const std::size_t power_start = ++i;
+    while (i < text.size() && IsDigit(text[i])) ++i;
+    if (i != text.size() || i == power_start || i - power_start > 2 || text[power_start] == '0') {
+      return "power form: the power";  // a single stays below 10^39
+    }
+    if (std::stoi(text.substr(power_start)) < 4) return "power form below 10000";
+    ascii += 'e' + text.substr(power_start);
+  } else {
+    if (integer_digits > 4 || (integer_digits > 1 && text[integer_start] == '0')) return "fixed form: integer digits";
+    if (i + 3 != text.size() || text[i] != separator || !IsDigit(text[i + 1]) || !IsDigit(text[i + 2])) {
+      return "fixed form: not the separator and two decimals";
+    }
+    // 4 digits significant: with 3 or 4 before the point the last decimals are 0.
+    if ((integer_digits >= 4 && text[i + 1] != '0') || (integer_digits >= 3 && text[i + 2] != '0')) {
+      return "fixed form: more than 4 significant digits";
+    }
+    ascii += '.' + text.substr(i + 1);
+  }
+  const double read_back = std::strtod(ascii.c_str(), nullptr);
+  if (minus != (value < 0 && read_back != 0.0)) return "sign";
+  const double magnitude = std::fabs(static_cast<double>(value));
+  const double half_unit = std::max(0.005, 0.0005 * magnitude) * (1 + 1e-9);
+  if (std::fabs(read_back - magnitude) > half_unit) return "reads back too far from the value";
+  return {};
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -132,10 +195,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (got != QLatin1String(std::isnan(value) ? "NAN" : value < 0 ? "-INF" : "INF")) std::abort();
     return 0;
   }
+  const std::string text = got.toStdString();
+  const std::string wrong = QuickCheck(text, value, separator);
+  if (!wrong.empty()) {
+    std::fprintf(stderr, "FixedText(%.9g) gave \"%s\": %s\n", static_cast<double>(value), text.c_str(), wrong.c_str());
+    std::abort();
+  }
+  if (!qkt::fuzz::InputDraws(data, size).OneIn(kReferenceShare)) return 0;
   const std::string want = Reference(value, separator);
-  if (got.toStdString() != want) {
+  if (text != want) {
     std::fprintf(stderr, "FixedText(%.9g) gave \"%s\", the exact reference \"%s\"\n", static_cast<double>(value),
-                 got.toUtf8().constData(), want.c_str());
+                 text.c_str(), want.c_str());
     std::abort();
   }
   return 0;

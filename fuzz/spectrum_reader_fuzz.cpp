@@ -2,20 +2,31 @@
 // against a plain reading of the same bytes held in memory.
 //
 // Input: one byte that picks the reader's buffer size (small ones make every
-// position a refill boundary) and how the counts are read (one by one, or with
-// SkipSamples after a few), then the file's bytes.
+// position a refill boundary) and how the counts are read (one by one and in
+// bulk by turns, or one by one with SkipSamples after a few), then the file's
+// bytes.
+//
+// Each refill is a read from the file, a system call that costs more than
+// the reading itself. So a text of more than 64 bytes gets a buffer of at
+// least a quarter of its length, or of a sixty-fourth on a drawn share of the
+// inputs: every buffer size meets short texts always and long ones now and then.
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <QByteArray>
 #include <QString>
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <memory>
 #include <string>
+#include <string_view>
 
+#include "fuzz/input_draws.h"
 #include "plot/plot_state.h"
 #include "plot/spectrum_reader.h"
 
@@ -35,7 +46,7 @@ bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
 // The file's text: its bytes up to the first Ctrl-Z.
 struct Text {
-  std::string bytes;
+  std::string_view bytes;
   std::size_t pos = 0;
   bool AtEnd() const { return pos >= bytes.size(); }
   unsigned char Here() const { return static_cast<unsigned char>(bytes[pos]); }
@@ -104,7 +115,8 @@ bool ReferenceReal(Text& text, float& value) {
   return true;
 }
 
-// A regular file in memory, reopened by path for each input.
+// A regular file in memory, reopened by path for each input. Its bytes are
+// written over the last input's, and cut only when the new one is shorter.
 class MemoryFile {
  public:
   MemoryFile() : descriptor_(::memfd_create("spectrum", 0)) {
@@ -112,19 +124,21 @@ class MemoryFile {
     path_ = QStringLiteral("/proc/self/fd/%1").arg(descriptor_);
   }
   const QString& Hold(const std::uint8_t* data, std::size_t size) {
-    if (::ftruncate(descriptor_, 0) != 0) Fail("ftruncate");
     std::size_t written = 0;
     while (written < size) {
       const ssize_t n = ::pwrite(descriptor_, data + written, size - written, static_cast<off_t>(written));
       if (n <= 0) Fail("pwrite");
       written += static_cast<std::size_t>(n);
     }
+    if (size < held_ && ::ftruncate(descriptor_, static_cast<off_t>(size)) != 0) Fail("ftruncate");
+    held_ = size;
     return path_;
   }
 
  private:
   int descriptor_;
   QString path_;
+  std::size_t held_ = 0;
 };
 
 }  // namespace
@@ -132,16 +146,20 @@ class MemoryFile {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   static MemoryFile file;
+  qkt::fuzz::InputDraws draws(data, size);
+  const std::size_t length = size - 1;
   const unsigned size_choice = data[0] & 0x3Fu;
-  const std::size_t buffer_size = size_choice == 0x3F ? qkt::kReadBufferSize : 2 + size_choice;
-  constexpr std::int64_t kOneByOne[] = {-1, 0, 1, 5};  // -1: never skip
+  std::size_t buffer_size = size_choice == 0x3F ? qkt::kReadBufferSize : 2 + size_choice;
+  const std::size_t refills = draws.OneIn(32) ? 64 : 4;
+  if (length > 64) buffer_size = std::max(buffer_size, (length + refills - 1) / refills);
+  constexpr std::int64_t kOneByOne[] = {-1, 0, 1, 5};  // -1: never skip, and read in bulk by turns
   const std::int64_t one_by_one = kOneByOne[data[0] >> 6];
-  const QString& path = file.Hold(data + 1, size - 1);
-  Text text{std::string(reinterpret_cast<const char*>(data + 1), size - 1)};
-  text.bytes = text.bytes.substr(0, text.bytes.find('\x1A'));
+  const QString& path = file.Hold(data + 1, length);
+  const char* const bytes = reinterpret_cast<const char*>(data + 1);
+  Text text{std::string_view(bytes, static_cast<std::size_t>(std::find(bytes, bytes + length, '\x1A') - bytes))};
 
   // The header line.
-  std::string header;
+  std::size_t header_length = 0;
   bool line_end = false;
   while (!text.AtEnd()) {
     if (text.Here() == '\n') {
@@ -154,19 +172,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       text.pos += 2;
       break;
     }
-    if (header.size() == qkt::kHeaderLineCapacity) break;  // too long: the reader fails
-    header += text.bytes[text.pos++];
+    if (header_length == qkt::kHeaderLineCapacity) break;  // too long: the reader fails
+    ++header_length;
+    ++text.pos;
   }
   bool at_end = !line_end && text.AtEnd();
-  bool failed = (at_end && header.empty()) || (!line_end && !text.AtEnd());
+  bool failed = (at_end && header_length == 0) || (!line_end && !text.AtEnd());
+  std::string_view header = text.bytes.substr(0, header_length);
   header = header.substr(0, header.find('\0'));
 
   qkt::SharedState().HeaderLine = "unchanged";
-  qkt::SpectrumReader reader(buffer_size);
+  // One reader per buffer size, reopened for each input: the full-size
+  // buffer is a large allocation, costly to make and to free every time.
+  static std::map<std::size_t, std::unique_ptr<qkt::SpectrumReader>> readers;
+  std::unique_ptr<qkt::SpectrumReader>& kept = readers[buffer_size];
+  if (!kept) kept = std::make_unique<qkt::SpectrumReader>(buffer_size);
+  qkt::SpectrumReader& reader = *kept;
   reader.Open(path);
   Check(!reader.Failed(), "open");
   reader.ReadHeaderLine();
-  Check(qkt::SharedState().HeaderLine == QByteArray::fromStdString(header), "header line");
+  const QByteArray& read = qkt::SharedState().HeaderLine;
+  Check(std::string_view(read.constData(), static_cast<std::size_t>(read.size())) == header, "header line");
 
   // The counts, up to the first End or FormatError and one call beyond.
   for (std::int64_t ordinal = 1;; ++ordinal) {
@@ -188,6 +214,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       Check(last == expected_last, "the last count skipped");
       Check(reader.NextSample(ordinal + skipped + 1).kind == got.kind, "a finished reader changed its answer");
       break;
+    }
+    if (one_by_one < 0 && ordinal % 2 == 0) {
+      // A batch of up to a few dozen counts in bulk, where the reader can.
+      qkt::CountKey keys[40];
+      qkt::CountKey smallest = 0;
+      qkt::CountKey largest = 0;
+      const std::size_t capacity = 1 + static_cast<std::size_t>(ordinal % 40);
+      const std::size_t taken = reader.TakeCountKeys(keys, capacity, smallest, largest);
+      Check(taken <= capacity, "more counts in bulk than room for them");
+      qkt::CountKey low = 0;
+      qkt::CountKey high = 0;
+      for (std::size_t i = 0; i < taken; ++i) {
+        const qkt::SampleResult expected = ReferenceCount(text, failed, at_end, ordinal);
+        Check(expected.kind == qkt::SampleResult::Kind::Sample, "a count in bulk where there is none");
+        Check(qkt::CountOfKey(keys[i]) == expected.value, "a count in bulk");
+        Check(qkt::KeyOfCount(expected.value) == keys[i], "the key of a count in bulk");
+        low = std::min(low, keys[i]);
+        high = std::max(high, keys[i]);
+        ++ordinal;
+      }
+      Check(smallest == low && largest == high, "least or greatest key in bulk");
     }
     const qkt::SampleResult got = reader.NextSample(ordinal);
     const qkt::SampleResult expected = ReferenceCount(text, failed, at_end, ordinal);

@@ -7,6 +7,15 @@
 // In the default mode each byte below 0xF0 stands for one character of the
 // numbers' alphabet and 0xF0..0xFE take the next two bytes as a code unit, so
 // that most inputs look like numbers and the rest like anything at all.
+//
+// A conversion that fails throws, and a throw costs more than all the rest of
+// a run, so throws are drawn sparingly. On most inputs a text is converted
+// alone only when TakeViewParameters reaches it (it is not empty and comes
+// before the first failure) and the reference grammar takes it (a text the
+// grammar refuses counts as failing); and TakeViewParameters gets the texts
+// from the first failing one on as empty ones, so that it must not throw. On
+// a drawn share of the inputs every text is converted alone, and on another
+// TakeViewParameters gets all four texts as they are.
 #include <QString>
 #include <array>
 #include <cerrno>
@@ -18,6 +27,7 @@
 #include <optional>
 #include <string>
 
+#include "fuzz/input_draws.h"
 #include "platform/errors.h"
 #include "platform/number_conversion.h"
 #include "plot/view_parameters.h"
@@ -120,8 +130,7 @@ QString Expected(const char* message, const QString& text) { return QString::fro
 
 // One zoom text: StrToFloat against strtod, then ToSingle against strtof.
 // Returns the single it gives, or nothing when either step throws.
-std::optional<float> CheckZoom(const QString& text, char16_t separator) {
-  const std::optional<std::string> ascii = RealAscii(text, separator);
+std::optional<float> CheckZoom(const QString& text, const std::optional<std::string>& ascii) {
   double got = 0.0;
   try {
     got = qkt::StrToFloat(text);
@@ -165,12 +174,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   qkt::SetDecimalSeparator(QChar(separator));
   const std::array<QString, 4> texts = Texts(data + 1, size - 1, (data[0] & 2) != 0);
 
-  // Each text alone, through the conversion of its field.
+  // Each text alone, through the conversion of its field (all of them when
+  // drawn), up to the first failure; nothing in `fields` stands for a failure.
+  qkt::fuzz::InputDraws draws(data, size);
+  const bool all_alone = draws.OneIn(16);
+  const bool all_taken = all_alone || draws.OneIn(4);
   std::array<std::optional<double>, 4> fields;
+  std::size_t first_failure = texts.size();
   for (std::size_t i = 0; i < texts.size(); ++i) {
     const QString& text = texts[i];
-    if (i % 2 == 0) {
-      const std::optional<std::int32_t> want = ReferenceInt(text);
+    const bool failed_before = first_failure < i;
+    if (!all_alone && (failed_before || text.isEmpty())) continue;
+    const bool integer = i % 2 == 0;
+    const std::optional<std::int32_t> want = integer ? ReferenceInt(text) : std::nullopt;
+    const std::optional<std::string> ascii = integer ? std::nullopt : RealAscii(text, separator);
+    if (!all_alone && !want.has_value() && !ascii.has_value()) {
+      first_failure = i;  // refused by the grammar; TakeViewParameters must stop here
+      continue;
+    }
+    if (integer) {
       try {
         const std::int32_t got = qkt::StrToInt(text);
         Check(want.has_value() && *want == got, "StrToInt differs from strtoll", text);
@@ -179,37 +201,42 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(!want.has_value(), "an integer was refused", text);
         Check(error.Message() == Expected(qkt::messages::kInvalidInteger, text), "integer error message", text);
       }
-    } else if (const std::optional<float> zoom = CheckZoom(text, separator)) {
+    } else if (const std::optional<float> zoom = CheckZoom(text, ascii)) {
       fields[i] = static_cast<double>(*zoom);
     }
+    if (!failed_before && !text.isEmpty() && !fields[i].has_value()) first_failure = i;
   }
 
   // All four together: fields up to the first failure change, the rest keep their values.
+  std::array<QString, 4> taken = texts;
+  if (!all_taken) {
+    for (std::size_t i = first_failure; i < taken.size(); ++i) taken[i].clear();
+  }
   const qkt::TViewParameters before{-7, 3.5F, 11, -0.25F};
   qkt::TViewParameters after = before;
   bool threw = false;
   try {
-    qkt::TakeViewParameters(after, texts[0], texts[1], texts[2], texts[3]);
+    qkt::TakeViewParameters(after, taken[0], taken[1], taken[2], taken[3]);
   } catch (const qkt::PlatformError&) {
     threw = true;
   }
   bool failed = false;
   const auto expect = [&](std::size_t i, double got, double kept) {
     if (failed) {
-      Check(SameBits(got, kept), "a field after the failing one changed", texts[i]);
-    } else if (texts[i].isEmpty()) {
-      Check(SameBits(got, kept), "an empty text changed its field", texts[i]);
+      Check(SameBits(got, kept), "a field after the failing one changed", taken[i]);
+    } else if (taken[i].isEmpty()) {
+      Check(SameBits(got, kept), "an empty text changed its field", taken[i]);
     } else if (!fields[i].has_value()) {
       failed = true;
-      Check(SameBits(got, kept), "the failing field changed", texts[i]);
+      Check(SameBits(got, kept), "the failing field changed", taken[i]);
     } else {
-      Check(SameBits(got, *fields[i]), "a field differs from its conversion alone", texts[i]);
+      Check(SameBits(got, *fields[i]), "a field differs from its conversion alone", taken[i]);
     }
   };
   expect(0, after.XShift, before.XShift);
   expect(1, static_cast<double>(after.XZoom), static_cast<double>(before.XZoom));
   expect(2, after.YShift, before.YShift);
   expect(3, static_cast<double>(after.YZoom), static_cast<double>(before.YZoom));
-  Check(threw == failed, "TakeViewParameters threw or not unlike its parts", texts[0]);
+  Check(threw == failed, "TakeViewParameters threw or not unlike its parts", taken[0]);
   return 0;
 }

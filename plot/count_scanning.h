@@ -1,11 +1,13 @@
 #pragma once
 // The spectrum reader's fast path, private to the reader: scanning a count
-// that lies wholly inside the read buffer eight bytes at a time, and counting
-// the counts of plainly valid text sixteen bytes at a time (SSE2). The buffer
+// that lies wholly inside the read buffer eight bytes at a time, counting the
+// counts of plainly valid text sixteen bytes at a time, and taking them as
+// keys sixteen bytes times four at a time (SSE2). The buffer
 // is padded, so the loads may run past its valid bytes; a NUL after them
 // stops every scanning loop.
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -68,5 +70,14 @@ inline std::int32_t ValueOf(const BufferedCount& count) {
 // its beginning (its sign, if any), so that the caller reads it, and its
 // value, the ordinary way. Without SSE2 it counts nothing.
 std::int64_t CountPlainCounts(const char* p, const char* end, const char*& resume);
+
+// Takes up to `capacity` counts from `p`, a point between counts, 64 bytes at
+// a time, as far as the text is plainly valid (as for CountPlainCounts), as
+// keys (see CountKey in spectrum_reader.h) into `keys`, widening [smallest,
+// largest] to take them in. Stops before a run of 8 digits or more, and 80
+// bytes before `end`. Returns how many it took; `resume` points just after
+// the last of them. Without SSE2 it takes nothing.
+std::size_t TakePlainCountKeys(const char* p, const char* end, std::int64_t* keys, std::size_t capacity,
+                               std::int64_t& smallest, std::int64_t& largest, const char*& resume);
 
 }  // namespace qkt::count_scanning

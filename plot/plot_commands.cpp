@@ -9,6 +9,7 @@
 #include "platform/plot_surface.h"
 #include "plot_rendering.h"
 #include "plot_state.h"
+#include "spectrum_reader.h"
 #include "view_parameters.h"
 
 namespace qkt {
@@ -23,12 +24,34 @@ void CountOne(std::int32_t& count) {
                                                              : count + 1;
 }
 
-// Converts the edits into the shared view parameters, then copies them into the readout
-// scale; a conversion error leaves the scale as it was.
-void TakeEdits(PlotPictureSide& window) {
-  const std::array<QString, 4> texts = window.ViewParameterTexts();
-  TakeViewParameters(SharedState().ViewParameters, texts[0], texts[1], texts[2], texts[3]);
-  window.SetReadoutScale(ReadoutScaleOf(SharedState().ViewParameters));
+// A fresh picture at the control's size, and a fresh record.
+void StartPicture(PlotPictureSide& window, PlotSurface& picture) {
+  NewPicture(picture);
+  SharedState().Picture.Start();
+  window.PictureChanged();
+}
+
+// The frame, recorded first: a frame that fails (a zero zoom) fails again when redrawn.
+void DrawFrame(PlotSurface& picture) {
+  SharedState().Picture.Frame(SharedState().ViewParameters);
+  PlotFrame(picture, SharedState().ViewParameters);
+}
+
+// Takes the list entry at `path` as the n-th of the picture: records it and
+// draws its file if it exists, as PlotFile does. A format error is recorded
+// as reported before it is shown, so that a redraw run while the message
+// shows does not show it again.
+void TakeEntry(PlotPictureSide& window, PlotSurface& picture, const QString& path, std::int32_t n) {
+  SharedState().Picture.Add(path, n);
+  window.PictureChanged();
+  if (!FileExists(path)) return;
+  SpectrumReader reader;
+  reader.Open(path);
+  const CurveOutcome outcome = DrawCurve(picture, SharedState().ViewParameters, reader, n);
+  reader.Close();  // the file is not held open while the user reads the message
+  if (outcome.stop.kind != SampleResult::Kind::FormatError) return;
+  SharedState().Picture.reported.insert({path, outcome.stop.ordinal});
+  ReportFormatError(path, outcome.stop.ordinal);
 }
 
 // The first selected row after `row` (-1 for the first of all), or -1.
@@ -50,6 +73,12 @@ QPersistentModelIndex SelectedAfter(const PlotListSide& list, int row) {
 
 }  // namespace
 
+void TakeEdits(PlotPictureSide& window) {
+  const std::array<QString, 4> texts = window.ViewParameterTexts();
+  TakeViewParameters(SharedState().ViewParameters, texts[0], texts[1], texts[2], texts[3]);
+  window.SetReadoutScale(ReadoutScaleOf(SharedState().ViewParameters));
+}
+
 void PlotAll(PlotListSide& list, PlotPictureSide& window) {
   list.PlotCounter() = 0;
   TakeEdits(window);
@@ -59,11 +88,11 @@ void PlotAll(PlotListSide& list, PlotPictureSide& window) {
   }
   window.ShowPlotWindow();
   PlotSurface& picture = window.PlotPicture();
-  ClearSurface(picture);
-  PlotFrame(picture, SharedState().ViewParameters);
+  StartPicture(window, picture);
+  DrawFrame(picture);
   for (int row = 0; row < list.ListModel().rowCount(); ++row) {
     const QString path = PathAt(list.ListModel().index(row, 0));
-    if (FileExists(path)) PlotFile(picture, SharedState().ViewParameters, path, list.PlotCounter());
+    TakeEntry(window, picture, path, list.PlotCounter());
     CountOne(list.PlotCounter());
     list.ProcessEvents();
   }
@@ -75,16 +104,18 @@ void PlotSelected(PlotListSide& list, PlotPictureSide& window) {
   if (!list.ListSelection().hasSelection()) return;
   window.ShowPlotWindow();
   PlotSurface& picture = window.PlotPicture();
+  // Adding to the plot keeps the picture at its size, so the new curves map
+  // like the ones on it; otherwise the picture starts afresh at the control's size.
   if (!SharedState().AddToPlotPending) {
-    ClearSurface(picture);
+    StartPicture(window, picture);
     list.PlotCounter() = 0;
   }
   SharedState().AddToPlotPending = false;
-  PlotFrame(picture, SharedState().ViewParameters);
+  DrawFrame(picture);
   QPersistentModelIndex item = SelectedAfter(list, -1);
   while (item.isValid()) {
     const QString path = PathAt(item);
-    if (FileExists(path)) PlotFile(picture, SharedState().ViewParameters, path, list.PlotCounter());
+    TakeEntry(window, picture, path, list.PlotCounter());
     // A format message lets events run too: the item may be gone by now.
     const QPersistentModelIndex next = item.isValid() ? SelectedAfter(list, item.row()) : QPersistentModelIndex();
     CountOne(list.PlotCounter());
@@ -99,8 +130,10 @@ void AddToPlot(PlotListSide& list) {
 }
 
 void ClearPlot(PlotListSide& list, PlotPictureSide& window) {
-  ClearSurface(window.PlotPicture());
+  NewPicture(window.PlotPicture());
   list.PlotCounter() = 0;
+  SharedState().Picture.Clear();
+  window.PictureChanged();
 }
 
 }  // namespace qkt

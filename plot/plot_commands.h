@@ -56,10 +56,17 @@ class PlotPictureSide {
   virtual void ShowPlotWindow() = 0;
   // The picture.
   virtual PlotSurface& PlotPicture() = 0;
+  // The record of what the picture holds (SharedState().Picture) changed: a
+  // picture was started, cleared or given a file. For live view.
+  virtual void PictureChanged() {}
 };
 
 // Both sides in one object: a headless host such as the renderer's.
 class PlotCommandHost : public PlotListSide, public PlotPictureSide {};
+
+// A fresh picture (plot-all, plot-selected without AddToPlotPending, clear)
+// is made at the picture control's current size (NewPicture); adding to the
+// plot draws on the picture as it is, at the size it was made.
 
 // Draws every listed file on a fresh picture; with an empty list, runs Add instead.
 void PlotAll(PlotListSide& list, PlotPictureSide& picture);
@@ -68,8 +75,13 @@ void PlotAll(PlotListSide& list, PlotPictureSide& picture);
 void PlotSelected(PlotListSide& list, PlotPictureSide& picture);
 // Sets AddToPlotPending and clicks the plot-selected button.
 void AddToPlot(PlotListSide& list);
-// Blanks the picture and resets PlotCount.
+// Blanks the picture (a fresh one, at the control's current size) and resets PlotCount.
 void ClearPlot(PlotListSide& list, PlotPictureSide& picture);
+
+// Converts the four edits into the shared view parameters and copies them
+// into the readout scale, as every command that draws does first; throws the
+// conversion error.
+void TakeEdits(PlotPictureSide& picture);
 
 inline void PlotAll(PlotCommandHost& host) { PlotAll(host, host); }
 inline void PlotSelected(PlotCommandHost& host) { PlotSelected(host, host); }

@@ -1,11 +1,13 @@
 #pragma once
 // The process-wide state that the plot commands, the rendering and the reader
 // share for the whole run: the view parameters, the add-to-plot flag, the last
-// header line read and the colour of the curve being drawn. It lives in one
+// header line read, the colour of the curve being drawn and the record of what
+// the picture holds. It lives in one
 // object so that its start values are stated once and tests can restore them.
 
 #include <QByteArray>
 
+#include "picture_record.h"
 #include "platform/colour.h"
 #include "view_parameters.h"
 
@@ -25,6 +27,8 @@ struct PlotState {
   // The colour of the curve being drawn. Deliberate: it stays set after a
   // curve, so pen and font keep the last curve's colour until the next drawing sets them.
   Colour CurveColour = colours::kBlack;
+  // What the plot window's picture holds, for redraws and live view.
+  PictureRecord Picture;
 };
 
 // The one state of the run.

@@ -88,9 +88,39 @@ SpectrumReader::SpectrumReader(std::size_t buffer_size)
 
 SpectrumReader::~SpectrumReader() = default;
 
-void SpectrumReader::Open(const QString& path) {
+namespace {
+
+// Just after the last line feed or Ctrl-Z of the file's present bytes, found
+// from its end backward: usually within the last block. 0 when it has none.
+std::int64_t CompleteTextEnd(const InputFile& file) {
+  constexpr std::size_t kBlock = 4096;
+  char block[kBlock];
+  std::int64_t end = file.Identity().size;
+  while (end > 0) {
+    const std::int64_t start = std::max<std::int64_t>(0, end - static_cast<std::int64_t>(kBlock));
+    const std::size_t want = static_cast<std::size_t>(end - start);
+    if (file.ReadAt(start, block, want) != want) return start;  // shrunk meanwhile: what was read holds
+    for (std::size_t i = want; i-- > 0;) {
+      if (block[i] == '\n' || block[i] == kEndOfText) return start + static_cast<std::int64_t>(i) + 1;
+    }
+    end = start;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void SpectrumReader::Open(const QString& path, TextExtent extent) {
   Close();
   failed_ = !file_.Open(path);
+  if (!failed_ && extent == TextExtent::CompleteLines) remaining_ = text_end_ = CompleteTextEnd(file_);
+}
+
+void SpectrumReader::OpenAt(const QString& path, std::int64_t offset, TextExtent extent) {
+  Open(path, extent);
+  if (failed_) return;
+  failed_ = !file_.Seek(offset);
+  if (text_end_ >= 0) remaining_ = std::max<std::int64_t>(0, text_end_ - offset);
 }
 
 void SpectrumReader::Close() {
@@ -100,6 +130,9 @@ void SpectrumReader::Close() {
   eof_ = false;
   failed_ = false;
   at_end_ = false;
+  remaining_ = kUnlimited;
+  text_end_ = -1;
+  met_end_of_text_ = false;
 }
 
 // Keeps the unread bytes, appends what the file gives and cuts the text at a
@@ -111,7 +144,10 @@ int SpectrumReader::Refill() {
     pos_ = 0;
   }
   if (!eof_ && len_ < capacity_) {
-    const std::size_t got = file_.Read(buffer_.get() + len_, capacity_ - len_);
+    const std::size_t room = static_cast<std::size_t>(
+        std::min<std::int64_t>(static_cast<std::int64_t>(capacity_ - len_), remaining_));
+    const std::size_t got = room == 0 ? 0 : file_.Read(buffer_.get() + len_, room);
+    remaining_ -= static_cast<std::int64_t>(got);
     if (got == 0) {
       eof_ = true;
     } else {
@@ -119,6 +155,7 @@ int SpectrumReader::Refill() {
       if (void* stop = std::memchr(fresh, kEndOfText, got)) {
         len_ += static_cast<std::size_t>(static_cast<char*>(stop) - fresh);
         eof_ = true;
+        met_end_of_text_ = true;
       } else {
         len_ += got;
       }
@@ -218,6 +255,30 @@ SampleResult SpectrumReader::SkipSamples(std::int64_t ordinal, std::int64_t& rea
     value = result.value;
     ++counts;
   }
+}
+
+CountKey KeyOfCount(std::int32_t count) {
+  std::uint64_t magnitude = count < 0 ? 0 - static_cast<std::uint64_t>(static_cast<std::int64_t>(count))
+                                      : static_cast<std::uint64_t>(count);
+  CountKey key = 0;
+  if (magnitude >= 10'000'000) {
+    key = kLargeCountKey + static_cast<CountKey>(magnitude);
+  } else {
+    for (int shift = 0; magnitude != 0; shift += 8, magnitude /= 10) {
+      key |= static_cast<CountKey>(magnitude % 10) << shift;
+    }
+  }
+  return count < 0 ? -key : key;
+}
+
+std::size_t SpectrumReader::TakeCountKeys(CountKey* keys, std::size_t capacity, CountKey& smallest,
+                                          CountKey& largest) {
+  if (failed_ || at_end_) return 0;
+  const char* resume = nullptr;
+  const std::size_t taken = count_scanning::TakePlainCountKeys(buffer_.get() + pos_, buffer_.get() + len_, keys,
+                                                               capacity, smallest, largest, resume);
+  if (taken > 0) pos_ = static_cast<std::size_t>(resume - buffer_.get());
+  return taken;
 }
 
 // An optional sign and decimal digits after whitespace. On failure the reader
@@ -327,6 +388,7 @@ HeaderNumbers SpectrumReader::ReadHeaderNumbers() {
   std::memset(buffer_.get(), 0, kPadding);
   eof_ = false;
   at_end_ = false;
+  remaining_ = text_end_ >= 0 ? text_end_ : kUnlimited;
   failed_ = !file_.Rewind();
   if (failed_) return numbers;
   if (!ReadInteger(numbers.f)) return numbers;

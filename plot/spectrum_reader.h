@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <limits>
 #include <memory>
 
 #include "count_scanning.h"
@@ -25,6 +26,33 @@ struct SampleResult {
   std::int64_t ordinal = 0;   // with FormatError: the 1-based count asked for
 };
 
+// A count in the form that bulk reading gives without converting it: the
+// decimal digits of its magnitude as base-256 digits, the last one lowest,
+// negated for a negative count; magnitudes of 10 000 000 and more (which only
+// the one-by-one reading meets) lie above all of those, at kLargeCountKey plus
+// the magnitude. Keys compare as their counts do, so the smallest and largest
+// count of a stretch are found without converting each.
+using CountKey = std::int64_t;
+inline constexpr CountKey kLargeCountKey = CountKey{0x0A} << 56;
+
+// The key of a count.
+CountKey KeyOfCount(std::int32_t count);
+// The count of a key.
+inline std::int32_t CountOfKey(CountKey key) {
+  const std::uint64_t magnitude = key < 0 ? 0 - static_cast<std::uint64_t>(key) : static_cast<std::uint64_t>(key);
+  std::uint64_t value = 0;
+  if (magnitude >= static_cast<std::uint64_t>(kLargeCountKey)) {
+    value = magnitude - static_cast<std::uint64_t>(kLargeCountKey);
+  } else {
+    // Byte-swapped, the first digit comes lowest: the pairwise combination below.
+    std::uint64_t word = __builtin_bswap64(magnitude);
+    word = (word * 10 + (word >> 8)) & 0x00FF00FF00FF00FFu;
+    word = (word * 100 + (word >> 16)) & 0x0000FFFF0000FFFFu;
+    value = (word * 10000 + (word >> 32)) & 0xFFFFFFFFu;
+  }
+  return static_cast<std::int32_t>(key < 0 ? 0 - value : value);
+}
+
 // The four numbers of a header line. `numbers_read` tells how many were read
 // (in the order F, X, Z, R); those not read are 0.
 struct HeaderNumbers {
@@ -33,6 +61,16 @@ struct HeaderNumbers {
   float z = 0.0F;
   float r = 0.0F;
   int numbers_read = 0;
+};
+
+// How much of a file a reader takes as its text.
+enum class TextExtent {
+  // Every byte, up to a Ctrl-Z: the plot commands' reading.
+  Whole,
+  // Up to the file's last line feed (or a Ctrl-Z, which ends the text
+  // anyway): a last line without its line end is still being written, so it
+  // is not read yet. The reading of redraws and live view.
+  CompleteLines,
 };
 
 // One reading of one file. Open, then ReadHeaderLine and NextSample until it
@@ -48,7 +86,11 @@ class SpectrumReader {
   SpectrumReader& operator=(const SpectrumReader&) = delete;
 
   // Opens an existing file for reading; on failure the reader is in the failed state.
-  void Open(const QString& path);
+  void Open(const QString& path, TextExtent extent = TextExtent::Whole);
+  // Opens the file for reading counts from byte `offset` on, where an earlier
+  // reading of its complete lines ended (just after a line end); the header
+  // is not read again.
+  void OpenAt(const QString& path, std::int64_t offset, TextExtent extent);
   // Reads the first line into the shared HeaderLine: up to 99 characters, the line end
   // consumed; a longer line leaves its first 99 characters there and fails the reader.
   void ReadHeaderLine();
@@ -63,12 +105,26 @@ class SpectrumReader {
   // only the last count: `read` tells how many counts came before that result
   // and `last` holds the last of them (unchanged if none).
   SampleResult SkipSamples(std::int64_t ordinal, std::int64_t& read, std::int32_t& last);
+  // Takes up to `capacity` counts in bulk, as keys, where the buffer holds
+  // them as plain text (digits, whitespace, a sign right before digits, at
+  // most 7 digits a count) with more text after them, and returns how many;
+  // widens [smallest, largest] to take in their keys. Answers 0 where the next
+  // count needs NextSample: near the buffer's end, at anything that is not
+  // plain, after the end or an error.
+  std::size_t TakeCountKeys(CountKey* keys, std::size_t capacity, CountKey& smallest, CountKey& largest);
   // Reads F, X, Z and R from the beginning of the file.
   HeaderNumbers ReadHeaderNumbers();
   void Close();
 
   bool Failed() const { return failed_; }
   bool AtEnd() const { return at_end_; }
+  // With TextExtent::CompleteLines, the byte offset where the text is cut
+  // (just after the last line end, 0 when the file has no line end); -1 otherwise.
+  std::int64_t TextEnd() const { return text_end_; }
+  // True once the reading met a Ctrl-Z: nothing written after it is ever read.
+  bool MetEndOfText() const { return met_end_of_text_; }
+  // The open file, for checks of its identity and bytes.
+  const InputFile& File() const { return file_; }
 
  private:
   bool TakeBufferedCount(std::int32_t& value) {
@@ -93,12 +149,17 @@ class SpectrumReader {
   bool ReadSingle(float& value);
   void SkipWhitespace();
 
+  static constexpr std::int64_t kUnlimited = std::numeric_limits<std::int64_t>::max();
+
   InputFile file_;
   std::size_t capacity_;
   std::unique_ptr<char[]> buffer_;
   std::size_t pos_ = 0;
   std::size_t len_ = 0;
   bool eof_ = false;      // no more bytes will come from the file
+  std::int64_t remaining_ = kUnlimited;  // bytes the text may still take from the file
+  std::int64_t text_end_ = -1;
+  bool met_end_of_text_ = false;
   bool failed_ = false;
   bool at_end_ = false;
 };

@@ -17,6 +17,10 @@ scripts/deps.sh test
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQKT_BUILD_FUZZ=ON -DQKT_BUILD_TESTS=OFF -DQKT_BUILD_BENCH=OFF >/dev/null
 cmake --build build/fuzz -j2 --target "${targets[@]/%/_fuzz}"
+# ASan keeps 256 MB of freed memory from reuse by default, so that every run
+# of a fast target allocates fresh pages; 16 MB still hold what thousands of
+# runs free, ample to catch a use after free within one.
+export ASAN_OPTIONS="quarantine_size_mb=16${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 status=0
 for name in "${targets[@]}"; do
   mkdir -p "build/fuzz/corpus/$name" build/fuzz/crashes

@@ -2,8 +2,6 @@
 // and AddToPlotPending, and a list that changes while a command lets events run.
 #include "plot/plot_commands.h"
 
-#include <QItemSelectionModel>
-#include <QStandardItemModel>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -17,12 +15,14 @@
 #include "plot/spectrum_reader.h"
 #include "plot/view_parameters.h"
 #include "tests/support/fake_desktop.h"
+#include "tests/support/fake_plot_host.h"
 #include "tests/support/picture_colours.h"
 #include "tests/support/test_files.h"
 
 namespace qkt {
 namespace {
 
+using test::FakeHost;
 using test::LegendColourAt;
 
 // A spectrum file: a header and the counts, one per line.
@@ -31,50 +31,6 @@ QByteArray Spectrum(const char* header, std::initializer_list<int> counts) {
   for (int count : counts) text += QByteArray::number(count) + "\n";
   return text;
 }
-
-class FakeHost final : public PlotCommandHost {
- public:
-  FakeHost() : surface([this] { return picture_size; }) {}
-
-  QStandardItemModel model;
-  QItemSelectionModel selection{&model};
-  std::array<QString, 4> texts{QStringLiteral("0"), QStringLiteral("1.0"), QStringLiteral("0"),
-                               QStringLiteral("1.0")};
-  QSize picture_size{913, 645};
-  PlotSurface surface;
-  std::int32_t plot_count = 0;
-  std::optional<TReadoutScale> readout;
-  std::vector<std::string> calls;
-  int events_runs = 0;
-  std::function<void()> on_add;
-  std::function<void(int)> on_events;  // with the number of this run, from 1
-  std::function<void()> on_click;
-
-  void AddRow(const QString& path) { model.appendRow(new QStandardItem(path)); }
-  void Select(int row) { selection.select(model.index(row, 0), QItemSelectionModel::Select); }
-  void Deselect(int row) { selection.select(model.index(row, 0), QItemSelectionModel::Deselect); }
-
-  const QAbstractItemModel& ListModel() const override { return model; }
-  const QItemSelectionModel& ListSelection() const override { return selection; }
-  std::array<QString, 4> ViewParameterTexts() const override { return texts; }
-  void SetReadoutScale(const TReadoutScale& scale) override { readout = scale; }
-  std::int32_t& PlotCounter() override { return plot_count; }
-  void RunAdd() override {
-    calls.push_back("add");
-    if (on_add) on_add();
-  }
-  void ClickPlotSelected() override {
-    calls.push_back("click");
-    if (on_click) on_click();
-  }
-  void ShowPlotWindow() override { calls.push_back("show"); }
-  PlotSurface& PlotPicture() override { return surface; }
-  void ProcessEvents() override {
-    calls.push_back("events");
-    ++events_runs;
-    if (on_events) on_events(events_runs);
-  }
-};
 
 class PlotCommandsTest : public ::testing::Test {
  protected:
@@ -209,6 +165,67 @@ TEST_F(PlotCommandsTest, ClearPlotBlanksAndResetsTheCountOnly) {
     for (int x = 0; x < image.width(); x += 7) ASSERT_EQ(image.pixel(x, y), colours::kWhite.Argb());
   }
 }
+
+// Which commands start a fresh picture at the control's size of the moment,
+// and which draw on the picture as it is: after a picture was drawn at
+// 913 x 645, the control changes size and one command runs.
+struct SizeCase {
+  const char* name;
+  std::function<void(FakeHost&)> command;
+  bool fresh;   // a new picture at the control's new size, else the one kept
+  bool framed;  // the command draws the frame
+};
+
+class PictureSizeTest : public PlotCommandsTest, public ::testing::WithParamInterface<SizeCase> {};
+
+TEST_P(PictureSizeTest, FreshPicturesFollowTheControl) {
+  host_.AddRow(File("a.dat"));
+  host_.Select(0);
+  for (const QSize control : {QSize(1200, 800), QSize(600, 400)}) {
+    SCOPED_TRACE(testing::Message() << control.width() << "x" << control.height());
+    FakeHost reference;  // the same commands with a control that never changes
+    reference.AddRow(host_.model.item(0)->text());
+    reference.Select(0);
+    ResetSharedState();
+    PlotAll(reference);
+    GetParam().command(reference);
+
+    ResetSharedState();
+    host_.picture_size = {913, 645};
+    PlotAll(host_);
+    host_.picture_size = control;
+    GetParam().command(host_);
+    const QImage& image = host_.surface.Bitmap();
+    if (!GetParam().fresh) {
+      // Kept at its size, and what was added lies where it lies on the unchanged picture.
+      EXPECT_EQ(image.size(), QSize(913, 645));
+      EXPECT_TRUE(image == reference.surface.Bitmap());
+      continue;
+    }
+    ASSERT_EQ(image.size(), control);
+    const int baseline = control.height() - 20;
+    int black = 0;
+    for (int x = 0; x < control.width(); ++x) black += image.pixel(x, baseline) == colours::kBlack.Argb() ? 1 : 0;
+    EXPECT_EQ(black, GetParam().framed ? control.width() - 10 : 0);  // from the origin column to the edge
+    // The curve starts at (10, H - 50) and is green when the picture starts afresh.
+    EXPECT_EQ(image.pixel(10, control.height() - 50),
+              (GetParam().framed ? colours::kGreen : colours::kWhite).Argb());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, PictureSizeTest,
+    ::testing::Values(SizeCase{"PlotAll", [](FakeHost& host) { PlotAll(host); }, true, true},
+                      SizeCase{"PlotSelected", [](FakeHost& host) { PlotSelected(host); }, true, true},
+                      SizeCase{"AddToPlot",
+                               [](FakeHost& host) {
+                                 host.on_click = [&host] { PlotSelected(host); };
+                                 AddToPlot(host);
+                                 host.on_click = nullptr;
+                               },
+                               false, true},
+                      SizeCase{"ClearPlot", [](FakeHost& host) { ClearPlot(host); }, true, false}),
+    [](const ::testing::TestParamInfo<SizeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PlotCommandsTest, ZeroZoomClearsThePendingFlagBeforeTheFrameFails) {
   host_.AddRow(File("a.dat"));

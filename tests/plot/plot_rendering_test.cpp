@@ -68,17 +68,60 @@ class PlotRendering : public testing::Test {
   int files_ = 0;
 };
 
-TEST_F(PlotRendering, ClearSurfaceBlanksTheControlArea) {
-  Canvas canvas({100, 80});
+// Blanking covers the picture, at the size its bitmap has, whatever the
+// control's size is now.
+TEST_F(PlotRendering, ClearSurfaceBlanksThePictureAtItsSize) {
+  for (const QSize control : {QSize(60, 50), QSize(300, 200)}) {
+    SCOPED_TRACE(testing::Message() << control.width() << "x" << control.height());
+    Canvas canvas({100, 80});
+    canvas.surface.SetBrushColour(colours::kRed);
+    canvas.surface.FillRect(0, 0, 100, 80);
+    canvas.size = control;
+    ClearSurface(canvas.surface);
+    EXPECT_EQ(canvas.surface.BrushColour(), colours::kWhite);
+    EXPECT_EQ(canvas.surface.Bitmap().size(), QSize(100, 80));
+    EXPECT_EQ(canvas.CountOf(colours::kWhite), 100 * 80);
+  }
+}
+
+TEST_F(PlotRendering, NewPictureTakesTheControlSizeOfTheMoment) {
+  Canvas canvas;
+  PlotFrame(canvas.surface, defaults_);
   canvas.surface.SetBrushColour(colours::kRed);
-  canvas.surface.FillRect(0, 0, 100, 80);
-  canvas.size = {60, 50};  // the control shrank: only its area is blanked
-  ClearSurface(canvas.surface);
+  canvas.size = {1200, 800};
+  NewPicture(canvas.surface);
+  EXPECT_EQ(canvas.surface.Bitmap().size(), QSize(1200, 800));
   EXPECT_EQ(canvas.surface.BrushColour(), colours::kWhite);
-  EXPECT_EQ(canvas.InkBox({0, 0, 100, 80}), QRect(0, 0, 100, 80));
-  EXPECT_EQ(canvas.InkBox({0, 0, 60, 50}), QRect());
-  EXPECT_EQ(canvas.At(60, 10), colours::kRed);
-  EXPECT_EQ(canvas.At(10, 50), colours::kRed);
+  EXPECT_TRUE(canvas.InkBox().isEmpty());  // all white
+}
+
+// After the control changed size, drawing onto the picture that is kept
+// (add-to-plot) maps with the picture's own size: the frame, its tick labels
+// and the curves land exactly where they would had the control never changed,
+// labels as far right as the curves, beyond the control's width too.
+TEST_F(PlotRendering, AKeptPictureMapsWithItsOwnSize) {
+  QByteArray counts = "100 10 -5 4\n";
+  for (int k = 0; k < 12000; ++k) counts += QByteArray::number(1400 + (k % 50) * 140) + "\n";
+  const QString file = File(counts);
+  Canvas unchanged;
+  PlotFrame(unchanged.surface, defaults_);
+  PlotFile(unchanged.surface, defaults_, file, 0);
+  PlotFrame(unchanged.surface, defaults_);
+  PlotFile(unchanged.surface, defaults_, file, 1);
+  for (const QSize control : {QSize(600, 400), QSize(1500, 900)}) {
+    SCOPED_TRACE(testing::Message() << control.width() << "x" << control.height());
+    Canvas canvas;
+    PlotFrame(canvas.surface, defaults_);
+    PlotFile(canvas.surface, defaults_, file, 0);
+    canvas.size = control;
+    PlotFrame(canvas.surface, defaults_);
+    PlotFile(canvas.surface, defaults_, file, 1);
+    ASSERT_EQ(canvas.surface.Bitmap().size(), QSize(913, 645));
+    EXPECT_TRUE(canvas.surface.Bitmap() == unchanged.surface.Bitmap());
+    // The last tick label, "10000" at column 879, and the curve beyond column 600.
+    EXPECT_FALSE(canvas.InkBox({879, 627, 30, 18}).isEmpty());
+    EXPECT_FALSE(canvas.PixelsOf(colours::kOlive, {700, 300, 213, 345}).empty());
+  }
 }
 
 TEST_F(PlotRendering, FrameWithTheDefaults) {
@@ -369,6 +412,66 @@ TEST_F(PlotRendering, ExtremeViewParametersNeverMisbehave) {
   }
   EXPECT_TRUE(desktop_.messages.empty());
 }
+
+struct EveryLabelCase {
+  std::int32_t x_shift;
+  float x_zoom;
+  int width;
+  int from;  // the first column whose labels are drawn one by one
+};
+
+void PrintTo(const EveryLabelCase& c, std::ostream* os) {
+  *os << "XShift " << c.x_shift << " XZoom " << c.x_zoom << " W " << c.width << " from " << c.from;
+}
+
+class FrameAgainstEveryLabel : public testing::TestWithParam<EveryLabelCase> {};
+
+// The tick labels of the frame against every label of the rule drawn in
+// turn with the same text output, in the real font: the rows of the labels
+// must match pixel for pixel from column `from` plus the widest label on
+// (labels further left are too many to draw one by one).
+TEST_P(FrameAgainstEveryLabel, SamePixels) {
+  const EveryLabelCase& c = GetParam();
+  constexpr int kHeight = 60;
+  const int top = kHeight - 18;
+  const TViewParameters parameters{c.x_shift, c.x_zoom, 0, 1.0F};
+  Canvas frame({c.width, kHeight});
+  ClearSurface(frame.surface);
+  PlotFrame(frame.surface, parameters);
+
+  Canvas every({c.width, kHeight});
+  ClearSurface(every.surface);
+  const double bound = (c.width - static_cast<double>(c.x_shift)) / (static_cast<double>(c.x_zoom) * 100.0) + 1.0;
+  const double step = ((1.0 / 11.5) * static_cast<double>(c.x_zoom)) * 1000.0;
+  const double x0 = c.x_shift + 10.0;
+  int drawn = 0;
+  for (auto i = std::max<std::int64_t>(0, static_cast<std::int64_t>((c.from - x0) / step) - 2);
+       static_cast<double>(i) <= bound; ++i) {
+    const auto column = static_cast<std::int64_t>(step * static_cast<double>(i) + x0);
+    if (column < c.from || column >= c.width) continue;
+    every.surface.TextOut(static_cast<int>(column), top,
+                          QString::number(static_cast<std::int32_t>(static_cast<std::uint32_t>(i * 1000))));
+    ++drawn;
+  }
+  ASSERT_GT(drawn, 0);
+  const int compared_from = std::max(0, c.from + every.surface.TextWidth("-2147483648"));
+  const QImage expected = every.surface.Bitmap().copy(compared_from, top, c.width - compared_from, kHeight - top);
+  EXPECT_TRUE(frame.surface.Bitmap().copy(compared_from, top, c.width - compared_from, kHeight - top) == expected);
+  EXPECT_FALSE(every.InkBox({compared_from, top, c.width - compared_from, kHeight - top}).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Zooms, FrameAgainstEveryLabel,
+    testing::Values(EveryLabelCase{0, 1.0F, 913, -1000}, EveryLabelCase{0, 0.005F, 913, -1000},
+                    EveryLabelCase{-3000, 0.3F, 913, -1000},
+                    // i x 1000 past 32 bits, with the labels' row ending just after
+                    // a column whose later labels are narrower than its earlier
+                    // ones: the fall from 10 digits to 9, from 9 to 8, and "-296"
+                    // giving way to "704"; and the wrap itself, where they widen.
+                    EveryLabelCase{-120000, 0.000424889091F, 20000, 1600},
+                    EveryLabelCase{-120000, 0.000333732431F, 20000, 1600},
+                    EveryLabelCase{-120000, 0.000325962115F, 20000, 1600},
+                    EveryLabelCase{-120000, 0.000651924638F, 20000, 1600}));
 
 }  // namespace
 }  // namespace qkt

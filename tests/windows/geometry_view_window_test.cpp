@@ -1,5 +1,5 @@
 // The geometry view reached from the file list window: which file it shows,
-// the window and its caption, and the picture drawn within the picture
+// the window and its caption, and each view a new picture at the picture
 // control's present size.
 #include <QAction>
 #include <QTreeWidget>
@@ -131,24 +131,37 @@ class TestGeometryViewWindow : public QObject {
     QCOMPARE(At(shown, 245, 128), colours::kWhite);  // the earlier disc is gone
   }
 
-  void aViewAfterShrinkingKeepsTheRestOfTheEarlierDrawing() {
+  // Each view is a new picture at the window's present size, drawn 1:1 and
+  // shown without scaling; between views the picture stays, shown scaled.
+  void aViewAfterResizingIsANewPictureAtTheNewSize_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("smaller") << QSize(300, 200);
+    QTest::newRow("larger") << QSize(600, 450);
+  }
+  void aViewAfterResizingIsANewPictureAtTheNewSize() {
+    QFETCH(QSize, size);
     fixture_->Select({0});
     fixture_->Trigger("viewGeometryButton");
     QVERIFY(QTest::qWaitForWindowExposed(GeometryView()));
-    GeometryView()->resize(300, 200);
-    QCOMPARE(GeometryView()->picture->size(), QSize(300, 200));
+    GeometryView()->resize(size);
+    QCOMPARE(GeometryView()->picture->size(), size);
+    QCOMPARE(GeometryPicture().size(), QSize(391, 307));  // kept until the next view
     fixture_->Trigger("viewGeometryButton");
     const QImage picture = GeometryPicture();
-    QCOMPARE(picture.size(), QSize(391, 307));
-    // The new view within 300 x 200: axes at row 100 and column 150, lower half from row 100.
-    QCOMPARE(CountColour(picture, colours::kGreen, QRect(0, 100, 300, 1)), 300);
-    QCOMPARE(At(picture, 150, 20), colours::kGreen);
-    QCOMPARE(At(picture, 10, 150), colours::kCream);
-    // Outside it the earlier drawing stays: its axis, its white upper and cream lower half.
-    QCOMPARE(CountColour(picture, colours::kGreen, QRect(300, 153, 91, 1)), 91);
-    QCOMPARE(At(picture, 350, 100), colours::kWhite);
-    QCOMPARE(At(picture, 350, 250), colours::kCream);
-    QCOMPARE(At(picture, 195, 250), colours::kGreen);  // the earlier vertical axis below row 200
+    QCOMPARE(picture.size(), size);
+    // Axes through the middle of the new picture, across all of it; the lower half cream.
+    const int wh = size.width() / 2;
+    const int hh = size.height() / 2;
+    QCOMPARE(CountColour(picture, colours::kGreen, QRect(0, hh, size.width(), 1)), size.width());
+    QCOMPARE(CountColour(picture, colours::kGreen, QRect(wh, 0, 1, size.height())), size.height());
+    QCOMPARE(At(picture, size.width() - 1, size.height() - 1), colours::kCream);
+    QCOMPARE(At(picture, size.width() - 1, hh - 1), colours::kWhite);
+    // The disc of 100 10 -5 4 around (wh + 50, hh - 25), radius 20, outlined in green now.
+    QCOMPARE(At(picture, wh + 50, hh - 25), colours::kBlue);
+    QCOMPARE(At(picture, wh + 50, hh - 45), colours::kGreen);
+    QCOMPARE(CountColour(picture, colours::kBlack, picture.rect()), 0);
+    // Shown 1:1: the control shows exactly the picture.
+    QTRY_COMPARE(GeometryView()->picture->grab().toImage().convertToFormat(QImage::Format_RGB32), picture);
   }
 
  private:

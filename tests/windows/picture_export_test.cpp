@@ -99,30 +99,42 @@ class TestPictureExport : public QObject {
     QVERIFY(fixture_->fakes.desktop.messages.empty());
   }
 
+  // The saved picture is the bitmap as it is: the size of the control when
+  // the picture was last started afresh, not the size it is shown at now.
   void savesThePictureAtItsOwnSize_data() {
     QTest::addColumn<QString>("trigger");
     QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("enlarged");
-    QTest::newRow("存图") << "savePictureButton" << "plot.jpg" << false;
-    QTest::newRow("menu 存图 over the list") << "savePictureAction" << "plot.jpg" << false;
-    QTest::newRow("存储图像") << "plot.savePictureButton" << "plot.jpg" << false;
-    QTest::newRow("menu 存图 over the picture") << "plot.savePictureAction" << "plot.jpg" << false;
-    QTest::newRow("after the plot window was enlarged") << "plot.savePictureButton" << "plot.jpg" << true;
-    QTest::newRow("another extension is kept, the data is JPEG") << "savePictureButton" << "plot.bmp" << false;
+    QTest::addColumn<QSize>("resized_by");  // how the plot window's size changes after the first plot
+    QTest::addColumn<bool>("plotted_again");
+    QTest::addColumn<QSize>("picture_size");
+    const QSize none(0, 0);
+    const QSize initial(913, 645);
+    QTest::newRow("存图") << "savePictureButton" << "plot.jpg" << none << false << initial;
+    QTest::newRow("menu 存图 over the list") << "savePictureAction" << "plot.jpg" << none << false << initial;
+    QTest::newRow("存储图像") << "plot.savePictureButton" << "plot.jpg" << none << false << initial;
+    QTest::newRow("menu 存图 over the picture") << "plot.savePictureAction" << "plot.jpg" << none << false << initial;
+    QTest::newRow("enlarged, not plotted since") << "plot.savePictureButton" << "plot.jpg" << QSize(300, 200)
+                                                 << false << initial;
+    QTest::newRow("enlarged and plotted again") << "plot.savePictureButton" << "plot.jpg" << QSize(300, 200) << true
+                                                << QSize(913 + 300, 645 + 200);
+    QTest::newRow("shrunk and plotted again") << "savePictureButton" << "plot.jpg" << QSize(-13, -245) << true
+                                              << QSize(900, 400);
+    QTest::newRow("another extension is kept, the data is JPEG") << "savePictureButton" << "plot.bmp" << none
+                                                                  << false << initial;
   }
   void savesThePictureAtItsOwnSize() {
     QFETCH(QString, trigger);
     QFETCH(QString, name);
-    QFETCH(bool, enlarged);
+    QFETCH(QSize, resized_by);
+    QFETCH(bool, plotted_again);
+    QFETCH(QSize, picture_size);
     fixture_->Add({fixture_->Spectrum("a.dat")});
     fixture_->Trigger("plotAllButton");
-    if (enlarged) {
-      PlotWin()->resize(PlotWin()->width() + 300, PlotWin()->height() + 200);
-      fixture_->Trigger("plotAllButton");  // drawn again within the larger control: the bitmap keeps its size
-      QCOMPARE(PlotWin()->picture->size(), QSize(913 + 300, 645 + 200));
-    }
+    PlotWin()->resize(PlotWin()->size() + resized_by);
+    QCOMPARE(PlotWin()->picture->size(), QSize(913, 645) + resized_by);
+    if (plotted_again) fixture_->Trigger("plotAllButton");  // a new picture, at the control's new size
     const QImage picture = fixture_->Picture();
-    QCOMPARE(picture.size(), QSize(913, 645));
+    QCOMPARE(picture.size(), picture_size);
     const QString path = fixture_->dir.Path(name);
     fixture_->fakes.dialogs.save_answers.push_back(path);
     fixture_->Trigger(trigger);

@@ -1,12 +1,23 @@
 // Random command sequences on the real windows, with commands started from
 // inside the events that running plot commands let through (queued events and
 // the data-format message box). After each step: the list is sorted and holds
-// exactly what was added and not deleted, PlotCount is in range, the picture
-// kept the size of its first drawing. The seed is printed; QKT_STRESS_SEED,
-// QKT_STRESS_STEPS and QKT_STRESS_SECONDS override seed, step count and time.
+// exactly what was added and not deleted, PlotCount is at most where it stood
+// plus the items the step's plot commands could visit (those listed when each
+// started and those added while it ran), the picture has a size that its
+// control has had (each new picture takes the control's size). A run is fixed
+// by its seed and its step count alone (QKT_STRESS_SEED, QKT_STRESS_STEPS): no
+// clock decides how far it goes, so a seed that fails once fails every time.
+// The ctest entries run the seeds listed in stress_seeds.txt;
+// scripts/stress_hunt.sh tries random ones. Without QKT_STRESS_SEED a random
+// seed is drawn and printed. With QKT_STRESS_PICTURE_COMMANDS=1, redraw (F5)
+// and live view's switch (Shift+F5, "实时") join the commands, and after each
+// step the live view button must show whether live view is on (off from a
+// clear of the picture until it is switched on again); the seeds of the other
+// runs keep their sequences without them.
 #include <QElapsedTimer>
 #include <QMetaObject>
 #include <QMimeData>
+#include <QAction>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTreeWidget>
@@ -15,6 +26,7 @@
 
 #include "platform/desktop.h"
 #include "platform/file_system.h"
+#include "platform/widgets/bit_button.h"
 #include "platform/widgets/caption_collation.h"
 #include "platform/widgets/file_dialogs.h"
 #include "platform/widgets/labeled_edit.h"
@@ -74,7 +86,8 @@ class RandomDialogs final : public FileDialogs {
 
 class Stress {
  public:
-  Stress(WindowFixture& fixture, quint32 seed) : fixture_(fixture), random_(seed) {
+  Stress(WindowFixture& fixture, quint32 seed, bool picture_commands)
+      : fixture_(fixture), random_(seed), picture_commands_(picture_commands) {
     pool_ = QStringList{fixture.Spectrum("a.dat", 1400),
              fixture.Spectrum("B.dat", 2800),
              fixture.Spectrum("b.dat", 4200),
@@ -102,11 +115,16 @@ class Stress {
     reports_in_step_ = 0;
     menu_used_ = false;
     const std::size_t listed_before = model_.size();
+    const std::int32_t count_before = ListWindow()->PlotCount;
+    step_visits_ = 0;
     const int selected_before = static_cast<int>(ListWindow()->fileList->selectedItems().size());
     const bool pending_before = SharedState().AddToPlotPending;
     const int kind = RunRandomAction();
     // Commands queued by a command that let no events run start now.
     while (queued_ > 0) QCoreApplication::processEvents();
+    // Every command of the step has ended. A reset only lowers PlotCount, and
+    // each visit adds one, so it is at most where it stood plus the visits.
+    visit_bound_ = static_cast<std::int32_t>(std::min<qint64>(qint64{count_before} + step_visits_, 1 << 30));
     CheckInvariants();
     // Undisturbed plot commands have exact counts.
     // (A right-click that opens the menu may select the item under it.)
@@ -132,10 +150,14 @@ class Stress {
     QCOMPARE(listed, expected);
     QVERIFY2(ListWindow()->PlotCount >= 0 && ListWindow()->PlotCount <= visit_bound_,
              qPrintable(QStringLiteral("PlotCount %1 outside [0, %2]").arg(ListWindow()->PlotCount).arg(visit_bound_)));
+    QCOMPARE(PlotWin()->liveViewButton->isChecked(), PlotWin()->live.IsOn());
+    if (live_off_expected_) QVERIFY(!PlotWin()->live.IsOn());
     const PlotSurface& surface = PlotWin()->picture->Surface();
     if (surface.HasBitmap()) {
-      if (!bitmap_size_) bitmap_size_ = surface.Bitmap().size();
-      QCOMPARE(surface.Bitmap().size(), *bitmap_size_);
+      QVERIFY2(std::find(control_sizes_.begin(), control_sizes_.end(), surface.Bitmap().size()) != control_sizes_.end(),
+               qPrintable(QStringLiteral("a picture of %1 x %2, a size the control never had")
+                              .arg(surface.Bitmap().width())
+                              .arg(surface.Bitmap().height())));
     }
   }
 
@@ -155,7 +177,9 @@ class Stress {
 
  private:
   enum Kind { kAdd, kDrop, kDelete, kClear, kSelect, kPlotAll, kPlotSelected, kAddToPlot, kClearPlot,
-              kType, kResize, kClose, kViewData, kKinds };
+              kType, kResize, kClose, kViewData, kKinds,
+              // With the picture commands only.
+              kRedraw = kKinds, kLiveView, kAllKinds };
 
   int Below(int bound) { return static_cast<int>(random_.bounded(bound)); }
   bool Chance(int percent) { return Below(100) < percent; }
@@ -201,17 +225,25 @@ class Stress {
     }
   }
 
-  // Counts the plot command about to start: it visits at most every item listed meanwhile.
-  void CountPlotCommand() { visit_bound_ += static_cast<std::int32_t>(std::min<qint64>(added_total_ + 1, 1 << 20)); }
+  // The most items a plot command can visit: those listed when it starts and
+  // those added while it runs, since plot-all reads the item count afresh on
+  // every pass and plot-selected walks on to items inserted after its place.
+  // Called when the command has ended, as rows added by commands nested in it
+  // count for it too.
+  void CountPlotCommand(qint64 listed_at_start, qint64 added_at_start) {
+    step_visits_ += listed_at_start + (added_total_ - added_at_start);
+  }
 
   int RunRandomAction() {
     ++depth_;
     ++actions_in_step_;
     ++actions_total_;
     if (depth_ > 1) ++nested_total_;
-    const int kind = Below(kKinds);
+    const int kind = Below(picture_commands_ ? kAllKinds : kKinds);
     if (qEnvironmentVariableIsSet("QKT_STRESS_TRACE")) qInfo("%*s%d", depth_ * 2, "", kind);
     QTreeWidget* list = ListWindow()->fileList;
+    const qint64 listed_at_start = list->topLevelItemCount();
+    const qint64 added_at_start = added_total_;
     switch (kind) {
       case kAdd:
         Trigger("addFilesButton", "addFilesAction");
@@ -260,15 +292,12 @@ class Stress {
         break;
       }
       case kPlotAll:
-        CountPlotCommand();
         Trigger(Pick({"plotAllButton", "Return", "plot.plotAllButton"}), "plotAllAction", true);
         break;
       case kPlotSelected:
-        CountPlotCommand();
         Trigger(Pick({"plotSelectedButton", "plot.plotSelectedButton"}), "plotSelectedAction", true);
         break;
       case kAddToPlot: {
-        CountPlotCommand();
         const int rows = list->topLevelItemCount();
         if (rows > 0 && Chance(30)) {
           const QRect rect = list->visualItemRect(list->topLevelItem(Below(rows)));
@@ -281,6 +310,7 @@ class Stress {
       }
       case kClearPlot:
         Trigger(Pick({"clearPlotButton", "plot.clearPlotButton"}), "clearPlotAction");
+        live_off_expected_ = true;
         break;
       case kType: {
         LabeledEdit* edit = Pick({PlotWin()->xShiftEdit, PlotWin()->xZoomEdit, PlotWin()->yShiftEdit, PlotWin()->yZoomEdit});
@@ -293,7 +323,11 @@ class Stress {
         break;
       }
       case kResize:
-        PlotWin()->resize(Pick({300, 640, 929, 1200}), Pick({200, 400, 670, 900}));
+        // From below the window's minimum size (which it keeps) to larger than at start.
+        PlotWin()->resize(Pick({300, 900, 929, 1200}), Pick({100, 175, 400, 670, 900}));
+        // The picture fills the window below the 25-pixel panel (laid out
+        // when a hidden window is next shown).
+        control_sizes_.push_back(PlotWin()->size() - QSize(0, 25));
         break;
       case kClose:
         Pick<QWidget*>({PlotWin(), GeometryView()})->close();
@@ -301,8 +335,22 @@ class Stress {
       case kViewData:
         fixture_.Trigger("viewDataButton");
         break;
+      case kRedraw:  // F5 of either window
+        Pick<QAction*>({ListWindow()->redrawAction, PlotWin()->redrawAction})->trigger();
+        break;
+      case kLiveView:  // Shift+F5 of either window, or the button
+        if (Chance(50)) {
+          PlotWin()->liveViewButton->click();
+        } else {
+          Pick<QAction*>({ListWindow()->liveViewAction, PlotWin()->liveViewAction})->trigger();
+        }
+        live_off_expected_ = false;
+        break;
       default:
         break;
+    }
+    if (kind == kPlotAll || kind == kPlotSelected || kind == kAddToPlot) {
+      CountPlotCommand(listed_at_start, added_at_start);
     }
     --depth_;
     return kind;
@@ -321,11 +369,15 @@ class Stress {
 
   WindowFixture& fixture_;
   QRandomGenerator random_;
+  bool picture_commands_;
+  // Off at start, and after a clear of the picture until live view is switched again.
+  bool live_off_expected_ = true;
   QStringList pool_;
   std::vector<QString> model_;  // captions expected in the list, in any order
   qint64 added_total_ = 0;
-  std::int32_t visit_bound_ = 0;
-  std::optional<QSize> bitmap_size_;
+  qint64 step_visits_ = 0;       // items the plot commands of this step may visit
+  std::int32_t visit_bound_ = 0;  // the most PlotCount can be after this step
+  std::vector<QSize> control_sizes_{QSize(913, 645)};  // the sizes the picture control has had
   int depth_ = 0;
   int queued_ = 0;
   int actions_in_step_ = 0;
@@ -365,14 +417,14 @@ class TestPlotCommandStress : public QObject {
   void randomCommandsKeepTheWindowsConsistent() {
     const quint32 seed = EnvNumber("QKT_STRESS_SEED", QRandomGenerator::global()->generate() % 100000);
     const quint32 max_steps = EnvNumber("QKT_STRESS_STEPS", 5000);
-    const quint32 max_seconds = EnvNumber("QKT_STRESS_SECONDS", 20);
-    qInfo("stress seed %u (QKT_STRESS_SEED=%u repeats this run)", seed, seed);
+    qInfo("stress seed %u, %u steps (QKT_STRESS_SEED=%u QKT_STRESS_STEPS=%u repeats this run)", seed, max_steps, seed,
+          max_steps);
     WindowFixture fixture;
-    Stress stress(fixture, seed);
-    QElapsedTimer clock;
+    Stress stress(fixture, seed, EnvNumber("QKT_STRESS_PICTURE_COMMANDS", 0) != 0);
+    QElapsedTimer clock;  // only reported, never a reason to stop
     clock.start();
     quint32 steps = 0;
-    while (steps < max_steps && clock.elapsed() < qint64{max_seconds} * 1000) {
+    while (steps < max_steps) {
       stress.Step();
       if (QTest::currentTestFailed()) {
         qWarning("failed at step %u of seed %u", steps, seed);

@@ -117,6 +117,42 @@ class TestPlotCommandsWindow : public QObject {
     QVERIFY(CurvePixels(picture, colours::kGreen, 1400) >= 20);
   }
 
+  // Add-to-plot after the window was resized draws on the picture as it is,
+  // at the size it was drawn at: the new curve lies level with the earlier
+  // ones and the frame drawn again covers the old one exactly. Clearing then
+  // starts a picture at the new size, which add-to-plot continues.
+  void addToPlotAfterAResizeLinesUpWithTheCurves_data() {
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("enlarged") << QSize(1213, 870);
+    QTest::newRow("shrunk") << QSize(900, 400);
+  }
+  void addToPlotAfterAResizeLinesUpWithTheCurves() {
+    QFETCH(QSize, window);
+    fixture_->Add({fixture_->Spectrum("a.dat", 1400), fixture_->Spectrum("b.dat", 2800)});
+    fixture_->Select({0});
+    fixture_->Trigger("plotSelectedButton");
+    QVERIFY(QTest::qWaitForWindowExposed(PlotWin()));
+    PlotWin()->resize(window);
+    fixture_->Select({1});
+    fixture_->Trigger("addToPlotButton");
+    QImage picture = fixture_->Picture();
+    QCOMPARE(picture.size(), QSize(913, 645));
+    QVERIFY(CurvePixels(picture, colours::kGreen, 1400) >= 20);  // row 615
+    QVERIFY(CurvePixels(picture, colours::kOlive, 2800) >= 20);  // row 605
+    QCOMPARE(CountColour(picture, colours::kBlack, QRect(0, 625, 913, 1)), 903);
+    QCOMPARE(CountColour(picture, colours::kBlack, QRect(0, 626, 913, 1)), 0);
+
+    fixture_->Trigger("clearPlotButton");
+    const QSize control = PlotWin()->picture->size();
+    QCOMPARE(fixture_->Picture().size(), control);
+    fixture_->Trigger("addToPlotButton");
+    picture = fixture_->Picture();
+    QCOMPARE(picture.size(), control);
+    const int h = control.height();
+    QVERIFY(CountColour(picture, colours::kGreen, QRect(11, h - 40, 25, 1)) >= 20);  // b.dat from green
+    QCOMPARE(CountColour(picture, colours::kBlack, QRect(0, h - 20, control.width(), 1)), control.width() - 10);
+  }
+
   void addToPlotWithNothingSelectedKeepsTheNextPicture() {
     fixture_->Add({fixture_->Spectrum("a.dat"), fixture_->Spectrum("b.dat"), fixture_->Spectrum("c.dat")});
     fixture_->Select({0, 1});

@@ -287,6 +287,92 @@ class TestPlotWindow : public QObject {
     QCOMPARE(QColor(shown.pixel(1000, 1252)), QColor(255, 255, 255));
   }
 
+  // The picture follows the window: a plot after the window was resized
+  // draws a new picture at the control's size, shown 1:1. Enlarged, the
+  // baseline, the tick labels and the low counts stand at the new bottom;
+  // shrunk, a flat curve is a solid run of pixels on screen.
+  void aPlotAfterResizingDrawsAtTheNewSize_data() {
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("enlarged") << QSize(1213, 870);
+    QTest::newRow("shrunk") << QSize(900, 400);
+    QTest::newRow("the smallest") << QSize(900, 175);
+  }
+  void aPlotAfterResizingDrawsAtTheNewSize() {
+    QFETCH(QSize, window);
+    // 10 000 counts of 1400: a flat line 10 pixels above the baseline, across the picture.
+    QByteArray flat = "100 10 -5 4\n";
+    for (int k = 0; k < 10000; ++k) flat += "1400\n";
+    fixture_->Add({fixture_->dir.Write("flat.dat", flat)});
+    fixture_->Trigger("plotAllButton");
+    QVERIFY(QTest::qWaitForWindowExposed(PlotWin()));
+    PlotWin()->resize(window);
+    const QSize control = PlotWin()->picture->size();
+    QCOMPARE(control, window - QSize(0, 25));
+    fixture_->Trigger("plot.plotAllButton");
+    const QImage picture = fixture_->Picture();
+    QCOMPARE(picture.size(), control);
+    QVERIFY(fixture_->fakes.desktop.messages.empty());
+    const int w = control.width();
+    const int h = control.height();
+    // The baseline at row H - 20 from the origin column to the right edge.
+    QCOMPARE(test::CountColour(picture, colours::kBlack, QRect(0, h - 20, w, 1)), w - 10);
+    // The curve at row H - 30 from channel 0 to channel 9999 (column 879, not painted).
+    QCOMPARE(test::CountColour(picture, colours::kGreen, QRect(0, h - 30, w, 1)), 879 - 10);
+    // The tick labels under the baseline, "0" at column 10 to "10000" at 879.
+    const int labels = h - 18;
+    QVERIFY(test::CountColour(picture, colours::kWhite, QRect(10, labels, 10, 15)) < 10 * 15);
+    QVERIFY(test::CountColour(picture, colours::kWhite, QRect(879, labels, 21, 15)) < 21 * 15);
+    QCOMPARE(test::CountColour(picture, colours::kWhite, QRect(0, labels - 1, 10, 19)), 10 * 19);
+    // Shown 1:1, so the screen shows the same solid runs.
+    QTRY_COMPARE(PlotWin()->picture->grab().toImage().convertToFormat(QImage::Format_RGB32), picture);
+  }
+
+  // The picture is shown scaled to the control between new pictures; a
+  // click reads the picture's pixel under the pointer, with the picture's height.
+  void readoutThroughTheShownScale_data() {
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<bool>("plotted_again");
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<QString>("tooltip");
+    const QString channel_1000 = QStringLiteral("能量：1000  电子数：1400");
+    QTest::newRow("twice as large, not plotted since") << QSize(1826, 1315) << false << QPoint(195, 1231)
+                                                       << channel_1000;
+    QTest::newRow("twice as large, channel 5050") << QSize(1826, 1315) << false << QPoint(898, 1231)
+                                                  << QStringLiteral("能量：5048  电子数：1400");
+    QTest::newRow("twice as large and plotted again") << QSize(1826, 1315) << true << QPoint(97, 1260)
+                                                      << channel_1000;
+    QTest::newRow("shrunk, not plotted since") << QSize(900, 400) << false << QPoint(96, 358) << channel_1000;
+    QTest::newRow("shrunk and plotted again") << QSize(900, 400) << true << QPoint(97, 345) << channel_1000;
+  }
+  void readoutThroughTheShownScale() {
+    QFETCH(QSize, window);
+    QFETCH(bool, plotted_again);
+    QFETCH(QPoint, at);
+    QFETCH(QString, tooltip);
+    fixture_->Add({fixture_->Spectrum("a.dat")});
+    fixture_->Trigger("plotAllButton");
+    PlotWin()->resize(window);
+    if (plotted_again) fixture_->Trigger("plotAllButton");
+    QTest::mouseClick(PlotWin()->picture, Qt::LeftButton, Qt::NoModifier, at);
+    QCOMPARE(PlotWin()->picture->toolTip(), tooltip);
+  }
+
+  // The window cannot be made so small that its panel is cut off or that the
+  // picture has 100 rows or fewer (where the legend slot divides by zero).
+  void theWindowKeepsItsPanelWhole() {
+    QCOMPARE(PlotWin()->minimumSize(), QSize(900, 175));
+    PlotWin()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(PlotWin()));
+    PlotWin()->resize(300, 100);
+    QCOMPARE(PlotWin()->size(), QSize(900, 175));
+    QCOMPARE(PlotWin()->panel->geometry(), QRect(0, 0, 900, 25));
+    for (const QWidget* child : PlotWin()->panel->findChildren<QWidget*>()) {
+      QVERIFY2(PlotWin()->panel->rect().contains(child->geometry()), qPrintable(child->objectName()));
+    }
+    QVERIFY(PlotWin()->clearPlotButton->geometry().right() + 75 < 900);  // room for one more button
+    QCOMPARE(PlotWin()->picture->geometry(), QRect(0, 25, 900, 150));
+  }
+
  private:
   std::unique_ptr<WindowFixture> fixture_;
 };

@@ -85,7 +85,7 @@ TReadoutScale DrawPlotAll(PlotSurface& surface, const QStringList& files, const 
   if (files.isEmpty()) {
     TViewParameters& parameters = SharedState().ViewParameters;
     TakeViewParameters(parameters, options.x_shift, options.x_zoom, options.y_shift, options.y_zoom);
-    ClearSurface(surface);
+    NewPicture(surface);
     PlotFrame(surface, parameters);
     return ReadoutScaleOf(parameters);
   }

@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMimeData>
 #include <QToolTip>
 #include <QTreeWidget>
@@ -66,6 +67,7 @@ struct Command {
   const char* caption;
   std::optional<Colour> colour;  // of the button's caption; the window text colour if none
   void (FileListWindow::*handler)();
+  const char* keys = nullptr;  // a shortcut of the whole window, if any
 };
 
 // The tool bar's buttons in order, left to right, then the menu-only exit.
@@ -91,6 +93,10 @@ const Command kCommands[] = {
     {&FileListWindow::viewDataButton, "viewDataButton", &FileListWindow::viewDataAction, "viewDataAction", "查数",
      colours::kGreen, &FileListWindow::OpenSelectedFiles},
     {nullptr, nullptr, &FileListWindow::exitAction, "exitAction", "退出", std::nullopt, &FileListWindow::Exit},
+    {nullptr, nullptr, &FileListWindow::redrawAction, "redrawAction", "重绘", std::nullopt,
+     &FileListWindow::RedrawPicture, "F5"},
+    {nullptr, nullptr, &FileListWindow::liveViewAction, "liveViewAction", "实时", std::nullopt,
+     &FileListWindow::ToggleLiveView, "Shift+F5"},
 };
 
 // The context menu's items in order, in three columns.
@@ -131,6 +137,11 @@ void FileListWindow::CreateControls() {
     action->setObjectName(QLatin1String(command.action_name));
     ConnectHandler(action, &QAction::triggered, this, command.handler);
     this->*command.action = action;
+    if (command.keys != nullptr) {
+      action->setShortcut(QKeySequence(QLatin1String(command.keys)));
+      action->setShortcutContext(Qt::WindowShortcut);
+      addAction(action);
+    }
     if (command.button == nullptr) continue;
     BitButton* button = new BitButton(caption, toolBar);
     button->setObjectName(QLatin1String(command.button_name));
@@ -204,6 +215,14 @@ void FileListWindow::OpenSelectedFiles() {
 }
 
 void FileListWindow::Exit() { close(); }
+
+void FileListWindow::RedrawPicture() {
+  if (links_.redraw) links_.redraw();
+}
+
+void FileListWindow::ToggleLiveView() {
+  if (links_.toggle_live_view) links_.toggle_live_view();
+}
 
 void FileListWindow::ListKeyDown(QKeyEvent* key) {
   switch (key->key()) {

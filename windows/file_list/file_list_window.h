@@ -37,6 +37,9 @@ class FileListWindow final : public Form, private PlotListSide {
     std::function<const PlotSurface*()> shown_picture;
     // Shows the geometry of the file at `path` in the geometry view.
     std::function<void(const QString& path, const HeaderNumbers& numbers)> show_geometry;
+    // The plot window's redraw and its switch of live view.
+    std::function<void()> redraw;
+    std::function<void()> toggle_live_view;
   };
 
   explicit FileListWindow(QWidget* parent = nullptr);
@@ -68,6 +71,10 @@ class FileListWindow final : public Form, private PlotListSide {
   QAction* plotAllAction;
   QAction* addToPlotAction;
   QAction* exitAction;
+  // F5 and Shift+F5 (no button, not in the menu): the plot window's picture
+  // commands, whatever control of this window has the focus.
+  QAction* redrawAction;
+  QAction* liveViewAction;
   OpenFileRequest openDialog;
   SavePictureRequest savePictureDialog;
 
@@ -86,6 +93,8 @@ class FileListWindow final : public Form, private PlotListSide {
   void ViewGeometry();
   void OpenSelectedFiles();
   void Exit();
+  void RedrawPicture();
+  void ToggleLiveView();
   // Events of the window and the list.
   void ListKeyDown(QKeyEvent* key);
   void AddDroppedFiles(const QList<QUrl>& files);

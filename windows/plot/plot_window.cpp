@@ -1,8 +1,10 @@
 // The plot window: its panel of edits and buttons, its picture and its readout.
 #include "windows/plot/plot_window.h"
 
+#include <QAction>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QScreen>
 #include <algorithm>
 
@@ -11,6 +13,7 @@
 #include "platform/widgets/handlers.h"
 #include "platform/widgets/labeled_edit.h"
 #include "platform/widgets/picture_control.h"
+#include "plot/picture_redraw.h"
 
 namespace qkt {
 
@@ -25,6 +28,14 @@ constexpr int kEditHeight = 21;
 constexpr int kButtonTop = 1;
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 22;
+// The smallest client area: the panel stays whole (its last button, "实时",
+// ends at 896), and the picture keeps more than 100 rows, where the legend
+// slot would divide by zero: at 150 rows a legend column holds four entries
+// above the curve start and the baseline.
+constexpr int kMinimumWidth = 900;
+constexpr int kMinimumPictureHeight = 150;
+// At the right end, after "清除图像", whole at the smallest width.
+constexpr int kLiveViewButtonLeft = 822;
 
 // Digits, signs and Backspace: the characters of a whole number being typed.
 bool IsShiftCharacter(QChar key) {
@@ -35,6 +46,7 @@ bool IsShiftCharacter(QChar key) {
 
 PlotWindow::PlotWindow(QWidget* parent) : Form(QStringLiteral("QKT数据作图"), false, parent) {
   setObjectName(QStringLiteral("plotWindow"));
+  setMinimumSize(kMinimumWidth, kPanelHeight + kMinimumPictureHeight);
   resize(kOuterWidth - kFrameWidth, kOuterHeight - kFrameHeight);
   // Every widget of the toolkit paints double-buffered already.
   CreateControls();
@@ -90,6 +102,40 @@ void PlotWindow::CreateControls() {
     this->*spec.button = button;
   }
 
+  // Live view is the window's own: the button shows whether it is on.
+  liveViewButton = new BitButton(QStringLiteral("实时"), panel);
+  liveViewButton->setObjectName(QStringLiteral("liveViewButton"));
+  liveViewButton->setGeometry(kLiveViewButtonLeft, kButtonTop, kButtonWidth, kButtonHeight);
+  liveViewButton->SetCaptionColour(colours::kGreen);
+  liveViewButton->setCheckable(true);
+  // Outside the tab order, which is the panel's as it always was: Shift+F5 is its key.
+  liveViewButton->setFocusPolicy(Qt::NoFocus);
+  ConnectHandler(liveViewButton, &QPushButton::clicked, this, &PlotWindow::SwitchLiveView);
+  connect(&live, &LiveView::Switched, liveViewButton, &QPushButton::setChecked);
+  live.SetUpdate([this](const QSet<QString>& changed) { return UpdateLiveView(changed); });
+
+  struct ActionSpec {
+    QAction* PlotWindow::*action;
+    const char* name;
+    const char* caption;
+    QKeySequence keys;
+    void (PlotWindow::*handler)();
+  };
+  const ActionSpec actions[] = {
+      {&PlotWindow::redrawAction, "redrawAction", "重绘", QKeySequence(Qt::Key_F5), &PlotWindow::RedrawPicture},
+      {&PlotWindow::liveViewAction, "liveViewAction", "实时", QKeySequence(Qt::SHIFT | Qt::Key_F5),
+       &PlotWindow::ToggleLiveView},
+  };
+  for (const ActionSpec& spec : actions) {
+    QAction* action = new QAction(QString::fromUtf8(spec.caption), this);
+    action->setObjectName(QLatin1String(spec.name));
+    action->setShortcut(spec.keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    addAction(action);
+    ConnectHandler(action, &QAction::triggered, this, spec.handler);
+    this->*spec.action = action;
+  }
+
   // The save button comes before "部分绘图" although it stands to its right.
   setTabOrder(xShiftEdit, xZoomEdit);
   setTabOrder(xZoomEdit, yShiftEdit);
@@ -121,7 +167,11 @@ void PlotWindow::RealKeyFilter(QChar& key) {
 }
 
 void PlotWindow::ShowReadout(Qt::MouseButton, int x, int y) {
-  const Readout readout = ReadoutAt(ReadoutScale, picture->height(), x, y);
+  // The picture is shown scaled to the control: the readout is that of the
+  // picture's pixel under the pointer, with the picture's own height.
+  const PlotSurface& surface = picture->Surface();
+  const QPoint at = surface.PicturePointAt(QPoint(x, y));
+  const Readout readout = ReadoutAt(ReadoutScale, surface.PictureHeight(), at.x(), at.y());
   picture->setToolTip(ReadoutText(readout));
 }
 
@@ -139,6 +189,38 @@ void PlotWindow::SetReadoutScale(const TReadoutScale& scale) { ReadoutScale = sc
 void PlotWindow::ShowPlotWindow() { ShowInFront(); }
 
 PlotSurface& PlotWindow::PlotPicture() { return picture->Surface(); }
+
+void PlotWindow::PictureChanged() { live.PictureChanged(); }
+
+void PlotWindow::RedrawPicture() { RedrawPlot(*this); }
+
+void PlotWindow::SwitchLiveView(bool on) {
+  live.SetOn(on);
+  // The button shows the state, whatever a click made of its check.
+  liveViewButton->setChecked(live.IsOn());
+  if (!on) return;
+  try {
+    RedrawPlot(*this);
+  } catch (...) {
+    live.SetOn(false);
+    throw;
+  }
+}
+
+void PlotWindow::ToggleLiveView() { SwitchLiveView(!live.IsOn()); }
+
+bool PlotWindow::UpdateLiveView(const QSet<QString>& changed) {
+  LiveUpdate result = LiveUpdate::Nothing;
+  RunHandler([&] {
+    try {
+      result = UpdateLivePlot(*this, changed);
+    } catch (...) {
+      live.SetOn(false);  // not the same message again at every change
+      throw;
+    }
+  });
+  return result != LiveUpdate::Busy;
+}
 
 void PlotWindow::CentreOnDesktop() {
   placed_ = true;
