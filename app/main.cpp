@@ -3,6 +3,7 @@
 #include <QImageReader>
 #include <QPixmap>
 
+#include "app/qt_translations.h"
 #include "app/window_set.h"
 #include "platform/desktop.h"
 #include "platform/widgets/application.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
   QImageReader icon(QStringLiteral(":/qktplot.png"), "png");
   icon.setAutoDetectImageFormat(false);
   QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon.read())));
+  qkt::InstallQtTranslations(application);  // without them Qt's own buttons stay English
   qkt::WidgetDesktop desktop;
   qkt::QtFileDialogs dialogs;
   qkt::InstallDesktop(&desktop);

@@ -2,6 +2,7 @@
 #include "app/window_set.h"
 
 #include <QPushButton>
+#include <QTreeWidget>
 
 #include "platform/widgets/bit_button.h"
 #include "platform/widgets/handlers.h"

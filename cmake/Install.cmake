@@ -28,9 +28,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # dpkg-shlibdeps (dpkg-dev) finds the libraries the programs link: Qt 6 Core, Gui and Widgets,
-# libjpeg62-turbo, ICU, the C++ runtime. Qt loads its platform plugins at run time, so that
-# package is named here; the Chinese captions need a CJK font.
+# libjpeg62-turbo, ICU, the C++ runtime. Qt loads its platform plugins and its own
+# translations (the Chinese texts of its dialogs and buttons) at run time, so those
+# packages are named here; the Chinese captions need a CJK font.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk")
 include(CPack)

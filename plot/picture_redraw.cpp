@@ -87,7 +87,7 @@ void DrawRecordedPicture(PlotSurface& picture, PictureRecord& record, const TVie
     if (!FileExists(entry.path)) continue;
     SpectrumReader reader;
     reader.Open(entry.path, TextExtent::CompleteLines);
-    const CurveOutcome outcome = DrawCurve(picture, parameters, reader, entry.n);
+    const CurveOutcome outcome = DrawCurve(picture, parameters, reader, entry.path, entry.n);
     tail = TailOf(reader, entry, outcome, picture, parameters);
     reader.Close();  // not held open while a message shows
     ReportOnce(record, entry.path, outcome);
@@ -120,7 +120,7 @@ bool ContinueLastCurve(PlotSurface& picture, PictureRecord& record, const QSet<Q
   }
   if (tail.closed || reader.TextEnd() == tail.text_end) return true;  // nothing new shows
   picture.MoveTo(tail.pen.x(), tail.pen.y());
-  const CurveOutcome outcome = ContinueCurve(picture, parameters, reader, tail.n, tail.counts);
+  const CurveOutcome outcome = ContinueCurve(picture, parameters, reader, tail.path, tail.n, tail.counts);
   tail.file = now;
   tail.text_end = reader.TextEnd();
   tail.signature = SignatureBefore(reader.File(), tail.text_end);

@@ -47,7 +47,7 @@ void TakeEntry(PlotPictureSide& window, PlotSurface& picture, const QString& pat
   if (!FileExists(path)) return;
   SpectrumReader reader;
   reader.Open(path);
-  const CurveOutcome outcome = DrawCurve(picture, SharedState().ViewParameters, reader, n);
+  const CurveOutcome outcome = DrawCurve(picture, SharedState().ViewParameters, reader, path, n);
   reader.Close();  // the file is not held open while the user reads the message
   if (outcome.stop.kind != SampleResult::Kind::FormatError) return;
   SharedState().Picture.reported.insert({path, outcome.stop.ordinal});

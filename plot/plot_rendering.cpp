@@ -7,6 +7,7 @@
 #include "platform/desktop.h"
 #include "platform/plot_surface.h"
 #include "platform/text_codec.h"
+#include "picture_pixels.h"
 #include "plot_state.h"
 #include "spectrum_reader.h"
 
@@ -29,6 +30,7 @@ void ClearSurface(PlotSurface& surface) {
   surface.SetBrushColour(colours::kWhite);
   const QSize size = surface.PictureSize();
   surface.FillRect(0, 0, size.width(), size.height());
+  SharedState().Pixels.Blanked(surface);
 }
 
 void NewPicture(PlotSurface& surface) {
@@ -41,6 +43,7 @@ void PlotFrame(PlotSurface& surface, const TViewParameters& parameters) {
   // size, so on a kept picture the labels reach exactly as far as the curves.
   const QSize size = surface.PictureSize();
   const PlotMapping mapping(parameters, size.width(), size.height());
+  SharedState().Pixels.FrameDrawn(surface, mapping);
   surface.SetFontColour(colours::kBlack);
   surface.TextOut(200, 10, QString::fromLatin1(kColumnCaption));
   surface.SetPenColour(colours::kBlack);
@@ -79,10 +82,13 @@ namespace {
 // column's run at a time as they stream in: LineTo's pixels of the polyline
 // through every count. The pen ends at the last point, as LineTo leaves it.
 CurveOutcome TraceCounts(PlotSurface& surface, const PlotMapping& mapping, SpectrumReader& reader,
-                         const TraceStart& from) {
+                         const TraceStart& from, CurvePixels& pixels) {
   const QSize bitmap = surface.BitmapSize();
-  CurveRaster raster(bitmap.width(), bitmap.height(),
-                     [&surface](int x, int top, int bottom) { surface.PaintColumn(x, top, bottom); });
+  // The picture's pixel record keeps the runs too, for the curve under the pointer.
+  CurveRaster raster(bitmap.width(), bitmap.height(), [&surface, &pixels](int x, int top, int bottom) {
+    surface.PaintColumn(x, top, bottom);
+    pixels.AddRun(x, top, bottom);
+  });
   const CurveTrace curve = TraceCurve(reader, mapping, raster, from);
   surface.MoveTo(curve.pen.x(), curve.pen.y());
   return {curve.end, curve.channels};
@@ -91,7 +97,7 @@ CurveOutcome TraceCounts(PlotSurface& surface, const PlotMapping& mapping, Spect
 }  // namespace
 
 CurveOutcome DrawCurve(PlotSurface& surface, const TViewParameters& parameters, SpectrumReader& reader,
-                       std::int32_t n) {
+                       const QString& path, std::int32_t n) {
   SharedState().CurveColour = CurveColourFor(n);
   surface.SetPenColour(SharedState().CurveColour);
   reader.ReadHeaderLine();
@@ -100,23 +106,25 @@ CurveOutcome DrawCurve(PlotSurface& surface, const TViewParameters& parameters, 
   surface.SetFontColour(SharedState().CurveColour);
   const QPoint slot = mapping.LegendSlot(n);  // may throw; the reader closes itself
   surface.TextOut(slot.x(), slot.y(), DecodeFileText(SharedState().HeaderLine));
-  return TraceCounts(surface, mapping, reader, {0, mapping.CurveStart()});
+  return TraceCounts(surface, mapping, reader, {0, mapping.CurveStart()},
+                     SharedState().Pixels.CurveStarted(surface, path));
 }
 
 CurveOutcome ContinueCurve(PlotSurface& surface, const TViewParameters& parameters, SpectrumReader& reader,
-                           std::int32_t n, std::int64_t first_channel) {
+                           const QString& path, std::int32_t n, std::int64_t first_channel) {
   SharedState().CurveColour = CurveColourFor(n);
   surface.SetPenColour(SharedState().CurveColour);
   surface.SetFontColour(SharedState().CurveColour);
   const QSize size = surface.PictureSize();
   const PlotMapping mapping(parameters, size.width(), size.height());
-  return TraceCounts(surface, mapping, reader, {first_channel, surface.PenPosition()});
+  return TraceCounts(surface, mapping, reader, {first_channel, surface.PenPosition()},
+                     SharedState().Pixels.CurveContinued(surface, path));
 }
 
 void PlotFile(PlotSurface& surface, const TViewParameters& parameters, const QString& path, std::int32_t n) {
   SpectrumReader reader;
   reader.Open(path);
-  const CurveOutcome outcome = DrawCurve(surface, parameters, reader, n);
+  const CurveOutcome outcome = DrawCurve(surface, parameters, reader, path, n);
   reader.Close();  // the file is not held open while the user reads the message
   if (outcome.stop.kind == SampleResult::Kind::FormatError) ReportFormatError(path, outcome.stop.ordinal);
 }

@@ -44,16 +44,17 @@ void PlotFrame(PlotSurface& surface, const TViewParameters& parameters);
 void PlotFile(PlotSurface& surface, const TViewParameters& parameters, const QString& path, std::int32_t n);
 
 // PlotFile's drawing without the opening and the report: the n-th curve read
-// through `reader`, which the caller has opened on the file; its legend entry
-// from the header line, then its counts.
+// through `reader`, which the caller has opened on the file at `path`; its
+// legend entry from the header line, then its counts.
 CurveOutcome DrawCurve(PlotSurface& surface, const TViewParameters& parameters, SpectrumReader& reader,
-                       std::int32_t n);
+                       const QString& path, std::int32_t n);
 
 // Continues the n-th curve from the surface's pen position, which must be its
 // last point, with the counts `reader` delivers, the first of them at channel
 // `first_channel`: the same pixels as if they had been drawn with the rest.
+// `path` names the curve's file.
 CurveOutcome ContinueCurve(PlotSurface& surface, const TViewParameters& parameters, SpectrumReader& reader,
-                           std::int32_t n, std::int64_t first_channel);
+                           const QString& path, std::int32_t n, std::int64_t first_channel);
 
 // The message shown for a data-format error at the `ordinal`-th count of `path`.
 QString FormatErrorMessage(const QString& path, std::int64_t ordinal);

@@ -1,12 +1,13 @@
 #pragma once
 // The process-wide state that the plot commands, the rendering and the reader
 // share for the whole run: the view parameters, the add-to-plot flag, the last
-// header line read, the colour of the curve being drawn and the record of what
-// the picture holds. It lives in one
+// header line read, the colour of the curve being drawn, the record of what
+// the picture holds and of the pixels its curves painted. It lives in one
 // object so that its start values are stated once and tests can restore them.
 
 #include <QByteArray>
 
+#include "picture_pixels.h"
 #include "picture_record.h"
 #include "platform/colour.h"
 #include "view_parameters.h"
@@ -29,6 +30,9 @@ struct PlotState {
   Colour CurveColour = colours::kBlack;
   // What the plot window's picture holds, for redraws and live view.
   PictureRecord Picture;
+  // What the picture last drawn on shows (its frame's mapping and its curves'
+  // pixels), kept by the drawing routines for the plot window's pointer status.
+  PicturePixels Pixels;
 };
 
 // The one state of the run.

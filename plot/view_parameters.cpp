@@ -20,6 +20,26 @@ std::int32_t Saturate(std::int64_t value) {
 // Two's-complement wrap-around of 32-bit integer arithmetic.
 std::int32_t Wrap(std::int64_t value) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(value)); }
 
+// The smallest k in [low, high] for which `reached` holds, for a predicate
+// that, once true, stays true as k grows; `high` when it holds nowhere below.
+// Found by halving, so it is exact whatever the zoom (64 steps at most).
+template <class Reached>
+std::int64_t FirstReached(std::int64_t low, std::int64_t high, Reached reached) {
+  if (reached(low)) return low;
+  // reached(low) is false, reached(high) is taken as true; the gap is counted
+  // unsigned, as it may exceed the signed range.
+  const auto gap = [&] { return static_cast<std::uint64_t>(high) - static_cast<std::uint64_t>(low); };
+  while (gap() > 1) {
+    const auto middle = static_cast<std::int64_t>(static_cast<std::uint64_t>(low) + gap() / 2);
+    if (reached(middle)) {
+      high = middle;
+    } else {
+      low = middle;
+    }
+  }
+  return high;
+}
+
 // The text of label i: i x 1000 in 32-bit arithmetic.
 std::int32_t TickLabelValue(std::int64_t i) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(i) * 1000u));
@@ -115,6 +135,32 @@ PlotMapping::PlotMapping(const TViewParameters& parameters, int width, int heigh
       y0_(static_cast<double>(std::int64_t{height} - 20 - parameters.YShift)),
       x_factor_(static_cast<double>(parameters.XZoom)),
       y_factor_(static_cast<double>(parameters.YZoom)) {}
+
+std::int64_t PlotMapping::ChannelAt(int x) const {
+  constexpr std::int64_t kBound = std::int64_t{1} << 62;
+  // MapX is monotonic in the channel (truncation and rounding keep order).
+  if (x_factor_ > 0.0) return FirstReached(-kBound, kBound, [&](std::int64_t k) { return MapX(k) >= x; });
+  if (x_factor_ < 0.0) return FirstReached(-kBound, kBound, [&](std::int64_t k) { return MapX(k) <= x; });
+  return 0;
+}
+
+std::int32_t PlotMapping::CountAt(int y) const {
+  constexpr std::int64_t kLow = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int64_t kHigh = std::numeric_limits<std::int32_t>::max();
+  const auto count = [](std::int64_t v) { return static_cast<std::int32_t>(v); };
+  // The largest count whose row has not passed y is one below the first that has.
+  std::int64_t first_past = 0;
+  if (y_factor_ > 0.0) {
+    if (MapY(count(kHigh)) >= y) return count(kHigh);
+    first_past = FirstReached(kLow, kHigh, [&](std::int64_t v) { return MapY(count(v)) < y; });
+  } else if (y_factor_ < 0.0) {
+    if (MapY(count(kHigh)) <= y) return count(kHigh);
+    first_past = FirstReached(kLow, kHigh, [&](std::int64_t v) { return MapY(count(v)) > y; });
+  } else {
+    return 0;
+  }
+  return count(std::max(first_past - 1, kLow));
+}
 
 // MapX is monotonic in the channel, so one channel on each side of a column
 // edge settles it. A first guess from the real-valued edge is usually right;

@@ -73,6 +73,26 @@ class PlotMapping {
   std::int32_t MapY(std::int32_t count) const {
     return TruncSaturated(y0_ - (static_cast<double>(count) * y_factor_) * kCountsPerPixel);
   }
+  // The inverses of MapX and MapY under their truncation, with the real zooms,
+  // so that they agree with the drawn curves (ReadoutAt, the click readout,
+  // takes whole zooms).
+  //
+  // ChannelAt(x): the first channel drawn in column x: the smallest channel k
+  // with MapX(k) >= x (<= x for a negative zoom); 0 for a zoom of 0. While a
+  // channel moves less than a pixel (|XZoom| below 11.5) every column holds
+  // one and MapX(ChannelAt(x)) == x; beyond that, a column between two
+  // channels gives the next one. Channels beyond +-2^62 saturate there.
+  std::int64_t ChannelAt(int x) const;
+  // CountAt(y): the largest count drawn at row y: the largest count v with
+  // MapY(v) >= y (<= y for a negative zoom); 0 for a zoom of 0. While
+  // |YZoom| is below 140 every row holds a count and MapY(CountAt(y)) == y.
+  // Counts saturate at the 32-bit range's ends.
+  std::int32_t CountAt(int y) const;
+
+  const TViewParameters& Parameters() const { return parameters_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+
   // Which way the columns run with the channel: 1 for a positive XZoom, -1
   // for a negative one, 0 for a zoom of 0 (every channel in column X0).
   int XDirection() const { return x_factor_ > 0.0 ? 1 : x_factor_ < 0.0 ? -1 : 0; }

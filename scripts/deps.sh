@@ -2,8 +2,8 @@
 # Installs the Debian packages the build, the tests and the program need, when missing.
 # Usage: scripts/deps.sh [run|package|test|bench]
 set -euo pipefail
-need=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libjpeg62-turbo-dev libicu-dev
-      fonts-noto-cjk fonts-dejavu-core)
+need=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n
+      libjpeg62-turbo-dev libicu-dev fonts-noto-cjk fonts-dejavu-core)
 mode=${1:-test}
 if [ "$mode" = test ] || [ "$mode" = bench ]; then
   need+=(libgtest-dev libbenchmark-dev xvfb xauth openbox wmctrl xdotool x11-utils imagemagick clang libclang-rt-14-dev

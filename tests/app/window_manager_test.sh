@@ -76,14 +76,14 @@ title_bar_buttons "$main" "the main window"
 echo "main window: frame at 576,227, kept above, no maximize button"
 
 # The plot window, shown by Enter in the list: centred on the 1600 x 1200 screen, its outer
-# size 921 x 697 (frame included) giving the corner (1600 - 921) / 2, (1200 - 697) / 2.
+# size 921 x 717 (frame and status line included) giving the corner (1600 - 921) / 2, (1200 - 717) / 2.
 x_session_open_files "$main" '"spectrum2.dat" "spectrum3.dat" "spectrum1.dat"'
 x_session_plot_all "$main" "$pixel_count"
 plot=$x_session_plot_window
-x_session_expect_frame "$plot" 339,251 "the plot window, first shown"
+x_session_expect_frame "$plot" 339,241 "the plot window, first shown"
 x_session_has_state "$plot" ABOVE && fail "the plot window is kept above"
 title_bar_buttons "$plot" "the plot window"
-echo "plot window: first shown centred, frame at 339,251, no maximize button"
+echo "plot window: first shown centred, frame at 339,241, no maximize button"
 
 # The main window is activated, then the user clicks on the plot window, which the window
 # manager activates and raises; then it is moved clear of the main window. The move is a

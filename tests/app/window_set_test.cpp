@@ -37,7 +37,7 @@ class TestWindowSet : public QObject {
     QTest::addColumn<bool>("on_top");
     QTest::addColumn<bool>("visible");
     QTest::newRow("file list window") << 1 << QStringLiteral("QKT数据绘图") << QPoint(576, 227) << QSize(402, 196) << true << true;
-    QTest::newRow("plot window") << 2 << QStringLiteral("QKT数据作图") << QPoint() << QSize(913, 670) << false << false;
+    QTest::newRow("plot window") << 2 << QStringLiteral("QKT数据作图") << QPoint() << QSize(913, 690) << false << false;
     QTest::newRow("geometry view") << 3 << QStringLiteral("图形相互关系") << QPoint(283, 165) << QSize(391, 307) << true << false;
   }
   void windows() {

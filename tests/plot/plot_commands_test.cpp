@@ -225,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
                                },
                                false, true},
                       SizeCase{"ClearPlot", [](FakeHost& host) { ClearPlot(host); }, true, false}),
-    [](const ::testing::TestParamInfo<SizeCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<SizeCase>& size_case) { return std::string(size_case.param.name); });
 
 TEST_F(PlotCommandsTest, ZeroZoomClearsThePendingFlagBeforeTheFrameFails) {
   host_.AddRow(File("a.dat"));

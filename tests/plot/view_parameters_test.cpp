@@ -446,6 +446,84 @@ TEST(Readout, ScaleTakesWholeZooms) {
   }
 }
 
+struct InverseCase {
+  const char* name;
+  TViewParameters parameters;
+  int x, y;
+  std::int64_t channel;  // ChannelAt(x)
+  std::int32_t count;    // CountAt(y)
+};
+
+void PrintTo(const InverseCase& c, std::ostream* os) { *os << c.name; }
+
+class InverseCases : public testing::TestWithParam<InverseCase> {};
+
+TEST_P(InverseCases, ChannelAndCountUnderAPixel) {
+  const InverseCase& c = GetParam();
+  const PlotMapping mapping(c.parameters, 913, 645);
+  EXPECT_EQ(mapping.ChannelAt(c.x), c.channel);
+  EXPECT_EQ(mapping.CountAt(c.y), c.count);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Points, InverseCases,
+    testing::Values(
+        // Column 96 holds channels 989 to 1000, column 97 from 1001; row 615 counts 1261 to 1400, row 614 up to 1540.
+        InverseCase{"origin", {}, 10, 625, 0, 0},
+        InverseCase{"column 96 row 615", {}, 96, 615, 989, 1400},
+        InverseCase{"column 97 row 614", {}, 97, 614, 1001, 1540},
+        InverseCase{"left of the origin, below the baseline", {}, 9, 626, -11, -140},
+        InverseCase{"column and row 0 hold two pixels' worth (truncation toward zero)", {}, 0, 0, -126, 87639},
+        InverseCase{"zoom 2.5", {0, 2.5F, 0, 2.5F}, 12, 615, 10, 560},
+        InverseCase{"zoom 20: a column between two channels", {0, 20.0F, 0, 1.0F}, 12, 625, 2, 0},
+        InverseCase{"negative zooms", {0, -1.0F, 0, -1.0F}, 9, 626, 1, 279},
+        InverseCase{"shifts", {100, 1.0F, -5, 1.0F}, 110, 630, 0, 0},
+        InverseCase{"zero zooms", {0, 0.0F, 0, 0.0F}, 500, 100, 0, 0},
+        InverseCase{"tiny zooms saturate", {0, FLT_TRUE_MIN, 0, FLT_TRUE_MIN}, 500, 100, std::int64_t{1} << 62, INT_MAX},
+        InverseCase{"huge zooms", {0, FLT_MAX, 0, FLT_MAX}, 500, 100, 1, 0}));
+
+// Forward of inverse: with steps of at most a pixel every column and row holds
+// a channel and a count, and the inverse lands on it; with larger steps, on the
+// first channel (the top count) past it, the one before not yet past.
+TEST(Inverse, MapsBackOntoThePixel) {
+  const TViewParameters views[] = {{},
+                                   {37, 2.5F, -12, 3.0F},
+                                   {-400, 0.3F, 200, 0.07F},
+                                   {0, 11.0F, 0, 139.0F},
+                                   {900, -1.0F, 0, -1.0F},
+                                   {0, -7.3F, -300, -45.5F},
+                                   {5, 1e-3F, 5, 1e-3F},
+                                   {0, 40.0F, 0, 500.0F},
+                                   {-3000, -123.0F, 100, -1000.0F}};
+  for (const TViewParameters& view : views) {
+    const PlotMapping mapping(view, 913, 645);
+    const bool every_column = std::fabs(view.XZoom) <= 11.0F;
+    const bool every_row = std::fabs(view.YZoom) <= 139.0F;
+    const auto reached_x = [&](std::int64_t k, int x) {
+      return view.XZoom > 0 ? mapping.MapX(k) >= x : mapping.MapX(k) <= x;
+    };
+    const auto within_y = [&](std::int32_t v, int y) {
+      return view.YZoom > 0 ? mapping.MapY(v) >= y : mapping.MapY(v) <= y;
+    };
+    for (int x = -100; x <= 1100; ++x) {
+      const std::int64_t k = mapping.ChannelAt(x);
+      if (every_column) {
+        ASSERT_EQ(mapping.MapX(k), x) << testing::PrintToString(view) << " x " << x;
+      } else {
+        ASSERT_TRUE(reached_x(k, x) && !reached_x(k - 1, x)) << testing::PrintToString(view) << " x " << x;
+      }
+    }
+    for (int y = -100; y <= 800; ++y) {
+      const std::int32_t v = mapping.CountAt(y);
+      if (every_row) {
+        ASSERT_EQ(mapping.MapY(v), y) << testing::PrintToString(view) << " y " << y;
+      } else {
+        ASSERT_TRUE(within_y(v, y) && !within_y(v + 1, y)) << testing::PrintToString(view) << " y " << y;
+      }
+    }
+  }
+}
+
 TEST(Readout, Text) {
   EXPECT_EQ(ReadoutText({1000, 1400}), QStringLiteral("能量：1000  电子数：1400"));
   EXPECT_EQ(ReadoutText({-115, -700}), QStringLiteral("能量：-115  电子数：-700"));

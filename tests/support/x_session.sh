@@ -51,7 +51,8 @@ x_session_wm_ready() {
 }
 
 # x_session_launch FOLDER PROGRAM [VAR=VALUE...]: starts PROGRAM in FOLDER (where its open
-# dialog starts), in the English locale so that the dialog's caption is "Open", with fresh
+# dialog starts), in the plain C locale (the program's texts and Qt's own are Chinese whatever
+# the locale, so its open dialog's caption is "打开"), with fresh
 # settings folders under the work folder and the extra environment given. Output goes to
 # WORK/app.log.
 x_session_launch() {
@@ -198,7 +199,7 @@ x_session_menu_shows() {
 x_session_open_files() {
   local dialog
   x_session_click "$1" 20 13
-  dialog=$(x_session_find_window 'Open') || true
+  dialog=$(x_session_find_window '打开') || true
   [ -n "$dialog" ] || fail "the open-file dialog did not open"
   xdotool windowfocus --sync "$dialog"
   xdotool type --delay 15 "$2"

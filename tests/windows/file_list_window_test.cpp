@@ -58,23 +58,25 @@ class TestFileListWindow : public QObject {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QColor>("colour");  // invalid: the window text colour
+    QTest::addColumn<QString>("key");    // which its tooltip names, if it has one
     const QColor green(0, 128, 0);
     const QColor fuchsia(255, 0, 255);
-    QTest::newRow("addFilesButton") << "addFilesButton" << QStringLiteral("添加") << QColor();
-    QTest::newRow("deleteFilesButton") << "deleteFilesButton" << QStringLiteral("删除") << QColor();
-    QTest::newRow("clearListButton") << "clearListButton" << QStringLiteral("清空") << QColor();
-    QTest::newRow("plotAllButton") << "plotAllButton" << QStringLiteral("全绘") << green;
-    QTest::newRow("plotSelectedButton") << "plotSelectedButton" << QStringLiteral("分绘") << green;
-    QTest::newRow("addToPlotButton") << "addToPlotButton" << QStringLiteral("加绘") << green;
-    QTest::newRow("clearPlotButton") << "clearPlotButton" << QStringLiteral("清图") << fuchsia;
-    QTest::newRow("savePictureButton") << "savePictureButton" << QStringLiteral("存图") << green;
-    QTest::newRow("viewGeometryButton") << "viewGeometryButton" << QStringLiteral("查图") << green;
-    QTest::newRow("viewDataButton") << "viewDataButton" << QStringLiteral("查数") << green;
+    QTest::newRow("addFilesButton") << "addFilesButton" << QStringLiteral("添加") << QColor() << QString();
+    QTest::newRow("deleteFilesButton") << "deleteFilesButton" << QStringLiteral("删除") << QColor() << QStringLiteral("Delete");
+    QTest::newRow("clearListButton") << "clearListButton" << QStringLiteral("清空") << QColor() << QString();
+    QTest::newRow("plotAllButton") << "plotAllButton" << QStringLiteral("全绘") << green << QStringLiteral("Enter");
+    QTest::newRow("plotSelectedButton") << "plotSelectedButton" << QStringLiteral("分绘") << green << QString();
+    QTest::newRow("addToPlotButton") << "addToPlotButton" << QStringLiteral("加绘") << green << QStringLiteral("双击");
+    QTest::newRow("clearPlotButton") << "clearPlotButton" << QStringLiteral("清图") << fuchsia << QString();
+    QTest::newRow("savePictureButton") << "savePictureButton" << QStringLiteral("存图") << green << QString();
+    QTest::newRow("viewGeometryButton") << "viewGeometryButton" << QStringLiteral("查图") << green << QString();
+    QTest::newRow("viewDataButton") << "viewDataButton" << QStringLiteral("查数") << green << QString();
   }
   void toolBarButtons() {
     QFETCH(QString, name);
     QFETCH(QString, caption);
     QFETCH(QColor, colour);
+    QFETCH(QString, key);
     const auto buttons = ListWindow()->toolBar->findChildren<BitButton*>();
     QCOMPARE(buttons.size(), 10);
     const auto* button = ListWindow()->toolBar->findChild<BitButton*>(name);
@@ -84,6 +86,9 @@ class TestFileListWindow : public QObject {
     QCOMPARE(button->x(), 40 * int(buttons.indexOf(button)));
     const QColor expected = colour.isValid() ? colour : QApplication::palette().color(QPalette::ButtonText);
     QCOMPARE(button->palette().color(QPalette::ButtonText), expected);
+    // A tooltip says what it does, with its key.
+    QVERIFY(!button->toolTip().isEmpty());
+    QVERIFY2(button->toolTip().contains(key), qPrintable(button->toolTip()));
     QCOMPARE(ListWindow()->toolBar->geometry(), QRect(0, 0, ListWindow()->width(), 26));
   }
 

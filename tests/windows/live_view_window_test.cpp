@@ -75,6 +75,7 @@ class TestLiveView : public QObject {
     QCOMPARE(button->text(), QStringLiteral("实时"));
     QCOMPARE(button->palette().color(QPalette::ButtonText), QColor(0, 128, 0));
     QVERIFY(button->isCheckable());
+    QVERIFY(button->toolTip().contains(QStringLiteral("Shift+F5")));
     QVERIFY(!button->isChecked());
     QVERIFY(!PlotWin()->live.IsOn());
   }

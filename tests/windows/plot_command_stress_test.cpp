@@ -325,9 +325,9 @@ class Stress {
       case kResize:
         // From below the window's minimum size (which it keeps) to larger than at start.
         PlotWin()->resize(Pick({300, 900, 929, 1200}), Pick({100, 175, 400, 670, 900}));
-        // The picture fills the window below the 25-pixel panel (laid out
-        // when a hidden window is next shown).
-        control_sizes_.push_back(PlotWin()->size() - QSize(0, 25));
+        // The picture fills the window between the 25-pixel panel and the
+        // 20-pixel status line (laid out when a hidden window is next shown).
+        control_sizes_.push_back(PlotWin()->size() - QSize(0, 25 + 20));
         break;
       case kClose:
         Pick<QWidget*>({PlotWin(), GeometryView()})->close();

@@ -28,7 +28,7 @@ namespace {
 using OptionalColour = std::optional<Colour>;
 
 // Pixels of `colour` on the flat curve of a file of `level` counts (300 channels wide at zoom 1).
-int CurvePixels(const QImage& picture, Colour colour, int level) {
+int CurvePixelCount(const QImage& picture, Colour colour, int level) {
   return CountColour(picture, colour, QRect(11, 625 - level / 140, 25, 1));
 }
 
@@ -70,9 +70,9 @@ class TestPlotCommandsWindow : public QObject {
     QCOMPARE(LegendColourAt(picture, 1), OptionalColour(colours::kOlive));
     QCOMPARE(LegendColourAt(picture, 2), OptionalColour(colours::kPurple));
     QCOMPARE(LegendColourAt(picture, 3), OptionalColour());
-    QVERIFY(CurvePixels(picture, colours::kGreen, 1400) >= 20);
-    QVERIFY(CurvePixels(picture, colours::kOlive, 2800) >= 20);
-    QVERIFY(CurvePixels(picture, colours::kPurple, 4200) >= 20);
+    QVERIFY(CurvePixelCount(picture, colours::kGreen, 1400) >= 20);
+    QVERIFY(CurvePixelCount(picture, colours::kOlive, 2800) >= 20);
+    QVERIFY(CurvePixelCount(picture, colours::kPurple, 4200) >= 20);
     // The frame: the baseline from the origin column to the right edge.
     QCOMPARE(CountColour(picture, colours::kBlack, QRect(10, 625, 903, 1)), 903);
   }
@@ -113,8 +113,8 @@ class TestPlotCommandsWindow : public QObject {
     QCOMPARE(LegendColourAt(picture, 0), OptionalColour(colours::kGreen));
     QCOMPARE(LegendColourAt(picture, 1), OptionalColour(colours::kOlive));
     QCOMPARE(LegendColourAt(picture, 2), OptionalColour(colours::kPurple));
-    QVERIFY(CurvePixels(picture, colours::kPurple, 5600) >= 20);
-    QVERIFY(CurvePixels(picture, colours::kGreen, 1400) >= 20);
+    QVERIFY(CurvePixelCount(picture, colours::kPurple, 5600) >= 20);
+    QVERIFY(CurvePixelCount(picture, colours::kGreen, 1400) >= 20);
   }
 
   // Add-to-plot after the window was resized draws on the picture as it is,
@@ -137,8 +137,8 @@ class TestPlotCommandsWindow : public QObject {
     fixture_->Trigger("addToPlotButton");
     QImage picture = fixture_->Picture();
     QCOMPARE(picture.size(), QSize(913, 645));
-    QVERIFY(CurvePixels(picture, colours::kGreen, 1400) >= 20);  // row 615
-    QVERIFY(CurvePixels(picture, colours::kOlive, 2800) >= 20);  // row 605
+    QVERIFY(CurvePixelCount(picture, colours::kGreen, 1400) >= 20);  // row 615
+    QVERIFY(CurvePixelCount(picture, colours::kOlive, 2800) >= 20);  // row 605
     QCOMPARE(CountColour(picture, colours::kBlack, QRect(0, 625, 913, 1)), 903);
     QCOMPARE(CountColour(picture, colours::kBlack, QRect(0, 626, 913, 1)), 0);
 
@@ -206,8 +206,8 @@ class TestPlotCommandsWindow : public QObject {
     fixture_->Trigger("addToPlotButton");
     const QImage picture = fixture_->Picture();
     QCOMPARE(LegendColourAt(picture, 0), OptionalColour(colours::kGreen));
-    QVERIFY(CurvePixels(picture, colours::kGreen, 2800) >= 20);
-    QCOMPARE(CurvePixels(picture, colours::kGreen, 1400), 0);
+    QVERIFY(CurvePixelCount(picture, colours::kGreen, 2800) >= 20);
+    QCOMPARE(CurvePixelCount(picture, colours::kGreen, 1400), 0);
     QCOMPARE(CountColour(picture, colours::kBlack, QRect(10, 625, 903, 1)), 903);
   }
 
@@ -235,9 +235,9 @@ class TestPlotCommandsWindow : public QObject {
     fixture_->Select({2});
     fixture_->Trigger("addToPlotButton");
     const QImage after = fixture_->Picture();
-    QVERIFY(CurvePixels(after, colours::kGreen, 4200) >= 20);
-    QVERIFY(CurvePixels(after, colours::kGreen, 1400) >= 20);
-    QVERIFY(CurvePixels(after, colours::kOlive, 2800) >= 20);
+    QVERIFY(CurvePixelCount(after, colours::kGreen, 4200) >= 20);
+    QVERIFY(CurvePixelCount(after, colours::kGreen, 1400) >= 20);
+    QVERIFY(CurvePixelCount(after, colours::kOlive, 2800) >= 20);
     QCOMPARE(LegendColourAt(after, 1), OptionalColour(colours::kOlive));
   }
 

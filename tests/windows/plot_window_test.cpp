@@ -99,6 +99,9 @@ class TestPlotWindow : public QObject {
     QCOMPARE(button->geometry(), QRect(left, 1, 75, 22));
     QCOMPARE(button->text(), caption);
     QCOMPARE(button->palette().color(QPalette::ButtonText), QColor(0, 128, 0));
+    // The same tooltip as the button it repeats, which says what it does.
+    QVERIFY(!button->toolTip().isEmpty());
+    QCOMPARE(button->toolTip(), fixture_->ListButton(clicked)->toolTip());
     QSignalSpy file_list_clicks(fixture_->ListButton(clicked), &QPushButton::clicked);
     fixture_->Trigger("plot." + name);
     QCOMPARE(file_list_clicks.size(), 1);
@@ -250,7 +253,7 @@ class TestPlotWindow : public QObject {
     QVERIFY(PlotWin()->isVisible());
     const QRect desktop = PlotWin()->screen()->virtualGeometry();
     const QPoint centred(std::max(0, desktop.left() + (desktop.width() - 921) / 2),
-                         std::max(0, desktop.top() + (desktop.height() - 697) / 2));
+                         std::max(0, desktop.top() + (desktop.height() - 717) / 2));
     QCOMPARE(PlotWin()->pos(), centred);
     PlotWin()->move(40, 30);
     const QImage picture = fixture_->Picture();
@@ -273,10 +276,10 @@ class TestPlotWindow : public QObject {
   void pictureFillsTheWindowScaled() {
     fixture_->Add({fixture_->Spectrum("a.dat")});
     fixture_->Trigger("plotAllButton");
-    QCOMPARE(PlotWin()->size(), QSize(913, 670));
+    QCOMPARE(PlotWin()->size(), QSize(913, 690));  // with the status line's 20 pixels under the picture
     QCOMPARE(PlotWin()->picture->geometry(), QRect(0, 25, 913, 645));
     QCOMPARE(fixture_->Picture().size(), QSize(913, 645));
-    PlotWin()->resize(913 * 2, 670 + 645);
+    PlotWin()->resize(913 * 2, 690 + 645);
     QCOMPARE(PlotWin()->picture->size(), QSize(913 * 2, 645 * 2));
     QCOMPARE(fixture_->Picture().size(), QSize(913, 645));  // the bitmap keeps its size
     // The baseline at row 625 of the bitmap shows at rows 1250 and 1251, scaled.
@@ -295,7 +298,7 @@ class TestPlotWindow : public QObject {
     QTest::addColumn<QSize>("window");
     QTest::newRow("enlarged") << QSize(1213, 870);
     QTest::newRow("shrunk") << QSize(900, 400);
-    QTest::newRow("the smallest") << QSize(900, 175);
+    QTest::newRow("the smallest") << QSize(900, 195);
   }
   void aPlotAfterResizingDrawsAtTheNewSize() {
     QFETCH(QSize, window);
@@ -307,7 +310,7 @@ class TestPlotWindow : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(PlotWin()));
     PlotWin()->resize(window);
     const QSize control = PlotWin()->picture->size();
-    QCOMPARE(control, window - QSize(0, 25));
+    QCOMPARE(control, window - QSize(0, 25 + 20));  // the panel above, the status line below
     fixture_->Trigger("plot.plotAllButton");
     const QImage picture = fixture_->Picture();
     QCOMPARE(picture.size(), control);
@@ -335,14 +338,15 @@ class TestPlotWindow : public QObject {
     QTest::addColumn<QPoint>("at");
     QTest::addColumn<QString>("tooltip");
     const QString channel_1000 = QStringLiteral("能量：1000  电子数：1400");
-    QTest::newRow("twice as large, not plotted since") << QSize(1826, 1315) << false << QPoint(195, 1231)
+    // Window heights hold the panel (25) and the status line (20) besides the picture.
+    QTest::newRow("twice as large, not plotted since") << QSize(1826, 1335) << false << QPoint(195, 1231)
                                                        << channel_1000;
-    QTest::newRow("twice as large, channel 5050") << QSize(1826, 1315) << false << QPoint(898, 1231)
+    QTest::newRow("twice as large, channel 5050") << QSize(1826, 1335) << false << QPoint(898, 1231)
                                                   << QStringLiteral("能量：5048  电子数：1400");
-    QTest::newRow("twice as large and plotted again") << QSize(1826, 1315) << true << QPoint(97, 1260)
+    QTest::newRow("twice as large and plotted again") << QSize(1826, 1335) << true << QPoint(97, 1260)
                                                       << channel_1000;
-    QTest::newRow("shrunk, not plotted since") << QSize(900, 400) << false << QPoint(96, 358) << channel_1000;
-    QTest::newRow("shrunk and plotted again") << QSize(900, 400) << true << QPoint(97, 345) << channel_1000;
+    QTest::newRow("shrunk, not plotted since") << QSize(900, 420) << false << QPoint(96, 358) << channel_1000;
+    QTest::newRow("shrunk and plotted again") << QSize(900, 420) << true << QPoint(97, 345) << channel_1000;
   }
   void readoutThroughTheShownScale() {
     QFETCH(QSize, window);
@@ -360,11 +364,11 @@ class TestPlotWindow : public QObject {
   // The window cannot be made so small that its panel is cut off or that the
   // picture has 100 rows or fewer (where the legend slot divides by zero).
   void theWindowKeepsItsPanelWhole() {
-    QCOMPARE(PlotWin()->minimumSize(), QSize(900, 175));
+    QCOMPARE(PlotWin()->minimumSize(), QSize(900, 195));  // the status line's 20 rows included
     PlotWin()->show();
     QVERIFY(QTest::qWaitForWindowExposed(PlotWin()));
     PlotWin()->resize(300, 100);
-    QCOMPARE(PlotWin()->size(), QSize(900, 175));
+    QCOMPARE(PlotWin()->size(), QSize(900, 195));
     QCOMPARE(PlotWin()->panel->geometry(), QRect(0, 0, 900, 25));
     for (const QWidget* child : PlotWin()->panel->findChildren<QWidget*>()) {
       QVERIFY2(PlotWin()->panel->rect().contains(child->geometry()), qPrintable(child->objectName()));

@@ -68,30 +68,41 @@ struct Command {
   std::optional<Colour> colour;  // of the button's caption; the window text colour if none
   void (FileListWindow::*handler)();
   const char* keys = nullptr;  // a shortcut of the whole window, if any
+  const char* tip = nullptr;   // the button's tooltip: what it does, with its key if it has one
 };
 
 // The tool bar's buttons in order, left to right, then the menu-only exit.
 const Command kCommands[] = {
     {&FileListWindow::addFilesButton, "addFilesButton", &FileListWindow::addFilesAction, "addFilesAction", "添加",
-     std::nullopt, &FileListWindow::AddFiles},
+     std::nullopt, &FileListWindow::AddFiles, nullptr,
+     "把数据文件添加到列表（也可把文件拖到窗口上）"},
     {&FileListWindow::deleteFilesButton, "deleteFilesButton", &FileListWindow::deleteFilesAction,
-     "deleteFilesAction", "删除", std::nullopt, &FileListWindow::DeleteSelectedFiles},
+     "deleteFilesAction", "删除", std::nullopt, &FileListWindow::DeleteSelectedFiles, nullptr,
+     "从列表中删除选中的文件（列表中按 Delete）"},
     {&FileListWindow::clearListButton, "clearListButton", &FileListWindow::clearListAction, "clearListAction",
-     "清空", std::nullopt, &FileListWindow::ClearList},
+     "清空", std::nullopt, &FileListWindow::ClearList, nullptr,
+     "清空文件列表"},
     {&FileListWindow::plotAllButton, "plotAllButton", &FileListWindow::plotAllAction, "plotAllAction", "全绘",
-     colours::kGreen, &FileListWindow::PlotAllFiles},
+     colours::kGreen, &FileListWindow::PlotAllFiles, nullptr,
+     "在新图上绘出列表中的全部文件（列表中按 Enter）"},
     {&FileListWindow::plotSelectedButton, "plotSelectedButton", &FileListWindow::plotSelectedAction,
-     "plotSelectedAction", "分绘", colours::kGreen, &FileListWindow::PlotSelectedFiles},
+     "plotSelectedAction", "分绘", colours::kGreen, &FileListWindow::PlotSelectedFiles, nullptr,
+     "在新图上绘出列表中选中的文件"},
     {&FileListWindow::addToPlotButton, "addToPlotButton", &FileListWindow::addToPlotAction, "addToPlotAction",
-     "加绘", colours::kGreen, &FileListWindow::AddSelectedToPlot},
+     "加绘", colours::kGreen, &FileListWindow::AddSelectedToPlot, nullptr,
+     "把选中的文件加绘到当前图上（双击列表中的文件）"},
     {&FileListWindow::clearPlotButton, "clearPlotButton", &FileListWindow::clearPlotAction, "clearPlotAction",
-     "清图", colours::kFuchsia, &FileListWindow::ClearPicture},
+     "清图", colours::kFuchsia, &FileListWindow::ClearPicture, nullptr,
+     "清除图像（实时显示随之关闭）"},
     {&FileListWindow::savePictureButton, "savePictureButton", &FileListWindow::savePictureAction,
-     "savePictureAction", "存图", colours::kGreen, &FileListWindow::SavePicture},
+     "savePictureAction", "存图", colours::kGreen, &FileListWindow::SavePicture, nullptr,
+     "把图像存为 JPEG 文件"},
     {&FileListWindow::viewGeometryButton, "viewGeometryButton", &FileListWindow::viewGeometryAction,
-     "viewGeometryAction", "查图", colours::kGreen, &FileListWindow::ViewGeometry},
+     "viewGeometryAction", "查图", colours::kGreen, &FileListWindow::ViewGeometry, nullptr,
+     "查看选中文件的图形相互关系"},
     {&FileListWindow::viewDataButton, "viewDataButton", &FileListWindow::viewDataAction, "viewDataAction", "查数",
-     colours::kGreen, &FileListWindow::OpenSelectedFiles},
+     colours::kGreen, &FileListWindow::OpenSelectedFiles, nullptr,
+     "用桌面为数据文件设定的程序打开选中的文件"},
     {nullptr, nullptr, &FileListWindow::exitAction, "exitAction", "退出", std::nullopt, &FileListWindow::Exit},
     {nullptr, nullptr, &FileListWindow::redrawAction, "redrawAction", "重绘", std::nullopt,
      &FileListWindow::RedrawPicture, "F5"},
@@ -147,6 +158,7 @@ void FileListWindow::CreateControls() {
     button->setObjectName(QLatin1String(command.button_name));
     button->setGeometry(left, kButtonTop, kButtonWidth, kButtonHeight);
     if (command.colour) button->SetCaptionColour(*command.colour);
+    button->setToolTip(QString::fromUtf8(command.tip));
     ConnectHandler(button, &QPushButton::clicked, this, command.handler);
     this->*command.button = button;
     left += kButtonWidth;

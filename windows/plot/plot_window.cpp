@@ -2,18 +2,30 @@
 #include "windows/plot/plot_window.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QKeySequence>
+#include <QLabel>
+#include <QRubberBand>
 #include <QScreen>
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
 
+#include "platform/errors.h"
+#include "platform/number_conversion.h"
 #include "platform/widgets/bit_button.h"
 #include "platform/widgets/exception_report.h"
 #include "platform/widgets/handlers.h"
 #include "platform/widgets/labeled_edit.h"
 #include "platform/widgets/picture_control.h"
+#include "plot/picture_pixels.h"
 #include "plot/picture_redraw.h"
+#include "plot/plot_state.h"
+#include "plot/view_gestures.h"
 
 namespace qkt {
 
@@ -28,6 +40,12 @@ constexpr int kEditHeight = 21;
 constexpr int kButtonTop = 1;
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 22;
+// The status line under the picture; the window is this much taller, so the picture keeps its size.
+constexpr int kStatusHeight = 20;
+// The edits' initial texts, X shift, X zoom, Y shift, Y zoom: Home puts them back.
+constexpr const char* kInitialTexts[4] = {"0", "1.0", "0", "1.0"};
+// One notch of the wheel zooms by this factor.
+constexpr double kWheelStep = 1.25;
 // The smallest client area: the panel stays whole (its last button, "实时",
 // ends at 896), and the picture keeps more than 100 rows, where the legend
 // slot would divide by zero: at 150 rows a legend column holds four entries
@@ -42,12 +60,25 @@ bool IsShiftCharacter(QChar key) {
   return (key >= u'0' && key <= u'9') || key == u'+' || key == u'-' || key == QChar(0x08);
 }
 
+// Whether edit `field` (0 to 3: X shift, X zoom, Y shift, Y zoom) converts to that field of `view`.
+bool HoldsValue(const QString& text, int field, const TViewParameters& view) {
+  try {
+    if (field == 0) return StrToInt(text) == view.XShift;
+    if (field == 2) return StrToInt(text) == view.YShift;
+    const float zoom = ToSingle(StrToFloat(text));
+    const float wanted = field == 1 ? view.XZoom : view.YZoom;
+    return std::memcmp(&zoom, &wanted, sizeof zoom) == 0;
+  } catch (const PlatformError&) {
+    return false;
+  }
+}
+
 }  // namespace
 
 PlotWindow::PlotWindow(QWidget* parent) : Form(QStringLiteral("QKT数据作图"), false, parent) {
   setObjectName(QStringLiteral("plotWindow"));
-  setMinimumSize(kMinimumWidth, kPanelHeight + kMinimumPictureHeight);
-  resize(kOuterWidth - kFrameWidth, kOuterHeight - kFrameHeight);
+  setMinimumSize(kMinimumWidth, kPanelHeight + kMinimumPictureHeight + kStatusHeight);
+  resize(kOuterWidth - kFrameWidth, kOuterHeight + kStatusHeight - kFrameHeight);
   // Every widget of the toolkit paints double-buffered already.
   CreateControls();
   LayoutControls();
@@ -67,10 +98,10 @@ void PlotWindow::CreateControls() {
     void (PlotWindow::*key_filter)(QChar&);
   };
   const EditSpec edits[] = {
-      {&PlotWindow::xShiftEdit, "xShiftEdit", 48, "X右移", "0", &PlotWindow::IntegerKeyFilter},
-      {&PlotWindow::xZoomEdit, "xZoomEdit", 146, "X放大", "1.0", &PlotWindow::RealKeyFilter},
-      {&PlotWindow::yShiftEdit, "yShiftEdit", 245, "Y上移", "0", &PlotWindow::IntegerKeyFilter},
-      {&PlotWindow::yZoomEdit, "yZoomEdit", 343, "Y放大", "1.0", &PlotWindow::RealKeyFilter},
+      {&PlotWindow::xShiftEdit, "xShiftEdit", 48, "X右移", kInitialTexts[0], &PlotWindow::IntegerKeyFilter},
+      {&PlotWindow::xZoomEdit, "xZoomEdit", 146, "X放大", kInitialTexts[1], &PlotWindow::RealKeyFilter},
+      {&PlotWindow::yShiftEdit, "yShiftEdit", 245, "Y上移", kInitialTexts[2], &PlotWindow::IntegerKeyFilter},
+      {&PlotWindow::yZoomEdit, "yZoomEdit", 343, "Y放大", kInitialTexts[3], &PlotWindow::RealKeyFilter},
   };
   for (const EditSpec& spec : edits) {
     LabeledEdit* edit = new LabeledEdit(QString::fromUtf8(spec.label), panel);
@@ -78,6 +109,7 @@ void PlotWindow::CreateControls() {
     edit->setText(QString::fromUtf8(spec.text));
     edit->setGeometry(spec.left, kEditTop, kEditWidth, kEditHeight);
     ConnectHandler(edit, &LabeledEdit::KeyPress, this, spec.key_filter);
+    edit->installEventFilter(this);  // Home over the picture
     this->*spec.edit = edit;
   }
 
@@ -87,18 +119,21 @@ void PlotWindow::CreateControls() {
     const char* name;
     int left;
     const char* caption;
+    const char* tip;  // what it does, with its key if it has one
   };
   const ButtonSpec buttons[] = {
-      {&PlotWindow::plotAllButton, "plotAllButton", 442, "全体绘图"},
-      {&PlotWindow::plotSelectedButton, "plotSelectedButton", 540, "部分绘图"},
-      {&PlotWindow::savePictureButton, "savePictureButton", 639, "存储图像"},
-      {&PlotWindow::clearPlotButton, "clearPlotButton", 738, "清除图像"},
+      {&PlotWindow::plotAllButton, "plotAllButton", 442, "全体绘图", "在新图上绘出列表中的全部文件（列表中按 Enter）"},
+      {&PlotWindow::plotSelectedButton, "plotSelectedButton", 540, "部分绘图", "在新图上绘出列表中选中的文件"},
+      {&PlotWindow::savePictureButton, "savePictureButton", 639, "存储图像", "把图像存为 JPEG 文件"},
+      {&PlotWindow::clearPlotButton, "clearPlotButton", 738, "清除图像", "清除图像（实时显示随之关闭）"},
   };
   for (const ButtonSpec& spec : buttons) {
     BitButton* button = new BitButton(QString::fromUtf8(spec.caption), panel);
     button->setObjectName(QLatin1String(spec.name));
     button->setGeometry(spec.left, kButtonTop, kButtonWidth, kButtonHeight);
     button->SetCaptionColour(colours::kGreen);
+    button->setToolTip(QString::fromUtf8(spec.tip));
+    button->installEventFilter(this);  // Home over the picture
     this->*spec.button = button;
   }
 
@@ -108,6 +143,7 @@ void PlotWindow::CreateControls() {
   liveViewButton->setGeometry(kLiveViewButtonLeft, kButtonTop, kButtonWidth, kButtonHeight);
   liveViewButton->SetCaptionColour(colours::kGreen);
   liveViewButton->setCheckable(true);
+  liveViewButton->setToolTip(QStringLiteral("实时显示：绘出的文件改变时自动重绘（Shift+F5；F5 重绘一次）"));
   // Outside the tab order, which is the panel's as it always was: Shift+F5 is its key.
   liveViewButton->setFocusPolicy(Qt::NoFocus);
   ConnectHandler(liveViewButton, &QPushButton::clicked, this, &PlotWindow::SwitchLiveView);
@@ -149,13 +185,26 @@ void PlotWindow::CreateControls() {
   picture->setObjectName(QStringLiteral("picture"));
   picture->setContextMenuPolicy(Qt::CustomContextMenu);
   ConnectHandler(picture, &PictureControl::MouseDown, this, &PlotWindow::ShowReadout);
+  ConnectHandler(picture, &PictureControl::MouseDown, this, &PlotWindow::StartRectangle);
+  ConnectHandler(picture, &PictureControl::MouseMove, this, &PlotWindow::TrackPointer);
+  ConnectHandler(picture, &PictureControl::MouseUp, this, &PlotWindow::FinishRectangle);
+  ConnectHandler(picture, &PictureControl::Wheel, this, &PlotWindow::ZoomByWheel);
+  ConnectHandler(picture, &PictureControl::MouseLeave, this, &PlotWindow::PointerLeft);
   connect(picture, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& position) { emit ContextMenuRequested(picture->mapToGlobal(position)); });
+  rubber_band_ = new QRubberBand(QRubberBand::Rectangle, picture);
+
+  statusLine = new QLabel(this);
+  statusLine->setObjectName(QStringLiteral("statusLine"));
+  statusLine->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  statusLine->setIndent(4);
 }
 
 void PlotWindow::LayoutControls() {
   panel->setGeometry(0, 0, width(), kPanelHeight);
-  picture->setGeometry(0, kPanelHeight, width(), std::max(0, height() - kPanelHeight));
+  const int picture_height = std::max(0, height() - kPanelHeight - kStatusHeight);
+  picture->setGeometry(0, kPanelHeight, width(), picture_height);
+  statusLine->setGeometry(0, kPanelHeight + picture_height, width(), kStatusHeight);
 }
 
 void PlotWindow::IntegerKeyFilter(QChar& key) {
@@ -173,6 +222,111 @@ void PlotWindow::ShowReadout(Qt::MouseButton, int x, int y) {
   const QPoint at = surface.PicturePointAt(QPoint(x, y));
   const Readout readout = ReadoutAt(ReadoutScale, surface.PictureHeight(), at.x(), at.y());
   picture->setToolTip(ReadoutText(readout));
+}
+
+void PlotWindow::StartRectangle(Qt::MouseButton button, int x, int y) {
+  if (button == Qt::LeftButton) rectangle_from_ = QPoint(x, y);
+}
+
+void PlotWindow::TrackPointer(Qt::MouseButtons buttons, int x, int y) {
+  const QPoint at(x, y);
+  pointer_ = picture->rect().contains(at) ? std::optional<QPoint>(at) : std::nullopt;
+  UpdateStatus();
+  if (!rectangle_from_) return;
+  if (!buttons.testFlag(Qt::LeftButton)) {  // the release went elsewhere (a message box)
+    rectangle_from_.reset();
+    rubber_band_->hide();
+  } else if ((at - *rectangle_from_).manhattanLength() >= QApplication::startDragDistance()) {
+    // The pixels between the two positions' edges, as the gesture takes them.
+    const QPoint from = *rectangle_from_;
+    rubber_band_->setGeometry(std::min(from.x(), x), std::min(from.y(), y), std::abs(x - from.x()),
+                              std::abs(y - from.y()));
+    rubber_band_->show();
+  }
+}
+
+void PlotWindow::FinishRectangle(Qt::MouseButton button, int x, int y) {
+  if (button != Qt::LeftButton || !rectangle_from_) return;
+  const QPoint from = *rectangle_from_;
+  const QPoint to(x, y);
+  rectangle_from_.reset();
+  rubber_band_->hide();
+  if ((to - from).manhattanLength() < QApplication::startDragDistance()) return;  // a click
+  const PlotMapping* shown = ShownMapping();
+  if (shown == nullptr) return;
+  const std::optional<TViewParameters> view = ViewForRectangle(*shown, ToPicture(from), ToPicture(to), picture->size());
+  if (view) ShowView(*view);
+}
+
+void PlotWindow::ZoomByWheel(int delta, Qt::KeyboardModifiers modifiers, int x, int y) {
+  const PlotMapping* shown = ShownMapping();
+  if (shown == nullptr || delta == 0) return;
+  const double factor = std::pow(kWheelStep, delta / 120.0);
+  const QPoint at = ToPicture(QPoint(x, y));
+  if (modifiers.testFlag(Qt::ControlModifier)) {
+    ShowView(ZoomYAbout(*shown, at.y(), factor, picture->height()));
+  } else {
+    ShowView(ZoomXAbout(shown->Parameters(), at.x(), factor));
+  }
+}
+
+void PlotWindow::PointerLeft() {
+  pointer_.reset();
+  UpdateStatus();
+}
+
+void PlotWindow::ResetView() {
+  LabeledEdit* const edits[] = {xShiftEdit, xZoomEdit, yShiftEdit, yZoomEdit};
+  for (int i = 0; i < 4; ++i) edits[i]->setText(QString::fromLatin1(kInitialTexts[i]));
+  if (ShownMapping() == nullptr) return;  // nothing drawn to draw again
+  RedrawPlot(*this);
+  UpdateStatus();
+}
+
+const PlotMapping* PlotWindow::ShownMapping() const {
+  const PicturePixels& record = SharedState().Pixels;
+  if (!record.Follows(picture->Surface()) || !record.Frame()) return nullptr;
+  return &*record.Frame();
+}
+
+QPoint PlotWindow::ToPicture(QPoint at) const { return picture->Surface().PicturePointAt(at); }
+
+void PlotWindow::ShowView(const TViewParameters& view) {
+  const std::array<QString, 4> texts = ViewTexts(view);
+  LabeledEdit* const edits[] = {xShiftEdit, xZoomEdit, yShiftEdit, yZoomEdit};
+  for (int i = 0; i < 4; ++i) {
+    // An edit that holds the value already keeps its text ("1.0" stays "1.0").
+    if (!HoldsValue(edits[i]->text(), i, view)) edits[i]->setText(texts[static_cast<std::size_t>(i)]);
+  }
+  RedrawPlot(*this);
+  UpdateStatus();  // the picture under the pointer has changed
+}
+
+void PlotWindow::UpdateStatus() {
+  if (!pointer_) {
+    statusLine->clear();
+    return;
+  }
+  const QPoint at = ToPicture(*pointer_);
+  const PicturePixels& record = SharedState().Pixels;
+  statusLine->setText(record.Follows(picture->Surface()) ? PointerStatusText(record, at.x(), at.y()) : QString());
+}
+
+bool PlotWindow::HandleHomeKey(const QKeyEvent& key) {
+  if (key.key() != Qt::Key_Home || key.modifiers() != Qt::NoModifier || !pointer_) return false;
+  RunHandler([this] { ResetView(); });
+  return true;
+}
+
+void PlotWindow::keyPressEvent(QKeyEvent* event) {
+  if (HandleHomeKey(*event)) return;
+  Form::keyPressEvent(event);
+}
+
+bool PlotWindow::eventFilter(QObject* watched, QEvent* event) {
+  // The edits would take Home for their cursor: over the picture it is the picture's.
+  if (event->type() == QEvent::KeyPress && HandleHomeKey(*static_cast<QKeyEvent*>(event))) return true;
+  return Form::eventFilter(watched, event);
 }
 
 void PlotWindow::ShowInFront() {

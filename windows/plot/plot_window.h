@@ -6,6 +6,15 @@
 // It is the picture side of the plot commands, and so holds the commands of
 // the picture itself: redraw (F5) and live view (Shift+F5 and the "实时"
 // button), which the file list window's keys reach through app/.
+//
+// The mouse zooms and pans through the edits: a rectangle dragged with the
+// left button, the wheel (Ctrl+wheel up and down) and Home over the picture
+// write the view they ask for into the four edits and redraw the picture. A
+// status line under the picture names the channel, the count and the file of
+// the curve under the pointer.
+
+#include <QPoint>
+#include <optional>
 
 #include "platform/widgets/form.h"
 #include "plot/live_view.h"
@@ -14,6 +23,8 @@
 
 class QAction;
 class QFrame;
+class QLabel;
+class QRubberBand;
 
 namespace qkt {
 
@@ -39,6 +50,8 @@ class PlotWindow final : public Form, public PlotPictureSide {
   BitButton* clearPlotButton;
   BitButton* liveViewButton;  // checkable: checked while live view is on
   PictureControl* picture;
+  // Under the picture: what the pointer is over.
+  QLabel* statusLine;
   // F5 and Shift+F5, whatever control of the window has the focus.
   QAction* redrawAction;
   QAction* liveViewAction;
@@ -54,6 +67,21 @@ class PlotWindow final : public Form, public PlotPictureSide {
   void RealKeyFilter(QChar& key);
   // The readout at a pointer press on the picture, as its tooltip.
   void ShowReadout(Qt::MouseButton button, int x, int y);
+
+  // The mouse over the picture (positions in the picture control).
+  // A left press may start a rectangle.
+  void StartRectangle(Qt::MouseButton button, int x, int y);
+  // The status line follows the pointer; a rectangle being dragged shows.
+  void TrackPointer(Qt::MouseButtons buttons, int x, int y);
+  // A left release after a drag shows the rectangle across the picture; one
+  // without a drag (or without width or height) was a click.
+  void FinishRectangle(Qt::MouseButton button, int x, int y);
+  // The wheel zooms across about the pointer; with Ctrl, up and down.
+  void ZoomByWheel(int delta, Qt::KeyboardModifiers modifiers, int x, int y);
+  // The pointer left the picture.
+  void PointerLeft();
+  // Home over the picture: the edits' initial texts, and the picture drawn again.
+  void ResetView();
 
   // Shows the window in front of the others, centred on the desktop the first time.
   void ShowInFront();
@@ -78,15 +106,29 @@ class PlotWindow final : public Form, public PlotPictureSide {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void CreateControls();
   void LayoutControls();
   void CentreOnDesktop();
+  // The mapping the picture was drawn with, or nullptr while it shows no frame.
+  const PlotMapping* ShownMapping() const;
+  // A position in the picture control as a position in the picture's own pixels.
+  QPoint ToPicture(QPoint at) const;
+  // Writes `view` into the edits (leaving those that already hold its value) and redraws the picture.
+  void ShowView(const TViewParameters& view);
+  void UpdateStatus();
+  // Home over the picture, from whichever control has the focus.
+  bool HandleHomeKey(const QKeyEvent& key);
   // Live view's update: an error (an edit that does not convert) is shown and switches live view off.
   bool UpdateLiveView(const QSet<QString>& changed);
 
   bool placed_ = false;
+  QRubberBand* rubber_band_ = nullptr;
+  std::optional<QPoint> rectangle_from_;  // where a left press started a rectangle
+  std::optional<QPoint> pointer_;         // the pointer over the picture, if it is
 };
 
 }  // namespace qkt

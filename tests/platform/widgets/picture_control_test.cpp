@@ -1,5 +1,6 @@
-// The picture control: its bitmap's size, the scaled display, mouse presses.
+// The picture control: its bitmap's size, the scaled display, the mouse over it.
 #include <QSignalSpy>
+#include <QWheelEvent>
 
 #include "platform/colour.h"
 #include "platform/widgets/picture_control.h"
@@ -68,6 +69,46 @@ class TestPictureControl : public QObject {
     QCOMPARE(pressed[0][0].value<Qt::MouseButton>(), button);
     QCOMPARE(pressed[0][1].toInt(), at.x());
     QCOMPARE(pressed[0][2].toInt(), at.y());
+  }
+
+  // Moves (with or without a button), releases, the wheel and leaving, with positions in the control.
+  void movesReleasesWheelAndLeaving() {
+    PictureControl control;
+    control.resize(913, 645);
+    control.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&control));
+    QSignalSpy moved(&control, &PictureControl::MouseMove);
+    QSignalSpy released(&control, &PictureControl::MouseUp);
+    QSignalSpy turned(&control, &PictureControl::Wheel);
+    QSignalSpy left(&control, &PictureControl::MouseLeave);
+    QTest::mouseMove(&control, QPoint(5, 6));  // no button held: reported too
+    QTest::mousePress(&control, Qt::LeftButton, Qt::NoModifier, QPoint(7, 8));
+    QTest::mouseMove(&control, QPoint(-3, 700));  // dragged beyond the control
+    QTest::mouseRelease(&control, Qt::LeftButton, Qt::NoModifier, QPoint(-3, 700));
+    QCOMPARE(moved.size(), 2);
+    QCOMPARE(moved[0][0].value<Qt::MouseButtons>(), Qt::MouseButtons(Qt::NoButton));
+    QCOMPARE(moved[0][1].toInt(), 5);
+    QCOMPARE(moved[0][2].toInt(), 6);
+    QCOMPARE(moved[1][0].value<Qt::MouseButtons>(), Qt::MouseButtons(Qt::LeftButton));
+    QCOMPARE(moved[1][1].toInt(), -3);
+    QCOMPARE(moved[1][2].toInt(), 700);
+    QCOMPARE(released.size(), 1);
+    QCOMPARE(released[0][0].value<Qt::MouseButton>(), Qt::LeftButton);
+    QCOMPARE(released[0][1].toInt(), -3);
+
+    QWheelEvent wheel(QPointF(10.5, 20.75), control.mapToGlobal(QPoint(10, 20)), QPoint(), QPoint(0, -240),
+                      Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&control, &wheel);
+    QVERIFY(wheel.isAccepted());
+    QCOMPARE(turned.size(), 1);
+    QCOMPARE(turned[0][0].toInt(), -240);
+    QCOMPARE(turned[0][1].value<Qt::KeyboardModifiers>(), Qt::KeyboardModifiers(Qt::ControlModifier));
+    QCOMPARE(turned[0][2].toInt(), 10);
+    QCOMPARE(turned[0][3].toInt(), 20);
+
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&control, &leave);
+    QCOMPARE(left.size(), 1);
   }
 };
 

@@ -1,0 +1,95 @@
+#include "picture_pixels.h"
+
+#include <QFileInfo>
+#include <algorithm>
+#include <limits>
+
+namespace qkt {
+
+void CurvePixels::AddRun(int x, int top, int bottom) {
+  const std::int64_t column = x;
+  const std::int64_t size = static_cast<std::int64_t>(spans_.size());
+  if (size == 0) {
+    first_column_ = column;
+    spans_.emplace_back();
+  } else if (column < first_column_) {
+    spans_.insert(spans_.begin(), static_cast<std::size_t>(first_column_ - column), RowSpan{});
+    first_column_ = column;
+  } else if (column >= first_column_ + size) {
+    spans_.resize(static_cast<std::size_t>(column - first_column_ + 1));
+  }
+  RowSpan& span = spans_[static_cast<std::size_t>(column - first_column_)];
+  span = span.Empty() ? RowSpan{top, bottom} : RowSpan{std::min(span.top, top), std::max(span.bottom, bottom)};
+}
+
+RowSpan CurvePixels::Column(int x) const {
+  const std::int64_t index = std::int64_t{x} - first_column_;
+  if (index < 0 || index >= static_cast<std::int64_t>(spans_.size())) return {};
+  return spans_[static_cast<std::size_t>(index)];
+}
+
+std::optional<std::int64_t> CurvePixels::DistanceSquared(int x, int y, int radius) const {
+  std::optional<std::int64_t> nearest;
+  for (std::int64_t dx = -radius; dx <= radius; ++dx) {
+    const std::int64_t column = x + dx;
+    if (column < std::numeric_limits<int>::min() || column > std::numeric_limits<int>::max()) continue;
+    const RowSpan span = Column(static_cast<int>(column));
+    if (span.Empty()) continue;
+    const std::int64_t dy = y < span.top ? std::int64_t{span.top} - y : y > span.bottom ? std::int64_t{y} - span.bottom : 0;
+    const std::int64_t distance = dx * dx + dy * dy;
+    if (distance <= std::int64_t{radius} * radius && (!nearest || distance < *nearest)) nearest = distance;
+  }
+  return nearest;
+}
+
+void PicturePixels::Follow(const PlotSurface& surface) {
+  if (surface_ == &surface) return;
+  surface_ = &surface;
+  frame_.reset();
+  curves_.clear();
+}
+
+void PicturePixels::Blanked(const PlotSurface& surface) {
+  surface_ = &surface;
+  frame_.reset();
+  curves_.clear();
+}
+
+void PicturePixels::FrameDrawn(const PlotSurface& surface, const PlotMapping& mapping) {
+  Follow(surface);
+  frame_ = mapping;
+}
+
+CurvePixels& PicturePixels::CurveStarted(const PlotSurface& surface, const QString& path) {
+  Follow(surface);
+  return curves_.emplace_back(path);
+}
+
+CurvePixels& PicturePixels::CurveContinued(const PlotSurface& surface, const QString& path) {
+  Follow(surface);
+  if (!curves_.empty() && curves_.back().Path() == path) return curves_.back();
+  return curves_.emplace_back(path);
+}
+
+QString PicturePixels::CurveNear(int x, int y, int radius) const {
+  const CurvePixels* found = nullptr;
+  std::int64_t found_distance = 0;
+  for (const CurvePixels& curve : curves_) {
+    const std::optional<std::int64_t> distance = curve.DistanceSquared(x, y, radius);
+    if (distance && (found == nullptr || *distance <= found_distance)) {
+      found = &curve;
+      found_distance = *distance;
+    }
+  }
+  return found == nullptr ? QString() : found->Path();
+}
+
+QString PointerStatusText(const PicturePixels& record, int x, int y) {
+  if (!record.Frame()) return {};
+  QString text = ReadoutText({record.Frame()->ChannelAt(x), record.Frame()->CountAt(y)});
+  const QString path = record.CurveNear(x, y);
+  if (!path.isEmpty()) text += QStringLiteral("  文件：") + QFileInfo(path).fileName();
+  return text;
+}
+
+}  // namespace qkt

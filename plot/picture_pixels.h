@@ -1,0 +1,95 @@
+#pragma once
+// What a plot picture shows, kept beside it while it is drawn, so that the
+// plot window can tell what lies under the pointer without reading any file
+// again: the mapping of the picture's last frame and, for each curve, which
+// rows it painted in each column of the picture. A curve's record is one row
+// span per column it reached (at most the picture's width), filled from the
+// runs that the curve's raster paints.
+
+#include <QString>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <vector>
+
+#include "view_parameters.h"
+
+namespace qkt {
+
+class PlotSurface;
+
+// The rows top..bottom that a curve painted in one column; none if top > bottom.
+struct RowSpan {
+  std::int32_t top = 1;
+  std::int32_t bottom = 0;
+  bool Empty() const { return top > bottom; }
+  friend bool operator==(const RowSpan&, const RowSpan&) = default;
+};
+
+// One curve of a picture: its file and the pixels it painted.
+class CurvePixels {
+ public:
+  explicit CurvePixels(QString path) : path_(std::move(path)) {}
+
+  const QString& Path() const { return path_; }
+
+  // Notes that rows top..bottom (top <= bottom) of column x were painted.
+  void AddRun(int x, int top, int bottom);
+
+  // The rows painted in column x.
+  RowSpan Column(int x) const;
+
+  // The squared distance between the centres of pixel (x, y) and the nearest
+  // painted pixel, if that is at most `radius` pixels away.
+  std::optional<std::int64_t> DistanceSquared(int x, int y, int radius) const;
+
+ private:
+  QString path_;
+  std::int64_t first_column_ = 0;  // the column of spans_.front()
+  std::deque<RowSpan> spans_;      // a deque: a curve drawn leftward grows at the front
+};
+
+// The distance within which the pointer is over a curve.
+inline constexpr int kCurveHitRadius = 3;
+
+// The record of the picture last drawn on. Blanking a surface, drawing a
+// frame or a file on one keep it up to date (plot_rendering.cpp); drawing on
+// another surface starts it afresh for that one.
+class PicturePixels {
+ public:
+  // Whether the record is that of `surface`.
+  bool Follows(const PlotSurface& surface) const { return surface_ == &surface; }
+
+  // The surface was blanked: no frame, no curves.
+  void Blanked(const PlotSurface& surface);
+  // A frame was drawn with `mapping`: the mapping the picture's positions follow from now on.
+  void FrameDrawn(const PlotSurface& surface, const PlotMapping& mapping);
+  // A file is being drawn as the next curve; its runs go to the record returned.
+  CurvePixels& CurveStarted(const PlotSurface& surface, const QString& path);
+  // The last curve, of the file at `path`, is drawn on (live view's appended
+  // counts); its runs go to its record, or to a new one if it has none.
+  CurvePixels& CurveContinued(const PlotSurface& surface, const QString& path);
+
+  // The mapping of the last frame, if the picture has one since it was blanked.
+  const std::optional<PlotMapping>& Frame() const { return frame_; }
+  const std::vector<CurvePixels>& Curves() const { return curves_; }
+
+  // The path of the curve nearest to pixel (x, y) within `radius` pixels (the
+  // one drawn last of equally near ones: it lies on top), or an empty text.
+  QString CurveNear(int x, int y, int radius = kCurveHitRadius) const;
+
+ private:
+  void Follow(const PlotSurface& surface);
+
+  const PlotSurface* surface_ = nullptr;  // compared only, never used
+  std::optional<PlotMapping> frame_;
+  std::vector<CurvePixels> curves_;
+};
+
+// The status line's text for the pointer over pixel (x, y) of the picture:
+// the channel and the count there by the picture's own mapping, as the
+// readout writes them, and the file name of the curve within
+// kCurveHitRadius pixels; empty when the picture has no frame.
+QString PointerStatusText(const PicturePixels& record, int x, int y);
+
+}  // namespace qkt

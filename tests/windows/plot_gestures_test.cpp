@@ -1,0 +1,308 @@
+// Zoom and pan with the mouse over the plot window's picture, written into the
+// four edits and drawn again, and the status line that follows the pointer.
+// The fixture's spectrum is a flat line of 1400 counts: row 615, columns 10 to
+// 35 at the defaults, with the curve's first segment down column 10 from row 595.
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QRubberBand>
+#include <QWheelEvent>
+
+#include "platform/widgets/labeled_edit.h"
+#include "platform/widgets/picture_control.h"
+#include "plot/plot_state.h"
+#include "tests/support/qtest_main.h"
+#include "window_fixture.h"
+#include "windows/plot/plot_window.h"
+
+namespace qkt {
+
+using test::CountColour;
+using test::PlotWin;
+using test::WindowFixture;
+
+namespace {
+
+QStringList EditTexts() {
+  QStringList texts;
+  for (int number = 1; number <= 4; ++number) texts << test::ViewEdit(number)->text();
+  return texts;
+}
+
+void SetEditTexts(const QStringList& texts) {
+  for (int number = 1; number <= 4; ++number) test::ViewEdit(number)->setText(texts[number - 1]);
+}
+
+PictureControl* Picture() { return PlotWin()->picture; }
+
+// A drag with the left button from `from` to `to` over the picture, moving on the way.
+void Drag(const QPoint& from, const QPoint& to) {
+  QTest::mousePress(Picture(), Qt::LeftButton, Qt::NoModifier, from);
+  QTest::mouseMove(Picture(), (from + to) / 2);
+  QTest::mouseMove(Picture(), to);
+  QTest::mouseRelease(Picture(), Qt::LeftButton, Qt::NoModifier, to);
+}
+
+// One turn of the wheel by `delta` eighths of a degree at `at` over the picture.
+void Turn(int delta, Qt::KeyboardModifiers modifiers, const QPoint& at) {
+  QWheelEvent wheel(at, Picture()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(Picture(), &wheel);
+}
+
+// The pointer moves to `at` over the picture with no button held.
+void MoveTo(const QPoint& at) { QTest::mouseMove(Picture(), at); }
+
+// The pointer leaves the picture, as the window system reports it.
+void Leave() {
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(Picture(), &leave);
+}
+
+int GreenIn(const QRect& region) { return CountColour(Picture()->Surface().Bitmap(), colours::kGreen, region); }
+
+// Tells whether the picture was drawn on since it was made: every drawing call
+// changes the bitmap's cache key.
+class DrawWatch {
+ public:
+  DrawWatch() : key_(Picture()->Surface().Bitmap().cacheKey()) {}
+  bool Drawn() const { return Picture()->Surface().Bitmap().cacheKey() != key_; }
+
+ private:
+  qint64 key_;
+};
+
+}  // namespace
+
+class TestPlotGestures : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    fixture_ = std::make_unique<WindowFixture>();
+    fixture_->Add({fixture_->Spectrum("a.dat")});
+  }
+  void cleanup() { fixture_.reset(); }
+
+  // The status line lies under the picture; the window grew by its height, so
+  // the picture keeps 913 x 645 (the outer window 921 x 717).
+  void statusLineKeepsThePictureSize() {
+    QCOMPARE(PlotWin()->size(), QSize(913, 690));
+    fixture_->Trigger("plotAllButton");
+    QCOMPARE(PlotWin()->size(), QSize(913, 690));
+    QCOMPARE(Picture()->geometry(), QRect(0, 25, 913, 645));
+    QCOMPARE(fixture_->Picture().size(), QSize(913, 645));
+    QCOMPARE(PlotWin()->statusLine->geometry(), QRect(0, 670, 913, 20));
+    PlotWin()->resize(1000, 800);
+    QCOMPARE(Picture()->geometry(), QRect(0, 25, 1000, 755));
+    QCOMPARE(PlotWin()->statusLine->geometry(), QRect(0, 780, 1000, 20));
+  }
+
+  // The rectangle around the flat line's left part fills the picture: the
+  // edits show the view, and the picture is drawn again with it.
+  void dragARectangle_data() {
+    QTest::addColumn<QPoint>("from");
+    QTest::addColumn<QPoint>("to");
+    QTest::newRow("down and right") << QPoint(20, 600) << QPoint(40, 630);
+    QTest::newRow("up and left") << QPoint(40, 630) << QPoint(20, 600);
+  }
+  void dragARectangle() {
+    QFETCH(QPoint, from);
+    QFETCH(QPoint, to);
+    fixture_->Trigger("plotAllButton");
+    DrawWatch redraws;
+    Drag(from, to);
+    QVERIFY(redraws.Drawn());
+    // X zoom 913 / 20, Y zoom 645 / 30; channel 115 (column 20) to column 0, count 3500 (row 600) to row 0.
+    QCOMPARE(EditTexts(), QStringList({"-467", "45.65", "88", "21.5"}));
+    QCOMPARE(SharedState().ViewParameters, (TViewParameters{-467, 45.65F, 88, 21.5F}));
+    // The flat line now runs along row 322 (old row 615, 15 rows below the
+    // rectangle's top, times 21.5) from column 0 to 729 (channel 299).
+    QCOMPARE(GreenIn(QRect(0, 322, 729, 1)), 729);
+    QCOMPARE(GreenIn(QRect(0, 321, 913, 1)), 0);
+    QCOMPARE(GreenIn(QRect(0, 323, 913, 1)), 0);
+    QCOMPARE(GreenIn(QRect(11, 615, 25, 1)), 0);
+    // The click readout reads the new view, with its whole zooms.
+    QCOMPARE(PlotWin()->ReadoutScale.XShift, -467);
+    QCOMPARE(PlotWin()->ReadoutScale.XZoomWhole, 45);
+    QCOMPARE(PlotWin()->ReadoutScale.YShift, 88);
+    QCOMPARE(PlotWin()->ReadoutScale.YZoomWhole, 21);
+  }
+
+  // A gesture draws the picture's own files again, also when the list has
+  // been emptied since they were drawn; it asks for no files.
+  void aGestureAfterTheListWasEmptied() {
+    fixture_->Trigger("plotAllButton");
+    fixture_->Trigger("clearListButton");
+    QCOMPARE(fixture_->Listed(), QStringList());
+    const std::size_t dialogs = fixture_->fakes.dialogs.requests.size();
+    Drag(QPoint(20, 600), QPoint(40, 630));
+    QCOMPARE(EditTexts(), QStringList({"-467", "45.65", "88", "21.5"}));
+    QCOMPARE(fixture_->fakes.dialogs.requests.size(), dialogs);
+    QCOMPARE(GreenIn(QRect(0, 322, 729, 1)), 729);
+  }
+
+  // While dragged, the rectangle shows over the picture; it goes with the release.
+  void theRectangleShowsWhileDragged() {
+    fixture_->Trigger("plotAllButton");
+    auto* band = Picture()->findChild<QRubberBand*>();
+    QVERIFY(band != nullptr);
+    QTest::mousePress(Picture(), Qt::LeftButton, Qt::NoModifier, QPoint(40, 630));
+    QTest::mouseMove(Picture(), QPoint(43, 627));  // less than a drag yet
+    QVERIFY(!band->isVisible());
+    QTest::mouseMove(Picture(), QPoint(20, 600));
+    QVERIFY(band->isVisible());
+    QCOMPARE(band->geometry(), QRect(20, 600, 20, 30));
+    QTest::mouseRelease(Picture(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 600));
+    QVERIFY(!band->isVisible());
+  }
+
+  // The rectangle starts from what the picture shows, not from edits typed since.
+  void aRectangleStartsFromThePicturesView() {
+    fixture_->Trigger("plotAllButton");
+    SetEditTexts({"5", "3", "7", "2"});
+    Drag(QPoint(20, 600), QPoint(40, 630));
+    QCOMPARE(EditTexts(), QStringList({"-467", "45.65", "88", "21.5"}));
+  }
+
+  // A press without a drag is the readout click it always was.
+  void aPressWithoutADragIsAClick_data() {
+    QTest::addColumn<QPoint>("to");
+    QTest::newRow("released where pressed") << QPoint(97, 615);
+    QTest::newRow("moved less than a drag") << QPoint(100, 618);
+    QTest::newRow("a rectangle without height") << QPoint(197, 615);
+    QTest::newRow("a rectangle without width") << QPoint(97, 415);
+  }
+  void aPressWithoutADragIsAClick() {
+    QFETCH(QPoint, to);
+    fixture_->Trigger("plotAllButton");
+    const QImage before = fixture_->Picture();
+    DrawWatch redraws;
+    Drag(QPoint(97, 615), to);
+    QVERIFY(!redraws.Drawn());
+    QCOMPARE(EditTexts(), QStringList({"0", "1.0", "0", "1.0"}));
+    QCOMPARE(Picture()->toolTip(), QStringLiteral("能量：1000  电子数：1400"));
+    QCOMPARE(fixture_->Picture(), before);
+  }
+
+  // The wheel zooms across about the pointer; Ctrl+wheel up and down. The channel
+  // (the count) at the centre of the pointer's column (row) stays in it.
+  void wheel_data() {
+    QTest::addColumn<int>("delta");
+    QTest::addColumn<bool>("ctrl");
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("a notch in") << 120 << false << QStringList({"-48", "1.25", "0", "1.0"});
+    QTest::newRow("a notch out") << -120 << false << QStringList({"38", "0.8", "0", "1.0"});
+    QTest::newRow("two notches in") << 240 << false << QStringList({"-107", "1.5625", "0", "1.0"});
+    QTest::newRow("Ctrl, a notch in") << 120 << true << QStringList({"0", "1.0", "-2", "1.25"});
+    QTest::newRow("Ctrl, a notch out") << -120 << true << QStringList({"0", "1.0", "2", "0.8"});
+  }
+  void wheel() {
+    QFETCH(int, delta);
+    QFETCH(bool, ctrl);
+    QFETCH(QStringList, texts);
+    fixture_->Trigger("plotAllButton");
+    DrawWatch redraws;
+    Turn(delta, ctrl ? Qt::ControlModifier : Qt::NoModifier, QPoint(200, 615));
+    QVERIFY(redraws.Drawn());
+    QCOMPARE(EditTexts(), texts);
+    TViewParameters taken;
+    TakeViewParameters(taken, texts[0], texts[1], texts[2], texts[3]);
+    QCOMPARE(SharedState().ViewParameters, taken);  // drawn again with the edits
+  }
+
+  void wheelBeforeAnyPictureDoesNothing() {
+    PlotWin()->show();
+    DrawWatch redraws;
+    Turn(120, Qt::NoModifier, QPoint(200, 615));
+    Drag(QPoint(20, 600), QPoint(40, 630));
+    QVERIFY(!redraws.Drawn());
+    QCOMPARE(EditTexts(), QStringList({"0", "1.0", "0", "1.0"}));
+  }
+
+  // Home with the pointer over the picture puts the initial texts back and
+  // draws again, whichever control has the focus; elsewhere Home is the edits' own.
+  void homeOverThePicture() {
+    SetEditTexts({"100", "2.5", "-40", "3"});
+    fixture_->Trigger("plotAllButton");
+    PlotWin()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(PlotWin()));
+    test::ViewEdit(2)->setFocus();
+    test::ViewEdit(2)->end(false);
+    Leave();
+    QTest::keyClick(test::ViewEdit(2), Qt::Key_Home);
+    QCOMPARE(test::ViewEdit(2)->cursorPosition(), 0);  // not over the picture: the edit's Home
+    QCOMPARE(EditTexts(), QStringList({"100", "2.5", "-40", "3"}));
+
+    DrawWatch redraws;
+    MoveTo(QPoint(300, 300));
+    QTest::keyClick(test::ViewEdit(2), Qt::Key_Home);
+    QVERIFY(redraws.Drawn());
+    QCOMPARE(EditTexts(), QStringList({"0", "1.0", "0", "1.0"}));
+    QCOMPARE(SharedState().ViewParameters, TViewParameters{});
+    QCOMPARE(GreenIn(QRect(11, 615, 25, 1)), 25);  // the flat line is back at the defaults' place
+
+    SetEditTexts({"1", "2", "3", "4"});
+    fixture_->PlotButton("clearPlotButton")->setFocus();
+    const DrawWatch from_a_button;
+    QTest::keyClick(fixture_->PlotButton("clearPlotButton"), Qt::Key_Home);
+    QCOMPARE(EditTexts(), QStringList({"0", "1.0", "0", "1.0"}));
+    QVERIFY(from_a_button.Drawn());
+    SetEditTexts({"1", "2", "3", "4"});
+    const DrawWatch from_the_window;
+    QTest::keyClick(PlotWin(), Qt::Key_Home);
+    QCOMPARE(EditTexts(), QStringList({"0", "1.0", "0", "1.0"}));
+    QVERIFY(from_the_window.Drawn());
+  }
+
+  // While the pointer moves over the picture, the status line shows the
+  // channel and the count there by the picture's own mapping and the file
+  // whose curve passes within 3 pixels.
+  void statusLineFollowsThePointer_data() {
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("on the line") << QPoint(20, 615) << QStringLiteral("能量：115  电子数：1400  文件：a.dat");
+    QTest::newRow("3 above") << QPoint(20, 612) << QStringLiteral("能量：115  电子数：1820  文件：a.dat");
+    QTest::newRow("4 above") << QPoint(20, 611) << QStringLiteral("能量：115  电子数：1960");
+    QTest::newRow("3 below") << QPoint(20, 618) << QStringLiteral("能量：115  电子数：980  文件：a.dat");
+    QTest::newRow("4 below") << QPoint(20, 619) << QStringLiteral("能量：115  电子数：840");
+    QTest::newRow("3 right of its end") << QPoint(38, 615) << QStringLiteral("能量：322  电子数：1400  文件：a.dat");
+    QTest::newRow("4 right of its end") << QPoint(39, 615) << QStringLiteral("能量：334  电子数：1400");
+    QTest::newRow("2 right and 2 below its end") << QPoint(37, 617) << QStringLiteral("能量：311  电子数：1120  文件：a.dat");
+    QTest::newRow("3 left of its first segment") << QPoint(7, 600) << QStringLiteral("能量：-34  电子数：3500  文件：a.dat");
+    QTest::newRow("4 left of its first segment") << QPoint(6, 600) << QStringLiteral("能量：-46  电子数：3500");
+  }
+  void statusLineFollowsThePointer() {
+    QFETCH(QPoint, at);
+    QFETCH(QString, status);
+    PlotWin()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(PlotWin()));
+    MoveTo(at);
+    QCOMPARE(PlotWin()->statusLine->text(), QString());  // nothing drawn yet
+    fixture_->Trigger("plotAllButton");
+    MoveTo(at);
+    QCOMPARE(PlotWin()->statusLine->text(), status);
+    Leave();
+    QCOMPARE(PlotWin()->statusLine->text(), QString());
+  }
+
+  // The status line reads the real zooms, as the curves are drawn; the click
+  // readout keeps its whole zooms.
+  void statusLineUsesTheRealZooms() {
+    SetEditTexts({"0", "2.5", "0", "2.5"});
+    fixture_->Trigger("plotAllButton");
+    MoveTo(QPoint(12, 600));  // the flat line, now at row 600
+    QCOMPARE(PlotWin()->statusLine->text(), QStringLiteral("能量：10  电子数：1400  文件：a.dat"));
+    QTest::mouseClick(Picture(), Qt::LeftButton, Qt::NoModifier, QPoint(12, 600));
+    QCOMPARE(Picture()->toolTip(), QStringLiteral("能量：11  电子数：1750"));
+  }
+
+ private:
+  std::unique_ptr<WindowFixture> fixture_;
+};
+
+QKT_QTEST_SUITE(TestPlotGestures);
+
+}  // namespace qkt
+
+#include "plot_gestures_test.moc"
