@@ -1,5 +1,7 @@
 // qktplot: the entry of the program. It takes no arguments and returns 0.
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 
 #include "app/qt_translations.h"
 #include "app/window_set.h"
@@ -12,7 +14,11 @@
 int main(int argc, char** argv) {
   qkt::Application application(argc, argv);
   QApplication::setApplicationName(QString::fromUtf8(qkt::kApplicationTitle));
-  QApplication::setWindowIcon(QIcon(QStringLiteral(":/qktplot.png")));
+  // Read as the PNG it is: left to find the format itself, the reader would
+  // first load every image format plugin to ask whether it knows the file.
+  QImageReader icon(QStringLiteral(":/qktplot.png"), "png");
+  icon.setAutoDetectImageFormat(false);
+  QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon.read())));
   qkt::InstallQtTranslations(application);  // without them Qt's own buttons stay English
   qkt::WidgetDesktop desktop;
   qkt::QtFileDialogs dialogs;

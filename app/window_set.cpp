@@ -1,4 +1,4 @@
-// Creating the three windows in start-up order and connecting them.
+// Creating the windows in start-up order, the hidden ones at their first use, and connecting them.
 #include "app/window_set.h"
 
 #include <QPushButton>
@@ -27,9 +27,23 @@ void Repeat(QPushButton* repeater, QPushButton* original) {
 WindowSet::WindowSet() {
   file_list_ = std::make_unique<FileListWindow>();
   file_list_->show();
-  plot_ = std::make_unique<PlotWindow>();
-  geometry_ = std::make_unique<GeometryWindow>();
-  Connect();
+  file_list_->Connect({
+      .plot = [this]() -> PlotPictureSide& { return Plot(); },
+      // A plot window not yet created is hidden.
+      .shown_picture = [this]() -> const PlotSurface* {
+        return plot_ != nullptr && plot_->isVisible() ? &plot_->picture->Surface() : nullptr;
+      },
+      .show_geometry = [this](const QString& path, const HeaderNumbers& numbers) {
+        Geometry().ShowGeometry(path, numbers);
+      },
+      // The picture's own commands live in the plot window; the file list
+      // window's keys reach them. Before the plot window exists there is no
+      // picture to draw again, but live view may be switched on for the next one.
+      .redraw = [this] {
+        if (plot_ != nullptr) plot_->RedrawPicture();
+      },
+      .toggle_live_view = [this] { Plot().ToggleLiveView(); },
+  });
   current = this;
 }
 
@@ -42,22 +56,25 @@ WindowSet::~WindowSet() {
 
 WindowSet* WindowSet::Current() { return current; }
 
-void WindowSet::Connect() {
+PlotWindow& WindowSet::Plot() {
+  if (plot_ == nullptr) {
+    plot_ = std::make_unique<PlotWindow>();
+    ConnectPlot();
+  }
+  return *plot_;
+}
+
+GeometryWindow& WindowSet::Geometry() {
+  if (geometry_ == nullptr) {
+    Plot();  // start-up order: the plot window first
+    geometry_ = std::make_unique<GeometryWindow>();
+  }
+  return *geometry_;
+}
+
+void WindowSet::ConnectPlot() {
   FileListWindow& list = *file_list_;
   PlotWindow& plot = *plot_;
-  GeometryWindow& geometry = *geometry_;
-  list.Connect({
-      .plot = &plot,
-      .shown_picture = [&plot]() -> const PlotSurface* {
-        return plot.isVisible() ? &plot.picture->Surface() : nullptr;
-      },
-      .show_geometry = [&geometry](const QString& path, const HeaderNumbers& numbers) {
-        geometry.ShowGeometry(path, numbers);
-      },
-      // The picture's own commands live in the plot window; the file list window's keys reach them.
-      .redraw = [&plot] { plot.RedrawPicture(); },
-      .toggle_live_view = [&plot] { plot.ToggleLiveView(); },
-  });
   Repeat(plot.plotAllButton, list.plotAllButton);
   Repeat(plot.plotSelectedButton, list.plotSelectedButton);
   Repeat(plot.savePictureButton, list.savePictureButton);

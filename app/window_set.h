@@ -1,9 +1,12 @@
 #pragma once
-// The program's three windows, created once in start-up order, and the wiring
-// between them: the plot window's buttons and picture menu lead to the file
-// list window's commands, whose plot commands draw on the plot window and
-// whose geometry command shows the geometry view; the file list window's F5
-// and Shift+F5 lead to the plot window's redraw and live view.
+// The program's three windows and the wiring between them: the plot window's
+// buttons and picture menu lead to the file list window's commands, whose
+// plot commands draw on the plot window and whose geometry command shows the
+// geometry view; the file list window's F5 and Shift+F5 lead to the plot
+// window's redraw and live view. Start-up creates and shows only the file
+// list window; the two hidden windows are created when first needed, always
+// in start-up order (the plot window before the geometry view), so that
+// nothing they cost delays the main window's first frame.
 
 #include <memory>
 
@@ -18,8 +21,7 @@ inline constexpr char kApplicationTitle[] = "QKT数据绘图";
 
 class WindowSet {
  public:
-  // Creates the file list window and shows it at once, then the plot window
-  // and the geometry view, hidden, and connects them.
+  // Creates the file list window and shows it at once.
   WindowSet();
   // Destroys the windows in reverse order.
   ~WindowSet();
@@ -27,14 +29,16 @@ class WindowSet {
   WindowSet& operator=(const WindowSet&) = delete;
 
   FileListWindow& FileList() const { return *file_list_; }
-  PlotWindow& Plot() const { return *plot_; }
-  GeometryWindow& Geometry() const { return *geometry_; }
+  // The plot window and the geometry view, hidden until a command shows
+  // them; each is created, connected, at its first use here.
+  PlotWindow& Plot();
+  GeometryWindow& Geometry();
 
   // The window set of the run, while it exists (for tests and benchmarks).
   static WindowSet* Current();
 
  private:
-  void Connect();
+  void ConnectPlot();
 
   std::unique_ptr<FileListWindow> file_list_;
   std::unique_ptr<PlotWindow> plot_;

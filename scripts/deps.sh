@@ -13,8 +13,9 @@ if [ "$mode" != run ]; then
   need+=(dpkg-dev)  # dpkg-shlibdeps works out the package's dependencies
 fi
 if [ "$mode" = bench ]; then
-  # bench/compare sets these beside qktplot-render (kst2, gracebat, veusz, gnuplot, matplotlib)
-  need+=(gnuplot-nox python3-matplotlib kst grace veusz time)
+  # bench/compare sets these beside qktplot-render (kst2, gracebat, veusz, gnuplot, matplotlib);
+  # bench/window_speed sets xmgrace (grace) beside qktplot
+  need+=(gnuplot-nox python3-matplotlib kst grace veusz time libxdamage1)
 fi
 missing=()
 for p in "${need[@]}"; do

@@ -27,7 +27,14 @@ ColumnMenu::ColumnMenu(QWidget* parent) : QWidget(parent, Qt::Popup) {
 void ColumnMenu::AddItem(QAction* action, bool new_column) {
   const int column = items_.empty() ? 0 : items_.back().column + (new_column ? 1 : 0);
   items_.push_back({action, column, {}});
-  Relayout();
+  // Laid out when first needed: measuring the captions loads fonts, which
+  // the window that owns the menu need not wait for before it shows.
+  laid_out_ = false;
+}
+
+void ColumnMenu::EnsureLaidOut() const {
+  // The layout is a cache of what the items and the font give.
+  if (!laid_out_) const_cast<ColumnMenu*>(this)->Relayout();
 }
 
 std::vector<QAction*> ColumnMenu::Items() const {
@@ -37,6 +44,7 @@ std::vector<QAction*> ColumnMenu::Items() const {
 }
 
 QRect ColumnMenu::ItemRect(const QAction* action) const {
+  EnsureLaidOut();
   for (const Item& item : items_) {
     if (item.action == action) return item.rect;
   }
@@ -54,7 +62,10 @@ QAction* ColumnMenu::ActiveItem() const {
   return active_ >= 0 ? items_[static_cast<std::size_t>(active_)].action : nullptr;
 }
 
-QSize ColumnMenu::sizeHint() const { return size_; }
+QSize ColumnMenu::sizeHint() const {
+  EnsureLaidOut();
+  return size_;
+}
 
 void ColumnMenu::Relayout() {
   const int frame = style()->pixelMetric(QStyle::PM_MenuPanelWidth, nullptr, this);
@@ -95,6 +106,7 @@ void ColumnMenu::Relayout() {
     first = end;
   }
   size_ = QSize(x + h_margin + frame, bottom + v_margin + frame);
+  laid_out_ = true;
   resize(size_);
   update();
 }
@@ -121,6 +133,7 @@ void ColumnMenu::Popup(const QPoint& global_position) {
 }
 
 int ColumnMenu::ItemAt(const QPoint& position) const {
+  EnsureLaidOut();
   for (std::size_t i = 0; i < items_.size(); ++i) {
     if (items_[i].rect.contains(position) && items_[i].action->isEnabled()) return static_cast<int>(i);
   }
@@ -163,6 +176,7 @@ int ColumnMenu::ItemInColumn(int column, int row) const {
 }
 
 void ColumnMenu::paintEvent(QPaintEvent*) {
+  EnsureLaidOut();
   QPainter painter(this);
   const int frame = style()->pixelMetric(QStyle::PM_MenuPanelWidth, nullptr, this);
   QStyleOption panel;
@@ -274,7 +288,10 @@ void ColumnMenu::hideEvent(QHideEvent* event) {
 }
 
 void ColumnMenu::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) Relayout();
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+    laid_out_ = false;
+    if (isVisible()) Relayout();
+  }
   QWidget::changeEvent(event);
 }
 

@@ -51,6 +51,8 @@ class ColumnMenu final : public QWidget {
   };
 
   void Relayout();
+  // Relayout, unless the items are laid out for the present font and style.
+  void EnsureLaidOut() const;
   int ItemAt(const QPoint& position) const;
   void SetActive(int index);
   // Closes the menu and then triggers the item.
@@ -62,6 +64,7 @@ class ColumnMenu final : public QWidget {
   std::vector<Item> items_;
   std::vector<int> bar_positions_;  // x of each separating bar
   QSize size_;
+  bool laid_out_ = false;
   int active_ = -1;
   bool pressed_inside_ = false;
 };

@@ -1,8 +1,11 @@
 // Start-up's window set: the three windows, their settings, and which show.
 #include <QApplication>
 #include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
 
 #include "app/window_set.h"
+#include "platform/widgets/bit_button.h"
 #include "platform/widgets/form.h"
 #include "platform/widgets/picture_control.h"
 #include "tests/support/qtest_main.h"
@@ -78,6 +81,15 @@ class TestWindowSet : public QObject {
       QVERIFY(!window->isVisible());
     }
     QVERIFY(ListWindow()->isVisible());
+  }
+
+  // The hidden windows come into being at their first use; the plot window is
+  // connected however it is first reached, here through the geometry view.
+  void plotWindowRepeatsTheListCommandsWhenFirstReachedThroughTheGeometryView() {
+    QVERIFY(GeometryView() != nullptr);
+    QSignalSpy clicked(ListWindow()->clearPlotButton, &QPushButton::clicked);
+    PlotWin()->clearPlotButton->click();
+    QCOMPARE(clicked.size(), 1);
   }
 
   void referencesLastAsLongAsTheWindows() {

@@ -130,6 +130,10 @@ class TestFileListWindow : public QObject {
     QVERIFY(!list->header()->sectionsClickable());
     QVERIFY(list->header()->stretchLastSection());
     QCOMPARE(list->font().pixelSize(), 13);
+    // Shown, with its header, by the time the window set is made: before the first frame.
+    QVERIFY(list->isVisible());
+    QVERIFY(!list->isHeaderHidden());
+    QCOMPARE(ListWindow()->focusWidget(), list);
     QCOMPARE(list->toolTip(), QStringLiteral("双击直接添加绘图"));
     QCOMPARE(list->geometry(), QRect(0, 26, ListWindow()->width(), ListWindow()->height() - 26));
     // Dropped files go to the window, which alone takes them.

@@ -168,7 +168,6 @@ void FileListWindow::CreateControls() {
   fileList = new QTreeWidget(this);
   fileList->setObjectName(QStringLiteral("fileList"));
   fileList->setColumnCount(1);
-  fileList->setHeaderLabels({QStringLiteral("文件名")});
   fileList->setRootIsDecorated(false);
   fileList->setUniformRowHeights(true);
   fileList->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -177,10 +176,8 @@ void FileListWindow::CreateControls() {
   fileList->header()->setSectionsMovable(false);
   fileList->header()->setStretchLastSection(true);
   fileList->setToolTip(QStringLiteral("双击直接添加绘图"));
-  QFont list_font = fileList->font();
-  list_font.setPixelSize(13);
-  fileList->setFont(list_font);
-  fileList->setFocus();
+  // Shown with its font and header caption once the window is mapped (ShowList).
+  fileList->hide();
   // Keys, double-clicks and tooltips of the list arrive through eventFilter.
   fileList->installEventFilter(this);
   fileList->viewport()->installEventFilter(this);
@@ -284,8 +281,26 @@ void FileListWindow::AppendItems(const QStringList& paths) {
 }
 
 PlotPictureSide& FileListWindow::PlotWindow() const {
-  if (links_.plot == nullptr) throw PlatformError(QStringLiteral("The plot window is not connected"));
-  return *links_.plot;
+  if (!links_.plot) throw PlatformError(QStringLiteral("The plot window is not connected"));
+  return links_.plot();
+}
+
+void FileListWindow::setVisible(bool visible) {
+  Form::setVisible(visible);
+  if (visible && !list_shown_) ShowList();
+}
+
+void FileListWindow::ShowList() {
+  // Measuring the list's texts is what first loads the fonts (Chinese ones
+  // included, tens of milliseconds), so it waits until the window has been
+  // mapped; no event runs in between, so the first frame shows the list.
+  list_shown_ = true;
+  QFont list_font = fileList->font();
+  list_font.setPixelSize(13);
+  fileList->setFont(list_font);
+  fileList->setHeaderLabels({QStringLiteral("文件名")});
+  fileList->show();
+  fileList->setFocus();
 }
 
 void FileListWindow::resizeEvent(QResizeEvent* event) {

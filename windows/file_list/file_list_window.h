@@ -31,8 +31,8 @@ class FileListWindow final : public Form, private PlotListSide {
  public:
   // What the commands need of the other windows.
   struct Links {
-    // The plot window's side of the plot commands.
-    PlotPictureSide* plot = nullptr;
+    // The plot window's side of the plot commands (the window may be created at this call).
+    std::function<PlotPictureSide&()> plot;
     // The plot window's picture while the window shows; nullptr while it is hidden.
     std::function<const PlotSurface*()> shown_picture;
     // Shows the geometry of the file at `path` in the geometry view.
@@ -103,6 +103,9 @@ class FileListWindow final : public Form, private PlotListSide {
   // The path of the first selected item in list order, if any.
   std::optional<QString> FirstSelectedPath() const;
 
+  // Shows or hides the window; the first time, the list follows once the window is mapped.
+  void setVisible(bool visible) override;
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -115,6 +118,7 @@ class FileListWindow final : public Form, private PlotListSide {
  private:
   void CreateControls();
   void LayoutControls();
+  void ShowList();
   // Appends one item per path and sorts the list.
   void AppendItems(const QStringList& paths);
   PlotPictureSide& PlotWindow() const;
@@ -128,6 +132,7 @@ class FileListWindow final : public Form, private PlotListSide {
   void ProcessEvents() override;
 
   Links links_;
+  bool list_shown_ = false;
 };
 
 }  // namespace qkt

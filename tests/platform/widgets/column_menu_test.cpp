@@ -1,5 +1,6 @@
 // The column menu: its columns, and acting like a menu with pointer and keys.
 #include <QAction>
+#include <QFontInfo>
 #include <QScreen>
 #include <QSignalSpy>
 #include <memory>
@@ -155,6 +156,22 @@ class TestColumnMenu : public QObject {
     QTest::keyClick(&fixture.Menu(), Qt::Key_Down);
     QTest::keyClick(&fixture.Menu(), Qt::Key_Escape);
     QVERIFY(!fixture.Menu().isVisible());
+  }
+
+  // The items are laid out when first needed, and again after the font changes.
+  void layoutFollowsTheFont() {
+    MenuFixture fixture;
+    ColumnMenu& menu = fixture.Menu();
+    const QRect small = menu.ItemRect(fixture.Action(10));
+    QCOMPARE(menu.size(), menu.sizeHint());
+    QFont large = menu.font();
+    large.setPixelSize(3 * QFontInfo(large).pixelSize());
+    menu.setFont(large);
+    const QRect grown = menu.ItemRect(fixture.Action(10));
+    QVERIFY(grown.width() > small.width());
+    QVERIFY(grown.height() > small.height());
+    QCOMPARE(menu.size(), menu.sizeHint());
+    QVERIFY(menu.rect().contains(grown));
   }
 
   void staysOnTheScreen() {
