@@ -111,24 +111,39 @@ fi
 
 # Release builds carry Debian's hardening (cmake/Hardening.cmake); the
 # sanitizer build goes without it.
-hardening() {
-  local program=$1 file=$root/usr/bin/$1 dynamic symbols fortified
-  readelf -hW "$file" | grep -Eq 'Type:[[:space:]]+DYN' || fail "$program is not position-independent (ELF type not DYN)"
-  dynamic=$(readelf -dW "$file")
-  grep -Eq '\(FLAGS_1\).*\bPIE\b' <<<"$dynamic" || fail "$program has no PIE in FLAGS_1"
+# linked_hard WHAT FILE: FILE is linked with -z now and -z relro and uses the stack protector.
+linked_hard() {
+  local dynamic
+  dynamic=$(readelf -dW "$2")
   grep -Eq '\(BIND_NOW\)|\(FLAGS\).*\bBIND_NOW\b|\(FLAGS_1\).*\bNOW\b' <<<"$dynamic" \
-    || fail "$program is not linked with -z now (no BIND_NOW)"
-  readelf -lW "$file" | grep -q 'GNU_RELRO' || fail "$program is not linked with -z relro (no GNU_RELRO segment)"
-  symbols=$(readelf --dyn-syms -W "$file")
-  grep -q '__stack_chk_fail' <<<"$symbols" || fail "$program has no stack protector (__stack_chk_fail not used)"
-  fortified=$(grep -Eo '__[a-z0-9_]+_chk\b' <<<"$symbols" | grep -v '^__stack_chk' | sort -u | tr '\n' ' ') || true
+    || fail "$1 is not linked with -z now (no BIND_NOW)"
+  # (Whole outputs are tested: under pipefail a grep -q that stops early can fail the pipeline.)
+  [[ "$(readelf -lW "$2")" == *GNU_RELRO* ]] || fail "$1 is not linked with -z relro (no GNU_RELRO segment)"
+  [[ "$(readelf --dyn-syms -W "$2")" == *__stack_chk_fail* ]] \
+    || fail "$1 has no stack protector (__stack_chk_fail not used)"
+}
+# hardening PROGRAM [MODULE...]: the program is position-independent and linked hard, and so
+# are the modules it loads; together they use fortified libc functions. (The renderer's
+# program is small and calls no libc function that fortification can check; its drawing
+# part does.)
+hardening() {
+  local program=$1 file=$root/usr/bin/$1 module fortified
+  shift
+  grep -Eq 'Type:[[:space:]]+DYN' <<<"$(readelf -hW "$file")" \
+    || fail "$program is not position-independent (ELF type not DYN)"
+  grep -Eq '\(FLAGS_1\).*\bPIE\b' <<<"$(readelf -dW "$file")" || fail "$program has no PIE in FLAGS_1"
+  linked_hard "$program" "$file"
+  for module in "$@"; do
+    linked_hard "$module" "$root/$module"
+  done
+  fortified=$(for f in "$file" "${@/#/$root/}"; do readelf --dyn-syms -W "$f"; done \
+    | grep -Eo '__[a-z0-9_]+_chk\b' | grep -v '^__stack_chk' | sort -u | tr '\n' ' ') || true
   [ -n "$fortified" ] || fail "$program uses no fortified libc function (no __*_chk symbol)"
-  echo "hardening of $program: PIE, BIND_NOW, GNU_RELRO, stack protector; fortified: $fortified"
+  echo "hardening of $program${1:+ and its drawing part}: PIE, BIND_NOW, GNU_RELRO, stack protector; fortified: $fortified"
 }
 if [ "$build_type" = Release ]; then
-  for program in "${programs[@]}"; do
-    hardening "$program"
-  done
+  hardening qktplot
+  [ "$has_render" = 0 ] || hardening qktplot-render "${modules[@]}"
 else
   echo "hardening not checked: a ${build_type:-plain} build, which goes without it"
 fi
