@@ -57,6 +57,8 @@ GROUPS = ["big", "all", "few", "start", "each"]
 OURS = "qktplot-render"
 FLOOR = {"big": "wc -l", "all": "wc -l", "few": "wc -l", "each": "wc -l", "start": "bare Qt GUI application"}
 OURS_IN = {"big": OURS, "all": OURS, "few": OURS, "start": OURS, "each": OURS + " --each"}
+# The least a Qt program spends on a picture: start, one text drawn, a PNG written.
+FLOOR_PICTURE = "Qt picture of one text, PNG"
 # Qt programs without a display.
 OFFSCREEN = {"QT_QPA_PLATFORM": "offscreen"}
 
@@ -378,7 +380,9 @@ def main():
         cases += [wc("few", few), ours("few", [], few, "few.png")]
         cases += [peer_case("few", p, out, "few", bare_few) for p in peers]
     if "start" in groups:
+        floor_picture = os.path.join(out, "floor.png")
         cases += [Case("start", "bare Qt GUI application", [os.path.abspath(args.bare)]),
+                  Case("start", FLOOR_PICTURE, [os.path.abspath(args.bare), floor_picture], out=floor_picture),
                   ours("start", [], [], "frame.jpg")]
     if "each" in groups:
         cases += [wc("each", small),
@@ -508,6 +512,15 @@ def report(results, chart):
         all_ours = median[("all", OURS)]
         check("84 MB file, every count in view, within 3 × wc -l (%.1f ×)" % (all_ours / median[("all", "wc -l")]),
               all_ours <= 3 * median[("all", "wc -l")])
+    if "start" in groups:
+        floor = median[("start", FLOOR_PICTURE)]
+        for group in ("big", "all"):
+            if group in groups:
+                print("- for scale: a Qt program that only starts, draws one text and writes a PNG takes %.1f × "
+                      "wc -l of the 84 MB file" % (floor / median[(group, "wc -l")]))
+                break
+        print("- for scale: the same Qt program takes %.2f × a bare Qt GUI application's start"
+              % (floor / median[("start", "bare Qt GUI application")]))
     if "few" in groups:
         big_peaks = [peak[(g, OURS)] for g in ("big", "all") if g in groups]
         if big_peaks:
