@@ -28,8 +28,8 @@
 #include "platform/widgets/bit_button.h"
 #include "platform/widgets/caption_collation.h"
 #include "platform/widgets/file_dialogs.h"
-#include "windows/filelist/unit1.h"
-#include "windows/plot/unit2.h"
+#include "windows/file_list/file_list_window.h"
+#include "windows/plot/plot_window.h"
 
 namespace {
 
@@ -82,13 +82,13 @@ struct Files {
 Files* files = nullptr;
 ScriptedDialogs* dialogs = nullptr;
 
-QTreeWidget* List() { return qkt::Form1->ListView1; }
+QTreeWidget* List() { return qkt::WindowSet::Current()->FileList().fileList; }
 
-void ClearList() { qkt::Form1->bbnClr->click(); }
+void ClearList() { qkt::WindowSet::Current()->FileList().clearListButton->click(); }
 
 void AddThroughDialog(const QStringList& paths) {
   dialogs->answers.push_back(paths);
-  qkt::Form1->bbnAdd->click();
+  qkt::WindowSet::Current()->FileList().addFilesButton->click();
 }
 
 void Drop(const QStringList& paths) {
@@ -98,9 +98,9 @@ void Drop(const QStringList& paths) {
   QMimeData data;
   data.setUrls(urls);
   QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(qkt::Form1, &enter);
+  QCoreApplication::sendEvent(&qkt::WindowSet::Current()->FileList(), &enter);
   QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(qkt::Form1, &drop);
+  QCoreApplication::sendEvent(&qkt::WindowSet::Current()->FileList(), &drop);
 }
 
 // The first `count` small files; with `missing_every` > 0, each such one is a missing path instead.
@@ -167,7 +167,7 @@ void BM_DeleteHalf(benchmark::State& state) {
     AddThroughDialog(paths);
     for (int row = 0; row < List()->topLevelItemCount(); row += 2) List()->topLevelItem(row)->setSelected(true);
     state.ResumeTiming();
-    qkt::Form1->bbnDel->click();
+    qkt::WindowSet::Current()->FileList().deleteFilesButton->click();
   }
   Expect(List()->topLevelItemCount() == paths.size() / 2, state, "not half deleted");
 }
@@ -190,8 +190,8 @@ void BM_PlotAll(benchmark::State& state) {
   const QStringList paths = kind == 0 ? Paths(count, 0) : kind == 1 ? Paths(count, 1) : Paths(count, 2);
   ClearList();
   AddThroughDialog(paths);
-  for (auto _ : state) qkt::Form1->bbnAll->click();
-  Expect(qkt::Form1->PlotCount == count, state, "not all visited");
+  for (auto _ : state) qkt::WindowSet::Current()->FileList().plotAllButton->click();
+  Expect(qkt::WindowSet::Current()->FileList().PlotCount == count, state, "not all visited");
   ClearList();
 }
 
@@ -227,19 +227,19 @@ void Soak() {
   for (int command = 1; command <= 1000; ++command) {
     switch (command % 4) {
       case 0:
-        qkt::Form1->bbnAll->click();
+        qkt::WindowSet::Current()->FileList().plotAllButton->click();
         break;
       case 1:
-        qkt::Form1->bbnClp->click();
+        qkt::WindowSet::Current()->FileList().clearPlotButton->click();
         break;
       case 2:
         List()->clearSelection();
         List()->topLevelItem(command % static_cast<int>(files->samples.size()))->setSelected(true);
-        qkt::Form1->bbnadr->click();
+        qkt::WindowSet::Current()->FileList().addToPlotButton->click();
         break;
       default:
         List()->topLevelItem(0)->setSelected(true);
-        qkt::Form1->bbnPar->click();
+        qkt::WindowSet::Current()->FileList().plotSelectedButton->click();
         break;
     }
     if (command % 100 == 0) rss[command] = ResidentKiB();

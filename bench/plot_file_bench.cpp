@@ -1,6 +1,10 @@
 // PlotFile on a long spectrum against the plainest pass over the same file:
 // counting its line feeds with read() in large blocks. Both read the file from
 // the page cache; the ratio of their times is what this benchmark reports.
+// A second spectrum of high amplitude (counts of tens of thousands, where a
+// column of the whole-spectrum view holds thousands of segments over hundreds
+// of rows) is plotted in the default view and with the whole spectrum in view:
+// the ratio of those two is the cost of the view.
 // Afterwards two child runs plot a 14-million-count and a 1.4-million-count
 // file once each and report their peak resident memory, which must not grow
 // with the file.
@@ -37,12 +41,16 @@ namespace {
 
 constexpr std::int64_t kLongSpectrum = 14'000'000;
 constexpr std::int64_t kShortSpectrum = 1'400'000;
+constexpr std::int64_t kHighSpectrum = 14'000'000;
 constexpr QSize kPicture(913, 645);
+// The X zoom that brings all 14 million channels into the 913-pixel picture.
+constexpr float kWholeSpectrumZoom = 0.0007F;
 
-// Writes a spectrum of `counts` channels: a header line, then one count per
-// line with CR LF, shaped like a measured spectrum (a decaying background,
-// repeated peaks, noise), between 0 and about 5000.
-void WriteSpectrum(const std::string& path, std::int64_t counts) {
+// Writes a spectrum file: the header line, then `counts` counts, one a line,
+// each followed by `line_end`; `count_of(k, random)` gives the count of channel
+// k from a fresh 64-bit random number.
+template <typename CountOf>
+void WriteSpectrumFile(const std::string& path, std::int64_t counts, const char* line_end, CountOf count_of) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) throw std::runtime_error("cannot create " + path);
   std::vector<char> block(std::size_t{1} << 20);
@@ -55,27 +63,57 @@ void WriteSpectrum(const std::string& path, std::int64_t counts) {
     }
     used = 0;
   };
-  const char header[] = "100 10 -5 4\r\n";
-  std::memcpy(block.data(), header, sizeof header - 1);
-  used = sizeof header - 1;
+  const std::string header = std::string("100 10 -5 4") + line_end;
+  std::memcpy(block.data(), header.data(), header.size());
+  used = header.size();
+  const std::size_t end_length = std::strlen(line_end);
   std::uint64_t random = 0x9E3779B97F4A7C15u;
   for (std::int64_t k = 0; k < counts; ++k) {
     random ^= random << 13;
     random ^= random >> 7;
     random ^= random << 17;
+    const int value = count_of(k, random);
+    if (block.size() - used < 16) flush();
+    used = static_cast<std::size_t>(std::to_chars(block.data() + used, block.data() + block.size(), value).ptr -
+                                    block.data());
+    std::memcpy(block.data() + used, line_end, end_length);
+    used += end_length;
+  }
+  flush();
+  ::close(fd);
+}
+
+// A spectrum of `counts` channels with CR LF line ends, shaped like a measured
+// spectrum (a decaying background, repeated peaks, noise), between 0 and about 5000.
+void WriteSpectrum(const std::string& path, std::int64_t counts) {
+  WriteSpectrumFile(path, counts, "\r\n", [](std::int64_t k, std::uint64_t random) {
     const double offset = static_cast<double>(k % 250000 - 125000) / 4000.0;
     const double shape = 1000.0 + 600.0 * std::exp(static_cast<double>(k) / -3e6) +
                          3400.0 * std::exp(-0.5 * offset * offset);
     const double noise = static_cast<double>(random % 121) - 60.0;
-    const int value = std::clamp(static_cast<int>(shape + noise), 0, 5200);
-    if (block.size() - used < 16) flush();
-    used = static_cast<std::size_t>(std::to_chars(block.data() + used, block.data() + block.size(), value).ptr -
-                                    block.data());
-    block[used++] = '\r';
-    block[used++] = '\n';
-  }
-  flush();
-  ::close(fd);
+    return std::clamp(static_cast<int>(shape + noise), 0, 5200);
+  });
+}
+
+// A spectrum of high amplitude, 84 MB for 14 million channels: five digits a
+// count and LF line ends, as bench/compare writes it. A background falling
+// from 60 000 to 20 000 counts, broad lines of 30 000 every 700 000 channels
+// and narrow ones of 25 000 every 8192, with counting noise of about the
+// square root of the count (an approximate Gaussian from four uniform parts of
+// the random number), limited to 10 000 .. 99 999.
+void WriteHighSpectrum(const std::string& path, std::int64_t counts) {
+  WriteSpectrumFile(path, counts, "\n", [](std::int64_t k, std::uint64_t random) {
+    const auto channel = static_cast<double>(k);
+    const double broad = static_cast<double>(k % 700000) - 350000.0;
+    const double narrow = static_cast<double>(k % 8192) - 3000.0;
+    const double shape = 20000.0 + 40000.0 * std::exp(-channel / 6e6) +
+                         30000.0 * std::exp(-broad * broad / (2 * 20000.0 * 20000.0)) +
+                         25000.0 * std::exp(-narrow * narrow / (2 * 150.0 * 150.0));
+    double gaussian = -2.0;  // the sum of four uniforms on [0, 1), centred: variance 1/3
+    for (int part = 0; part < 4; ++part) gaussian += static_cast<double>((random >> (16 * part)) & 0xFFFF) / 65536.0;
+    const double noise = gaussian * std::sqrt(3.0 * shape);
+    return std::clamp(static_cast<int>(shape + noise), 10000, 99999);
+  });
 }
 
 // The spectra, written once for the whole run into a folder removed at its end.
@@ -84,12 +122,15 @@ struct Spectra {
     if (!folder.isValid()) throw std::runtime_error("cannot create a temporary folder");
     long_path = QDir(folder.path()).filePath("long.dat").toStdString();
     short_path = QDir(folder.path()).filePath("short.dat").toStdString();
+    high_path = QDir(folder.path()).filePath("high.dat").toStdString();
     WriteSpectrum(long_path, kLongSpectrum);
     WriteSpectrum(short_path, kShortSpectrum);
+    WriteHighSpectrum(high_path, kHighSpectrum);
   }
   QTemporaryDir folder;
   std::string long_path;
   std::string short_path;
+  std::string high_path;
 };
 
 Spectra& TheSpectra() {
@@ -124,22 +165,30 @@ void BM_CountLineFeeds(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kLongSpectrum);
 }
 
-void PlotWithZoom(benchmark::State& state, float x_zoom) {
-  const QString path = QString::fromStdString(TheSpectra().long_path);
+void PlotWithZoom(benchmark::State& state, const std::string& file, std::int64_t counts, float x_zoom) {
+  const QString path = QString::fromStdString(file);
   qkt::PlotSurface surface([] { return kPicture; });
   qkt::ClearSurface(surface);
   const qkt::TViewParameters parameters{0, x_zoom, 0, 1.0F};
   for (auto _ : state) qkt::PlotFile(surface, parameters, path, 0);
-  state.SetBytesProcessed(state.iterations() * FileSize(TheSpectra().long_path));
-  state.SetItemsProcessed(state.iterations() * kLongSpectrum);
+  state.SetBytesProcessed(state.iterations() * FileSize(file));
+  state.SetItemsProcessed(state.iterations() * counts);
 }
 
 // The default view: the first 10 000 channels or so fill the picture.
-void BM_PlotFile(benchmark::State& state) { PlotWithZoom(state, 1.0F); }
+void BM_PlotFile(benchmark::State& state) { PlotWithZoom(state, TheSpectra().long_path, kLongSpectrum, 1.0F); }
 
 // Zoomed out until the whole spectrum fits the picture: every segment is drawn.
 void BM_PlotFileWholeSpectrumInView(benchmark::State& state) {
-  PlotWithZoom(state, static_cast<float>(900 * 11.5 / kLongSpectrum));
+  PlotWithZoom(state, TheSpectra().long_path, kLongSpectrum, static_cast<float>(900 * 11.5 / kLongSpectrum));
+}
+
+// The spectrum of high amplitude in the default view, and whole.
+void BM_PlotHighAmplitude(benchmark::State& state) {
+  PlotWithZoom(state, TheSpectra().high_path, kHighSpectrum, 1.0F);
+}
+void BM_PlotHighAmplitudeWholeSpectrumInView(benchmark::State& state) {
+  PlotWithZoom(state, TheSpectra().high_path, kHighSpectrum, kWholeSpectrumZoom);
 }
 
 double Minimum(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
@@ -154,6 +203,8 @@ void Configure(benchmark::internal::Benchmark* benchmark) {
 BENCHMARK(BM_CountLineFeeds)->Apply(Configure);
 BENCHMARK(BM_PlotFile)->Apply(Configure);
 BENCHMARK(BM_PlotFileWholeSpectrumInView)->Apply(Configure);
+BENCHMARK(BM_PlotHighAmplitude)->Apply(Configure);
+BENCHMARK(BM_PlotHighAmplitudeWholeSpectrumInView)->Apply(Configure);
 
 // The console report, keeping each benchmark's median and minimum time for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -218,9 +269,12 @@ int main(int argc, char** argv) {
   argv = arguments.data();
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   const Spectra& spectra = TheSpectra();
-  std::printf("Spectrum: %lld counts, %lld bytes; picture %d x %d\n", static_cast<long long>(kLongSpectrum),
-              static_cast<long long>(FileSize(spectra.long_path)), kPicture.width(), kPicture.height());
+  std::printf("Spectrum: %lld counts, %lld bytes; high amplitude: %lld counts, %lld bytes; picture %d x %d\n",
+              static_cast<long long>(kLongSpectrum), static_cast<long long>(FileSize(spectra.long_path)),
+              static_cast<long long>(kHighSpectrum), static_cast<long long>(FileSize(spectra.high_path)),
+              kPicture.width(), kPicture.height());
   CountLineFeeds(spectra.long_path);  // into the page cache
+  CountLineFeeds(spectra.high_path);
 
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -234,6 +288,13 @@ int main(int argc, char** argv) {
       std::printf("%s / line-feed count (%s): %.2f ms / %.2f ms = %.2f%s\n", name + 3, statistic, plot->second,
                   baseline->second, plot->second / baseline->second,
                   std::strcmp(name, "BM_PlotFile") == 0 ? " (target: at most 3)" : "");
+    }
+    const auto high = times.find("BM_PlotHighAmplitude");
+    const auto high_whole = times.find("BM_PlotHighAmplitudeWholeSpectrumInView");
+    if (high != times.end() && high_whole != times.end()) {
+      std::printf("High amplitude, whole spectrum in view / default view (%s): %.2f ms / %.2f ms = %.2f "
+                  "(target: at most 1.5)\n",
+                  statistic, high_whole->second, high->second, high_whole->second / high->second);
     }
   }
   const long rss_long = PeakRssOfOnePlot(spectra.long_path);

@@ -1,8 +1,9 @@
 # What `cmake --install` puts where, and the Debian package that CPack makes of it.
 
-install(TARGETS qktplot RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# The command-line renderer lives in tools/; install it whenever the tree has it.
-if(TARGET qktplot-render)
+if(QKT_BUILD_APP)
+  install(TARGETS qktplot RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+if(QKT_BUILD_RENDER)
   install(TARGETS qktplot-render RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 

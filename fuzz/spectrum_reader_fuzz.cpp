@@ -2,8 +2,9 @@
 // against a plain reading of the same bytes held in memory.
 //
 // Input: one byte that picks the reader's buffer size (small ones make every
-// position a refill boundary) and how the counts are read (one by one, or with
-// SkipSamples after a few), then the file's bytes.
+// position a refill boundary) and how the counts are read (one by one and in
+// bulk by turns, or one by one with SkipSamples after a few), then the file's
+// bytes.
 //
 // The costly parts are drawn from a hash of the input, so that a run stays
 // cheap: the file is a real one (a memfd, served by the system) on one input
@@ -32,6 +33,7 @@
 #include <string_view>
 
 #include "fuzz/input_draws.h"
+#include "plot/plot_state.h"
 #include "plot/spectrum_reader.h"
 
 // The reference's own branches and comparisons tell the fuzzer nothing the
@@ -256,7 +258,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t refills = draws.OneIn(32) ? 64 : 4;
   if (length > 64) buffer_size = std::max(buffer_size, (length + refills - 1) / refills);
   const bool real_file = draws.OneIn(16);
-  constexpr std::int64_t kOneByOne[] = {-1, 0, 1, 5};  // -1: never skip
+  constexpr std::int64_t kOneByOne[] = {-1, 0, 1, 5};  // -1: never skip, and read in bulk by turns
   const std::int64_t one_by_one = kOneByOne[data[0] >> 6];
   const QString& path = File().Hold(data + 1, length, real_file);
   const char* const bytes = reinterpret_cast<const char*>(data + 1);
@@ -288,7 +290,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string_view header = text.bytes.substr(0, header_length);
   header = header.substr(0, header.find('\0'));
 
-  qkt::HeaderLine = "unchanged";
+  qkt::SharedState().HeaderLine = "unchanged";
   // One reader per buffer size, reopened for each input: the full-size
   // buffer is a large allocation, costly to make and to free every time.
   static std::map<std::size_t, std::unique_ptr<qkt::SpectrumReader>> readers;
@@ -299,8 +301,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(!reader.Failed(), "open");
   Check(File().OpenedAsHeld(), "the reader opened its file without open(): the wrappers miss it");
   reader.ReadHeaderLine();
-  Check(std::string_view(qkt::HeaderLine.constData(), static_cast<std::size_t>(qkt::HeaderLine.size())) == header,
-        "header line");
+  const QByteArray& read = qkt::SharedState().HeaderLine;
+  Check(std::string_view(read.constData(), static_cast<std::size_t>(read.size())) == header, "header line");
 
   // The counts, up to the first End or FormatError and one call beyond.
   for (std::int64_t ordinal = 1;; ++ordinal) {
@@ -322,6 +324,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       Check(last == expected_last, "the last count skipped");
       Check(reader.NextSample(ordinal + skipped + 1).kind == got.kind, "a finished reader changed its answer");
       break;
+    }
+    if (one_by_one < 0 && ordinal % 2 == 0) {
+      // A batch of up to a few dozen counts in bulk, where the reader can.
+      qkt::CountKey keys[40];
+      qkt::CountKey smallest = 0;
+      qkt::CountKey largest = 0;
+      const std::size_t capacity = 1 + static_cast<std::size_t>(ordinal % 40);
+      const std::size_t taken = reader.TakeCountKeys(keys, capacity, smallest, largest);
+      Check(taken <= capacity, "more counts in bulk than room for them");
+      qkt::CountKey low = 0;
+      qkt::CountKey high = 0;
+      for (std::size_t i = 0; i < taken; ++i) {
+        const qkt::SampleResult expected = ReferenceCount(text, failed, at_end, ordinal);
+        Check(expected.kind == qkt::SampleResult::Kind::Sample, "a count in bulk where there is none");
+        Check(qkt::CountOfKey(keys[i]) == expected.value, "a count in bulk");
+        Check(qkt::KeyOfCount(expected.value) == keys[i], "the key of a count in bulk");
+        low = std::min(low, keys[i]);
+        high = std::max(high, keys[i]);
+        ++ordinal;
+      }
+      Check(smallest == low && largest == high, "least or greatest key in bulk");
     }
     const qkt::SampleResult got = reader.NextSample(ordinal);
     const qkt::SampleResult expected = ReferenceCount(text, failed, at_end, ordinal);

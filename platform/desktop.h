@@ -33,4 +33,16 @@ Desktop& CurrentDesktop();
 // Installs `desktop` (not owned; nullptr restores the silent one) and returns the previous one.
 Desktop* InstallDesktop(Desktop* desktop);
 
+// Installs a desktop for its own lifetime and then puts back the one before it.
+class ScopedDesktop {
+ public:
+  explicit ScopedDesktop(Desktop* desktop) : previous_(InstallDesktop(desktop)) {}
+  ~ScopedDesktop() { InstallDesktop(previous_); }
+  ScopedDesktop(const ScopedDesktop&) = delete;
+  ScopedDesktop& operator=(const ScopedDesktop&) = delete;
+
+ private:
+  Desktop* previous_;
+};
+
 }  // namespace qkt

@@ -3,11 +3,29 @@
 
 #include <QString>
 #include <cstddef>
+#include <cstdint>
 
 namespace qkt {
 
 // True when `path` names an existing file that is not a folder.
 bool FileExists(const QString& path);
+
+// Which file a path names, and how long it is: enough to tell a file that
+// grew from one that was replaced. `exists` is false for a missing path.
+struct FileIdentity {
+  bool exists = false;
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::int64_t size = 0;
+  // The same file, whatever its size.
+  bool SameFile(const FileIdentity& other) const {
+    return exists == other.exists && device == other.device && inode == other.inode;
+  }
+};
+
+// The identity of the file at `path` (following links); not existing for a
+// folder or a missing path.
+FileIdentity IdentityOf(const QString& path);
 
 // A file opened for reading only, shared with other programs, closed on destruction.
 class InputFile {
@@ -25,6 +43,13 @@ class InputFile {
   std::size_t Read(char* buffer, std::size_t size);
   // Moves back to the first byte; false on an error.
   bool Rewind();
+  // Moves to byte `offset`; false on an error.
+  bool Seek(std::int64_t offset);
+  // Reads up to `size` bytes at `offset` without moving the read position;
+  // returns how many were read, 0 at the end or on an error.
+  std::size_t ReadAt(std::int64_t offset, char* buffer, std::size_t size) const;
+  // The open file's identity (not existing when closed).
+  FileIdentity Identity() const;
   void Close();
   bool IsOpen() const { return descriptor_ >= 0; }
 

@@ -42,15 +42,29 @@ int PixelSizeOfPoints(int points) {
   return std::max(1, static_cast<int>(std::lround(points * 96.0 / 72.0)));
 }
 
+QFont TextFont(int points) {
+  QFont font(QStringLiteral("Sans Serif"));
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(PixelSizeOfPoints(points));
+  return font;
+}
+
 }  // namespace
 
 PlotSurface::PlotSurface(SizeSource control_size) : control_size_(std::move(control_size)) {}
 
+QSize PlotSurface::BitmapSizeFor(QSize control) {
+  const int width = static_cast<int>(std::min<std::int64_t>(std::max(0, control.width()), kMaxBitmapPixels));
+  int height = std::max(0, control.height());
+  if (width > 0) height = static_cast<int>(std::min<std::int64_t>(height, kMaxBitmapPixels / width));
+  return {width, height};
+}
+
 void PlotSurface::CreateBitmap() {
-  const QSize size = control_size_();
-  width_ = static_cast<int>(std::min<std::int64_t>(std::max(0, size.width()), kMaxBitmapPixels));
-  height_ = std::max(0, size.height());
-  if (width_ > 0) height_ = static_cast<int>(std::min<std::int64_t>(height_, kMaxBitmapPixels / width_));
+  const QSize size = BitmapSizeFor(control_size_());
+  width_ = size.width();
+  height_ = size.height();
+  image_ = QImage();  // the earlier bitmap goes before the new one is allocated
   if (width_ > 0 && height_ > 0) {
     image_ = NewBitmapImage(width_, height_);
     if (image_.isNull()) {  // the allocation failed: behave as an empty bitmap
@@ -62,6 +76,30 @@ void PlotSurface::CreateBitmap() {
   created_ = true;
 }
 
+void PlotSurface::StartPicture() {
+  const QSize size = BitmapSizeFor(control_size_());
+  if (created_ && !image_.isNull() && image_.size() == size) {
+    image_.fill(colours::kWhite.Argb());
+  } else {
+    CreateBitmap();
+  }
+  NoteChange();
+}
+
+QPoint PlotSurface::PicturePointAt(QPoint at) const {
+  if (!created_) return at;
+  const QSize control = control_size_();
+  // In 64 bits, as the product of two 32-bit values; a pointer far beyond a
+  // control much smaller than the picture saturates at the 32-bit ends.
+  auto scale = [](int coordinate, int picture_side, int control_side) {
+    if (control_side <= 0) return coordinate;
+    const std::int64_t scaled = std::int64_t{coordinate} * picture_side / control_side;
+    return static_cast<int>(std::clamp<std::int64_t>(scaled, std::numeric_limits<int>::min(),
+                                                     std::numeric_limits<int>::max()));
+  };
+  return {scale(at.x(), width_, control.width()), scale(at.y(), height_, control.height())};
+}
+
 void PlotSurface::FillRect(int left, int top, int right, int bottom) {
   EnsureBitmap();
   const int x0 = std::max(left, 0);
@@ -71,6 +109,19 @@ void PlotSurface::FillRect(int left, int top, int right, int bottom) {
   if (x0 >= x1 || y0 >= y1) return;
   const std::uint32_t colour = brush_.Argb();
   for (int y = y0; y < y1; ++y) std::fill(Row(y) + x0, Row(y) + x1, colour);
+  NoteChange();
+}
+
+void PlotSurface::PaintColumn(int x, int top, int bottom) {
+  EnsureBitmap();
+  if (x < 0 || x >= width_) return;
+  const int first = std::max(top, 0);
+  const int last = std::min(bottom, height_ - 1);
+  if (first > last) return;
+  const std::uint32_t colour = pen_.Argb();
+  std::uint32_t* const pixels = Row(0) + x;
+  const std::int64_t stride = image_.bytesPerLine() / static_cast<qsizetype>(sizeof(std::uint32_t));
+  for (std::int64_t y = first; y <= last; ++y) pixels[y * stride] = colour;
   NoteChange();
 }
 
@@ -155,9 +206,7 @@ void PlotSurface::TextOut(int x, int y, const QString& text) {
   // Texts right of or below the bitmap are skipped before the font is built:
   // a very wide picture has a tick label for every 87 columns.
   if (image_.isNull() || text.isEmpty() || x >= width_ || y >= height_) return;
-  QFont font(QStringLiteral("Sans Serif"));
-  font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(PixelSizeOfPoints(font_points_));
+  const QFont font = TextFont(font_points_);
   const QFontMetrics metrics(font);
   const int width = metrics.horizontalAdvance(text);
   const int height = metrics.height();
@@ -170,6 +219,10 @@ void PlotSurface::TextOut(int x, int y, const QString& text) {
   painter.setPen(QColor(font_colour_.r, font_colour_.g, font_colour_.b));
   painter.drawText(x, y + metrics.ascent(), text);
   NoteChange();
+}
+
+int PlotSurface::TextWidth(const QString& text) const {
+  return QFontMetrics(TextFont(font_points_)).horizontalAdvance(text);
 }
 
 // Pixel centres (x + 0.5, y + 0.5) inside the ellipse inscribed in the box are

@@ -1,10 +1,13 @@
 #pragma once
-// The drawing surface of a picture control: a bitmap made at the first drawing
-// call with the control's size at that moment, and kept at that size, with a
-// pen, a brush and a font that persist between calls. Lines, rectangles and
-// ellipses are rasterised here so their pixel rules are exact; text goes
-// through Qt's painter onto the same bitmap. Everything outside the bitmap is
-// clipped.
+// The drawing surface of a picture control: a bitmap with a pen, a brush and
+// a font that persist between calls. Each new picture makes the bitmap afresh
+// at the control's size at that moment, so it is drawn 1:1; the first drawing
+// call makes it if no picture was started. Between new pictures the bitmap
+// keeps its size, is shown scaled to the control, and every drawing maps with
+// the bitmap's size, so what is added to a picture lines up with what is on
+// it. Lines, rectangles and ellipses are rasterised here so their pixel rules
+// are exact; text goes through Qt's painter onto the same bitmap. Everything
+// outside the bitmap is clipped.
 
 #include <QImage>
 #include <QPoint>
@@ -19,8 +22,7 @@ namespace qkt {
 
 // The most pixels a bitmap holds (256 MiB at 4 bytes a pixel). A control
 // larger than that gets a bitmap of its full width (at most this many columns)
-// and as many rows as fit: the picture is clipped at the bottom, exactly as
-// when a control grows after its first drawing.
+// and as many rows as fit, drawn at that size and shown stretched to the control.
 inline constexpr std::int64_t kMaxBitmapPixels = std::int64_t{1} << 26;
 
 class PlotSurface {
@@ -32,11 +34,30 @@ class PlotSurface {
   PlotSurface(const PlotSurface&) = delete;
   PlotSurface& operator=(const PlotSurface&) = delete;
 
-  // The picture control's current width W and height H, read afresh.
+  // The picture control's current width and height, read afresh.
   int ControlWidth() const { return control_size_().width(); }
   int ControlHeight() const { return control_size_().height(); }
 
-  // True once a drawing call has made the bitmap.
+  // Begins a new picture: the bitmap is made afresh, white, at the control's
+  // current size (or refilled white when it has that size already). Pen,
+  // brush, font and pen position carry on.
+  void StartPicture();
+
+  // The picture's width W and height H, which all drawing maps with: the
+  // bitmap's size once it is made; before that, the size that the first
+  // drawing call will make it (the control's, within the cap; a negative side
+  // counts as 0).
+  QSize PictureSize() const { return created_ ? QSize(width_, height_) : BitmapSizeFor(control_size_()); }
+  int PictureWidth() const { return PictureSize().width(); }
+  int PictureHeight() const { return PictureSize().height(); }
+
+  // The picture pixel shown under point `at` of the control: the bitmap is
+  // shown scaled to the control, so each coordinate is scaled by picture size
+  // over control size and truncated. Before the bitmap is made, or along a
+  // side where the control is empty, the point is taken as it is.
+  QPoint PicturePointAt(QPoint at) const;
+
+  // True once a drawing call or a new picture has made the bitmap.
   bool HasBitmap() const { return created_; }
   // The bitmap (format RGB32); a null image before the first drawing call.
   const QImage& Bitmap() const { return image_; }
@@ -73,6 +94,14 @@ class PlotSurface {
     if (x0 == x && y0 == y) return;  // no pixel: the end point is not painted
     DrawLine(x0, y0, x, y);
   }
+  // Paints rows top..bottom of column x in the pen colour, clipped to the
+  // bitmap: a run of a curve's pixels (see CurveRaster).
+  void PaintColumn(int x, int top, int bottom);
+  // The bitmap's size, making the bitmap if need be.
+  QSize BitmapSize() {
+    EnsureBitmap();
+    return {width_, height_};
+  }
   // Whether column x lies left of the bitmap, or right of it.
   bool LeftOfBitmap(int x) const { return x < 0; }
   bool RightOfBitmap(int x) {
@@ -87,6 +116,8 @@ class PlotSurface {
   // Writes `text` with its top-left corner at (x, y), in the font colour on
   // an opaque background of the brush colour.
   void TextOut(int x, int y, const QString& text);
+  // The width of the background box TextOut gives `text` in the current font.
+  int TextWidth(const QString& text) const;
   // The ellipse inscribed in the box (same convention as FillRect), outlined
   // with the pen and filled with the brush.
   void Ellipse(int left, int top, int right, int bottom);
@@ -100,6 +131,9 @@ class PlotSurface {
   void EnsureBitmap() {
     if (!created_) CreateBitmap();
   }
+  // The bitmap's size for a control of `control` size: negative sides count
+  // as 0, and the rows are cut to the cap.
+  static QSize BitmapSizeFor(QSize control);
   void CreateBitmap();
   void DrawLine(int x0, int y0, int x1, int y1);
   void NoteChange() {

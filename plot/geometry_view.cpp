@@ -37,8 +37,10 @@ HeaderNumbers ReadGeometry(const QString& path) {
 // no disc, the values that were read, and "?" for each one that was not, so
 // the user sees at once which numbers the header lacks.
 void DrawGeometry(PlotSurface& surface, const HeaderNumbers& numbers) {
-  const int width = surface.ControlWidth();
-  const int height = surface.ControlHeight();
+  // Each view is a new picture at the control's present size, drawn 1:1.
+  surface.StartPicture();
+  const int width = surface.PictureWidth();
+  const int height = surface.PictureHeight();
   const int half_width = width / 2;
   const int half_height = height / 2;
   const bool complete = numbers.numbers_read >= kAllNumbers;

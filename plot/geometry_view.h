@@ -17,7 +17,7 @@ inline constexpr int kGeometryScale = 5;
 // The header numbers of the file at `path` (none read when it cannot be opened).
 HeaderNumbers ReadGeometry(const QString& path);
 
-// Draws the picture within the control's current W x H: white background,
+// Draws a new picture at the control's current size W x H: white background,
 // cream lower half, the disc in blue outlined in the pen's current colour,
 // green axes, and "X: ", "Z: ", "R: " with the values in red. A value the
 // header did not hold is written "?" and then no disc is drawn.

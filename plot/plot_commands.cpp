@@ -8,11 +8,11 @@
 #include "platform/file_system.h"
 #include "platform/plot_surface.h"
 #include "plot_rendering.h"
+#include "plot_state.h"
+#include "spectrum_reader.h"
 #include "view_parameters.h"
 
 namespace qkt {
-
-bool AddToPlotPending = false;
 
 namespace {
 
@@ -24,12 +24,34 @@ void CountOne(std::int32_t& count) {
                                                              : count + 1;
 }
 
-// Converts the edits into ViewParameters, then copies them into the readout
-// scale; a conversion error leaves the scale as it was.
-void TakeEdits(PlotCommandHost& host) {
-  const std::array<QString, 4> texts = host.ViewParameterTexts();
-  TakeViewParameters(ViewParameters, texts[0], texts[1], texts[2], texts[3]);
-  host.SetReadoutScale(ReadoutScaleOf(ViewParameters));
+// A fresh picture at the control's size, and a fresh record.
+void StartPicture(PlotPictureSide& window, PlotSurface& picture) {
+  NewPicture(picture);
+  SharedState().Picture.Start();
+  window.PictureChanged();
+}
+
+// The frame, recorded first: a frame that fails (a zero zoom) fails again when redrawn.
+void DrawFrame(PlotSurface& picture) {
+  SharedState().Picture.Frame(SharedState().ViewParameters);
+  PlotFrame(picture, SharedState().ViewParameters);
+}
+
+// Takes the list entry at `path` as the n-th of the picture: records it and
+// draws its file if it exists, as PlotFile does. A format error is recorded
+// as reported before it is shown, so that a redraw run while the message
+// shows does not show it again.
+void TakeEntry(PlotPictureSide& window, PlotSurface& picture, const QString& path, std::int32_t n) {
+  SharedState().Picture.Add(path, n);
+  window.PictureChanged();
+  if (!FileExists(path)) return;
+  SpectrumReader reader;
+  reader.Open(path);
+  const CurveOutcome outcome = DrawCurve(picture, SharedState().ViewParameters, reader, n);
+  reader.Close();  // the file is not held open while the user reads the message
+  if (outcome.stop.kind != SampleResult::Kind::FormatError) return;
+  SharedState().Picture.reported.insert({path, outcome.stop.ordinal});
+  ReportFormatError(path, outcome.stop.ordinal);
 }
 
 // The first selected row after `row` (-1 for the first of all), or -1.
@@ -43,65 +65,75 @@ int NextSelectedRow(const QItemSelectionModel& selection, int row) {
   return next;
 }
 
-QPersistentModelIndex SelectedAfter(const PlotCommandHost& host, int row) {
-  const int next = NextSelectedRow(host.ListSelection(), row);
+QPersistentModelIndex SelectedAfter(const PlotListSide& list, int row) {
+  const int next = NextSelectedRow(list.ListSelection(), row);
   if (next < 0) return {};
-  return QPersistentModelIndex(host.ListModel().index(next, 0));
+  return QPersistentModelIndex(list.ListModel().index(next, 0));
 }
 
 }  // namespace
 
-void PlotAll(PlotCommandHost& host) {
-  host.PlotCounter() = 0;
-  TakeEdits(host);
-  if (host.ListModel().rowCount() == 0) {
-    host.RunAdd();
+void TakeEdits(PlotPictureSide& window) {
+  const std::array<QString, 4> texts = window.ViewParameterTexts();
+  TakeViewParameters(SharedState().ViewParameters, texts[0], texts[1], texts[2], texts[3]);
+  window.SetReadoutScale(ReadoutScaleOf(SharedState().ViewParameters));
+}
+
+void PlotAll(PlotListSide& list, PlotPictureSide& window) {
+  list.PlotCounter() = 0;
+  TakeEdits(window);
+  if (list.ListModel().rowCount() == 0) {
+    list.RunAdd();
     return;
   }
-  host.ShowPlotWindow();
-  PlotSurface& picture = host.PlotPicture();
-  ClearSurface(picture);
-  PlotFrame(picture, ViewParameters);
-  for (int row = 0; row < host.ListModel().rowCount(); ++row) {
-    const QString path = PathAt(host.ListModel().index(row, 0));
-    if (FileExists(path)) PlotFile(picture, ViewParameters, path, host.PlotCounter());
-    CountOne(host.PlotCounter());
-    host.ProcessEvents();
+  window.ShowPlotWindow();
+  PlotSurface& picture = window.PlotPicture();
+  StartPicture(window, picture);
+  DrawFrame(picture);
+  for (int row = 0; row < list.ListModel().rowCount(); ++row) {
+    const QString path = PathAt(list.ListModel().index(row, 0));
+    TakeEntry(window, picture, path, list.PlotCounter());
+    CountOne(list.PlotCounter());
+    list.ProcessEvents();
   }
 }
 
-void PlotSelected(PlotCommandHost& host) {
-  if (host.ListModel().rowCount() == 0) host.RunAdd();
-  TakeEdits(host);
-  if (!host.ListSelection().hasSelection()) return;
-  host.ShowPlotWindow();
-  PlotSurface& picture = host.PlotPicture();
-  if (!AddToPlotPending) {
-    ClearSurface(picture);
-    host.PlotCounter() = 0;
+void PlotSelected(PlotListSide& list, PlotPictureSide& window) {
+  if (list.ListModel().rowCount() == 0) list.RunAdd();
+  TakeEdits(window);
+  if (!list.ListSelection().hasSelection()) return;
+  window.ShowPlotWindow();
+  PlotSurface& picture = window.PlotPicture();
+  // Adding to the plot keeps the picture at its size, so the new curves map
+  // like the ones on it; otherwise the picture starts afresh at the control's size.
+  if (!SharedState().AddToPlotPending) {
+    StartPicture(window, picture);
+    list.PlotCounter() = 0;
   }
-  AddToPlotPending = false;
-  PlotFrame(picture, ViewParameters);
-  QPersistentModelIndex item = SelectedAfter(host, -1);
+  SharedState().AddToPlotPending = false;
+  DrawFrame(picture);
+  QPersistentModelIndex item = SelectedAfter(list, -1);
   while (item.isValid()) {
     const QString path = PathAt(item);
-    if (FileExists(path)) PlotFile(picture, ViewParameters, path, host.PlotCounter());
+    TakeEntry(window, picture, path, list.PlotCounter());
     // A format message lets events run too: the item may be gone by now.
-    const QPersistentModelIndex next = item.isValid() ? SelectedAfter(host, item.row()) : QPersistentModelIndex();
-    CountOne(host.PlotCounter());
-    host.ProcessEvents();
+    const QPersistentModelIndex next = item.isValid() ? SelectedAfter(list, item.row()) : QPersistentModelIndex();
+    CountOne(list.PlotCounter());
+    list.ProcessEvents();
     item = next;
   }
 }
 
-void AddToPlot(PlotCommandHost& host) {
-  AddToPlotPending = true;
-  host.ClickPlotSelected();
+void AddToPlot(PlotListSide& list) {
+  SharedState().AddToPlotPending = true;
+  list.ClickPlotSelected();
 }
 
-void ClearPlot(PlotCommandHost& host) {
-  ClearSurface(host.PlotPicture());
-  host.PlotCounter() = 0;
+void ClearPlot(PlotListSide& list, PlotPictureSide& window) {
+  NewPicture(window.PlotPicture());
+  list.PlotCounter() = 0;
+  SharedState().Picture.Clear();
+  window.PictureChanged();
 }
 
 }  // namespace qkt

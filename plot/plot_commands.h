@@ -1,9 +1,10 @@
 #pragma once
 // The four commands that make and clear the picture: plot all listed files,
 // plot the selected files, add the selected files to the present picture, and
-// blank the picture. They run on a host, the file list window, which gives
-// them the list, its selection, the plot window's edits and picture, and a
-// way to let pending events run between files.
+// blank the picture. They run between two sides: the list side (the file list
+// window: the list, its selection, PlotCount, its open-file dialog and a way
+// to let pending events run between files) and the picture side (the plot
+// window: the four edits, the readout scale, showing the window, the picture).
 //
 // While a command lets events run, the list may change. Plot-all re-reads the
 // number of items on every pass. Plot-selected holds the item it visits and
@@ -23,44 +24,68 @@ namespace qkt {
 class PlotSurface;
 struct TReadoutScale;
 
-// Set by AddToPlot: the next plot-selected command that gets to its drawing
-// keeps the present picture and PlotCount. False at start.
-extern bool AddToPlotPending;
-
-class PlotCommandHost {
+// The file list window as the plot commands see it.
+class PlotListSide {
  public:
-  virtual ~PlotCommandHost() = default;
+  virtual ~PlotListSide() = default;
 
   // The file list, one row per item in list order, the path in column 0.
   virtual const QAbstractItemModel& ListModel() const = 0;
   // The list's selection (over ListModel()).
   virtual const QItemSelectionModel& ListSelection() const = 0;
-  // The texts of the plot window's four edits, LabeledEdit1 to LabeledEdit4.
-  virtual std::array<QString, 4> ViewParameterTexts() const = 0;
-  // Replaces the plot window's ReadoutScale.
-  virtual void SetReadoutScale(const TReadoutScale& scale) = 0;
   // The file list window's PlotCount.
   virtual std::int32_t& PlotCounter() = 0;
   // The file list window's Add command (its open-file dialog).
   virtual void RunAdd() = 0;
   // A click of the file list window's plot-selected button.
   virtual void ClickPlotSelected() = 0;
-  // Shows the plot window and brings it to the front.
-  virtual void ShowPlotWindow() = 0;
-  // The plot window's picture.
-  virtual PlotSurface& PlotPicture() = 0;
   // Lets the event loop run all pending events.
   virtual void ProcessEvents() = 0;
 };
 
+// The plot window as the plot commands see it.
+class PlotPictureSide {
+ public:
+  virtual ~PlotPictureSide() = default;
+
+  // The texts of the four edits: X shift, X zoom, Y shift, Y zoom.
+  virtual std::array<QString, 4> ViewParameterTexts() const = 0;
+  // Replaces the window's ReadoutScale.
+  virtual void SetReadoutScale(const TReadoutScale& scale) = 0;
+  // Shows the window and brings it to the front.
+  virtual void ShowPlotWindow() = 0;
+  // The picture.
+  virtual PlotSurface& PlotPicture() = 0;
+  // The record of what the picture holds (SharedState().Picture) changed: a
+  // picture was started, cleared or given a file. For live view.
+  virtual void PictureChanged() {}
+};
+
+// Both sides in one object: a headless host such as the renderer's.
+class PlotCommandHost : public PlotListSide, public PlotPictureSide {};
+
+// A fresh picture (plot-all, plot-selected without AddToPlotPending, clear)
+// is made at the picture control's current size (NewPicture); adding to the
+// plot draws on the picture as it is, at the size it was made.
+
 // Draws every listed file on a fresh picture; with an empty list, runs Add instead.
-void PlotAll(PlotCommandHost& host);
+void PlotAll(PlotListSide& list, PlotPictureSide& picture);
 // Draws the selected files, on a fresh picture unless AddToPlotPending; with
 // an empty list, runs Add first.
-void PlotSelected(PlotCommandHost& host);
+void PlotSelected(PlotListSide& list, PlotPictureSide& picture);
 // Sets AddToPlotPending and clicks the plot-selected button.
-void AddToPlot(PlotCommandHost& host);
-// Blanks the picture and resets PlotCount.
-void ClearPlot(PlotCommandHost& host);
+void AddToPlot(PlotListSide& list);
+// Blanks the picture (a fresh one, at the control's current size) and resets PlotCount.
+void ClearPlot(PlotListSide& list, PlotPictureSide& picture);
+
+// Converts the four edits into the shared view parameters and copies them
+// into the readout scale, as every command that draws does first; throws the
+// conversion error.
+void TakeEdits(PlotPictureSide& picture);
+
+inline void PlotAll(PlotCommandHost& host) { PlotAll(host, host); }
+inline void PlotSelected(PlotCommandHost& host) { PlotSelected(host, host); }
+inline void AddToPlot(PlotCommandHost& host) { AddToPlot(static_cast<PlotListSide&>(host)); }
+inline void ClearPlot(PlotCommandHost& host) { ClearPlot(host, host); }
 
 }  // namespace qkt

@@ -2,80 +2,21 @@
 
 #include <array>
 
+#include "curve_trace.h"
+#include "platform/curve_raster.h"
 #include "platform/desktop.h"
 #include "platform/plot_surface.h"
 #include "platform/text_codec.h"
+#include "plot_state.h"
 #include "spectrum_reader.h"
 
 namespace qkt {
-
-Colour CurveColour = colours::kBlack;
 
 namespace {
 
 constexpr std::array<Colour, 7> kCurveColours = {colours::kGreen, colours::kOlive, colours::kPurple,
                                                  colours::kNavy,  colours::kRed,   colours::kBlue,
                                                  colours::kBlack};
-
-// Draws a curve point by point as LineTo would, with less work for the points
-// that lie beside the picture, which are most points of a long spectrum.
-class CurvePen {
- public:
-  // Continues from the surface's pen position.
-  CurvePen(PlotSurface& surface, const PlotMapping& mapping, float x_zoom)
-      : surface_(surface), mapping_(mapping), x_zoom_(x_zoom), x_(surface.PenPosition().x()) {}
-
-  // The segment to the point of `count` at `channel`. A segment whose ends lie
-  // both left or both right of the bitmap misses it whatever its rows, so a
-  // point's row is worked out only when a segment that can show needs it.
-  void LineTo(std::int64_t channel, std::int32_t count) {
-    const std::int32_t x = mapping_.MapX(channel);
-    if (surface_.MissesColumns(x_, x)) {
-      MoveBeside(x, count);
-    } else {
-      if (row_pending_) surface_.MoveTo(x_, mapping_.MapY(count_));
-      surface_.LineTo(x, mapping_.MapY(count));
-      row_pending_ = false;
-      x_ = x;
-    }
-    // The columns run one way with the channel (MapX is monotonic): a point
-    // beside the bitmap on the side they run toward has only such points after it.
-    departed_ = x_zoom_ > 0.0F   ? surface_.RightOfBitmap(x)
-                : x_zoom_ < 0.0F ? surface_.LeftOfBitmap(x)
-                                 : surface_.MissesColumns(x, x);
-  }
-  // True once no later segment can show.
-  bool Departed() const { return departed_; }
-  // The last of the points after departure: its column and row are worked out by Settle.
-  void SkipTo(std::int64_t channel, std::int32_t count) {
-    skipped_channel_ = channel;
-    count_ = count;
-    column_pending_ = true;
-  }
-  // Leaves the surface's pen at the last point, as LineTo would have.
-  void Settle() {
-    if (column_pending_) MoveBeside(mapping_.MapX(skipped_channel_), count_);
-    if (row_pending_) surface_.MoveTo(x_, mapping_.MapY(count_));
-    column_pending_ = row_pending_ = false;
-  }
-
- private:
-  void MoveBeside(std::int32_t x, std::int32_t count) {
-    x_ = x;
-    count_ = count;
-    row_pending_ = true;
-  }
-
-  PlotSurface& surface_;
-  const PlotMapping& mapping_;
-  float x_zoom_;
-  std::int32_t x_;                  // the last point's column
-  std::int32_t count_ = 0;          // the last point's count, while its row is pending
-  bool row_pending_ = false;
-  bool departed_ = false;
-  std::int64_t skipped_channel_ = 0;
-  bool column_pending_ = false;
-};
 
 }  // namespace
 
@@ -86,18 +27,32 @@ Colour CurveColourFor(std::int32_t n) {
 
 void ClearSurface(PlotSurface& surface) {
   surface.SetBrushColour(colours::kWhite);
-  surface.FillRect(0, 0, surface.ControlWidth(), surface.ControlHeight());
+  const QSize size = surface.PictureSize();
+  surface.FillRect(0, 0, size.width(), size.height());
+}
+
+void NewPicture(PlotSurface& surface) {
+  surface.StartPicture();
+  ClearSurface(surface);
 }
 
 void PlotFrame(PlotSurface& surface, const TViewParameters& parameters) {
-  const PlotMapping mapping(parameters, surface.ControlWidth(), surface.ControlHeight());
+  // The baseline, the tick labels and the curves all map with the picture's
+  // size, so on a kept picture the labels reach exactly as far as the curves.
+  const QSize size = surface.PictureSize();
+  const PlotMapping mapping(parameters, size.width(), size.height());
   surface.SetFontColour(colours::kBlack);
   surface.TextOut(200, 10, QString::fromLatin1(kColumnCaption));
   surface.SetPenColour(colours::kBlack);
   const QPoint origin(mapping.CurveStart().x(), mapping.MapY(0));
   surface.MoveTo(origin.x(), origin.y());
-  surface.LineTo(surface.ControlWidth(), origin.y());
-  for (const TickLabel& label : mapping.TickLabels()) {
+  surface.LineTo(size.width(), origin.y());
+  // The labels can show only in the bitmap's columns (a null bitmap has none).
+  const int columns = surface.Bitmap().width();
+  const TickLabelWidths widths =
+      columns > 0 ? MeasureTickLabelWidths([&surface](const QString& text) { return surface.TextWidth(text); })
+                  : TickLabelWidths{};
+  for (const TickLabel& label : mapping.TickLabels(widths, columns)) {
     surface.TextOut(label.position.x(), label.position.y(), label.text);
   }
 }
@@ -117,38 +72,53 @@ void ReportFormatError(const QString& path, std::int64_t ordinal) {
   if (CurrentDesktop().ShowMessage(request) == MessageAnswer::Ok) CurrentDesktop().OpenDocument(path);
 }
 
+namespace {
+
+// The curve's counts from the reader's next one on, traced from `from` (the
+// curve's start, or the last point of the counts drawn before), painted a
+// column's run at a time as they stream in: LineTo's pixels of the polyline
+// through every count. The pen ends at the last point, as LineTo leaves it.
+CurveOutcome TraceCounts(PlotSurface& surface, const PlotMapping& mapping, SpectrumReader& reader,
+                         const TraceStart& from) {
+  const QSize bitmap = surface.BitmapSize();
+  CurveRaster raster(bitmap.width(), bitmap.height(),
+                     [&surface](int x, int top, int bottom) { surface.PaintColumn(x, top, bottom); });
+  const CurveTrace curve = TraceCurve(reader, mapping, raster, from);
+  surface.MoveTo(curve.pen.x(), curve.pen.y());
+  return {curve.end, curve.channels};
+}
+
+}  // namespace
+
+CurveOutcome DrawCurve(PlotSurface& surface, const TViewParameters& parameters, SpectrumReader& reader,
+                       std::int32_t n) {
+  SharedState().CurveColour = CurveColourFor(n);
+  surface.SetPenColour(SharedState().CurveColour);
+  reader.ReadHeaderLine();
+  const QSize size = surface.PictureSize();
+  const PlotMapping mapping(parameters, size.width(), size.height());
+  surface.SetFontColour(SharedState().CurveColour);
+  const QPoint slot = mapping.LegendSlot(n);  // may throw; the reader closes itself
+  surface.TextOut(slot.x(), slot.y(), DecodeFileText(SharedState().HeaderLine));
+  return TraceCounts(surface, mapping, reader, {0, mapping.CurveStart()});
+}
+
+CurveOutcome ContinueCurve(PlotSurface& surface, const TViewParameters& parameters, SpectrumReader& reader,
+                           std::int32_t n, std::int64_t first_channel) {
+  SharedState().CurveColour = CurveColourFor(n);
+  surface.SetPenColour(SharedState().CurveColour);
+  surface.SetFontColour(SharedState().CurveColour);
+  const QSize size = surface.PictureSize();
+  const PlotMapping mapping(parameters, size.width(), size.height());
+  return TraceCounts(surface, mapping, reader, {first_channel, surface.PenPosition()});
+}
+
 void PlotFile(PlotSurface& surface, const TViewParameters& parameters, const QString& path, std::int32_t n) {
-  CurveColour = CurveColourFor(n);
-  surface.SetPenColour(CurveColour);
   SpectrumReader reader;
   reader.Open(path);
-  reader.ReadHeaderLine();
-  const PlotMapping mapping(parameters, surface.ControlWidth(), surface.ControlHeight());
-  surface.SetFontColour(CurveColour);
-  const QPoint slot = mapping.LegendSlot(n);  // may throw; the reader closes itself
-  surface.TextOut(slot.x(), slot.y(), DecodeFileText(HeaderLine));
-  const QPoint start = mapping.CurveStart();
-  surface.MoveTo(start.x(), start.y());
-
-  CurvePen pen(surface, mapping, parameters.XZoom);
-  std::int64_t k = 0;
-  SampleResult sample;
-  while ((sample = reader.NextSample(k + 1)).kind == SampleResult::Kind::Sample) {
-    pen.LineTo(k, sample.value);
-    ++k;
-    if (pen.Departed()) {
-      // No later segment can show: the counts are only read, for their errors
-      // and for the point where the pen stops.
-      std::int64_t skipped = 0;
-      std::int32_t last = 0;
-      sample = reader.SkipSamples(k + 1, skipped, last);
-      if (skipped > 0) pen.SkipTo(k + skipped - 1, last);
-      break;
-    }
-  }
-  pen.Settle();
+  const CurveOutcome outcome = DrawCurve(surface, parameters, reader, n);
   reader.Close();  // the file is not held open while the user reads the message
-  if (sample.kind == SampleResult::Kind::FormatError) ReportFormatError(path, sample.ordinal);
+  if (outcome.stop.kind == SampleResult::Kind::FormatError) ReportFormatError(path, outcome.stop.ordinal);
 }
 
 }  // namespace qkt

@@ -7,14 +7,18 @@
 #include <cstdint>
 
 #include "platform/colour.h"
+#include "spectrum_reader.h"
 #include "view_parameters.h"
 
 namespace qkt {
 
 class PlotSurface;
 
-// The colour of the curve being drawn; black at start.
-extern Colour CurveColour;
+// How the drawing of a curve ended.
+struct CurveOutcome {
+  SampleResult stop;        // End or FormatError
+  std::int64_t counts = 0;  // the curve's points so far: channels 0 to counts - 1
+};
 
 // The column caption drawn above the legend.
 inline constexpr char kColumnCaption[] = " F    X       Z       R";
@@ -22,8 +26,14 @@ inline constexpr char kColumnCaption[] = " F    X       Z       R";
 // The colour of the n-th curve of a picture: green, olive, purple, navy, red, blue, black, by n mod 7.
 Colour CurveColourFor(std::int32_t n);
 
-// Brush white, then fills (0, 0, W, H).
+// Brush white, then fills (0, 0, W, H). W and H here and below are the
+// picture's size (PlotSurface::PictureSize), not the control's.
 void ClearSurface(PlotSurface& surface);
+
+// Starts a fresh picture: a new bitmap at the picture control's current size,
+// so that it is drawn 1:1, then ClearSurface. Every command that begins a
+// picture rather than adding to the one shown starts with this.
+void NewPicture(PlotSurface& surface);
 
 // Draws the column caption, the baseline and the tick labels in black.
 void PlotFrame(PlotSurface& surface, const TViewParameters& parameters);
@@ -32,6 +42,18 @@ void PlotFrame(PlotSurface& surface, const TViewParameters& parameters);
 // data-format error to the user. Throws PlatformError for H = 100 (the legend
 // slot divides by zero).
 void PlotFile(PlotSurface& surface, const TViewParameters& parameters, const QString& path, std::int32_t n);
+
+// PlotFile's drawing without the opening and the report: the n-th curve read
+// through `reader`, which the caller has opened on the file; its legend entry
+// from the header line, then its counts.
+CurveOutcome DrawCurve(PlotSurface& surface, const TViewParameters& parameters, SpectrumReader& reader,
+                       std::int32_t n);
+
+// Continues the n-th curve from the surface's pen position, which must be its
+// last point, with the counts `reader` delivers, the first of them at channel
+// `first_channel`: the same pixels as if they had been drawn with the rest.
+CurveOutcome ContinueCurve(PlotSurface& surface, const TViewParameters& parameters, SpectrumReader& reader,
+                           std::int32_t n, std::int64_t first_channel);
 
 // The message shown for a data-format error at the `ordinal`-th count of `path`.
 QString FormatErrorMessage(const QString& path, std::int64_t ordinal);

@@ -1,18 +1,15 @@
+// Reading of spectrum data files: opening, refilling the buffer, the header
+// line and numbers, and the slow path of the counts.
 #include "spectrum_reader.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include <algorithm>
-#include <bit>
 #include <charconv>
 #include <cstring>
 #include <string>
 
-namespace qkt {
+#include "plot_state.h"
 
-QByteArray HeaderLine;
+namespace qkt {
 
 namespace {
 
@@ -77,70 +74,6 @@ class Significand {
   bool inexact_ = false;
 };
 
-// The classes of 16 bytes, one bit per byte, the first byte lowest.
-struct ByteClasses {
-  unsigned digits;
-  unsigned signs;
-  bool plain;  // every byte a digit, whitespace or a sign
-};
-
-#if defined(__SSE2__)
-ByteClasses Classify(const char* p) {
-  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  // x - low < n, unsigned, as a signed comparison of both sides moved down by 128.
-  const auto in_range = [&bytes](char low, char n) {
-    const __m128i moved = _mm_sub_epi8(bytes, _mm_set1_epi8(static_cast<char>(low + 128)));
-    return _mm_cmplt_epi8(moved, _mm_set1_epi8(static_cast<char>(n - 128)));
-  };
-  const __m128i digit = in_range('0', 10);
-  const __m128i space = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')), in_range('\t', 5));
-  const __m128i sign = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('+')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('-')));
-  const auto mask = [](__m128i m) { return static_cast<unsigned>(_mm_movemask_epi8(m)); };
-  return {mask(digit), mask(sign), mask(_mm_or_si128(_mm_or_si128(digit, space), sign)) == 0xFFFFu};
-}
-#endif
-
-// Counts the counts from `p`, a point between counts, 16 bytes at a time, as
-// far as the text is plainly valid: only digits, whitespace and signs, every
-// sign followed by a digit, and no run of more than 7 digits (so every count
-// is in range). There every run of digits is exactly one count, and no byte
-// needs to wait for the one before it. The last count found is left
-// uncounted: `resume` points at its beginning (its sign, if any), so that the
-// caller reads it, and its value, the ordinary way. Each block is followed by
-// 16 more valid bytes before `end`, which show where its digit runs end: a
-// run cut by `end` could go on in the file beyond it.
-std::int64_t CountPlainCounts(const char* p, const char* end, const char*& resume) {
-  resume = p;
-#if defined(__SSE2__)
-  const char* const start = p;
-  const char* last_count = nullptr;
-  std::int64_t counts = 0;
-  unsigned digit_before = 0;  // whether the byte before the block is a digit
-  for (ByteClasses block = Classify(p); end - p >= 32 && block.plain; p += 16) {
-    const ByteClasses next = Classify(p + 16);
-    const std::uint32_t digits = block.digits | (next.digits << 16);
-    if (((block.signs << 1) & ~digits) != 0) break;  // a sign without a digit after it
-    std::uint32_t run8 = digits;  // bit i: digits i to i + 7 are all digits
-    for (int shift = 1; shift < 8; ++shift) run8 &= digits >> shift;
-    if ((run8 & 0xFFFFu) != 0) break;  // a run of 8 digits begins here: left to the range check
-    const unsigned starts = block.digits & ~((block.digits << 1) | digit_before) & 0xFFFFu;
-    if (starts != 0) {
-      counts += std::popcount(starts);
-      last_count = p + (std::bit_width(starts) - 1);
-    }
-    digit_before = block.digits >> 15;
-    block = next;
-  }
-  if (counts == 0) return 0;
-  if (last_count > start && (last_count[-1] == '-' || last_count[-1] == '+')) --last_count;
-  resume = last_count;
-  return counts - 1;
-#else
-  static_cast<void>(end);
-  return 0;
-#endif
-}
-
 }  // namespace
 
 // The buffer holds the valid bytes, a NUL after them that stops every
@@ -155,9 +88,39 @@ SpectrumReader::SpectrumReader(std::size_t buffer_size)
 
 SpectrumReader::~SpectrumReader() = default;
 
-void SpectrumReader::Open(const QString& path) {
+namespace {
+
+// Just after the last line feed or Ctrl-Z of the file's present bytes, found
+// from its end backward: usually within the last block. 0 when it has none.
+std::int64_t CompleteTextEnd(const InputFile& file) {
+  constexpr std::size_t kBlock = 4096;
+  char block[kBlock];
+  std::int64_t end = file.Identity().size;
+  while (end > 0) {
+    const std::int64_t start = std::max<std::int64_t>(0, end - static_cast<std::int64_t>(kBlock));
+    const std::size_t want = static_cast<std::size_t>(end - start);
+    if (file.ReadAt(start, block, want) != want) return start;  // shrunk meanwhile: what was read holds
+    for (std::size_t i = want; i-- > 0;) {
+      if (block[i] == '\n' || block[i] == kEndOfText) return start + static_cast<std::int64_t>(i) + 1;
+    }
+    end = start;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void SpectrumReader::Open(const QString& path, TextExtent extent) {
   Close();
   failed_ = !file_.Open(path);
+  if (!failed_ && extent == TextExtent::CompleteLines) remaining_ = text_end_ = CompleteTextEnd(file_);
+}
+
+void SpectrumReader::OpenAt(const QString& path, std::int64_t offset, TextExtent extent) {
+  Open(path, extent);
+  if (failed_) return;
+  failed_ = !file_.Seek(offset);
+  if (text_end_ >= 0) remaining_ = std::max<std::int64_t>(0, text_end_ - offset);
 }
 
 void SpectrumReader::Close() {
@@ -167,6 +130,9 @@ void SpectrumReader::Close() {
   eof_ = false;
   failed_ = false;
   at_end_ = false;
+  remaining_ = kUnlimited;
+  text_end_ = -1;
+  met_end_of_text_ = false;
 }
 
 // Keeps the unread bytes, appends what the file gives and cuts the text at a
@@ -178,7 +144,10 @@ int SpectrumReader::Refill() {
     pos_ = 0;
   }
   if (!eof_ && len_ < capacity_) {
-    const std::size_t got = file_.Read(buffer_.get() + len_, capacity_ - len_);
+    const std::size_t room = static_cast<std::size_t>(
+        std::min<std::int64_t>(static_cast<std::int64_t>(capacity_ - len_), remaining_));
+    const std::size_t got = room == 0 ? 0 : file_.Read(buffer_.get() + len_, room);
+    remaining_ -= static_cast<std::int64_t>(got);
     if (got == 0) {
       eof_ = true;
     } else {
@@ -186,6 +155,7 @@ int SpectrumReader::Refill() {
       if (void* stop = std::memchr(fresh, kEndOfText, got)) {
         len_ += static_cast<std::size_t>(static_cast<char*>(stop) - fresh);
         eof_ = true;
+        met_end_of_text_ = true;
       } else {
         len_ += got;
       }
@@ -221,7 +191,7 @@ void SpectrumReader::ReadHeaderLine() {
   }
   // HeaderLine is a terminated text: a NUL in the line ends it.
   const qsizetype nul = line.indexOf('\0');
-  HeaderLine = nul < 0 ? line : line.first(nul);
+  SharedState().HeaderLine = nul < 0 ? line : line.first(nul);
   if (c == -1) {
     at_end_ = true;
     if (line.isEmpty()) failed_ = true;
@@ -235,7 +205,7 @@ void SpectrumReader::ReadHeaderLine() {
 void SpectrumReader::SkipWhitespace() {
   for (;;) {
     const char* p = buffer_.get() + pos_;
-    while (IsSpace(static_cast<unsigned char>(*p))) ++p;
+    while (count_scanning::IsSpace(static_cast<unsigned char>(*p))) ++p;
     pos_ = static_cast<std::size_t>(p - buffer_.get());
     if (pos_ < len_ || Refill() < 0) return;
   }
@@ -262,18 +232,18 @@ SampleResult SpectrumReader::SkipSamples(std::int64_t ordinal, std::int64_t& rea
     if (!failed_ && !at_end_) {
       const char* p = buffer_.get() + pos_;
       const char* const end = buffer_.get() + len_;
-      BufferedCount count{};
-      BufferedCount scanned{};
+      count_scanning::BufferedCount count{};
+      count_scanning::BufferedCount scanned{};
       bool any = false;
       for (;;) {
-        counts += CountPlainCounts(p, end, p);
-        if (!ScanBufferedCount(p, end, scanned)) break;
+        counts += count_scanning::CountPlainCounts(p, end, p);
+        if (!count_scanning::ScanBufferedCount(p, end, scanned)) break;
         count = scanned;
         any = true;
         p = count.digits + count.length;
         ++counts;
       }
-      if (any) value = ValueOf(count);
+      if (any) value = count_scanning::ValueOf(count);
       pos_ = static_cast<std::size_t>(p - buffer_.get());
     }
     const SampleResult result = NextSampleSlowly(ordinal + counts);
@@ -285,6 +255,30 @@ SampleResult SpectrumReader::SkipSamples(std::int64_t ordinal, std::int64_t& rea
     value = result.value;
     ++counts;
   }
+}
+
+CountKey KeyOfCount(std::int32_t count) {
+  std::uint64_t magnitude = count < 0 ? 0 - static_cast<std::uint64_t>(static_cast<std::int64_t>(count))
+                                      : static_cast<std::uint64_t>(count);
+  CountKey key = 0;
+  if (magnitude >= 10'000'000) {
+    key = kLargeCountKey + static_cast<CountKey>(magnitude);
+  } else {
+    for (int shift = 0; magnitude != 0; shift += 8, magnitude /= 10) {
+      key |= static_cast<CountKey>(magnitude % 10) << shift;
+    }
+  }
+  return count < 0 ? -key : key;
+}
+
+std::size_t SpectrumReader::TakeCountKeys(CountKey* keys, std::size_t capacity, CountKey& smallest,
+                                          CountKey& largest) {
+  if (failed_ || at_end_) return 0;
+  const char* resume = nullptr;
+  const std::size_t taken = count_scanning::TakePlainCountKeys(buffer_.get() + pos_, buffer_.get() + len_, keys,
+                                                               capacity, smallest, largest, resume);
+  if (taken > 0) pos_ = static_cast<std::size_t>(resume - buffer_.get());
+  return taken;
 }
 
 // An optional sign and decimal digits after whitespace. On failure the reader
@@ -394,6 +388,7 @@ HeaderNumbers SpectrumReader::ReadHeaderNumbers() {
   std::memset(buffer_.get(), 0, kPadding);
   eof_ = false;
   at_end_ = false;
+  remaining_ = text_end_ >= 0 ? text_end_ : kUnlimited;
   failed_ = !file_.Rewind();
   if (failed_) return numbers;
   if (!ReadInteger(numbers.f)) return numbers;

@@ -4,20 +4,15 @@
 // stays a character, Ctrl-Z ends the text). Counts are streamed through a
 // fixed buffer, so memory does not grow with the file.
 
-#include <QByteArray>
 #include <QString>
-#include <bit>
 #include <cstdint>
-#include <cstring>
+#include <limits>
 #include <memory>
 
+#include "count_scanning.h"
 #include "platform/file_system.h"
 
 namespace qkt {
-
-// The text of the last header line read: at most 99 bytes, ending before the
-// line's first NUL if it has one; empty at start.
-extern QByteArray HeaderLine;
 
 inline constexpr int kHeaderLineCapacity = 99;
 
@@ -31,6 +26,33 @@ struct SampleResult {
   std::int64_t ordinal = 0;   // with FormatError: the 1-based count asked for
 };
 
+// A count in the form that bulk reading gives without converting it: the
+// decimal digits of its magnitude as base-256 digits, the last one lowest,
+// negated for a negative count; magnitudes of 10 000 000 and more (which only
+// the one-by-one reading meets) lie above all of those, at kLargeCountKey plus
+// the magnitude. Keys compare as their counts do, so the smallest and largest
+// count of a stretch are found without converting each.
+using CountKey = std::int64_t;
+inline constexpr CountKey kLargeCountKey = CountKey{0x0A} << 56;
+
+// The key of a count.
+CountKey KeyOfCount(std::int32_t count);
+// The count of a key.
+inline std::int32_t CountOfKey(CountKey key) {
+  const std::uint64_t magnitude = key < 0 ? 0 - static_cast<std::uint64_t>(key) : static_cast<std::uint64_t>(key);
+  std::uint64_t value = 0;
+  if (magnitude >= static_cast<std::uint64_t>(kLargeCountKey)) {
+    value = magnitude - static_cast<std::uint64_t>(kLargeCountKey);
+  } else {
+    // Byte-swapped, the first digit comes lowest: the pairwise combination below.
+    std::uint64_t word = __builtin_bswap64(magnitude);
+    word = (word * 10 + (word >> 8)) & 0x00FF00FF00FF00FFu;
+    word = (word * 100 + (word >> 16)) & 0x0000FFFF0000FFFFu;
+    value = (word * 10000 + (word >> 32)) & 0xFFFFFFFFu;
+  }
+  return static_cast<std::int32_t>(key < 0 ? 0 - value : value);
+}
+
 // The four numbers of a header line. `numbers_read` tells how many were read
 // (in the order F, X, Z, R); those not read are 0.
 struct HeaderNumbers {
@@ -39,6 +61,16 @@ struct HeaderNumbers {
   float z = 0.0F;
   float r = 0.0F;
   int numbers_read = 0;
+};
+
+// How much of a file a reader takes as its text.
+enum class TextExtent {
+  // Every byte, up to a Ctrl-Z: the plot commands' reading.
+  Whole,
+  // Up to the file's last line feed (or a Ctrl-Z, which ends the text
+  // anyway): a last line without its line end is still being written, so it
+  // is not read yet. The reading of redraws and live view.
+  CompleteLines,
 };
 
 // One reading of one file. Open, then ReadHeaderLine and NextSample until it
@@ -54,8 +86,12 @@ class SpectrumReader {
   SpectrumReader& operator=(const SpectrumReader&) = delete;
 
   // Opens an existing file for reading; on failure the reader is in the failed state.
-  void Open(const QString& path);
-  // Reads the first line into HeaderLine: up to 99 characters, the line end
+  void Open(const QString& path, TextExtent extent = TextExtent::Whole);
+  // Opens the file for reading counts from byte `offset` on, where an earlier
+  // reading of its complete lines ended (just after a line end); the header
+  // is not read again.
+  void OpenAt(const QString& path, std::int64_t offset, TextExtent extent);
+  // Reads the first line into the shared HeaderLine: up to 99 characters, the line end
   // consumed; a longer line leaves its first 99 characters there and fails the reader.
   void ReadHeaderLine();
   // The next channel count; `ordinal` is the 1-based number of the count asked for.
@@ -69,64 +105,35 @@ class SpectrumReader {
   // only the last count: `read` tells how many counts came before that result
   // and `last` holds the last of them (unchanged if none).
   SampleResult SkipSamples(std::int64_t ordinal, std::int64_t& read, std::int32_t& last);
+  // Takes up to `capacity` counts in bulk, as keys, where the buffer holds
+  // them as plain text (digits, whitespace, a sign right before digits, at
+  // most 7 digits a count) with more text after them, and returns how many;
+  // widens [smallest, largest] to take in their keys. Answers 0 where the next
+  // count needs NextSample: near the buffer's end, at anything that is not
+  // plain, after the end or an error.
+  std::size_t TakeCountKeys(CountKey* keys, std::size_t capacity, CountKey& smallest, CountKey& largest);
   // Reads F, X, Z and R from the beginning of the file.
   HeaderNumbers ReadHeaderNumbers();
   void Close();
 
   bool Failed() const { return failed_; }
   bool AtEnd() const { return at_end_; }
+  // With TextExtent::CompleteLines, the byte offset where the text is cut
+  // (just after the last line end, 0 when the file has no line end); -1 otherwise.
+  std::int64_t TextEnd() const { return text_end_; }
+  // True once the reading met a Ctrl-Z: nothing written after it is ever read.
+  bool MetEndOfText() const { return met_end_of_text_; }
+  // The open file, for checks of its identity and bytes.
+  const InputFile& File() const { return file_; }
 
  private:
-  // A count found wholly inside the buffer: its digits (after the sign) and how many.
-  struct BufferedCount {
-    const char* digits;
-    int length;
-    bool negative;
-  };
-  // The count at `p` when it lies wholly before `end`: blanks, an optional
-  // sign, 1 to 7 digits (always within range) and a character that ends them.
-  // Anything else (the buffer's end, longer digit runs) is left to the slow path.
-  static bool ScanBufferedCount(const char* p, const char* end, BufferedCount& count) {
-    std::uint16_t pair = 0;
-    std::memcpy(&pair, p, sizeof pair);
-    if (pair == kCrLf) p += 2;  // the usual line end, taken in one step
-    while (IsSpace(static_cast<unsigned char>(*p))) ++p;  // the NUL after the valid bytes stops this
-    count.negative = *p == '-';
-    if (*p == '-' || *p == '+') ++p;
-    // Eight bytes at once (the buffer is padded): digits become 0..9, and the
-    // first byte that is not a digit marks the end of the run. A carry out of
-    // a non-digit byte only disturbs the bytes after it.
-    const std::uint64_t word = Load8(p) ^ 0x3030303030303030u;
-    const std::uint64_t not_digit = (word | (word + 0x0606060606060606u)) & 0xF0F0F0F0F0F0F0F0u;
-    count.digits = p;
-    count.length = std::countr_zero(not_digit) / 8;
-    return static_cast<unsigned>(count.length - 1) < 7u && p + count.length < end;
-  }
-  // The value of a scanned count: its digits moved to the high end of a word,
-  // behind leading zeros, then combined pairwise.
-  static std::int32_t ValueOf(const BufferedCount& count) {
-    std::uint64_t word = (Load8(count.digits) ^ 0x3030303030303030u) << (8 * (8 - count.length));
-    word = (word * 10 + (word >> 8)) & 0x00FF00FF00FF00FFu;
-    word = (word * 100 + (word >> 16)) & 0x0000FFFF0000FFFFu;
-    word = (word * 10000 + (word >> 32)) & 0xFFFFFFFFu;
-    const auto magnitude = static_cast<std::int32_t>(word);
-    return count.negative ? -magnitude : magnitude;
-  }
   bool TakeBufferedCount(std::int32_t& value) {
-    BufferedCount count{};
-    if (!ScanBufferedCount(buffer_.get() + pos_, buffer_.get() + len_, count)) return false;
-    value = ValueOf(count);
+    count_scanning::BufferedCount count{};
+    if (!count_scanning::ScanBufferedCount(buffer_.get() + pos_, buffer_.get() + len_, count)) return false;
+    value = count_scanning::ValueOf(count);
     pos_ = static_cast<std::size_t>(count.digits + count.length - buffer_.get());
     return true;
   }
-  static std::uint64_t Load8(const char* p) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, p, sizeof word);
-    return word;
-  }
-  static_assert(std::endian::native == std::endian::little, "the eight-byte scan reads the first byte lowest");
-  static constexpr std::uint16_t kCrLf = '\r' | ('\n' << 8);
-  static bool IsSpace(unsigned char c) { return c == ' ' || static_cast<unsigned>(c - 9) < 5u; }
 
   SampleResult NextSampleSlowly(std::int64_t ordinal);
   // The byte at the read position, refilling the buffer as needed; -1 at the
@@ -142,12 +149,17 @@ class SpectrumReader {
   bool ReadSingle(float& value);
   void SkipWhitespace();
 
+  static constexpr std::int64_t kUnlimited = std::numeric_limits<std::int64_t>::max();
+
   InputFile file_;
   std::size_t capacity_;
   std::unique_ptr<char[]> buffer_;
   std::size_t pos_ = 0;
   std::size_t len_ = 0;
   bool eof_ = false;      // no more bytes will come from the file
+  std::int64_t remaining_ = kUnlimited;  // bytes the text may still take from the file
+  std::int64_t text_end_ = -1;
+  bool met_end_of_text_ = false;
   bool failed_ = false;
   bool at_end_ = false;
 };

@@ -8,7 +8,10 @@
 
 #include <QPoint>
 #include <QString>
+#include <array>
 #include <cstdint>
+#include <functional>
+#include <limits>
 #include <vector>
 
 #include "platform/number_conversion.h"
@@ -23,9 +26,6 @@ struct TViewParameters {
   friend bool operator==(const TViewParameters&, const TViewParameters&) = default;
 };
 
-// The process-wide view parameters, taken at the start of every plot command.
-extern TViewParameters ViewParameters;
-
 // Converts the four edit texts, in order, into `target`: t1 and t3 as
 // integers, t2 and t4 as reals held in single precision. An empty text leaves
 // its field unchanged. Throws PlatformError at the first text that does not
@@ -38,13 +38,22 @@ struct TickLabel {
   QPoint position;  // top-left corner
 };
 
-// Labels whose left edge lies further left of the picture than this cannot
-// reach into it (the widest label, "-2147483648", is about 70 pixels wide).
-inline constexpr int kTickLabelMargin = 256;
+// The widths in pixels of the tick label texts, which are 32-bit integers: a
+// minus sign or none, and 1 to 10 digits. They are taken to depend on that
+// form alone, as they do in a font whose digits share one width (the usual
+// sans-serif fonts). Index d holds the width for d digits; index 0 is unused.
+struct TickLabelWidths {
+  std::array<int, 11> plain{};     // "0", "00", ...
+  std::array<int, 11> negative{};  // "-0", "-00", ...
+};
 
-// The most tick labels TickLabels returns for a picture `width` pixels wide:
-// one per column from kTickLabelMargin left of the picture to its right edge.
-std::int64_t TickLabelLimit(int width);
+// Measures the forms with `width_of`, the width of a text in the font of the labels.
+TickLabelWidths MeasureTickLabelWidths(const std::function<int(const QString&)>& width_of);
+
+// The most tick labels TickLabels returns for a picture `columns` pixels wide:
+// every label returned shows in at least one column that no other label
+// returned shows in.
+std::int64_t TickLabelLimit(int columns);
 
 // At zoom 1, 11.5 channels and 140 counts make one pixel; used as reciprocals, multiplied.
 inline constexpr double kChannelsPerPixel = 1.0 / 11.5;
@@ -64,16 +73,37 @@ class PlotMapping {
   std::int32_t MapY(std::int32_t count) const {
     return TruncSaturated(y0_ - (static_cast<double>(count) * y_factor_) * kCountsPerPixel);
   }
+  // Which way the columns run with the channel: 1 for a positive XZoom, -1
+  // for a negative one, 0 for a zoom of 0 (every channel in column X0).
+  int XDirection() const { return x_factor_ > 0.0 ? 1 : x_factor_ < 0.0 ? -1 : 0; }
+  // The first channel after `channel` whose column differs from its column,
+  // or kNoChannel when none up to kLastChannel does (a zoom of 0, or columns
+  // saturated at the end of the 32-bit range).
+  std::int64_t NextColumnChannel(std::int64_t channel) const;
+  static constexpr std::int64_t kLastChannel = std::int64_t{1} << 62;
+  static constexpr std::int64_t kNoChannel = std::numeric_limits<std::int64_t>::max();
   // (X0, H - 50 - YShift): where every curve starts.
   QPoint CurveStart() const;
-  // The tick labels that can show in the picture, in increasing order; throws
-  // PlatformError "Floating point division by zero" for XZoom 0 with W
-  // different from XShift. Their number is unbounded (tiny zooms), so labels
-  // that lie wholly left or right of the picture are left out, and of labels
-  // that share a column only the last is kept: it covers the others, being
-  // drawn over them on an opaque background and at least as wide (the digits
-  // share one width). The picture is the same as with every label drawn.
-  std::vector<TickLabel> TickLabels() const;
+  // The tick labels of the rule that show in columns 0 .. columns - 1 of the
+  // picture (the bitmap's width, which may differ from W once the control has
+  // been resized), in the rule's order; throws PlatformError "Floating point
+  // division by zero" for XZoom 0 with W different from XShift.
+  //
+  // The rule gives an unbounded number of labels at tiny zooms, thousands to
+  // a column, so only those that show are returned: each label is drawn over
+  // the ones before it on an opaque box of its own width (`widths`), and a
+  // label whose box is wholly covered by the boxes of later labels, or lies
+  // beside the picture, is left out. Drawing the labels returned, in order,
+  // gives the same picture as drawing every label, also where i x 1000 wraps
+  // past 32 bits and a later label in a column is narrower than an earlier
+  // one ("-1000000296" before "-999999296"), on two conditions: the widths
+  // depend only on the form (a font whose digits share one width), and each
+  // label's ink stays inside its box. Both hold for DejaVu Sans, the usual
+  // "Sans Serif" on Debian. Where the glyphs' antialiased edge reaches a pixel
+  // past their advance (Noto Sans CJK, chosen under a Chinese locale), that
+  // pixel right of a left-out label can differ by the faint ink it would have
+  // added. No more labels are returned than the picture has columns.
+  std::vector<TickLabel> TickLabels(const TickLabelWidths& widths, int columns) const;
   // Top-left corner of the n-th legend entry; throws PlatformError "Division
   // by zero" for H = 100.
   QPoint LegendSlot(std::int32_t n) const;

@@ -6,15 +6,15 @@ need=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-qpa-p
       fonts-noto-cjk fonts-dejavu-core)
 mode=${1:-test}
 if [ "$mode" = test ] || [ "$mode" = bench ]; then
-  need+=(libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick clang libclang-rt-14-dev
+  need+=(libgtest-dev libbenchmark-dev xvfb xauth openbox wmctrl xdotool x11-utils imagemagick clang libclang-rt-14-dev
         python3 desktop-file-utils)
 fi
 if [ "$mode" != run ]; then
   need+=(dpkg-dev)  # dpkg-shlibdeps works out the package's dependencies
 fi
 if [ "$mode" = bench ]; then
-  # bench/compare sets these beside qktplot-render
-  need+=(gnuplot-nox python3-matplotlib time)
+  # bench/compare sets these beside qktplot-render (kst2, gracebat, veusz, gnuplot, matplotlib)
+  need+=(gnuplot-nox python3-matplotlib kst grace veusz time)
 fi
 missing=()
 for p in "${need[@]}"; do

@@ -2,12 +2,14 @@
 # Takes the user guide's screenshots with the real program on a virtual X server:
 # adds the sample spectra through the open dialog, plots them, clicks a peak for
 # the readout tooltip and views one file's geometry, driving the program with
-# xdotool. Writes docs/filelist.png, docs/plot.png and docs/geometry.png.
-# Needs Xvfb, xdotool and ImageMagick (scripts/deps.sh test installs them).
+# xdotool under a window manager (openbox). Writes docs/filelist.png,
+# docs/plot.png and docs/geometry.png: each window's client area, without the
+# frame. Needs Xvfb, openbox, xdotool, wmctrl and ImageMagick (scripts/deps.sh
+# test installs them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-for tool in Xvfb xdotool import convert; do
+for tool in Xvfb openbox xdotool wmctrl xwininfo import convert; do
   command -v "$tool" >/dev/null || { echo "$tool is missing: run scripts/deps.sh test" >&2; exit 1; }
 done
 cmake --preset release >/dev/null
@@ -22,12 +24,14 @@ fail() {
 source tests/support/x_session.sh
 trap 'x_session_end; rm -rf "$work"' EXIT
 
-# shoot WINDOW FILE [EXTRA_RIGHT EXTRA_BOTTOM]: a screenshot of the window's area
+# shoot WINDOW FILE [EXTRA_RIGHT EXTRA_BOTTOM]: a screenshot of the window's client area
 # (widened for a tooltip that sticks out of it).
 shoot() {
-  local X Y WIDTH HEIGHT SCREEN WINDOW
-  eval "$(xdotool getwindowgeometry --shell "$1")"
-  import -window root -crop "$((WIDTH + ${3:-0}))x$((HEIGHT + ${4:-0}))+$X+$Y" +repage "$2"
+  local X Y info
+  x_session_origin "$1"
+  info=$(xwininfo -id "$1")
+  [[ "$info" =~ Width:\ +([0-9]+).*Height:\ +([0-9]+) ]] || fail "no size for window $1"
+  import -window root -crop "$((BASH_REMATCH[1] + ${3:-0}))x$((BASH_REMATCH[2] + ${4:-0}))+$X+$Y" +repage "$2"
   echo "wrote $2"
 }
 
@@ -38,27 +42,32 @@ main=$(x_session_find_window 'QKT数据绘图') || true
 
 # The file list: the five good samples, the first one selected.
 x_session_open_files "$main" '"survey_wide.dat" "c1s_narrow.dat" "auger_group.dat" "doublet_2p.dat" "weak_lines.dat"'
-eval "$(xdotool getwindowgeometry --shell "$main")"
+# End, then Home, selects the first file whichever was current.
+x_session_click_to_type "$main" 200 150
+xdotool key End Home
+x_session_origin "$main"
 main_x=$X
 main_y=$Y
-xdotool mousemove $((main_x + 150)) $((main_y + 49)) click 1
 sleep 0.5
 shoot "$main" docs/filelist.png
 
-# The plot: Enter in the list plots every file. Without a window manager the plot
-# window would cover the file list; it goes below it.
+# The plot: Enter in the list plots every file. The plot window goes below the
+# file list, which stays on top of it.
 xdotool key Return
 plot=$(x_session_find_window 'QKT数据作图') || true
 [ -n "$plot" ] || fail "the plot window did not appear"
-xdotool windowmove --sync "$plot" 20 460
+x_session_move_frame "$plot" 20 460
 sleep 1
 # The readout: a click on the top of the highest purple peak (doublet_2p.dat),
 # found in a screenshot below the legend.
-eval "$(xdotool getwindowgeometry --shell "$plot")"
+x_session_origin "$plot"
 plot_x=$X
 plot_y=$Y
+info=$(xwininfo -id "$plot")
+[[ "$info" =~ Width:\ +([0-9]+).*Height:\ +([0-9]+) ]] || fail "no size for the plot window"
 below_legend=150
-import -window root -crop "${WIDTH}x$((HEIGHT - below_legend))+$plot_x+$((plot_y + below_legend))" +repage "$work/plot.png"
+import -window root -crop "${BASH_REMATCH[1]}x$((BASH_REMATCH[2] - below_legend))+$plot_x+$((plot_y + below_legend))" \
+  +repage "$work/plot.png"
 # The first purple pixel in row order is the top of the peak.
 convert "$work/plot.png" -fill white +opaque 'rgb(128,0,128)' txt:"$work/plot.txt"
 peak=$(grep -m1 -v -e '^#' -e white "$work/plot.txt") \
@@ -76,13 +85,12 @@ sleep 1.5
 shoot "$plot" docs/plot.png 0 0
 
 # The geometry view of the selected file (auger_group.dat, first in name order): 查图, the ninth button.
-xdotool mousemove $((main_x + 150)) $((main_y + 49)) click 1
 xdotool mousemove $((main_x + 340)) $((main_y + 13)) click 1
 geometry=$(timeout 5 xdotool search --sync --onlyvisible --name '^图形相互关系' 2>/dev/null | head -1) || true
 if [ -z "$geometry" ]; then
   echo "screenshots: 查图 showed no geometry view; docs/geometry.png not written" >&2
   exit 2
 fi
-xdotool windowmove --sync "$geometry" 1000 40
+x_session_move_frame "$geometry" 1000 40
 sleep 1
 shoot "$geometry" docs/geometry.png

@@ -14,7 +14,8 @@ class PictureControl final : public QWidget {
  public:
   explicit PictureControl(QWidget* parent = nullptr);
 
-  // The picture drawn on; its bitmap takes this control's size at the first drawing call.
+  // The picture drawn on; its bitmap takes this control's size at each new picture
+  // (PlotSurface::StartPicture), or at the first drawing call if none was started.
   PlotSurface& Surface() { return surface_; }
   const PlotSurface& Surface() const { return surface_; }
 

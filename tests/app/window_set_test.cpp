@@ -6,11 +6,18 @@
 #include "platform/widgets/form.h"
 #include "platform/widgets/picture_control.h"
 #include "tests/support/qtest_main.h"
-#include "windows/filelist/unit1.h"
-#include "windows/geometry/unit3.h"
-#include "windows/plot/unit2.h"
+#include "windows/file_list/file_list_window.h"
+#include "windows/geometry/geometry_window.h"
+#include "windows/plot/plot_window.h"
 
 namespace qkt {
+namespace {
+
+FileListWindow* ListWindow() { return &WindowSet::Current()->FileList(); }
+PlotWindow* PlotWin() { return &WindowSet::Current()->Plot(); }
+GeometryWindow* GeometryView() { return &WindowSet::Current()->Geometry(); }
+
+}  // namespace
 
 class TestWindowSet : public QObject {
   Q_OBJECT
@@ -26,9 +33,9 @@ class TestWindowSet : public QObject {
     QTest::addColumn<QSize>("client");     // the outer size less a 4-pixel frame and a 23-pixel caption
     QTest::addColumn<bool>("on_top");
     QTest::addColumn<bool>("visible");
-    QTest::newRow("Form1") << 1 << QStringLiteral("QKT数据绘图") << QPoint(576, 227) << QSize(402, 196) << true << true;
-    QTest::newRow("Form2") << 2 << QStringLiteral("QKT数据作图") << QPoint() << QSize(913, 670) << false << false;
-    QTest::newRow("Form3") << 3 << QStringLiteral("图形相互关系") << QPoint(283, 165) << QSize(391, 307) << true << false;
+    QTest::newRow("file list window") << 1 << QStringLiteral("QKT数据绘图") << QPoint(576, 227) << QSize(402, 196) << true << true;
+    QTest::newRow("plot window") << 2 << QStringLiteral("QKT数据作图") << QPoint() << QSize(913, 670) << false << false;
+    QTest::newRow("geometry view") << 3 << QStringLiteral("图形相互关系") << QPoint(283, 165) << QSize(391, 307) << true << false;
   }
   void windows() {
     QFETCH(int, form);
@@ -37,7 +44,7 @@ class TestWindowSet : public QObject {
     QFETCH(QSize, client);
     QFETCH(bool, on_top);
     QFETCH(bool, visible);
-    Form* window = form == 1 ? static_cast<Form*>(Form1) : form == 2 ? static_cast<Form*>(Form2) : Form3;
+    Form* window = form == 1 ? static_cast<Form*>(ListWindow()) : form == 2 ? static_cast<Form*>(PlotWin()) : GeometryView();
     QVERIFY(window != nullptr);
     QCOMPARE(window->windowTitle(), caption);
     if (!position.isNull()) QCOMPARE(window->pos(), position);
@@ -53,15 +60,15 @@ class TestWindowSet : public QObject {
   }
 
   void geometryViewPictureFillsIt() {
-    QCOMPARE(Form3->Image1->geometry(), QRect(0, 0, 391, 307));
-    Form3->show();
-    QVERIFY(QTest::qWaitForWindowExposed(Form3));
-    Form3->resize(500, 400);
-    QCOMPARE(Form3->Image1->geometry(), QRect(0, 0, 500, 400));
+    QCOMPARE(GeometryView()->picture->geometry(), QRect(0, 0, 391, 307));
+    GeometryView()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(GeometryView()));
+    GeometryView()->resize(500, 400);
+    QCOMPARE(GeometryView()->picture->geometry(), QRect(0, 0, 500, 400));
   }
 
   void closingTheOtherWindowsOnlyHidesThem() {
-    for (Form* window : {static_cast<Form*>(Form2), static_cast<Form*>(Form3)}) {
+    for (Form* window : {static_cast<Form*>(PlotWin()), static_cast<Form*>(GeometryView())}) {
       QPointer<Form> guard = window;
       window->show();
       QVERIFY(QTest::qWaitForWindowExposed(window));
@@ -70,14 +77,12 @@ class TestWindowSet : public QObject {
       QVERIFY(guard != nullptr);
       QVERIFY(!window->isVisible());
     }
-    QVERIFY(Form1->isVisible());
+    QVERIFY(ListWindow()->isVisible());
   }
 
   void referencesLastAsLongAsTheWindows() {
     windows_.reset();
-    QVERIFY(Form1 == nullptr);
-    QVERIFY(Form2 == nullptr);
-    QVERIFY(Form3 == nullptr);
+    QVERIFY(WindowSet::Current() == nullptr);
   }
 
  private:

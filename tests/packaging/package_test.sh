@@ -2,11 +2,13 @@
 # The Debian package, end to end, without touching the system: makes the .deb
 # with CPack into a scratch folder, checks its control fields and that its
 # Depends covers every library the packaged programs load, unpacks it with
-# dpkg-deb -x into a scratch root, checks the installed files, then starts the
-# installed program from that root on a virtual X server, adds three installed
-# samples through its open dialog, plots them and checks the curves in a
-# screenshot. Skipped (77) only when a tool it needs is not installed.
-# Usage: package_test.sh CPACK CPACK_CONFIG PIXEL_COUNT SOURCE_DIR HAS_RENDER PYTHON
+# dpkg-deb -x into a scratch root, checks the installed files and (for a
+# Release build) that the programs carry Debian's hardening, then starts the
+# installed program from that root on a virtual X server with a window
+# manager, adds three installed samples through its open dialog, plots them
+# and checks the curves in a screenshot. Skipped (77) only when a tool it
+# needs is not installed.
+# Usage: package_test.sh CPACK CPACK_CONFIG PIXEL_COUNT SOURCE_DIR HAS_RENDER PYTHON BUILD_TYPE
 set -euo pipefail
 cpack=$1
 cpack_config=$2
@@ -14,8 +16,9 @@ pixel_count=$3
 source_dir=$4
 has_render=$5
 python=$6
+build_type=$7
 
-for tool in dpkg-deb dpkg-shlibdeps Xvfb xdotool xprop import; do
+for tool in dpkg-deb dpkg-shlibdeps readelf Xvfb openbox xdotool xprop xwininfo import; do
   if ! command -v "$tool" >/dev/null; then
     echo "SKIP: $tool is not installed (scripts/deps.sh test installs it)"
     exit 77
@@ -92,6 +95,30 @@ for program in "${programs[@]}"; do
   done
 done
 echo "package: $(basename "$deb"); Depends: $(field Depends)"
+
+# Release builds carry Debian's hardening (cmake/Hardening.cmake); the
+# sanitizer build goes without it.
+hardening() {
+  local program=$1 file=$root/usr/bin/$1 dynamic symbols fortified
+  readelf -hW "$file" | grep -Eq 'Type:[[:space:]]+DYN' || fail "$program is not position-independent (ELF type not DYN)"
+  dynamic=$(readelf -dW "$file")
+  grep -Eq '\(FLAGS_1\).*\bPIE\b' <<<"$dynamic" || fail "$program has no PIE in FLAGS_1"
+  grep -Eq '\(BIND_NOW\)|\(FLAGS\).*\bBIND_NOW\b|\(FLAGS_1\).*\bNOW\b' <<<"$dynamic" \
+    || fail "$program is not linked with -z now (no BIND_NOW)"
+  readelf -lW "$file" | grep -q 'GNU_RELRO' || fail "$program is not linked with -z relro (no GNU_RELRO segment)"
+  symbols=$(readelf --dyn-syms -W "$file")
+  grep -q '__stack_chk_fail' <<<"$symbols" || fail "$program has no stack protector (__stack_chk_fail not used)"
+  fortified=$(grep -Eo '__[a-z0-9_]+_chk\b' <<<"$symbols" | grep -v '^__stack_chk' | sort -u | tr '\n' ' ') || true
+  [ -n "$fortified" ] || fail "$program uses no fortified libc function (no __*_chk symbol)"
+  echo "hardening of $program: PIE, BIND_NOW, GNU_RELRO, stack protector; fortified: $fortified"
+}
+if [ "$build_type" = Release ]; then
+  for program in "${programs[@]}"; do
+    hardening "$program"
+  done
+else
+  echo "hardening not checked: a ${build_type:-plain} build, which goes without it"
+fi
 
 # The installed program, started from the scratch root with three installed samples.
 x_session_start "$work"

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -91,6 +92,33 @@ TEST_P(ReplaceWithWrites, ReplacesOnlyWhenEveryByteWasWritten) {
   EXPECT_EQ(Entries(dir), QStringList{QStringLiteral("plot.jpg")});  // no temporary file left
 }
 
+// A file with a second hard link is rewritten in place; the same failures
+// name the path, and the file is never emptied: the bytes written so far
+// stand at its start, the earlier ones after them.
+TEST_P(ReplaceWithWrites, InPlaceNamesThePathAndNeverEmptiesTheFile) {
+  const FailingWrite& plan = GetParam();
+  test::ScratchDir dir;
+  const QString path = dir.Write(QStringLiteral("plot.jpg"), kEarlier);
+  const QString other = dir.Path(QStringLiteral("other.jpg"));
+  ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
+  const QByteArray contents = NewContents();
+  const bool succeeds = plan.budget >= static_cast<std::size_t>(contents.size());
+  try {
+    ReplaceFileContents(path, contents, MakeWrite(plan));
+    EXPECT_TRUE(succeeds) << "no error reported";
+  } catch (const PlatformError& error) {
+    EXPECT_FALSE(succeeds) << error.what();
+    const int reason = plan.error == 0 ? ENOSPC : plan.error;
+    EXPECT_EQ(error.Message(),
+              QString::fromLatin1(messages::kCannotWriteFile).arg(path, qt_error_string(reason)));
+  }
+  const auto written = static_cast<qsizetype>(std::min(plan.budget, static_cast<std::size_t>(contents.size())));
+  EXPECT_EQ(test::ReadAll(path), succeeds ? contents : contents.left(written) + kEarlier.mid(written));
+  EXPECT_EQ(test::ReadAll(other), test::ReadAll(path));
+  EXPECT_EQ(StatOf(path).st_nlink, 2u);
+  EXPECT_EQ(Entries(dir), (QStringList{QStringLiteral("other.jpg"), QStringLiteral("plot.jpg")}));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, ReplaceWithWrites,
     ::testing::Values(FailingWrite{0, kAll, ENOSPC, false, "FailsAtOnce"},
@@ -130,6 +158,31 @@ TEST(ReplaceFileContents, KeepsTheExistingPermissionsAndOwner) {
     EXPECT_EQ(info.st_uid, 12345u);
     EXPECT_EQ(info.st_gid, 54321u);
   }
+}
+
+// Replacing a hard-linked file by a new one would leave the other names with
+// the old picture: it is rewritten in place, and a shorter picture is cut to its size.
+TEST(ReplaceFileContents, HardLinkedFileIsRewrittenUnderEveryName) {
+  test::ScratchDir dir;
+  ASSERT_TRUE(QDir(dir.Root()).mkdir(QStringLiteral("elsewhere")));
+  const QString path = dir.Write(QStringLiteral("plot.jpg"), NewContents());
+  const QString other = dir.Path(QStringLiteral("elsewhere/copy.jpg"));
+  ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
+  ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+  const struct stat before = StatOf(path);
+  ReplaceFileContents(path, kEarlier);
+  EXPECT_EQ(test::ReadAll(path), kEarlier);
+  EXPECT_EQ(test::ReadAll(other), kEarlier);
+  const struct stat after = StatOf(path);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_nlink, 2u);
+  EXPECT_EQ(after.st_mode & 07777, 0640u);
+  EXPECT_EQ(Entries(dir), (QStringList{QStringLiteral("elsewhere"), QStringLiteral("plot.jpg")}));
+  // A single name again: the file is replaced in one step, by a new file.
+  ASSERT_EQ(::unlink(QFile::encodeName(other).constData()), 0);
+  ReplaceFileContents(path, NewContents());
+  EXPECT_EQ(test::ReadAll(path), NewContents());
+  EXPECT_NE(StatOf(path).st_ino, before.st_ino);
 }
 
 TEST(ReplaceFileContents, WritesThroughSymbolicLinksAndKeepsThem) {

@@ -396,5 +396,31 @@ TEST(SaveJpeg, WriteFailingPartWayLeavesTheEarlierFile) {
   EXPECT_EQ(Decode(test::ReadAll(path)).width, 600);
 }
 
+// In place (here for a hard-linked file), the limit is found out before the
+// file is touched, so it keeps its bytes under both names.
+TEST(SaveJpeg, InPlaceWriteOverTheSizeLimitLeavesTheFileAsItWas) {
+  test::ScratchDir dir;
+  const QString path = dir.Write(QStringLiteral("plot.jpg"), "earlier picture");
+  const QByteArray other = QFile::encodeName(dir.Path(QStringLiteral("b.jpg")));
+  ASSERT_EQ(::link(QFile::encodeName(path).constData(), other.constData()), 0);
+  const QImage picture = PlotPicture(QSize(600, 400));
+  const auto before = Snapshot(dir.Root());
+  QString message;
+  {
+    FileSizeLimit limit(4096);
+    if (!limit.Active()) GTEST_SKIP() << "the file size limit cannot be lowered here";
+    try {
+      SaveJpeg(picture, path);
+    } catch (const PlatformError& error) {
+      message = error.Message();
+    }
+  }
+  EXPECT_EQ(message, CannotWrite(path, qt_error_string(EFBIG)));
+  EXPECT_EQ(Snapshot(dir.Root()), before);
+  SaveJpeg(picture, path);
+  EXPECT_EQ(test::ReadAll(dir.Path(QStringLiteral("b.jpg"))), test::ReadAll(path));
+  EXPECT_EQ(Decode(test::ReadAll(path)).width, 600);
+}
+
 }  // namespace
 }  // namespace qkt

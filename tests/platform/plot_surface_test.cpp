@@ -85,6 +85,115 @@ TEST(PlotSurfaceBitmap, ReportsChangesOncePerAcknowledgement) {
   EXPECT_EQ(reports, 2);
 }
 
+// A new picture takes the control's size of the moment, whatever the bitmap
+// had, and starts white; pen, brush, font and pen position carry on.
+TEST(PlotSurfaceBitmap, NewPictureTakesTheControlSizeOfTheMoment) {
+  Canvas canvas({50, 40});
+  EXPECT_EQ(canvas.surface.PictureSize(), QSize(50, 40));  // before the bitmap: what it will be
+  canvas.surface.StartPicture();
+  ASSERT_TRUE(canvas.surface.HasBitmap());
+  EXPECT_EQ(canvas.surface.Bitmap().size(), QSize(50, 40));
+  EXPECT_EQ(canvas.CountOf(colours::kWhite), 50 * 40);
+
+  canvas.surface.SetPenColour(colours::kRed);
+  canvas.surface.SetBrushColour(colours::kNavy);
+  canvas.surface.SetFontColour(colours::kBlue);
+  canvas.surface.SetFontSize(10);
+  canvas.surface.FillRect(0, 0, 50, 40);
+  canvas.surface.MoveTo(7, 8);
+  struct Step {
+    QSize control;
+    const char* what;
+  };
+  const Step steps[] = {{{80, 60}, "grown"}, {{30, 20}, "shrunk"}, {{30, 20}, "the same size"}, {{30, 90}, "taller, narrower"}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    canvas.size = {999, 999};
+    EXPECT_NE(canvas.surface.PictureSize(), canvas.size);  // between pictures the size stays
+    canvas.size = step.control;
+    canvas.surface.FillRect(0, 0, 999, 999);  // navy all over, then a new picture
+    canvas.surface.StartPicture();
+    EXPECT_EQ(canvas.surface.Bitmap().size(), step.control);
+    EXPECT_EQ(canvas.surface.PictureSize(), step.control);
+    EXPECT_EQ(canvas.CountOf(colours::kWhite), step.control.width() * step.control.height());
+    EXPECT_EQ(canvas.surface.PenColour(), colours::kRed);
+    EXPECT_EQ(canvas.surface.BrushColour(), colours::kNavy);
+    EXPECT_EQ(canvas.surface.FontColour(), colours::kBlue);
+    EXPECT_EQ(canvas.surface.FontSize(), 10);
+    EXPECT_EQ(canvas.surface.PenPosition(), QPoint(7, 8));
+  }
+
+  // A new picture is a change to show, even on a bitmap that was white already.
+  int reports = 0;
+  canvas.surface.SetChangedCallback([&reports] { ++reports; });
+  canvas.surface.StartPicture();
+  EXPECT_EQ(reports, 1);
+}
+
+TEST(PlotSurfaceBitmap, NewPictureOfAnEmptyControl) {
+  struct Case {
+    QSize control;
+    QSize picture;  // the size drawing maps with
+    bool bitmap;    // whether there are pixels
+  };
+  const Case cases[] = {
+      {{0, 0}, {0, 0}, false},
+      {{-5, -7}, {0, 0}, false},
+      {{0, 50}, {0, 50}, false},
+      {{50, 0}, {50, 0}, false},
+      {{40, 20}, {40, 20}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.control.width() << "x" << c.control.height());
+    Canvas canvas({30, 30});
+    canvas.surface.FillRect(0, 0, 30, 30);
+    canvas.size = c.control;
+    EXPECT_EQ(canvas.surface.PictureSize(), QSize(30, 30));
+    canvas.surface.StartPicture();
+    EXPECT_EQ(canvas.surface.PictureSize(), c.picture);
+    EXPECT_EQ(!canvas.surface.Bitmap().isNull(), c.bitmap);
+    if (c.bitmap) {
+      EXPECT_EQ(canvas.surface.Bitmap().size(), c.picture);
+    }
+    canvas.surface.FillRect(INT_MIN, INT_MIN, INT_MAX, INT_MAX);
+    canvas.surface.MoveTo(INT_MIN, 0);
+    canvas.surface.LineTo(INT_MAX, 5);
+  }
+}
+
+// The picture is shown scaled to the control: a point of the control maps to
+// the picture pixel under it, each coordinate times picture over control size,
+// truncated.
+TEST(PlotSurfaceBitmap, PointOfTheControlOnThePicture) {
+  struct Case {
+    QSize picture;  // the control's size when the picture was made
+    QSize control;  // its size now
+    QPoint at;
+    QPoint expected;
+  };
+  const Case cases[] = {
+      {{913, 645}, {913, 645}, {97, 615}, {97, 615}},           // drawn 1:1
+      {{913, 645}, {1826, 1290}, {195, 1231}, {97, 615}},       // twice as large: halved
+      {{913, 645}, {1826, 1290}, {194, 1230}, {97, 615}},
+      {{913, 645}, {1213, 845}, {1212, 844}, {912, 644}},       // the last pixel stays the last
+      {{913, 645}, {900, 400}, {899, 399}, {911, 643}},         // smaller: stretched
+      {{913, 645}, {900, 400}, {0, 0}, {0, 0}},
+      {{913, 645}, {900, 400}, {-3, -3}, {-3, -4}},             // truncated toward zero
+      {{913, 645}, {0, 0}, {5, 6}, {5, 6}},                     // an empty control: as it is
+      {{913, 645}, {1, 1}, {INT_MAX, INT_MIN}, {INT_MAX, INT_MIN}},  // saturates
+      {{913, 645}, {2000, 2000}, {INT_MAX, INT_MIN}, {980326284, -692563476}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.control.width() << "x" << c.control.height() << " at " << c.at.x() << ","
+                                    << c.at.y());
+    Canvas canvas(c.picture);
+    EXPECT_EQ(canvas.surface.PicturePointAt(c.at), c.at);  // no picture yet: taken as it is
+    canvas.surface.StartPicture();
+    canvas.size = c.control;
+    EXPECT_EQ(canvas.surface.PicturePointAt(c.at), c.expected);
+  }
+}
+
 struct RectCase {
   int left, top, right, bottom;
   QRect painted;  // empty for none

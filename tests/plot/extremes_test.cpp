@@ -137,10 +137,14 @@ TEST(Extremes, PlotAndReadoutOverSizesAndParameters) {
                                       << p.YShift << " zoom " << p.XZoom << "," << p.YZoom);
       const PlotMapping mapping(p, size.width, size.height);
       if (!FrameError(p, size.width)) {
-        EXPECT_LE(static_cast<std::int64_t>(mapping.TickLabels().size()), TickLabelLimit(size.width));
+        const TickLabelWidths widths =
+            MeasureTickLabelWidths([&surface](const QString& text) { return surface.TextWidth(text); });
+        EXPECT_LE(static_cast<std::int64_t>(mapping.TickLabels(widths, size.width).size()),
+                  TickLabelLimit(size.width));
       }
       EXPECT_EQ(ErrorOf([&] { ClearSurface(surface); }), std::nullopt);
-      EXPECT_EQ(ErrorOf([&] { PlotFrame(surface, p); }), FrameError(p, size.width));
+      // The frame maps with the picture's width: a negative control side makes an empty picture.
+      EXPECT_EQ(ErrorOf([&] { PlotFrame(surface, p); }), FrameError(p, surface.PictureWidth()));
       for (const std::int32_t n : ordinals) {
         const std::optional<std::string> want =
             size.height == 100 ? std::optional<std::string>(kDivision) : std::nullopt;

@@ -131,34 +131,39 @@ TEST(DrawGeometry, OutlineIsBlackFirstAndGreenOnLaterViews) {
   EXPECT_FALSE(BoundsOf(picture, QRect(QPoint(0, 0), kInitialSize), {colours::kBlack}).isValid());
 }
 
-TEST(DrawGeometry, SmallerControlRedrawsOnlyItsPartOfThePicture) {
+// Each view is a new picture at the control's size of the moment, drawn 1:1:
+// after the control shrank or grew, nothing of the earlier view is left.
+TEST(DrawGeometry, EachViewIsANewPictureAtTheControlSize) {
   Picture picture;
   DrawGeometry(picture.surface, Numbers(10.0F, -5.0F, 4.0F));
   picture.size = QSize(200, 150);
   DrawGeometry(picture.surface, Numbers(-2.0F, 1.0F, 2.0F));
-  ASSERT_EQ(picture.surface.Bitmap().size(), kInitialSize);  // the bitmap keeps its first size
+  ASSERT_EQ(picture.surface.Bitmap().size(), QSize(200, 150));
 
-  // The new view: axes at row 75 and column 100, cream from row 75 on, and
-  // the disc in the box (80, 70) to (100, 90), outlined in green now.
-  EXPECT_EQ(picture.At(10, 75), colours::kGreen);
-  EXPECT_EQ(picture.At(100, 10), colours::kGreen);
-  EXPECT_EQ(picture.At(199, 75), colours::kGreen);
-  EXPECT_EQ(picture.At(100, 149), colours::kGreen);
+  // Axes at row 75 and column 100 across the whole picture, cream from row
+  // 75 on, and the disc in the box (80, 70) to (100, 90), outlined in green now.
+  for (int x : {0, 10, 199}) EXPECT_EQ(picture.At(x, 75), colours::kGreen) << x;
+  for (int y : {0, 10, 149}) EXPECT_EQ(picture.At(100, y), colours::kGreen) << y;
   EXPECT_EQ(picture.At(150, 140), colours::kCream);
+  EXPECT_EQ(picture.At(199, 149), colours::kCream);
   EXPECT_EQ(picture.At(150, 74), colours::kWhite);
   EXPECT_EQ(BoundsOf(picture, QRect(0, 0, 200, 150), {colours::kBlue}), QRect(QPoint(81, 71), QPoint(98, 88)));
   EXPECT_EQ(picture.At(80, 80), colours::kGreen);
   EXPECT_EQ(picture.At(90, 80), colours::kBlue);
+  EXPECT_FALSE(BoundsOf(picture, QRect(0, 0, 200, 150), {colours::kBlack}).isValid());
+  EXPECT_TRUE(BoundsOf(picture, QRect(20, 20, 75, 45), {colours::kRed}).isValid());  // the values
 
-  // Outside 200 x 150 the first view stays: its disc, its axes, its halves.
-  EXPECT_EQ(picture.At(245, 128), colours::kBlue);
-  EXPECT_EQ(picture.At(225, 127), colours::kBlack);
-  EXPECT_EQ(picture.At(300, 153), colours::kGreen);
-  EXPECT_EQ(picture.At(195, 200), colours::kGreen);
-  EXPECT_EQ(picture.At(300, 100), colours::kWhite);
-  EXPECT_EQ(picture.At(300, 250), colours::kCream);
-  EXPECT_EQ(picture.At(100, 152), colours::kWhite);  // first view's white half below row 150
-  EXPECT_EQ(picture.At(100, 200), colours::kCream);
+  // Grown past the first size: the picture is 500 x 400, axes at row 200 and column 250.
+  picture.size = QSize(500, 400);
+  DrawGeometry(picture.surface, Numbers(10.0F, -5.0F, 4.0F));
+  ASSERT_EQ(picture.surface.Bitmap().size(), QSize(500, 400));
+  for (int x : {0, 250, 499}) EXPECT_EQ(picture.At(x, 200), colours::kGreen) << x;
+  for (int y : {0, 200, 399}) EXPECT_EQ(picture.At(250, y), colours::kGreen) << y;
+  EXPECT_EQ(picture.At(499, 399), colours::kCream);
+  EXPECT_EQ(picture.At(499, 199), colours::kWhite);
+  // The box (280, 155) to (320, 195).
+  EXPECT_EQ(BoundsOf(picture, QRect(260, 140, 80, 58), {colours::kBlue, colours::kGreen}),
+            QRect(QPoint(280, 155), QPoint(319, 194)));
 }
 
 // A header without an integer and three reals: background and axes, no disc,
@@ -220,6 +225,8 @@ INSTANTIATE_TEST_SUITE_P(
                       HeaderCase{"Singles", "7 1.3 2.7 0.9\r\n5\r\n", 4, 1.3F, 2.7F, 0.9F},
                       HeaderCase{"PointEndsTheInteger", "1.5 2 3", 4, 0.5F, 2.0F, 3.0F},
                       HeaderCase{"RadiusOnTheNextLine", "100 10 -5\n4\n", 4, 10.0F, -5.0F, 4.0F},
+                      // Line ends are blanks: a short header takes its last numbers from the counts.
+                      HeaderCase{"NumbersGoOnIntoTheCounts", "1 2.5\n10\n20\n", 4, 2.5F, 10.0F, 20.0F},
                       HeaderCase{"TextHeader", "F X Z R\n1\n", 0, 0, 0, 0},
                       HeaderCase{"ThreeNumbers", "100 10 -5", 3, 10.0F, -5.0F, 0},
                       HeaderCase{"Empty", "", 0, 0, 0, 0},

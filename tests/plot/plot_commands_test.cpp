@@ -2,8 +2,6 @@
 // and AddToPlotPending, and a list that changes while a command lets events run.
 #include "plot/plot_commands.h"
 
-#include <QItemSelectionModel>
-#include <QStandardItemModel>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -13,12 +11,19 @@
 #include "platform/errors.h"
 #include "platform/plot_surface.h"
 #include "plot/plot_rendering.h"
+#include "plot/plot_state.h"
 #include "plot/spectrum_reader.h"
 #include "plot/view_parameters.h"
+#include "tests/support/fake_desktop.h"
+#include "tests/support/fake_plot_host.h"
+#include "tests/support/picture_colours.h"
 #include "tests/support/test_files.h"
 
 namespace qkt {
 namespace {
+
+using test::FakeHost;
+using test::LegendColourAt;
 
 // A spectrum file: a header and the counts, one per line.
 QByteArray Spectrum(const char* header, std::initializer_list<int> counts) {
@@ -27,99 +32,17 @@ QByteArray Spectrum(const char* header, std::initializer_list<int> counts) {
   return text;
 }
 
-class FakeHost final : public PlotCommandHost {
- public:
-  FakeHost() : surface([this] { return picture_size; }) {}
-
-  QStandardItemModel model;
-  QItemSelectionModel selection{&model};
-  std::array<QString, 4> texts{QStringLiteral("0"), QStringLiteral("1.0"), QStringLiteral("0"),
-                               QStringLiteral("1.0")};
-  QSize picture_size{913, 645};
-  PlotSurface surface;
-  std::int32_t plot_count = 0;
-  std::optional<TReadoutScale> readout;
-  std::vector<std::string> calls;
-  int events_runs = 0;
-  std::function<void()> on_add;
-  std::function<void(int)> on_events;  // with the number of this run, from 1
-  std::function<void()> on_click;
-
-  void AddRow(const QString& path) { model.appendRow(new QStandardItem(path)); }
-  void Select(int row) { selection.select(model.index(row, 0), QItemSelectionModel::Select); }
-  void Deselect(int row) { selection.select(model.index(row, 0), QItemSelectionModel::Deselect); }
-
-  const QAbstractItemModel& ListModel() const override { return model; }
-  const QItemSelectionModel& ListSelection() const override { return selection; }
-  std::array<QString, 4> ViewParameterTexts() const override { return texts; }
-  void SetReadoutScale(const TReadoutScale& scale) override { readout = scale; }
-  std::int32_t& PlotCounter() override { return plot_count; }
-  void RunAdd() override {
-    calls.push_back("add");
-    if (on_add) on_add();
-  }
-  void ClickPlotSelected() override {
-    calls.push_back("click");
-    if (on_click) on_click();
-  }
-  void ShowPlotWindow() override { calls.push_back("show"); }
-  PlotSurface& PlotPicture() override { return surface; }
-  void ProcessEvents() override {
-    calls.push_back("events");
-    ++events_runs;
-    if (on_events) on_events(events_runs);
-  }
-};
-
-// Records the messages and answers each with a script.
-class ScriptedDesktop final : public Desktop {
- public:
-  std::vector<QString> messages;
-  std::function<void()> during_message;
-  MessageAnswer ShowMessage(const MessageRequest& request) override {
-    messages.push_back(request.text);
-    if (during_message) during_message();
-    return MessageAnswer::Cancel;
-  }
-  void OpenDocument(const QString&) override {}
-};
-
-// The curve colour of the legend text at the n-th slot of a 645-pixel-high
-// picture: the one curve colour found there exactly (text edges are blended
-// with the white background), or nothing when the slot holds none.
-std::optional<Colour> LegendColourAt(const PlotSurface& surface, int n) {
-  const QImage& image = surface.Bitmap();
-  const int top = 25 + 15 * n;
-  std::optional<Colour> found;
-  for (int y = top; y < top + 12; ++y) {
-    for (int x = 200; x < 300; ++x) {
-      for (std::int32_t k = 0; k < 7; ++k) {
-        const Colour colour = CurveColourFor(k);
-        if (image.pixel(x, y) != colour.Argb()) continue;
-        if (found && *found != colour) return std::nullopt;
-        found = colour;
-      }
-    }
-  }
-  return found;
-}
-
 class PlotCommandsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ViewParameters = {};
-    AddToPlotPending = false;
-    CurveColour = colours::kBlack;
-    HeaderLine.clear();
-    previous_desktop_ = InstallDesktop(&desktop_);
+    ResetSharedState();
   }
-  void TearDown() override { InstallDesktop(previous_desktop_); }
 
   QString File(const QString& name) { return dir_.Write(name, Spectrum("100 10 -5 4", {1400, 2800, 700})); }
 
   test::ScratchDir dir_;
-  ScriptedDesktop desktop_;
-  Desktop* previous_desktop_ = nullptr;
+  test::FakeDesktop desktop_;
+  ScopedDesktop installed_{&desktop_};
   FakeHost host_;
 };
 
@@ -161,9 +84,9 @@ TEST_F(PlotCommandsTest, PlotAllResetsTheCountBeforeAConversionErrorAndKeepsTheR
   EXPECT_FALSE(host_.readout.has_value());
   EXPECT_TRUE(host_.calls.empty());
   // The fields converted before the error keep their new values.
-  EXPECT_EQ(ViewParameters.XShift, 12);
-  EXPECT_EQ(ViewParameters.XZoom, 2.5F);
-  EXPECT_EQ(ViewParameters.YShift, 0);
+  EXPECT_EQ(SharedState().ViewParameters.XShift, 12);
+  EXPECT_EQ(SharedState().ViewParameters.XZoom, 2.5F);
+  EXPECT_EQ(SharedState().ViewParameters.YShift, 0);
 }
 
 TEST_F(PlotCommandsTest, PlotAllReReadsTheItemCountOnEveryPass) {
@@ -193,11 +116,11 @@ TEST_F(PlotCommandsTest, PlotSelectedWithAnEmptyListRunsAddThenConvertsThenEndsU
 
   FakeHost fresh;
   fresh.on_add = [&fresh, this] { fresh.AddRow(File("a.dat")); };
-  AddToPlotPending = true;
+  SharedState().AddToPlotPending = true;
   PlotSelected(fresh);
   EXPECT_EQ(fresh.calls, (std::vector<std::string>{"add"}));
   EXPECT_TRUE(fresh.readout.has_value());
-  EXPECT_TRUE(AddToPlotPending);  // the flag waits for a plot that gets past its selection test
+  EXPECT_TRUE(SharedState().AddToPlotPending);  // the flag waits for a plot that gets past its selection test
 }
 
 TEST_F(PlotCommandsTest, PlotSelectedStartsAFreshPictureUnlessAddToPlotIsPending) {
@@ -212,9 +135,9 @@ TEST_F(PlotCommandsTest, PlotSelectedStartsAFreshPictureUnlessAddToPlotIsPending
 
   host_.selection.clearSelection();
   host_.Select(0);
-  AddToPlotPending = true;
+  SharedState().AddToPlotPending = true;
   PlotSelected(host_);
-  EXPECT_FALSE(AddToPlotPending);
+  EXPECT_FALSE(SharedState().AddToPlotPending);
   EXPECT_EQ(host_.plot_count, 3);
   EXPECT_EQ(LegendColourAt(host_.surface, 0), colours::kGreen);  // kept
   EXPECT_EQ(LegendColourAt(host_.surface, 2), colours::kPurple);
@@ -222,7 +145,7 @@ TEST_F(PlotCommandsTest, PlotSelectedStartsAFreshPictureUnlessAddToPlotIsPending
 
 TEST_F(PlotCommandsTest, AddToPlotSetsTheFlagThenClicksPlotSelected) {
   bool pending_at_click = false;
-  host_.on_click = [&pending_at_click] { pending_at_click = AddToPlotPending; };
+  host_.on_click = [&pending_at_click] { pending_at_click = SharedState().AddToPlotPending; };
   AddToPlot(host_);
   EXPECT_TRUE(pending_at_click);
   EXPECT_EQ(host_.calls, (std::vector<std::string>{"click"}));
@@ -232,10 +155,10 @@ TEST_F(PlotCommandsTest, ClearPlotBlanksAndResetsTheCountOnly) {
   host_.AddRow(File("a.dat"));
   PlotAll(host_);
   host_.calls.clear();
-  AddToPlotPending = true;
+  SharedState().AddToPlotPending = true;
   ClearPlot(host_);
   EXPECT_EQ(host_.plot_count, 0);
-  EXPECT_TRUE(AddToPlotPending);
+  EXPECT_TRUE(SharedState().AddToPlotPending);
   EXPECT_TRUE(host_.calls.empty());
   const QImage& image = host_.surface.Bitmap();
   for (int y = 0; y < image.height(); y += 7) {
@@ -243,18 +166,79 @@ TEST_F(PlotCommandsTest, ClearPlotBlanksAndResetsTheCountOnly) {
   }
 }
 
+// Which commands start a fresh picture at the control's size of the moment,
+// and which draw on the picture as it is: after a picture was drawn at
+// 913 x 645, the control changes size and one command runs.
+struct SizeCase {
+  const char* name;
+  std::function<void(FakeHost&)> command;
+  bool fresh;   // a new picture at the control's new size, else the one kept
+  bool framed;  // the command draws the frame
+};
+
+class PictureSizeTest : public PlotCommandsTest, public ::testing::WithParamInterface<SizeCase> {};
+
+TEST_P(PictureSizeTest, FreshPicturesFollowTheControl) {
+  host_.AddRow(File("a.dat"));
+  host_.Select(0);
+  for (const QSize control : {QSize(1200, 800), QSize(600, 400)}) {
+    SCOPED_TRACE(testing::Message() << control.width() << "x" << control.height());
+    FakeHost reference;  // the same commands with a control that never changes
+    reference.AddRow(host_.model.item(0)->text());
+    reference.Select(0);
+    ResetSharedState();
+    PlotAll(reference);
+    GetParam().command(reference);
+
+    ResetSharedState();
+    host_.picture_size = {913, 645};
+    PlotAll(host_);
+    host_.picture_size = control;
+    GetParam().command(host_);
+    const QImage& image = host_.surface.Bitmap();
+    if (!GetParam().fresh) {
+      // Kept at its size, and what was added lies where it lies on the unchanged picture.
+      EXPECT_EQ(image.size(), QSize(913, 645));
+      EXPECT_TRUE(image == reference.surface.Bitmap());
+      continue;
+    }
+    ASSERT_EQ(image.size(), control);
+    const int baseline = control.height() - 20;
+    int black = 0;
+    for (int x = 0; x < control.width(); ++x) black += image.pixel(x, baseline) == colours::kBlack.Argb() ? 1 : 0;
+    EXPECT_EQ(black, GetParam().framed ? control.width() - 10 : 0);  // from the origin column to the edge
+    // The curve starts at (10, H - 50) and is green when the picture starts afresh.
+    EXPECT_EQ(image.pixel(10, control.height() - 50),
+              (GetParam().framed ? colours::kGreen : colours::kWhite).Argb());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, PictureSizeTest,
+    ::testing::Values(SizeCase{"PlotAll", [](FakeHost& host) { PlotAll(host); }, true, true},
+                      SizeCase{"PlotSelected", [](FakeHost& host) { PlotSelected(host); }, true, true},
+                      SizeCase{"AddToPlot",
+                               [](FakeHost& host) {
+                                 host.on_click = [&host] { PlotSelected(host); };
+                                 AddToPlot(host);
+                                 host.on_click = nullptr;
+                               },
+                               false, true},
+                      SizeCase{"ClearPlot", [](FakeHost& host) { ClearPlot(host); }, true, false}),
+    [](const ::testing::TestParamInfo<SizeCase>& size_case) { return std::string(size_case.param.name); });
+
 TEST_F(PlotCommandsTest, ZeroZoomClearsThePendingFlagBeforeTheFrameFails) {
   host_.AddRow(File("a.dat"));
   host_.Select(0);
   host_.texts[1] = QStringLiteral("0");
-  AddToPlotPending = true;
+  SharedState().AddToPlotPending = true;
   try {
     PlotSelected(host_);
     FAIL() << "no error";
   } catch (const PlatformError& error) {
     EXPECT_EQ(error.Message(), QStringLiteral("Floating point division by zero"));
   }
-  EXPECT_FALSE(AddToPlotPending);
+  EXPECT_FALSE(SharedState().AddToPlotPending);
   EXPECT_EQ(host_.events_runs, 0);
 }
 

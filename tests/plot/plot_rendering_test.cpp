@@ -15,9 +15,11 @@
 #include "platform/desktop.h"
 #include "platform/errors.h"
 #include "platform/plot_surface.h"
+#include "plot/plot_state.h"
 #include "plot/spectrum_reader.h"
 #include "tests/plot/printers.h"
 #include "tests/support/canvas.h"
+#include "tests/support/fake_desktop.h"
 #include "tests/support/platform_error.h"
 #include "tests/support/printers.h"
 #include "tests/support/test_files.h"
@@ -30,26 +32,11 @@ using test::ErrorOf;
 using test::Pixel;
 using test::ScratchDir;
 
-// Answers message boxes with a set answer and records what it was asked.
-class FakeDesktop final : public Desktop {
- public:
-  MessageAnswer ShowMessage(const MessageRequest& request) override {
-    messages.push_back(request);
-    descriptors_at_message.push_back(OpenDescriptors());
-    return answer;
-  }
-  void OpenDocument(const QString& path) override { opened.push_back(path); }
-
-  static int OpenDescriptors() {
-    return static_cast<int>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
-                                          std::filesystem::directory_iterator()));
-  }
-
-  MessageAnswer answer = MessageAnswer::Cancel;
-  std::vector<MessageRequest> messages;
-  std::vector<int> descriptors_at_message;
-  std::vector<QString> opened;
-};
+// How many file descriptors the process has open.
+int OpenDescriptors() {
+  return static_cast<int>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                                        std::filesystem::directory_iterator()));
+}
 
 // The pixels (x, first) .. (x, last).
 std::vector<std::string> Column(int x, int first, int last) {
@@ -64,34 +51,77 @@ const QRect kCurveArea(0, 300, 913, 345);
 class PlotRendering : public testing::Test {
  protected:
   void SetUp() override {
-    previous_desktop_ = InstallDesktop(&desktop_);
-    HeaderLine.clear();
-    CurveColour = colours::kBlack;
+    ResetSharedState();
+    // The descriptors open while each message shows: the file must be closed by then.
+    desktop_.during_message = [this] { descriptors_at_message_.push_back(OpenDescriptors()); };
   }
-  void TearDown() override { InstallDesktop(previous_desktop_); }
 
   QString File(const QByteArray& bytes) { return dir_.Write(QStringLiteral("f%1.dat").arg(files_++), bytes); }
 
-  FakeDesktop desktop_;
+  test::FakeDesktop desktop_;
+  ScopedDesktop installed_{&desktop_};
+  std::vector<int> descriptors_at_message_;
   ScratchDir dir_;
   const TViewParameters defaults_{};
 
  private:
-  Desktop* previous_desktop_ = nullptr;
   int files_ = 0;
 };
 
-TEST_F(PlotRendering, ClearSurfaceBlanksTheControlArea) {
-  Canvas canvas({100, 80});
+// Blanking covers the picture, at the size its bitmap has, whatever the
+// control's size is now.
+TEST_F(PlotRendering, ClearSurfaceBlanksThePictureAtItsSize) {
+  for (const QSize control : {QSize(60, 50), QSize(300, 200)}) {
+    SCOPED_TRACE(testing::Message() << control.width() << "x" << control.height());
+    Canvas canvas({100, 80});
+    canvas.surface.SetBrushColour(colours::kRed);
+    canvas.surface.FillRect(0, 0, 100, 80);
+    canvas.size = control;
+    ClearSurface(canvas.surface);
+    EXPECT_EQ(canvas.surface.BrushColour(), colours::kWhite);
+    EXPECT_EQ(canvas.surface.Bitmap().size(), QSize(100, 80));
+    EXPECT_EQ(canvas.CountOf(colours::kWhite), 100 * 80);
+  }
+}
+
+TEST_F(PlotRendering, NewPictureTakesTheControlSizeOfTheMoment) {
+  Canvas canvas;
+  PlotFrame(canvas.surface, defaults_);
   canvas.surface.SetBrushColour(colours::kRed);
-  canvas.surface.FillRect(0, 0, 100, 80);
-  canvas.size = {60, 50};  // the control shrank: only its area is blanked
-  ClearSurface(canvas.surface);
+  canvas.size = {1200, 800};
+  NewPicture(canvas.surface);
+  EXPECT_EQ(canvas.surface.Bitmap().size(), QSize(1200, 800));
   EXPECT_EQ(canvas.surface.BrushColour(), colours::kWhite);
-  EXPECT_EQ(canvas.InkBox({0, 0, 100, 80}), QRect(0, 0, 100, 80));
-  EXPECT_EQ(canvas.InkBox({0, 0, 60, 50}), QRect());
-  EXPECT_EQ(canvas.At(60, 10), colours::kRed);
-  EXPECT_EQ(canvas.At(10, 50), colours::kRed);
+  EXPECT_TRUE(canvas.InkBox().isEmpty());  // all white
+}
+
+// After the control changed size, drawing onto the picture that is kept
+// (add-to-plot) maps with the picture's own size: the frame, its tick labels
+// and the curves land exactly where they would had the control never changed,
+// labels as far right as the curves, beyond the control's width too.
+TEST_F(PlotRendering, AKeptPictureMapsWithItsOwnSize) {
+  QByteArray counts = "100 10 -5 4\n";
+  for (int k = 0; k < 12000; ++k) counts += QByteArray::number(1400 + (k % 50) * 140) + "\n";
+  const QString file = File(counts);
+  Canvas unchanged;
+  PlotFrame(unchanged.surface, defaults_);
+  PlotFile(unchanged.surface, defaults_, file, 0);
+  PlotFrame(unchanged.surface, defaults_);
+  PlotFile(unchanged.surface, defaults_, file, 1);
+  for (const QSize control : {QSize(600, 400), QSize(1500, 900)}) {
+    SCOPED_TRACE(testing::Message() << control.width() << "x" << control.height());
+    Canvas canvas;
+    PlotFrame(canvas.surface, defaults_);
+    PlotFile(canvas.surface, defaults_, file, 0);
+    canvas.size = control;
+    PlotFrame(canvas.surface, defaults_);
+    PlotFile(canvas.surface, defaults_, file, 1);
+    ASSERT_EQ(canvas.surface.Bitmap().size(), QSize(913, 645));
+    EXPECT_TRUE(canvas.surface.Bitmap() == unchanged.surface.Bitmap());
+    // The last tick label, "10000" at column 879, and the curve beyond column 600.
+    EXPECT_FALSE(canvas.InkBox({879, 627, 30, 18}).isEmpty());
+    EXPECT_FALSE(canvas.PixelsOf(colours::kOlive, {700, 300, 213, 345}).empty());
+  }
 }
 
 TEST_F(PlotRendering, FrameWithTheDefaults) {
@@ -145,7 +175,7 @@ TEST_F(PlotRendering, SingleCountIsAVerticalSegmentAtTheOriginColumn) {
   EXPECT_EQ(canvas.PixelsOf(colours::kGreen, kCurveArea), Column(10, 595, 614));
   EXPECT_EQ(canvas.InkBox(kCurveArea), QRect(10, 595, 1, 20));
   EXPECT_EQ(canvas.surface.PenPosition(), QPoint(10, 615));
-  EXPECT_EQ(HeaderLine, "1 2 3 4");
+  EXPECT_EQ(SharedState().HeaderLine, "1 2 3 4");
   EXPECT_TRUE(desktop_.messages.empty());
 }
 
@@ -180,7 +210,7 @@ TEST_F(PlotRendering, ColourCycle) {
     EXPECT_EQ(CurveColourFor(c.n), c.colour);
     Canvas canvas;
     PlotFile(canvas.surface, defaults_, path, c.n);
-    EXPECT_EQ(CurveColour, c.colour);
+    EXPECT_EQ(SharedState().CurveColour, c.colour);
     EXPECT_EQ(canvas.surface.PenColour(), c.colour);
     EXPECT_EQ(canvas.surface.FontColour(), c.colour);
     EXPECT_EQ(canvas.PixelsOf(c.colour, kCurveArea), Column(10, 595, 614));
@@ -221,9 +251,9 @@ TEST_F(PlotRendering, LegendTextIsDecodedAndEndsAtANul) {
 
 TEST_F(PlotRendering, EmptyFileDrawsNothing) {
   Canvas canvas;
-  HeaderLine = "previous";
+  SharedState().HeaderLine = "previous";
   PlotFile(canvas.surface, defaults_, File(""), 0);
-  EXPECT_EQ(HeaderLine, "");
+  EXPECT_EQ(SharedState().HeaderLine, "");
   EXPECT_TRUE(canvas.InkBox(canvas.surface.Bitmap().rect()).isEmpty());
   EXPECT_TRUE(desktop_.messages.empty());
 }
@@ -238,7 +268,7 @@ TEST_F(PlotRendering, FormatErrorMessageText) {
 TEST_F(PlotRendering, FormatErrorKeepsThePointsDrawn) {
   Canvas canvas;
   const QString path = File("h\r\n12.5\r\n7\r\n");
-  const int descriptors = FakeDesktop::OpenDescriptors();
+  const int descriptors = OpenDescriptors();
   PlotFile(canvas.surface, defaults_, path, 0);
   // The segment to the first count, 12 (row 624), stays.
   EXPECT_EQ(canvas.PixelsOf(colours::kGreen, kCurveArea), Column(10, 595, 623));
@@ -251,18 +281,18 @@ TEST_F(PlotRendering, FormatErrorKeepsThePointsDrawn) {
   EXPECT_EQ(message.default_answer, MessageAnswer::Ok);
   EXPECT_TRUE(desktop_.opened.empty());  // answered Cancel
   // The file is closed before the user is asked, and stays closed.
-  EXPECT_EQ(desktop_.descriptors_at_message[0], descriptors);
-  EXPECT_EQ(FakeDesktop::OpenDescriptors(), descriptors);
+  EXPECT_EQ(descriptors_at_message_[0], descriptors);
+  EXPECT_EQ(OpenDescriptors(), descriptors);
 }
 
 TEST_F(PlotRendering, AnsweringOkOpensTheFile) {
-  desktop_.answer = MessageAnswer::Ok;
+  desktop_.default_answer = MessageAnswer::Ok;
   Canvas canvas;
   const QString path = File("h\r\n1,000\r\n");
   PlotFile(canvas.surface, defaults_, path, 3);
   ASSERT_EQ(desktop_.messages.size(), 1U);
   EXPECT_EQ(desktop_.messages[0].text, FormatErrorMessage(path, 2));
-  EXPECT_EQ(desktop_.opened, std::vector<QString>{path});
+  EXPECT_EQ(desktop_.opened, QStringList{path});
 }
 
 TEST_F(PlotRendering, UnreadableFileDrawsThePreviousHeader) {
@@ -292,7 +322,7 @@ TEST_F(PlotRendering, LongHeaderLineReportsOrdinalOne) {
   const QByteArray header(120, 'h');
   const QString path = File(header + "\r\n5\r\n");
   PlotFile(canvas.surface, defaults_, path, 0);
-  EXPECT_EQ(HeaderLine, header.first(99));
+  EXPECT_EQ(SharedState().HeaderLine, header.first(99));
   EXPECT_EQ(canvas.surface.Bitmap(), LegendAlone(QString(99, u'h'), colours::kGreen, {200, 25}));
   ASSERT_EQ(desktop_.messages.size(), 1U);
   EXPECT_EQ(desktop_.messages[0].text, FormatErrorMessage(path, 1));
@@ -301,13 +331,13 @@ TEST_F(PlotRendering, LongHeaderLineReportsOrdinalOne) {
 TEST_F(PlotRendering, HeightHundredFailsBeforeTheLegend) {
   Canvas canvas({913, 100});
   ClearSurface(canvas.surface);
-  const int descriptors = FakeDesktop::OpenDescriptors();
+  const int descriptors = OpenDescriptors();
   EXPECT_EQ(ErrorOf([&] { PlotFile(canvas.surface, defaults_, File("header\r\n5\r\n"), 2); }), "Division by zero");
-  EXPECT_EQ(HeaderLine, "header");  // read before the failure
+  EXPECT_EQ(SharedState().HeaderLine, "header");  // read before the failure
   EXPECT_EQ(canvas.surface.FontColour(), colours::kPurple);
   EXPECT_TRUE(canvas.InkBox(canvas.surface.Bitmap().rect()).isEmpty());
   EXPECT_TRUE(desktop_.messages.empty());
-  EXPECT_EQ(FakeDesktop::OpenDescriptors(), descriptors);
+  EXPECT_EQ(OpenDescriptors(), descriptors);
 }
 
 TEST_F(PlotRendering, FrameAfterACurveIsBlackAgain) {
@@ -382,6 +412,66 @@ TEST_F(PlotRendering, ExtremeViewParametersNeverMisbehave) {
   }
   EXPECT_TRUE(desktop_.messages.empty());
 }
+
+struct EveryLabelCase {
+  std::int32_t x_shift;
+  float x_zoom;
+  int width;
+  int from;  // the first column whose labels are drawn one by one
+};
+
+void PrintTo(const EveryLabelCase& c, std::ostream* os) {
+  *os << "XShift " << c.x_shift << " XZoom " << c.x_zoom << " W " << c.width << " from " << c.from;
+}
+
+class FrameAgainstEveryLabel : public testing::TestWithParam<EveryLabelCase> {};
+
+// The tick labels of the frame against every label of the rule drawn in
+// turn with the same text output, in the real font: the rows of the labels
+// must match pixel for pixel from column `from` plus the widest label on
+// (labels further left are too many to draw one by one).
+TEST_P(FrameAgainstEveryLabel, SamePixels) {
+  const EveryLabelCase& c = GetParam();
+  constexpr int kHeight = 60;
+  const int top = kHeight - 18;
+  const TViewParameters parameters{c.x_shift, c.x_zoom, 0, 1.0F};
+  Canvas frame({c.width, kHeight});
+  ClearSurface(frame.surface);
+  PlotFrame(frame.surface, parameters);
+
+  Canvas every({c.width, kHeight});
+  ClearSurface(every.surface);
+  const double bound = (c.width - static_cast<double>(c.x_shift)) / (static_cast<double>(c.x_zoom) * 100.0) + 1.0;
+  const double step = ((1.0 / 11.5) * static_cast<double>(c.x_zoom)) * 1000.0;
+  const double x0 = c.x_shift + 10.0;
+  int drawn = 0;
+  for (auto i = std::max<std::int64_t>(0, static_cast<std::int64_t>((c.from - x0) / step) - 2);
+       static_cast<double>(i) <= bound; ++i) {
+    const auto column = static_cast<std::int64_t>(step * static_cast<double>(i) + x0);
+    if (column < c.from || column >= c.width) continue;
+    every.surface.TextOut(static_cast<int>(column), top,
+                          QString::number(static_cast<std::int32_t>(static_cast<std::uint32_t>(i * 1000))));
+    ++drawn;
+  }
+  ASSERT_GT(drawn, 0);
+  const int compared_from = std::max(0, c.from + every.surface.TextWidth("-2147483648"));
+  const QImage expected = every.surface.Bitmap().copy(compared_from, top, c.width - compared_from, kHeight - top);
+  EXPECT_TRUE(frame.surface.Bitmap().copy(compared_from, top, c.width - compared_from, kHeight - top) == expected);
+  EXPECT_FALSE(every.InkBox({compared_from, top, c.width - compared_from, kHeight - top}).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Zooms, FrameAgainstEveryLabel,
+    testing::Values(EveryLabelCase{0, 1.0F, 913, -1000}, EveryLabelCase{0, 0.005F, 913, -1000},
+                    EveryLabelCase{-3000, 0.3F, 913, -1000},
+                    // i x 1000 past 32 bits, with the labels' row ending just after
+                    // a column whose later labels are narrower than its earlier
+                    // ones: the fall from 10 digits to 9, from 9 to 8, and "-296"
+                    // giving way to "704"; and the wrap itself, where they widen.
+                    EveryLabelCase{-120000, 0.000424889091F, 20000, 1600},
+                    EveryLabelCase{-120000, 0.000333732431F, 20000, 1600},
+                    EveryLabelCase{-120000, 0.000325962115F, 20000, 1600},
+                    EveryLabelCase{-120000, 0.000651924638F, 20000, 1600}));
 
 }  // namespace
 }  // namespace qkt

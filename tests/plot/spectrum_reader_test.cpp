@@ -7,10 +7,14 @@
 
 #include <QFile>
 #include <algorithm>
+#include <array>
+#include <climits>
 #include <cmath>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "plot/plot_state.h"
 #include "tests/support/test_files.h"
 
 namespace qkt {
@@ -120,11 +124,11 @@ TEST_P(ReaderCases, HeaderAndCounts) {
   for (const std::size_t buffer_size : {kReadBufferSize, std::size_t{2}, std::size_t{3}, std::size_t{5},
                                         std::size_t{8}, std::size_t{13}}) {
     SCOPED_TRACE(buffer_size);
-    HeaderLine = "left over";
+    SharedState().HeaderLine = "left over";
     SpectrumReader reader(buffer_size);
     reader.Open(path);
     reader.ReadHeaderLine();
-    EXPECT_EQ(HeaderLine, c.header);
+    EXPECT_EQ(SharedState().HeaderLine, c.header);
     EXPECT_EQ(Trace(reader), c.trace);
     // Once finished, the reader keeps its answer.
     const SampleResult again = reader.NextSample(1000);
@@ -250,56 +254,147 @@ TEST(SpectrumReaderBuffer, ManyCountsAcrossSeveralBlocks) {
   EXPECT_EQ(read_sum, sum);
 }
 
-// Random texts of counts with every kind of separator, sign and length, and
-// sometimes an error: SkipSamples must stop where NextSample stops, having
-// read as many counts, the last of them the same.
-TEST(SpectrumReaderSkipping, AgreesWithReadingOneByOne) {
-  std::mt19937 random(7);
+// A random text of counts with every kind of separator, sign and length, and
+// sometimes an error; the `text`-th of a series (the later ones are long).
+QByteArray RandomCountText(std::mt19937& random, int text) {
   const auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
   const char* const separators[] = {"\r\n", "\r\n", "\r\n", "\n", " ", "\t", "  ", "\r", "\r\n\r\n", "\f\v"};
   const char* const errors[] = {"x", ".", ",", "- ", "+-", "\xA1\xA1", "2147483648 ", "99999999999 "};
-  ScratchDir dir;
-  for (int text = 0; text < 60; ++text) {
-    QByteArray bytes = "header\r\n";
-    const int counts = text < 50 ? 1 + pick(3000) : 200000 + pick(200000);
-    const int style = pick(4);  // plain four-digit counts, short ones, signed ones, or anything
-    const int error_at = pick(2) == 0 ? pick(counts) : -1;  // an error in the middle of the text
-    for (int i = 0; i < counts; ++i) {
-      if (i == error_at) bytes += errors[pick(std::size(errors))];
-      switch (style) {
-        case 0: bytes += QByteArray::number(1000 + pick(4000)); break;
-        case 1: bytes += QByteArray::number(pick(10)); break;
-        case 2: bytes += (pick(2) != 0 ? "-" : "+") + QByteArray::number(pick(100000)); break;
-        default: {
-          const int digits = 1 + pick(10);
-          QByteArray number = pick(5) == 0 ? QByteArray(pick(2) != 0 ? "-" : "+") : QByteArray();
-          for (int d = 0; d < digits; ++d) number += static_cast<char>('0' + pick(10));
-          bytes += number;
-        }
-      }
-      // Mostly line ends; now and then a sign right after the digits starts the next count.
-      if (style != 0 && pick(20) == 0 && i + 1 < counts) {
-        bytes += QByteArray::number(-pick(1000)) + separators[pick(std::size(separators))];
-      } else {
-        bytes += separators[style == 0 ? 0 : pick(std::size(separators))];
+  QByteArray bytes = "header\r\n";
+  const int counts = text < 50 ? 1 + pick(3000) : 200000 + pick(200000);
+  const int style = pick(4);  // plain four-digit counts, short ones, signed ones, or anything
+  const int error_at = pick(2) == 0 ? pick(counts) : -1;  // an error in the middle of the text
+  for (int i = 0; i < counts; ++i) {
+    if (i == error_at) bytes += errors[pick(std::size(errors))];
+    switch (style) {
+      case 0: bytes += QByteArray::number(1000 + pick(4000)); break;
+      case 1: bytes += QByteArray::number(pick(10)); break;
+      case 2: bytes += (pick(2) != 0 ? "-" : "+") + QByteArray::number(pick(100000)); break;
+      default: {
+        const int digits = 1 + pick(10);
+        QByteArray number = pick(5) == 0 ? QByteArray(pick(2) != 0 ? "-" : "+") : QByteArray();
+        for (int d = 0; d < digits; ++d) number += static_cast<char>('0' + pick(10));
+        bytes += number;
       }
     }
-    if (pick(3) == 0) bytes += errors[pick(std::size(errors))];
-    if (pick(2) == 0) bytes += QByteArray::number(pick(100));  // a count running to the end
-    const QString path = dir.Write(QStringLiteral("random%1.dat").arg(text), bytes);
+    // Mostly line ends; now and then a sign right after the digits starts the next count.
+    if (style != 0 && pick(20) == 0 && i + 1 < counts) {
+      bytes += QByteArray::number(-pick(1000)) + separators[pick(std::size(separators))];
+    } else {
+      bytes += separators[style == 0 ? 0 : pick(std::size(separators))];
+    }
+  }
+  if (pick(3) == 0) bytes += errors[pick(std::size(errors))];
+  if (pick(2) == 0) bytes += QByteArray::number(pick(100));  // a count running to the end
+  return bytes;
+}
+
+// Where two traces first differ, with some text around it on both sides.
+std::string FirstDifference(const std::string& actual, const std::string& expected) {
+  const auto differ = static_cast<std::size_t>(
+      std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end()).first - actual.begin());
+  return "first difference at " + std::to_string(differ) + ": \"" + actual.substr(differ > 40 ? differ - 40 : 0, 80) +
+         "\" against \"" + expected.substr(differ > 40 ? differ - 40 : 0, 80) + "\"";
+}
+
+// Random texts: SkipSamples must stop where NextSample stops, having read as
+// many counts, the last of them the same.
+TEST(SpectrumReaderSkipping, AgreesWithReadingOneByOne) {
+  std::mt19937 random(7);
+  const auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  ScratchDir dir;
+  for (int text = 0; text < 60; ++text) {
+    const QString path = dir.Write(QStringLiteral("random%1.dat").arg(text), RandomCountText(random, text));
     const std::size_t buffer_size = text % 3 == 0 ? kReadBufferSize : 40 + static_cast<std::size_t>(pick(5000));
     const int one_by_one = pick(3) == 0 ? 0 : pick(50);
     SCOPED_TRACE(testing::Message() << "text " << text << ", buffer " << buffer_size << ", one by one "
                                     << one_by_one);
     const std::string skipping = SkipTrace(path, buffer_size, one_by_one);
     const std::string one_by_one_trace = TraceOfFile(path, 1000000);
-    const std::size_t differ = static_cast<std::size_t>(
-        std::mismatch(skipping.begin(), skipping.end(), one_by_one_trace.begin(), one_by_one_trace.end()).first -
-        skipping.begin());
-    EXPECT_TRUE(skipping == one_by_one_trace) << "first difference at " << differ << ": \""
-                                          << skipping.substr(differ > 40 ? differ - 40 : 0, 80) << "\" against \""
-                                          << one_by_one_trace.substr(differ > 40 ? differ - 40 : 0, 80) << "\"";
+    EXPECT_TRUE(skipping == one_by_one_trace) << FirstDifference(skipping, one_by_one_trace);
   }
+}
+
+// The same as TraceOfFile, read in bulk with TakeCountKeys (batches of random
+// sizes, and now and then a count with NextSample), NextSample only where
+// TakeCountKeys takes none. Checks the least and greatest key of each batch.
+std::string BulkTrace(const QString& path, std::size_t buffer_size, std::mt19937& random) {
+  SpectrumReader reader(buffer_size);
+  reader.Open(path);
+  reader.ReadHeaderLine();
+  std::string trace;
+  std::vector<CountKey> keys(1100);
+  std::int64_t k = 0;
+  for (;;) {
+    const auto capacity = static_cast<std::size_t>(random() % 3 == 0 ? 1 + random() % 40 : 1 + random() % 1100);
+    CountKey smallest = 5;  // stands for what earlier batches gave
+    CountKey largest = 5;
+    const std::size_t taken = random() % 10 == 0 ? 0 : reader.TakeCountKeys(keys.data(), capacity, smallest, largest);
+    if (taken > capacity) return trace + " took more than it had room for";
+    if (taken > 0) {
+      const auto [low, high] = std::minmax_element(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(taken));
+      if (smallest != std::min<CountKey>(*low, 5) || largest != std::max<CountKey>(*high, 5)) {
+        return trace + " wrong least or greatest key";
+      }
+      for (std::size_t i = 0; i < taken; ++i) {
+        if (KeyOfCount(CountOfKey(keys[i])) != keys[i]) return trace + " a key that no count has";
+        if (!trace.empty()) trace += ' ';
+        trace += std::to_string(CountOfKey(keys[i]));
+      }
+      k += static_cast<std::int64_t>(taken);
+      continue;
+    }
+    const SampleResult result = reader.NextSample(k + 1);
+    if (!trace.empty()) trace += ' ';
+    if (result.kind == SampleResult::Kind::End) return trace + "End";
+    if (result.kind == SampleResult::Kind::FormatError) return trace + "E" + std::to_string(result.ordinal);
+    trace += std::to_string(result.value);
+    ++k;
+  }
+}
+
+// Random texts read in bulk give the counts, errors and ordinals of one-by-one reading.
+TEST(SpectrumReaderBulk, AgreesWithReadingOneByOne) {
+  std::mt19937 random(11);
+  ScratchDir dir;
+  for (int text = 0; text < 60; ++text) {
+    const QString path = dir.Write(QStringLiteral("random%1.dat").arg(text), RandomCountText(random, text));
+    const std::size_t buffer_size = text % 3 == 0 ? kReadBufferSize : 2 + random() % 5000;
+    SCOPED_TRACE(testing::Message() << "text " << text << ", buffer " << buffer_size);
+    const std::string bulk = BulkTrace(path, buffer_size, random);
+    const std::string one_by_one = TraceOfFile(path, 1000000);
+    EXPECT_TRUE(bulk == one_by_one) << FirstDifference(bulk, one_by_one);
+  }
+}
+
+// Keys compare as their counts do, and each count has one key.
+TEST(SpectrumReaderBulk, KeysKeepTheOrderOfCounts) {
+  const std::vector<std::int32_t> counts = {INT_MIN, -2147483647, -10000000, -9999999, -1000000, -999999, -10,
+                                            -9, -1, 0, 1, 9, 10, 99, 100, 1234567, 9999999, 10000000, 10000001,
+                                            2147483646, INT_MAX};
+  for (std::size_t i = 0; i < counts.size(); ++i) {
+    EXPECT_EQ(CountOfKey(KeyOfCount(counts[i])), counts[i]);
+    if (i > 0) {
+      EXPECT_LT(KeyOfCount(counts[i - 1]), KeyOfCount(counts[i])) << counts[i - 1] << " < " << counts[i];
+    }
+  }
+  EXPECT_EQ(KeyOfCount(1234567), 0x01020304050607);
+  EXPECT_EQ(KeyOfCount(-305), -0x030005);
+  // Read in bulk, leading zeros and "-0" give the keys of their counts.
+  ScratchDir dir;
+  QByteArray text = "h\n";
+  for (int i = 0; i < 20; ++i) text += "0000123 -0 +7 0000000\r\n";
+  SpectrumReader reader;
+  reader.Open(dir.Write("zeros.dat", text));
+  reader.ReadHeaderLine();
+  std::vector<CountKey> keys(80);
+  CountKey smallest = 0;
+  CountKey largest = 0;
+  const std::size_t taken = reader.TakeCountKeys(keys.data(), keys.size(), smallest, largest);
+  ASSERT_GE(taken, 40u);
+  for (std::size_t i = 0; i < taken; ++i) EXPECT_EQ(keys[i], KeyOfCount(std::array{123, 0, 7, 0}[i % 4])) << i;
+  EXPECT_EQ(smallest, 0);
+  EXPECT_EQ(largest, KeyOfCount(123));
 }
 
 // Found by fuzzing: plain counts, then one out of range that the end of the
@@ -338,9 +433,9 @@ TEST(SpectrumReaderBuffer, LinesOfManyMegabytes) {
   EXPECT_EQ(TraceOfFile(dir.Write("digits.dat", "h\n" + Repeat('9', size) + "\n")), "E1");
   EXPECT_EQ(TraceOfFile(dir.Write("digits_end.dat", "h\n" + Repeat('9', size))), "End");
   EXPECT_EQ(TraceOfFile(dir.Write("letters.dat", "h\n" + Repeat('x', size))), "E1");
-  HeaderLine.clear();
+  SharedState().HeaderLine.clear();
   EXPECT_EQ(TraceOfFile(dir.Write("header.dat", Repeat('h', size) + "\n5\n")), "E1");
-  EXPECT_EQ(HeaderLine, Repeat('h', 99));
+  EXPECT_EQ(SharedState().HeaderLine, Repeat('h', 99));
 }
 
 TEST(SpectrumReaderFailedState, UnreadableFilesFailAtTheFirstCount) {
@@ -350,12 +445,12 @@ TEST(SpectrumReaderFailedState, UnreadableFilesFailAtTheFirstCount) {
   const QString paths[] = {dir.Path("missing.dat"), dir.Root(), fifo, QString(), QStringLiteral("/dev/null")};
   for (const QString& path : paths) {
     SCOPED_TRACE(path.toStdString());
-    HeaderLine = "previous header";
+    SharedState().HeaderLine = "previous header";
     SpectrumReader reader;
     reader.Open(path);  // a pipe without a writer must not block here
     EXPECT_TRUE(reader.Failed());
     reader.ReadHeaderLine();
-    EXPECT_EQ(HeaderLine, "previous header");
+    EXPECT_EQ(SharedState().HeaderLine, "previous header");
     const SampleResult first = reader.NextSample(1);
     EXPECT_EQ(first.kind, SampleResult::Kind::FormatError);
     EXPECT_EQ(first.ordinal, 1);
@@ -369,10 +464,10 @@ TEST(SpectrumReaderFailedState, LongHeaderReadsNothingMore) {
   SpectrumReader reader;
   reader.Open(dir.Write("long.dat", k100 + "\nsecond line\n5\n"));
   reader.ReadHeaderLine();
-  EXPECT_EQ(HeaderLine, k99);
-  HeaderLine = "kept";
+  EXPECT_EQ(SharedState().HeaderLine, k99);
+  SharedState().HeaderLine = "kept";
   reader.ReadHeaderLine();  // a failed reader reads nothing
-  EXPECT_EQ(HeaderLine, "kept");
+  EXPECT_EQ(SharedState().HeaderLine, "kept");
   EXPECT_EQ(reader.NextSample(1).kind, SampleResult::Kind::FormatError);
 }
 

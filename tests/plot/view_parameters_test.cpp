@@ -6,6 +6,7 @@
 
 #include <cfloat>
 #include <climits>
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -141,8 +142,26 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+// The widths of a font with 7-pixel digits and a 4-pixel minus sign, so that
+// these tests do not depend on the fonts installed.
+const TickLabelWidths kWidths = MeasureTickLabelWidths([](const QString& text) {
+  return 7 * static_cast<int>(text.size()) - (text.startsWith(QLatin1Char('-')) ? 3 : 0);
+});
+
+int WidthOf(const QString& label) {
+  const bool negative = label.startsWith(QLatin1Char('-'));
+  return (negative ? kWidths.negative : kWidths.plain)[static_cast<std::size_t>(label.size() - (negative ? 1 : 0))];
+}
+
+TEST(TickLabels, WidthsByForm) {
+  EXPECT_EQ(kWidths.plain[1], 7);
+  EXPECT_EQ(kWidths.plain[10], 70);
+  EXPECT_EQ(kWidths.negative[1], 11);
+  EXPECT_EQ(kWidths.negative[10], 74);
+}
+
 TEST(TickLabels, DefaultsOnAPicture913Wide) {
-  const auto labels = PlotMapping({}, 913, 645).TickLabels();
+  const auto labels = PlotMapping({}, 913, 645).TickLabels(kWidths, 913);
   const int columns[] = {10, 96, 183, 270, 357, 444, 531, 618, 705, 792, 879};
   ASSERT_EQ(labels.size(), std::size(columns));
   for (std::size_t i = 0; i < labels.size(); ++i) {
@@ -152,102 +171,188 @@ TEST(TickLabels, DefaultsOnAPicture913Wide) {
 }
 
 TEST(TickLabels, ShiftsMoveTheRow) {
-  const auto labels = PlotMapping({0, 1.0F, -5, 1.0F}, 913, 645).TickLabels();
+  const auto labels = PlotMapping({0, 1.0F, -5, 1.0F}, 913, 645).TickLabels(kWidths, 913);
   ASSERT_FALSE(labels.empty());
   EXPECT_EQ(labels.front().position, QPoint(10, 632));
 }
 
-TEST(TickLabels, ZoomMinusOneDrawsNone) { EXPECT_TRUE(PlotMapping({0, -1.0F, 0, 1.0F}, 913, 645).TickLabels().empty()); }
+TEST(TickLabels, ZoomMinusOneDrawsNone) {
+  EXPECT_TRUE(PlotMapping({0, -1.0F, 0, 1.0F}, 913, 645).TickLabels(kWidths, 913).empty());
+}
 
 TEST(TickLabels, ZoomZero) {
-  EXPECT_EQ(ErrorOf([] { PlotMapping({0, 0.0F, 0, 1.0F}, 913, 645).TickLabels(); }),
+  EXPECT_EQ(ErrorOf([] { PlotMapping({0, 0.0F, 0, 1.0F}, 913, 645).TickLabels(kWidths, 913); }),
             "Floating point division by zero");
-  EXPECT_EQ(ErrorOf([] { PlotMapping({0, -0.0F, 0, 1.0F}, 913, 645).TickLabels(); }),
+  EXPECT_EQ(ErrorOf([] { PlotMapping({0, -0.0F, 0, 1.0F}, 913, 645).TickLabels(kWidths, 913); }),
+            "Floating point division by zero");
+  // Also when no column can show a label: the rule fails before any is drawn.
+  EXPECT_EQ(ErrorOf([] { PlotMapping({0, 0.0F, 0, 1.0F}, 913, 645).TickLabels(kWidths, 0); }),
             "Floating point division by zero");
   // 0 / 0: no label.
   std::vector<TickLabel> labels{{"x", {}}};
-  EXPECT_EQ(ErrorOf([&] { labels = PlotMapping({913, 0.0F, 0, 1.0F}, 913, 645).TickLabels(); }), std::nullopt);
+  EXPECT_EQ(ErrorOf([&] { labels = PlotMapping({913, 0.0F, 0, 1.0F}, 913, 645).TickLabels(kWidths, 913); }),
+            std::nullopt);
   EXPECT_TRUE(labels.empty());
+}
+
+// The bitmap keeps the width of its first drawing: a label right of a control
+// that has shrunk since still shows in the bitmap's columns.
+TEST(TickLabels, ColumnsOfTheBitmapNotOfTheControl) {
+  const PlotMapping mapping({0, 3.0F, 0, 1.0F}, 913, 645);
+  const auto in_control = mapping.TickLabels(kWidths, 913);
+  const auto in_bitmap = mapping.TickLabels(kWidths, 1200);
+  ASSERT_EQ(in_bitmap.size(), in_control.size() + 1);
+  EXPECT_EQ(in_bitmap.back().text, "4000");
+  EXPECT_EQ(in_bitmap.back().position.x(), 1053);
 }
 
 struct LabelCase {
   std::int32_t x_shift;
   float x_zoom;
   int width;
+  // Labels left of this column are not worked out (there are millions); the
+  // columns from here plus the widest label's width on are compared.
+  int from = INT_MIN;
 };
 
 void PrintTo(const LabelCase& c, std::ostream* os) {
-  *os << "XShift " << c.x_shift << " XZoom " << c.x_zoom << " W " << c.width;
+  *os << "XShift " << c.x_shift << " XZoom " << c.x_zoom << " W " << c.width << " from " << c.from;
 }
 
 class TickLabelsAgainstEveryLabel : public testing::TestWithParam<LabelCase> {};
 
-// Every label of the rule is worked out here; the labels returned must be
-// some of them, and must include the last label at every column of the picture.
+// Every label of the rule is drawn here, each on its box of columns over the
+// ones before, noting which label each column shows at the end. The labels
+// returned must be labels of the rule, in order, drawn the same way must give
+// every column the same label, and each must show in some column.
 TEST_P(TickLabelsAgainstEveryLabel, SamePicture) {
   const LabelCase& c = GetParam();
   const TViewParameters parameters{c.x_shift, c.x_zoom, 0, 1.0F};
-  const auto labels = PlotMapping(parameters, c.width, 645).TickLabels();
+  const auto labels = PlotMapping(parameters, c.width, 645).TickLabels(kWidths, c.width);
 
   const double bound = (c.width - static_cast<double>(c.x_shift)) / (static_cast<double>(c.x_zoom) * 100.0) + 1.0;
   const double step = ((1.0 / 11.5) * static_cast<double>(c.x_zoom)) * 1000.0;
-  std::map<int, std::int64_t> last_at_column;
-  std::set<std::pair<int, std::int64_t>> every_label;
-  for (std::int64_t i = 0; static_cast<double>(i) <= bound; ++i) {
-    const int column = static_cast<int>(step * static_cast<double>(i) + (c.x_shift + 10.0));
-    last_at_column[column] = i;
-    every_label.insert({column, i});
+  const double x0 = c.x_shift + 10.0;
+  const auto column_of = [&](std::int64_t i) { return static_cast<std::int64_t>(step * static_cast<double>(i) + x0); };
+  const auto text_of = [](std::int64_t i) {
+    return QString::number(static_cast<std::int32_t>(static_cast<std::uint32_t>(i * 1000)));
+  };
+  std::int64_t i = 0;
+  if (c.from != INT_MIN && step > 0) i = std::max<std::int64_t>(0, static_cast<std::int64_t>((c.from - x0) / step) - 2);
+  std::vector<std::int64_t> shown_by(static_cast<std::size_t>(c.width), -1);
+  std::map<std::int64_t, std::pair<std::int64_t, std::int64_t>> labels_at;  // column -> first and last i
+  for (; static_cast<double>(i) <= bound; ++i) {
+    const std::int64_t column = column_of(i);
+    if (column < c.from) continue;
+    const auto at = labels_at.try_emplace(column, i, i).first;
+    at->second.second = i;
+    const std::int64_t end = std::min<std::int64_t>(column + WidthOf(text_of(i)), c.width);
+    for (std::int64_t x = std::max<std::int64_t>(column, 0); x < end; ++x) shown_by[static_cast<std::size_t>(x)] = i;
   }
-
-  std::int64_t previous = -1;
+  // The same drawing with the labels returned only.
+  std::optional<std::int64_t> previous;
+  std::vector<std::int64_t> returned_shows(static_cast<std::size_t>(c.width), -1);
   std::set<std::int64_t> returned;
   for (const TickLabel& label : labels) {
-    const std::int64_t i = label.text.toLongLong() / 1000;
-    EXPECT_EQ(label.text, QString::number(i * 1000));
+    const std::int64_t position = label.position.x();
     EXPECT_EQ(label.position.y(), 627);
-    EXPECT_TRUE(every_label.contains({label.position.x(), i})) << label.text.toStdString();
-    EXPECT_GT(i, previous);
-    previous = i;
-    returned.insert(i);
-  }
-  for (const auto& [column, i] : last_at_column) {
-    if (column >= 0 && column < c.width) {
-      EXPECT_TRUE(returned.contains(i)) << "column " << column;
+    const auto at = labels_at.find(position);
+    if (c.from != INT_MIN && position < c.from) continue;  // not worked out
+    ASSERT_NE(at, labels_at.end()) << "no label at " << position;
+    std::int64_t found = at->second.first;
+    while (found <= at->second.second && text_of(found) != label.text) ++found;
+    ASSERT_LE(found, at->second.second) << label.text.toStdString() << " at " << position;
+    if (previous) {
+      EXPECT_GT(found, *previous);
     }
+    previous = found;
+    returned.insert(found);
+    const std::int64_t end = std::min<std::int64_t>(position + WidthOf(label.text), c.width);
+    for (std::int64_t x = std::max<std::int64_t>(position, 0); x < end; ++x) {
+      returned_shows[static_cast<std::size_t>(x)] = found;
+    }
+  }
+  // Columns left of `from` plus the widest label's width may show labels not worked out.
+  const std::int64_t compared_from = c.from == INT_MIN ? 0 : std::max(0, c.from + kWidths.negative[10]);
+  std::set<std::int64_t> shown;
+  for (std::int64_t x = compared_from; x < c.width; ++x) {
+    const auto column = static_cast<std::size_t>(x);
+    EXPECT_EQ(returned_shows[column], shown_by[column]) << "column " << x;
+    shown.insert(returned_shows[column]);
+  }
+  // None returned in vain: each shows in some column.
+  if (c.from == INT_MIN) {
+    shown.erase(-1);
+    EXPECT_EQ(shown, returned);
   }
   EXPECT_LE(static_cast<std::int64_t>(labels.size()), TickLabelLimit(c.width));
 }
 
-INSTANTIATE_TEST_SUITE_P(Zooms, TickLabelsAgainstEveryLabel,
-                         testing::Values(LabelCase{0, 1.0F, 913}, LabelCase{500, 2.5F, 913},
-                                         LabelCase{-5000, 0.05F, 913}, LabelCase{-3000, 0.3F, 913},
-                                         LabelCase{0, 0.00075F, 913}, LabelCase{0, 0.0001F, 913},
-                                         LabelCase{-100, 0.01F, 600}, LabelCase{0, 0.001F, 50},
-                                         LabelCase{5000, -10.0F, 913}, LabelCase{2000, -0.01F, 913},
-                                         LabelCase{-20, 1.0F, 913}, LabelCase{0, 1.0F, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Zooms, TickLabelsAgainstEveryLabel,
+    testing::Values(LabelCase{0, 1.0F, 913}, LabelCase{500, 2.5F, 913}, LabelCase{-5000, 0.05F, 913},
+                    LabelCase{-3000, 0.3F, 913}, LabelCase{0, 0.00075F, 913}, LabelCase{0, 0.0001F, 913},
+                    LabelCase{-100, 0.01F, 600}, LabelCase{0, 0.001F, 50}, LabelCase{5000, -10.0F, 913},
+                    LabelCase{2000, -0.01F, 913}, LabelCase{-20, 1.0F, 913}, LabelCase{0, 1.0F, 0},
+                    // i x 1000 past 32 bits: the labels of a column are not all as
+                    // wide as its last. The row ends just after the labels fall
+                    // from 10 digits to 9 ("-1000000296" before "-999999296").
+                    LabelCase{0, 2.77075e-06F, 913, 760},
+                    // ... and on a wider picture with fewer labels to a column,
+                    // with the fall inside the last column but one: to 9 digits,
+                    // to 8 digits, and "-296" giving way to "704"; and where the
+                    // labels wrap from "2147483000" to "-2147483296", which is wider.
+                    LabelCase{-120000, 0.000424889091F, 20000, 1400}, LabelCase{-120000, 0.000333732431F, 20000, 1400},
+                    LabelCase{-120000, 0.000325962115F, 20000, 1400}, LabelCase{-120000, 0.000651924638F, 20000, 1400},
+                    // ... and with the fall to 9 digits, the wrap and the change of
+                    // sign in the middle of the row, every label in the picture.
+                    LabelCase{-120000, 0.00042194518F, 20000, -100}, LabelCase{-120000, 0.000645017892F, 20000, -100},
+                    LabelCase{-120000, 0.000324226683F, 20000, -100}));
+
+// The labels of a column that wraps are no longer as wide as its last one:
+// a label that the later ones do not cover is kept beside it.
+TEST(TickLabels, AColumnKeepsWiderLabelsBeforeANarrowerLast) {
+  const auto labels = PlotMapping({0, 2.77075e-06F, 0, 1.0F}, 913, 645).TickLabels(kWidths, 913);
+  ASSERT_GE(labels.size(), 2U);
+  const TickLabel& last = labels.back();
+  const TickLabel& before = labels[labels.size() - 2];
+  EXPECT_EQ(last.position, before.position);
+  EXPECT_EQ(last.text.size(), 10);    // "-999830296"
+  EXPECT_EQ(before.text.size(), 11);  // "-1000000296" or so, whose last digit shows past it
+  EXPECT_TRUE(before.text.startsWith("-1000"));
+}
 
 TEST(TickLabels, ExtremeValuesStayBounded) {
   const TViewParameters cases[] = {
       {INT_MIN, FLT_MAX, 0, 1.0F},        {INT_MAX, -FLT_MAX, 0, 1.0F},   {0, FLT_TRUE_MIN, 0, 1.0F},
       {INT_MIN, FLT_TRUE_MIN, 0, 1.0F},   {INT_MAX, -FLT_TRUE_MIN, 0, 1.0F}, {0, 1e-6F, INT_MIN, 1.0F},
       {-1000000, 1e-3F, INT_MAX, 1.0F},   {INT_MIN, 1.0F, 0, 1.0F},       {INT_MAX, 1.0F, 0, 1.0F},
-      {0, -1e-30F, 0, 1.0F},              {INT_MAX, 1e-30F, 0, 1.0F},
+      {0, -1e-30F, 0, 1.0F},              {INT_MAX, 1e-30F, 0, 1.0F},     {0, 1e-9F, 0, 1.0F},
   };
   for (const TViewParameters& parameters : cases) {
     for (const int width : {0, 1, 913, 100000}) {
       SCOPED_TRACE(testing::PrintToString(parameters) + " W " + std::to_string(width));
-      const auto labels = PlotMapping(parameters, width, 645).TickLabels();
+      const auto labels = PlotMapping(parameters, width, 645).TickLabels(kWidths, width);
       EXPECT_LE(static_cast<std::int64_t>(labels.size()), TickLabelLimit(width));
+      // Labels run in drawing order; several may share a column.
       for (std::size_t i = 1; i < labels.size(); ++i) {
         const int step = labels[i].position.x() - labels[i - 1].position.x();
-        EXPECT_TRUE(parameters.XZoom > 0 ? step > 0 : step < 0);
+        EXPECT_TRUE(parameters.XZoom > 0 ? step >= 0 : step <= 0);
       }
     }
   }
-  // Labels piled on one column: only the last of them.
-  const auto piled = PlotMapping({0, FLT_TRUE_MIN, 0, 1.0F}, 913, 645).TickLabels();
-  ASSERT_EQ(piled.size(), 1U);
-  EXPECT_EQ(piled[0].position, QPoint(10, 627));
+  // Labels piled on one column, 2^62 of them: the last, "0", and before it
+  // the last label of each wider width, each showing past the ones after it.
+  const auto piled = PlotMapping({0, FLT_TRUE_MIN, 0, 1.0F}, 913, 645).TickLabels(kWidths, 913);
+  ASSERT_GE(piled.size(), 2U);
+  EXPECT_EQ(piled.back().text, "0");
+  for (std::size_t i = 0; i < piled.size(); ++i) {
+    EXPECT_EQ(piled[i].position, QPoint(10, 627));
+    if (i > 0) {
+      EXPECT_GT(WidthOf(piled[i - 1].text), WidthOf(piled[i].text));
+    }
+  }
+  EXPECT_EQ(piled.front().text.size(), 11);
 }
 
 struct SlotCase {

@@ -15,9 +15,11 @@
 
 #include "platform/desktop.h"
 #include "platform/plot_surface.h"
+#include "plot/plot_state.h"
 #include "plot/plot_rendering.h"
 #include "plot/spectrum_reader.h"
 #include "plot/view_parameters.h"
+#include "tests/support/fake_desktop.h"
 #include "tests/support/test_files.h"
 
 namespace qkt {
@@ -90,7 +92,7 @@ TEST_P(SampleFileTest, ReadsItsHeaderAndCounts) {
   EXPECT_EQ(bytes.count('\r'), sample.crlf ? lines : 0);
   const ReadRun run = ReadCounts(path);
   const QByteArray first_line = bytes.left(bytes.indexOf(sample.crlf ? "\r\n" : "\n"));
-  EXPECT_EQ(HeaderLine, first_line);
+  EXPECT_EQ(SharedState().HeaderLine, first_line);
   EXPECT_LE(first_line.size(), kHeaderLineCapacity);
 
   SpectrumReader reader;
@@ -149,33 +151,9 @@ INSTANTIATE_TEST_SUITE_P(Samples, SampleFileTest, ::testing::ValuesIn(kSamples),
                            return name.substr(0, name.find('.'));
                          });
 
-// Remembers the messages shown and answers Cancel, so nothing is opened.
-class RecordingDesktop : public Desktop {
- public:
-  MessageAnswer ShowMessage(const MessageRequest& request) override {
-    messages.push_back(request);
-    return MessageAnswer::Cancel;
-  }
-  void OpenDocument(const QString& path) override { opened.push_back(path); }
-
-  std::vector<MessageRequest> messages;
-  std::vector<QString> opened;
-};
-
-class DesktopScope {
- public:
-  explicit DesktopScope(Desktop* desktop) : previous_(InstallDesktop(desktop)) {}
-  ~DesktopScope() { InstallDesktop(previous_); }
-  DesktopScope(const DesktopScope&) = delete;
-  DesktopScope& operator=(const DesktopScope&) = delete;
-
- private:
-  Desktop* previous_;
-};
-
 TEST(SampleFiles, PlottingThemAllShowsTheFormatMessageForTheBadFileOnly) {
-  RecordingDesktop desktop;
-  const DesktopScope scope(&desktop);
+  test::FakeDesktop desktop;  // answers Cancel, so nothing is opened
+  const ScopedDesktop scope(&desktop);
   PlotSurface surface([] { return QSize(kPlotWidth, kPlotHeight); });
   const TViewParameters parameters;
   ClearSurface(surface);

@@ -12,6 +12,30 @@ QRect Within(const QImage& image, QRect area) { return area.isNull() ? image.rec
 
 std::string Pixel(int x, int y) { return QStringLiteral("(%1,%2)").arg(x).arg(y).toStdString(); }
 
+std::string FirstDifference(const QImage& expected, const QImage& actual) {
+  if (expected == actual) return {};
+  if (expected.size() != actual.size()) {
+    return QStringLiteral("size %1x%2, expected %3x%4")
+        .arg(actual.width())
+        .arg(actual.height())
+        .arg(expected.width())
+        .arg(expected.height())
+        .toStdString();
+  }
+  for (int y = 0; y < expected.height(); ++y) {
+    for (int x = 0; x < expected.width(); ++x) {
+      if (expected.pixel(x, y) != actual.pixel(x, y)) {
+        return QStringLiteral("pixel %1 is %2, expected %3")
+            .arg(QString::fromStdString(Pixel(x, y)))
+            .arg(actual.pixel(x, y), 6, 16, QLatin1Char('0'))
+            .arg(expected.pixel(x, y), 6, 16, QLatin1Char('0'))
+            .toStdString();
+      }
+    }
+  }
+  return {};
+}
+
 Colour Canvas::At(int x, int y) const {
   const QRgb rgb = surface.Bitmap().pixel(x, y);
   return {static_cast<std::uint8_t>(qRed(rgb)), static_cast<std::uint8_t>(qGreen(rgb)),

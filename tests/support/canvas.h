@@ -1,6 +1,7 @@
 #pragma once
 // A plot surface on a picture control whose size the test sets, with pixel queries.
 
+#include <QImage>
 #include <QRect>
 #include <QSize>
 #include <string>
@@ -13,6 +14,9 @@ namespace qkt::test {
 
 // Pixel (x, y) as the text "(x,y)".
 std::string Pixel(int x, int y);
+
+// "" when the two pictures are the same, otherwise where they first differ.
+std::string FirstDifference(const QImage& expected, const QImage& actual);
 
 struct Canvas {
   explicit Canvas(QSize control = {913, 645}) : size(control) {}

@@ -2,14 +2,6 @@
 
 namespace qkt::test {
 
-MessageAnswer FakeDesktop::ShowMessage(const MessageRequest& request) {
-  messages.push_back(request);
-  if (answers.empty()) return default_answer;
-  const MessageAnswer answer = answers.front();
-  answers.pop_front();
-  return answer;
-}
-
 std::optional<QStringList> FakeFileDialogs::OpenFiles(QWidget* owner, const OpenFileRequest& request) {
   requests.push_back(request);
   owners.push_back(owner);

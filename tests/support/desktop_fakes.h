@@ -1,6 +1,6 @@
 #pragma once
-// Stand-ins for the desktop and the file dialogs, so that window tests never
-// wait on a person: they record what was asked and answer from a script.
+// Stand-ins for the file dialogs, beside the fake desktop, so that window
+// tests never wait on a person: they record what was asked and answer from a script.
 
 #include <QString>
 #include <QStringList>
@@ -9,21 +9,10 @@
 #include <vector>
 
 #include "platform/desktop.h"
+#include "tests/support/fake_desktop.h"
 #include "platform/widgets/file_dialogs.h"
 
 namespace qkt::test {
-
-class FakeDesktop final : public Desktop {
- public:
-  // Answers the next message boxes in turn; afterwards `default_answer`.
-  std::deque<MessageAnswer> answers;
-  MessageAnswer default_answer = MessageAnswer::Cancel;
-  std::vector<MessageRequest> messages;
-  QStringList opened;
-
-  MessageAnswer ShowMessage(const MessageRequest& request) override;
-  void OpenDocument(const QString& path) override { opened << path; }
-};
 
 class FakeFileDialogs final : public FileDialogs {
  public:

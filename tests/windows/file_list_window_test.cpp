@@ -15,15 +15,19 @@
 #include "platform/widgets/column_menu.h"
 #include "platform/widgets/labeled_edit.h"
 #include "platform/widgets/picture_control.h"
+#include "plot/plot_state.h"
 #include "plot/plot_commands.h"
 #include "tests/support/qtest_main.h"
 #include "window_fixture.h"
-#include "windows/filelist/unit1.h"
-#include "windows/geometry/unit3.h"
-#include "windows/plot/unit2.h"
+#include "windows/file_list/file_list_window.h"
+#include "windows/geometry/geometry_window.h"
+#include "windows/plot/plot_window.h"
 
 namespace qkt {
 
+using test::GeometryView;
+using test::ListWindow;
+using test::PlotWin;
 using test::WindowFixture;
 
 namespace {
@@ -34,10 +38,10 @@ bool Drop(const QList<QUrl>& urls) {
   data.setUrls(urls);
   const QPoint at(100, 100);
   QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(Form1, &enter);
+  QCoreApplication::sendEvent(ListWindow(), &enter);
   if (!enter.isAccepted()) return false;
   QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(Form1, &drop);
+  QCoreApplication::sendEvent(ListWindow(), &drop);
   return drop.isAccepted();
 }
 
@@ -56,64 +60,64 @@ class TestFileListWindow : public QObject {
     QTest::addColumn<QColor>("colour");  // invalid: the window text colour
     const QColor green(0, 128, 0);
     const QColor fuchsia(255, 0, 255);
-    QTest::newRow("bbnAdd") << "bbnAdd" << QStringLiteral("添加") << QColor();
-    QTest::newRow("bbnDel") << "bbnDel" << QStringLiteral("删除") << QColor();
-    QTest::newRow("bbnClr") << "bbnClr" << QStringLiteral("清空") << QColor();
-    QTest::newRow("bbnAll") << "bbnAll" << QStringLiteral("全绘") << green;
-    QTest::newRow("bbnPar") << "bbnPar" << QStringLiteral("分绘") << green;
-    QTest::newRow("bbnadr") << "bbnadr" << QStringLiteral("加绘") << green;
-    QTest::newRow("bbnClp") << "bbnClp" << QStringLiteral("清图") << fuchsia;
-    QTest::newRow("bbnSp") << "bbnSp" << QStringLiteral("存图") << green;
-    QTest::newRow("bbnV") << "bbnV" << QStringLiteral("查图") << green;
-    QTest::newRow("bbnD") << "bbnD" << QStringLiteral("查数") << green;
+    QTest::newRow("addFilesButton") << "addFilesButton" << QStringLiteral("添加") << QColor();
+    QTest::newRow("deleteFilesButton") << "deleteFilesButton" << QStringLiteral("删除") << QColor();
+    QTest::newRow("clearListButton") << "clearListButton" << QStringLiteral("清空") << QColor();
+    QTest::newRow("plotAllButton") << "plotAllButton" << QStringLiteral("全绘") << green;
+    QTest::newRow("plotSelectedButton") << "plotSelectedButton" << QStringLiteral("分绘") << green;
+    QTest::newRow("addToPlotButton") << "addToPlotButton" << QStringLiteral("加绘") << green;
+    QTest::newRow("clearPlotButton") << "clearPlotButton" << QStringLiteral("清图") << fuchsia;
+    QTest::newRow("savePictureButton") << "savePictureButton" << QStringLiteral("存图") << green;
+    QTest::newRow("viewGeometryButton") << "viewGeometryButton" << QStringLiteral("查图") << green;
+    QTest::newRow("viewDataButton") << "viewDataButton" << QStringLiteral("查数") << green;
   }
   void toolBarButtons() {
     QFETCH(QString, name);
     QFETCH(QString, caption);
     QFETCH(QColor, colour);
-    const auto buttons = Form1->ToolBar1->findChildren<BitButton*>();
+    const auto buttons = ListWindow()->toolBar->findChildren<BitButton*>();
     QCOMPARE(buttons.size(), 10);
-    const auto* button = Form1->ToolBar1->findChild<BitButton*>(name);
+    const auto* button = ListWindow()->toolBar->findChild<BitButton*>(name);
     QVERIFY(button != nullptr);
     QCOMPARE(button->text(), caption);
     QCOMPARE(button->size(), QSize(40, 22));
     QCOMPARE(button->x(), 40 * int(buttons.indexOf(button)));
     const QColor expected = colour.isValid() ? colour : QApplication::palette().color(QPalette::ButtonText);
     QCOMPARE(button->palette().color(QPalette::ButtonText), expected);
-    QCOMPARE(Form1->ToolBar1->geometry(), QRect(0, 0, Form1->width(), 26));
+    QCOMPARE(ListWindow()->toolBar->geometry(), QRect(0, 0, ListWindow()->width(), 26));
   }
 
   void popupMenuItems_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<int>("column");
-    QTest::newRow("N9") << "N9" << QStringLiteral("查图") << 0;
-    QTest::newRow("N8") << "N8" << QStringLiteral("查数") << 0;
-    QTest::newRow("N5") << "N5" << QStringLiteral("分绘") << 0;
-    QTest::newRow("N11") << "N11" << QStringLiteral("清图") << 0;
-    QTest::newRow("N1") << "N1" << QStringLiteral("添加") << 1;
-    QTest::newRow("N2") << "N2" << QStringLiteral("删除") << 1;
-    QTest::newRow("N3") << "N3" << QStringLiteral("清空") << 1;
-    QTest::newRow("N6") << "N6" << QStringLiteral("存图") << 1;
-    QTest::newRow("N4") << "N4" << QStringLiteral("全绘") << 2;
-    QTest::newRow("N10") << "N10" << QStringLiteral("加绘") << 2;
-    QTest::newRow("N7") << "N7" << QStringLiteral("退出") << 2;
+    QTest::newRow("viewGeometryAction") << "viewGeometryAction" << QStringLiteral("查图") << 0;
+    QTest::newRow("viewDataAction") << "viewDataAction" << QStringLiteral("查数") << 0;
+    QTest::newRow("plotSelectedAction") << "plotSelectedAction" << QStringLiteral("分绘") << 0;
+    QTest::newRow("clearPlotAction") << "clearPlotAction" << QStringLiteral("清图") << 0;
+    QTest::newRow("addFilesAction") << "addFilesAction" << QStringLiteral("添加") << 1;
+    QTest::newRow("deleteFilesAction") << "deleteFilesAction" << QStringLiteral("删除") << 1;
+    QTest::newRow("clearListAction") << "clearListAction" << QStringLiteral("清空") << 1;
+    QTest::newRow("savePictureAction") << "savePictureAction" << QStringLiteral("存图") << 1;
+    QTest::newRow("plotAllAction") << "plotAllAction" << QStringLiteral("全绘") << 2;
+    QTest::newRow("addToPlotAction") << "addToPlotAction" << QStringLiteral("加绘") << 2;
+    QTest::newRow("exitAction") << "exitAction" << QStringLiteral("退出") << 2;
   }
   void popupMenuItems() {
     QFETCH(QString, name);
     QFETCH(QString, caption);
     QFETCH(int, column);
-    static const QStringList order{"N9", "N8", "N5", "N11", "N1", "N2", "N3", "N6", "N4", "N10", "N7"};
-    const std::vector<QAction*> items = Form1->PopupMenu1->Items();
+    static const QStringList order{"viewGeometryAction", "viewDataAction", "plotSelectedAction", "clearPlotAction", "addFilesAction", "deleteFilesAction", "clearListAction", "savePictureAction", "plotAllAction", "addToPlotAction", "exitAction"};
+    const std::vector<QAction*> items = ListWindow()->contextMenu->Items();
     QCOMPARE(items.size(), std::size_t{11});
     QAction* item = fixture_->MenuItem(name);
     QCOMPARE(items[std::size_t(order.indexOf(name))], item);
     QCOMPARE(item->text(), caption);  // no accelerator letters
-    QCOMPARE(Form1->PopupMenu1->ColumnOf(item), column);
+    QCOMPARE(ListWindow()->contextMenu->ColumnOf(item), column);
   }
 
   void listSettings() {
-    QTreeWidget* list = Form1->ListView1;
+    QTreeWidget* list = ListWindow()->fileList;
     QCOMPARE(list->columnCount(), 1);
     QCOMPARE(list->headerItem()->text(0), QStringLiteral("文件名"));
     QCOMPARE(list->selectionMode(), QAbstractItemView::ExtendedSelection);
@@ -122,12 +126,12 @@ class TestFileListWindow : public QObject {
     QVERIFY(list->header()->stretchLastSection());
     QCOMPARE(list->font().pixelSize(), 13);
     QCOMPARE(list->toolTip(), QStringLiteral("双击直接添加绘图"));
-    QCOMPARE(list->geometry(), QRect(0, 26, Form1->width(), Form1->height() - 26));
+    QCOMPARE(list->geometry(), QRect(0, 26, ListWindow()->width(), ListWindow()->height() - 26));
     // Dropped files go to the window, which alone takes them.
-    QVERIFY(Form1->acceptDrops());
+    QVERIFY(ListWindow()->acceptDrops());
     QVERIFY(!list->acceptDrops());
     QVERIFY(!list->viewport()->acceptDrops());
-    QVERIFY(!Form1->ToolBar1->acceptDrops());
+    QVERIFY(!ListWindow()->toolBar->acceptDrops());
   }
 
   void addByDialog_data() {
@@ -135,14 +139,14 @@ class TestFileListWindow : public QObject {
     QTest::addColumn<QList<QStringList>>("answers");  // an empty answer cancels the dialog
     QTest::addColumn<QStringList>("listed");
     using Answers = QList<QStringList>;
-    QTest::newRow("b then a lists a first") << "bbnAdd" << Answers{{"b.dat"}, {"a.dat"}} << QStringList{"a.dat", "b.dat"};
-    QTest::newRow("B then a lists a first") << "N1" << Answers{{"B.dat"}, {"a.dat"}} << QStringList{"a.dat", "B.dat"};
-    QTest::newRow("case separates equal names") << "bbnAdd" << Answers{{"B.dat", "b.dat"}}
+    QTest::newRow("b then a lists a first") << "addFilesButton" << Answers{{"b.dat"}, {"a.dat"}} << QStringList{"a.dat", "b.dat"};
+    QTest::newRow("B then a lists a first") << "addFilesAction" << Answers{{"B.dat"}, {"a.dat"}} << QStringList{"a.dat", "B.dat"};
+    QTest::newRow("case separates equal names") << "addFilesButton" << Answers{{"B.dat", "b.dat"}}
                                                  << QStringList{"b.dat", "B.dat"};
     QTest::newRow("several at once, missing and other extensions")
-        << "N1" << Answers{{"zz.dat", "c.txt", "a.dat"}} << QStringList{"a.dat", "c.txt", "zz.dat"};
-    QTest::newRow("the same path twice") << "bbnAdd" << Answers{{"a.dat"}, {"a.dat"}} << QStringList{"a.dat", "a.dat"};
-    QTest::newRow("cancelled") << "Form2.N1" << Answers{{}} << QStringList{};
+        << "addFilesAction" << Answers{{"zz.dat", "c.txt", "a.dat"}} << QStringList{"a.dat", "c.txt", "zz.dat"};
+    QTest::newRow("the same path twice") << "addFilesButton" << Answers{{"a.dat"}, {"a.dat"}} << QStringList{"a.dat", "a.dat"};
+    QTest::newRow("cancelled") << "plot.addFilesAction" << Answers{{}} << QStringList{};
   }
   void addByDialog() {
     QFETCH(QString, trigger);
@@ -164,19 +168,19 @@ class TestFileListWindow : public QObject {
     QCOMPARE(requests.front().filter, QStringLiteral("(*.dat)|*.dat"));
     QVERIFY(requests.front().multiple_selection);
     QVERIFY(!requests.front().must_exist);
-    QCOMPARE(fixture_->fakes.dialogs.owners.front(), static_cast<QWidget*>(Form1));
+    QCOMPARE(fixture_->fakes.dialogs.owners.front(), static_cast<QWidget*>(ListWindow()));
   }
 
   void deleteSelected_data() {
     QTest::addColumn<QString>("trigger");
     QTest::addColumn<QList<int>>("selected");
     QTest::addColumn<QStringList>("left");
-    QTest::newRow("button, three of five") << "bbnDel" << QList<int>{0, 2, 3} << QStringList{"b.dat", "e.dat"};
-    QTest::newRow("menu") << "N2" << QList<int>{4} << QStringList{"a.dat", "b.dat", "c.dat", "d.dat"};
+    QTest::newRow("button, three of five") << "deleteFilesButton" << QList<int>{0, 2, 3} << QStringList{"b.dat", "e.dat"};
+    QTest::newRow("menu") << "deleteFilesAction" << QList<int>{4} << QStringList{"a.dat", "b.dat", "c.dat", "d.dat"};
     QTest::newRow("Delete key") << "Delete" << QList<int>{1, 2} << QStringList{"a.dat", "d.dat", "e.dat"};
     QTest::newRow("Delete with Shift") << "Shift+Delete" << QList<int>{0} << QStringList{"b.dat", "c.dat", "d.dat", "e.dat"};
     QTest::newRow("Delete with Ctrl+Alt") << "Ctrl+Alt+Delete" << QList<int>{0, 1, 2, 3, 4} << QStringList{};
-    QTest::newRow("nothing selected") << "bbnDel" << QList<int>{} << QStringList{"a.dat", "b.dat", "c.dat", "d.dat", "e.dat"};
+    QTest::newRow("nothing selected") << "deleteFilesButton" << QList<int>{} << QStringList{"a.dat", "b.dat", "c.dat", "d.dat", "e.dat"};
   }
   void deleteSelected() {
     QFETCH(QString, trigger);
@@ -190,20 +194,20 @@ class TestFileListWindow : public QObject {
 
   void clearList_data() {
     QTest::addColumn<QString>("trigger");
-    QTest::newRow("button") << "bbnClr";
-    QTest::newRow("menu") << "N3";
-    QTest::newRow("menu over the picture") << "Form2.N3";
+    QTest::newRow("button") << "clearListButton";
+    QTest::newRow("menu") << "clearListAction";
+    QTest::newRow("menu over the picture") << "plot.clearListAction";
   }
   void clearList() {
     QFETCH(QString, trigger);
     fixture_->Add({fixture_->dir.Path("a.dat"), fixture_->dir.Path("b.dat")});
-    Form1->PlotCount = 2;
-    AddToPlotPending = true;
+    ListWindow()->PlotCount = 2;
+    SharedState().AddToPlotPending = true;
     fixture_->Trigger(trigger);
     QCOMPARE(fixture_->Listed(), QStringList{});
     // Editing the list leaves the picture's state alone.
-    QCOMPARE(Form1->PlotCount, 2);
-    QVERIFY(AddToPlotPending);
+    QCOMPARE(ListWindow()->PlotCount, 2);
+    QVERIFY(SharedState().AddToPlotPending);
   }
 
   void drop_data() {
@@ -236,7 +240,7 @@ class TestFileListWindow : public QObject {
     QMimeData text;
     text.setText(QStringLiteral("/tmp/a.dat"));
     QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(Form1, &enter);
+    QCoreApplication::sendEvent(ListWindow(), &enter);
     QVERIFY(!enter.isAccepted());
     QCOMPARE(fixture_->Listed(), QStringList{});
   }
@@ -252,49 +256,49 @@ class TestFileListWindow : public QObject {
     QFETCH(QString, key);
     fixture_->Trigger(key);  // with an empty list: the open-file dialog
     QCOMPARE(fixture_->fakes.dialogs.requests.size(), std::size_t{1});
-    QVERIFY(!Form2->isVisible());
+    QVERIFY(!PlotWin()->isVisible());
     fixture_->Add({fixture_->Spectrum("a.dat"), fixture_->Spectrum("b.dat", 2800)});
     fixture_->Trigger(key);
-    QVERIFY(Form2->isVisible());
-    QCOMPARE(Form1->PlotCount, 2);
+    QVERIFY(PlotWin()->isVisible());
+    QCOMPARE(ListWindow()->PlotCount, 2);
   }
 
   void otherKeysOnlyNavigate() {
     fixture_->Add({fixture_->Spectrum("a.dat"), fixture_->Spectrum("b.dat")});
-    Form1->ListView1->setCurrentItem(fixture_->Item(0));
+    ListWindow()->fileList->setCurrentItem(fixture_->Item(0));
     fixture_->Trigger("Down");
-    QCOMPARE(Form1->ListView1->currentItem(), fixture_->Item(1));
+    QCOMPARE(ListWindow()->fileList->currentItem(), fixture_->Item(1));
     fixture_->Trigger("Space");
     fixture_->Trigger("A");
     QCOMPARE(fixture_->Listed(), (QStringList{"a.dat", "b.dat"}));
-    QVERIFY(!Form2->isVisible());
+    QVERIFY(!PlotWin()->isVisible());
     QCOMPARE(fixture_->fakes.dialogs.requests.size(), std::size_t{1});  // the Add above
   }
 
   void doubleClickAddsTheClickedItemToThePlot() {
     fixture_->Add({fixture_->Spectrum("a.dat"), fixture_->Spectrum("b.dat"), fixture_->Spectrum("c.dat")});
-    QTreeWidget* list = Form1->ListView1;
+    QTreeWidget* list = ListWindow()->fileList;
     test::DoubleClick(list->viewport(), list->visualItemRect(fixture_->Item(1)).center());
-    QVERIFY(Form2->isVisible());
-    QCOMPARE(Form1->PlotCount, 1);
+    QVERIFY(PlotWin()->isVisible());
+    QCOMPARE(ListWindow()->PlotCount, 1);
     QCOMPARE(test::LegendColourAt(fixture_->Picture(), 0), colours::kGreen);
-    QVERIFY(!AddToPlotPending);
+    QVERIFY(!SharedState().AddToPlotPending);
     // Items cannot be edited in place.
     QVERIFY(list->findChild<QLineEdit*>() == nullptr || !list->findChild<QLineEdit*>()->isVisible());
   }
 
   void doubleClickOnEmptySpacePlotsNothing() {
     fixture_->Add({fixture_->Spectrum("a.dat")});
-    QTreeWidget* list = Form1->ListView1;
+    QTreeWidget* list = ListWindow()->fileList;
     fixture_->Select({0});
     test::DoubleClick(list->viewport(), QPoint(50, list->viewport()->height() - 5));
-    QVERIFY(!Form2->isVisible());
-    QVERIFY(AddToPlotPending);  // waits for the next plot-selected that has a selection
+    QVERIFY(!PlotWin()->isVisible());
+    QVERIFY(SharedState().AddToPlotPending);  // waits for the next plot-selected that has a selection
   }
 
   void headerClickKeepsTheOrder() {
     fixture_->Add({fixture_->dir.Path("b.dat"), fixture_->dir.Path("a.dat")});
-    QHeaderView* header = Form1->ListView1->header();
+    QHeaderView* header = ListWindow()->fileList->header();
     QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(20, header->height() / 2));
     QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(20, header->height() / 2));
     QCOMPARE(fixture_->Listed(), (QStringList{"a.dat", "b.dat"}));
@@ -308,17 +312,17 @@ class TestFileListWindow : public QObject {
   }
   void widthStaysFixed() {
     QFETCH(QSize, requested);
-    Form1->resize(requested);
-    QCOMPARE(Form1->width(), 402);  // 410 with the frame
-    QCOMPARE(Form1->height(), requested.height());
-    QCOMPARE(Form1->ListView1->height(), requested.height() - 26);
+    ListWindow()->resize(requested);
+    QCOMPARE(ListWindow()->width(), 402);  // 410 with the frame
+    QCOMPARE(ListWindow()->height(), requested.height());
+    QCOMPARE(ListWindow()->fileList->height(), requested.height() - 26);
   }
 
   void viewDataOpensSelectedExistingFilesInListOrder_data() {
     QTest::addColumn<QString>("trigger");
-    QTest::newRow("button") << "bbnD";
-    QTest::newRow("menu") << "N8";
-    QTest::newRow("menu over the picture") << "Form2.N8";
+    QTest::newRow("button") << "viewDataButton";
+    QTest::newRow("menu") << "viewDataAction";
+    QTest::newRow("menu over the picture") << "plot.viewDataAction";
   }
   void viewDataOpensSelectedExistingFilesInListOrder() {
     QFETCH(QString, trigger);
@@ -334,8 +338,8 @@ class TestFileListWindow : public QObject {
 
   void listTooltip() {
     fixture_->Add({fixture_->dir.Path("a.dat")});
-    QWidget* viewport = Form1->ListView1->viewport();
-    for (const QPoint& at : {Form1->ListView1->visualItemRect(fixture_->Item(0)).center(),
+    QWidget* viewport = ListWindow()->fileList->viewport();
+    for (const QPoint& at : {ListWindow()->fileList->visualItemRect(fixture_->Item(0)).center(),
                              QPoint(20, viewport->height() - 10)}) {
       QHelpEvent help(QEvent::ToolTip, at, viewport->mapToGlobal(at));
       QCoreApplication::sendEvent(viewport, &help);
@@ -356,38 +360,38 @@ class TestFileListWindow : public QObject {
   void contextMenuOpensOver() {
     QFETCH(QString, over);
     QWidget* widget = nullptr;
-    if (over == "list") widget = Form1->ListView1->viewport();
-    if (over == "header") widget = Form1->ListView1->header()->viewport();
-    if (over == "toolbar") widget = Form1->ToolBar1;
-    if (over == "button") widget = fixture_->Form1Button("bbnAll");
+    if (over == "list") widget = ListWindow()->fileList->viewport();
+    if (over == "header") widget = ListWindow()->fileList->header()->viewport();
+    if (over == "toolbar") widget = ListWindow()->toolBar;
+    if (over == "button") widget = fixture_->ListButton("plotAllButton");
     if (over == "picture") {
-      Form2->show();
-      QVERIFY(QTest::qWaitForWindowExposed(Form2));
-      widget = Form2->Image1;
+      PlotWin()->show();
+      QVERIFY(QTest::qWaitForWindowExposed(PlotWin()));
+      widget = PlotWin()->picture;
     }
-    const QPoint at = over == "toolbar" ? QPoint(Form1->ToolBar1->width() - 1, 12) : QPoint(5, 5);
+    const QPoint at = over == "toolbar" ? QPoint(ListWindow()->toolBar->width() - 1, 12) : QPoint(5, 5);
     test::RightClick(widget, at);
-    QTRY_VERIFY(Form1->PopupMenu1->isVisible());
+    QTRY_VERIFY(ListWindow()->contextMenu->isVisible());
     // At the pointer, moved only as far as needed to stay on the screen (the offscreen
     // platform draws a two-pixel frame around the menu).
     const QPoint click = widget->mapToGlobal(at);
-    const QRect menu = Form1->PopupMenu1->frameGeometry();
-    const QRect screen = Form1->screen()->availableGeometry();
+    const QRect menu = ListWindow()->contextMenu->frameGeometry();
+    const QRect screen = ListWindow()->screen()->availableGeometry();
     QVERIFY(screen.contains(menu));
     QVERIFY2(qAbs(menu.top() - click.y()) <= 2, qPrintable(QString::number(menu.top())));
     QVERIFY(qAbs(menu.left() - std::min(click.x(), screen.right() + 1 - menu.width())) <= 2);
-    QTest::keyClick(Form1->PopupMenu1, Qt::Key_Escape);
+    QTest::keyClick(ListWindow()->contextMenu, Qt::Key_Escape);
   }
 
   void listHasTheFocusWhenTheWindowBecomesActive() {
-    Form1->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(Form1));
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Form1->ListView1));
+    ListWindow()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(ListWindow()));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(ListWindow()->fileList));
   }
 
   void errorsReachTheExceptionReport() {
     fixture_->Add({fixture_->Spectrum("a.dat")});
-    Form2->LabeledEdit1->setText(QStringLiteral("abc"));
+    PlotWin()->xShiftEdit->setText(QStringLiteral("abc"));
     fixture_->Trigger("Return");
     QCOMPARE(fixture_->fakes.desktop.messages.size(), std::size_t{1});
     const MessageRequest& report = fixture_->fakes.desktop.messages.front();
@@ -396,19 +400,19 @@ class TestFileListWindow : public QObject {
     QVERIFY(report.icon == MessageIcon::Error);
     QVERIFY(report.buttons == MessageButtons::Ok);
     // The window goes on: the next command works.
-    Form2->LabeledEdit1->setText(QStringLiteral("0"));
+    PlotWin()->xShiftEdit->setText(QStringLiteral("0"));
     fixture_->Trigger("Return");
-    QVERIFY(Form2->isVisible());
+    QVERIFY(PlotWin()->isVisible());
   }
 
   // Viewing the geometry needs a selected existing file; saving needs the plot window on show.
   void viewAndSaveNeedTheirInput_data() {
     QTest::addColumn<QString>("trigger");
     QTest::addColumn<QString>("selected");  // a name in the list, or none
-    QTest::newRow("查图, nothing selected") << "bbnV" << "";
-    QTest::newRow("menu 查图, a missing file selected") << "N9" << "missing.dat";
-    QTest::newRow("存图, plot window hidden") << "bbnSp" << "a.dat";
-    QTest::newRow("menu 存图, plot window hidden") << "N6" << "";
+    QTest::newRow("查图, nothing selected") << "viewGeometryButton" << "";
+    QTest::newRow("menu 查图, a missing file selected") << "viewGeometryAction" << "missing.dat";
+    QTest::newRow("存图, plot window hidden") << "savePictureButton" << "a.dat";
+    QTest::newRow("menu 存图, plot window hidden") << "savePictureAction" << "";
   }
   void viewAndSaveNeedTheirInput() {
     QFETCH(QString, trigger);
@@ -417,8 +421,8 @@ class TestFileListWindow : public QObject {
     fixture_->Select({});
     if (!selected.isEmpty()) fixture_->Select({int(fixture_->Listed().indexOf(selected))});
     fixture_->Trigger(trigger);
-    QVERIFY(!Form2->isVisible());
-    QVERIFY(!Form3->isVisible());
+    QVERIFY(!PlotWin()->isVisible());
+    QVERIFY(!GeometryView()->isVisible());
     QCOMPARE(fixture_->fakes.dialogs.requests.size(), std::size_t{1});  // the Add above
     QVERIFY(fixture_->fakes.desktop.messages.empty());
     QVERIFY(fixture_->fakes.desktop.opened.isEmpty());
@@ -426,21 +430,21 @@ class TestFileListWindow : public QObject {
 
   void exitEndsTheProgram_data() {
     QTest::addColumn<QString>("trigger");
-    QTest::newRow("menu over the list") << "N7";
-    QTest::newRow("menu over the picture") << "Form2.N7";
+    QTest::newRow("menu over the list") << "exitAction";
+    QTest::newRow("menu over the picture") << "plot.exitAction";
     QTest::newRow("window closed") << "close";
   }
   void exitEndsTheProgram() {
     QFETCH(QString, trigger);
     fixture_->Add({fixture_->Spectrum("a.dat")});
-    fixture_->Trigger("bbnAll");  // the plot window shows too: the program ends all the same
-    QVERIFY(Form2->isVisible());
+    fixture_->Trigger("plotAllButton");  // the plot window shows too: the program ends all the same
+    QVERIFY(PlotWin()->isVisible());
     // Both timers die with this test, so neither can fire in a later one.
     QTimer exit;
     exit.setSingleShot(true);
     QObject::connect(&exit, &QTimer::timeout, [this, trigger] {
       if (trigger == "close") {
-        Form1->close();
+        ListWindow()->close();
       } else {
         fixture_->Trigger(trigger);
       }
@@ -456,7 +460,7 @@ class TestFileListWindow : public QObject {
     safety.start(10000);
     QApplication::exec();
     QVERIFY(!timed_out);
-    QVERIFY(!Form1->isVisible());
+    QVERIFY(!ListWindow()->isVisible());
   }
 
  private:

@@ -1,5 +1,5 @@
 // The geometry view reached from the file list window: which file it shows,
-// the window and its caption, and the picture drawn within the picture
+// the window and its caption, and each view a new picture at the picture
 // control's present size.
 #include <QAction>
 #include <QTreeWidget>
@@ -8,17 +8,20 @@
 #include "platform/widgets/picture_control.h"
 #include "tests/support/qtest_main.h"
 #include "window_fixture.h"
-#include "windows/filelist/unit1.h"
-#include "windows/geometry/unit3.h"
+#include "windows/file_list/file_list_window.h"
+#include "windows/geometry/geometry_window.h"
 
 namespace qkt {
 
 using test::CountColour;
+using test::GeometryView;
+using test::ListWindow;
+using test::PlotWin;
 using test::WindowFixture;
 
 namespace {
 
-QImage GeometryPicture() { return Form3->Image1->Surface().Bitmap(); }
+QImage GeometryPicture() { return GeometryView()->picture->Surface().Bitmap(); }
 
 Colour At(const QImage& picture, int x, int y) {
   const QRgb p = picture.pixel(x, y);
@@ -69,19 +72,19 @@ class TestGeometryViewWindow : public QObject {
   void showsTheFirstSelectedFile_data() {
     QTest::addColumn<QString>("trigger");
     QTest::addColumn<QList<int>>("selected");  // rows, in the order selected
-    QTest::newRow("查图") << "bbnV" << QList<int>{0};
-    QTest::newRow("menu 查图") << "N9" << QList<int>{0};
-    QTest::newRow("several selected: the first in list order") << "bbnV" << QList<int>{1, 0};
+    QTest::newRow("查图") << "viewGeometryButton" << QList<int>{0};
+    QTest::newRow("menu 查图") << "viewGeometryAction" << QList<int>{0};
+    QTest::newRow("several selected: the first in list order") << "viewGeometryButton" << QList<int>{1, 0};
   }
   void showsTheFirstSelectedFile() {
     QFETCH(QString, trigger);
     QFETCH(QList<int>, selected);
     fixture_->Select(selected);
     fixture_->Trigger(trigger);
-    QVERIFY(Form3->isVisible());
-    QVERIFY(QTest::qWaitForWindowExposed(Form3));
-    QCOMPARE(Form3->windowTitle(), QStringLiteral("图形相互关系：") + a_);
-    QCOMPARE(Form3->Image1->size(), QSize(391, 307));
+    QVERIFY(GeometryView()->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(GeometryView()));
+    QCOMPARE(GeometryView()->windowTitle(), QStringLiteral("图形相互关系：") + a_);
+    QCOMPARE(GeometryView()->picture->size(), QSize(391, 307));
     const QImage picture = GeometryPicture();
     QCOMPARE(picture.size(), QSize(391, 307));
     // 100 10 -5 4: the box (225, 108) to (265, 148), right and bottom edges outside.
@@ -98,54 +101,67 @@ class TestGeometryViewWindow : public QObject {
 
   void nothingSelectedLeavesTheWindowHidden() {
     fixture_->Select({});
-    fixture_->Trigger("bbnV");
-    QVERIFY(!Form3->isVisible());
-    QVERIFY(!Form3->Image1->Surface().HasBitmap());
+    fixture_->Trigger("viewGeometryButton");
+    QVERIFY(!GeometryView()->isVisible());
+    QVERIFY(!GeometryView()->picture->Surface().HasBitmap());
   }
 
   void outlineBlackOnTheFirstViewGreenOnLaterOnes() {
     fixture_->Select({0});
-    fixture_->Trigger("bbnV");
+    fixture_->Trigger("viewGeometryButton");
     QCOMPARE(At(GeometryPicture(), 245, 108), colours::kBlack);
-    Form3->close();
-    fixture_->Trigger("N9");
-    QVERIFY(Form3->isVisible());
+    GeometryView()->close();
+    fixture_->Trigger("viewGeometryAction");
+    QVERIFY(GeometryView()->isVisible());
     QCOMPARE(At(GeometryPicture(), 245, 108), colours::kGreen);
     QCOMPARE(At(GeometryPicture(), 245, 128), colours::kBlue);
   }
 
   void theShownPictureFollowsEachView() {
     fixture_->Select({0});
-    fixture_->Trigger("bbnV");
-    QVERIFY(QTest::qWaitForWindowExposed(Form3));
-    PaintCounter paints(Form3->Image1);
+    fixture_->Trigger("viewGeometryButton");
+    QVERIFY(QTest::qWaitForWindowExposed(GeometryView()));
+    PaintCounter paints(GeometryView()->picture);
     fixture_->Select({1});  // b.dat: -20 8 2, the box (85, 183) to (105, 203)
-    fixture_->Trigger("bbnV");
+    fixture_->Trigger("viewGeometryButton");
     QTRY_VERIFY(paints.count > 0);
-    QCOMPARE(Form3->windowTitle(), QStringLiteral("图形相互关系：") + b_);
-    const QImage shown = Form3->Image1->grab().toImage();
+    QCOMPARE(GeometryView()->windowTitle(), QStringLiteral("图形相互关系：") + b_);
+    const QImage shown = GeometryView()->picture->grab().toImage();
     QCOMPARE(At(shown, 95, 193), colours::kBlue);
     QCOMPARE(At(shown, 245, 128), colours::kWhite);  // the earlier disc is gone
   }
 
-  void aViewAfterShrinkingKeepsTheRestOfTheEarlierDrawing() {
+  // Each view is a new picture at the window's present size, drawn 1:1 and
+  // shown without scaling; between views the picture stays, shown scaled.
+  void aViewAfterResizingIsANewPictureAtTheNewSize_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("smaller") << QSize(300, 200);
+    QTest::newRow("larger") << QSize(600, 450);
+  }
+  void aViewAfterResizingIsANewPictureAtTheNewSize() {
+    QFETCH(QSize, size);
     fixture_->Select({0});
-    fixture_->Trigger("bbnV");
-    QVERIFY(QTest::qWaitForWindowExposed(Form3));
-    Form3->resize(300, 200);
-    QCOMPARE(Form3->Image1->size(), QSize(300, 200));
-    fixture_->Trigger("bbnV");
+    fixture_->Trigger("viewGeometryButton");
+    QVERIFY(QTest::qWaitForWindowExposed(GeometryView()));
+    GeometryView()->resize(size);
+    QCOMPARE(GeometryView()->picture->size(), size);
+    QCOMPARE(GeometryPicture().size(), QSize(391, 307));  // kept until the next view
+    fixture_->Trigger("viewGeometryButton");
     const QImage picture = GeometryPicture();
-    QCOMPARE(picture.size(), QSize(391, 307));
-    // The new view within 300 x 200: axes at row 100 and column 150, lower half from row 100.
-    QCOMPARE(CountColour(picture, colours::kGreen, QRect(0, 100, 300, 1)), 300);
-    QCOMPARE(At(picture, 150, 20), colours::kGreen);
-    QCOMPARE(At(picture, 10, 150), colours::kCream);
-    // Outside it the earlier drawing stays: its axis, its white upper and cream lower half.
-    QCOMPARE(CountColour(picture, colours::kGreen, QRect(300, 153, 91, 1)), 91);
-    QCOMPARE(At(picture, 350, 100), colours::kWhite);
-    QCOMPARE(At(picture, 350, 250), colours::kCream);
-    QCOMPARE(At(picture, 195, 250), colours::kGreen);  // the earlier vertical axis below row 200
+    QCOMPARE(picture.size(), size);
+    // Axes through the middle of the new picture, across all of it; the lower half cream.
+    const int wh = size.width() / 2;
+    const int hh = size.height() / 2;
+    QCOMPARE(CountColour(picture, colours::kGreen, QRect(0, hh, size.width(), 1)), size.width());
+    QCOMPARE(CountColour(picture, colours::kGreen, QRect(wh, 0, 1, size.height())), size.height());
+    QCOMPARE(At(picture, size.width() - 1, size.height() - 1), colours::kCream);
+    QCOMPARE(At(picture, size.width() - 1, hh - 1), colours::kWhite);
+    // The disc of 100 10 -5 4 around (wh + 50, hh - 25), radius 20, outlined in green now.
+    QCOMPARE(At(picture, wh + 50, hh - 25), colours::kBlue);
+    QCOMPARE(At(picture, wh + 50, hh - 45), colours::kGreen);
+    QCOMPARE(CountColour(picture, colours::kBlack, picture.rect()), 0);
+    // Shown 1:1: the control shows exactly the picture.
+    QTRY_COMPARE(GeometryView()->picture->grab().toImage().convertToFormat(QImage::Format_RGB32), picture);
   }
 
  private:

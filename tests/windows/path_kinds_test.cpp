@@ -23,10 +23,13 @@
 #include "plot/plot_rendering.h"
 #include "tests/support/qtest_main.h"
 #include "window_fixture.h"
-#include "windows/filelist/unit1.h"
+#include "windows/file_list/file_list_window.h"
 
 namespace qkt {
 
+using test::GeometryView;
+using test::ListWindow;
+using test::PlotWin;
 using test::WindowFixture;
 
 namespace {
@@ -141,9 +144,9 @@ class TestPathKinds : public QObject {
     QFETCH(int, outcome);
     const QString path = MakePath(*fixture_, kind);
     fixture_->Add({path});
-    QCOMPARE(Form1->ListView1->topLevelItemCount(), 1);
+    QCOMPARE(ListWindow()->fileList->topLevelItemCount(), 1);
 
-    fixture_->Trigger("bbnAll");
+    fixture_->Trigger("plotAllButton");
     const auto& messages = fixture_->fakes.desktop.messages;
     if (static_cast<Outcome>(outcome) == Outcome::FormatError) {
       QCOMPARE(messages.size(), std::size_t{1});
@@ -156,7 +159,7 @@ class TestPathKinds : public QObject {
     QCOMPARE(curve > 0, static_cast<Outcome>(outcome) == Outcome::Plotted);
 
     fixture_->Select({0});
-    fixture_->Trigger("bbnD");
+    fixture_->Trigger("viewDataButton");
     const bool exists = static_cast<Outcome>(outcome) != Outcome::Skipped || kind == "empty file";
     QCOMPARE(fixture_->fakes.desktop.opened, exists ? QStringList{path} : QStringList{});
   }
@@ -172,10 +175,10 @@ class TestPathKinds : public QObject {
       std::fclose(raw);
     }
     fixture_->Add({QFile::decodeName(name)});
-    fixture_->Trigger("bbnAll");
+    fixture_->Trigger("plotAllButton");
     QCOMPARE(fixture_->fakes.desktop.messages.size(), std::size_t{0});
     fixture_->Select({0});
-    fixture_->Trigger("bbnD");
+    fixture_->Trigger("viewDataButton");
     QCOMPARE(fixture_->fakes.desktop.opened.size(), qsizetype{FileExists(QFile::decodeName(name)) ? 1 : 0});
     ::unlink(name.constData());  // the scratch folder cannot name it either
   }
@@ -192,9 +195,9 @@ class TestPathKinds : public QObject {
     fixture_->dir.Write("c.dat", "100 10 -5 4\n1400\n1400\n1400\n");
     QFile::remove(replaced);
     QDir(fixture_->dir.Root()).mkdir("d.dat");
-    fixture_->Trigger("bbnAll");
+    fixture_->Trigger("plotAllButton");
     QCOMPARE(fixture_->fakes.desktop.messages.size(), std::size_t{0});
-    QCOMPARE(Form1->PlotCount, 4);  // every listed entry is visited
+    QCOMPARE(ListWindow()->PlotCount, 4);  // every listed entry is visited
     QVERIFY(test::CountColour(fixture_->Picture(), colours::kPurple, QRect(0, 100, 913, 545)) > 0);  // c, the third curve
   }
 
@@ -208,28 +211,20 @@ class TestPathKinds : public QObject {
     const QString becomes_pipe = fixture_->Spectrum("d.dat");
     fixture_->Add({bad, vanishes, truncated, becomes_pipe});
 
-    struct ChangingDesktop final : Desktop {
-      std::function<void()> change;
-      int messages = 0;
-      MessageAnswer ShowMessage(const MessageRequest&) override {
-        ++messages;
-        change();
-        return MessageAnswer::Cancel;
-      }
-      void OpenDocument(const QString&) override {}
-    } desktop;
-    desktop.change = [&] {
+    test::FakeDesktop desktop;
+    desktop.during_message = [&] {
       QFile::remove(vanishes);
       QFile(truncated).resize(20);
       QFile::remove(becomes_pipe);
       ::mkfifo(QFile::encodeName(becomes_pipe).constData(), 0600);
     };
-    Desktop* previous = InstallDesktop(&desktop);
-    fixture_->Trigger("bbnAll");
-    InstallDesktop(previous);
+    {
+      const ScopedDesktop installed(&desktop);
+      fixture_->Trigger("plotAllButton");
+    }
     // a's error, then d (now a pipe) cannot be read: its message too.
-    QCOMPARE(desktop.messages, 2);
-    QCOMPARE(Form1->PlotCount, 4);
+    QCOMPARE(desktop.messages.size(), std::size_t{2});
+    QCOMPARE(ListWindow()->PlotCount, 4);
   }
 
   // Dropped paths of every kind: listed by the extension rule alone, then
@@ -245,14 +240,14 @@ class TestPathKinds : public QObject {
     QMimeData data;
     data.setUrls(urls);
     QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(Form1, &enter);
+    QCoreApplication::sendEvent(ListWindow(), &enter);
     QVERIFY(enter.isAccepted());
     QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(Form1, &drop);
+    QCoreApplication::sendEvent(ListWindow(), &drop);
     QCOMPARE(fixture_->Listed(), (QStringList{"gone.DAT", "pipe.dat", "with space #1 %20.dat", "x.dat"}));
-    fixture_->Trigger("bbnAll");
+    fixture_->Trigger("plotAllButton");
     QCOMPARE(fixture_->fakes.desktop.messages.size(), std::size_t{1});  // the pipe
-    QCOMPARE(Form1->PlotCount, 4);
+    QCOMPARE(ListWindow()->PlotCount, 4);
   }
 
  private:

@@ -10,11 +10,14 @@
 #include "platform/widgets/picture_control.h"
 #include "tests/support/qtest_main.h"
 #include "window_fixture.h"
-#include "windows/filelist/unit1.h"
-#include "windows/plot/unit2.h"
+#include "windows/file_list/file_list_window.h"
+#include "windows/plot/plot_window.h"
 
 namespace qkt {
 
+using test::GeometryView;
+using test::ListWindow;
+using test::PlotWin;
 using test::WindowFixture;
 
 namespace {
@@ -51,75 +54,87 @@ class TestPictureExport : public QObject {
   void nothingWhileThePlotWindowIsHidden_data() {
     QTest::addColumn<QString>("trigger");
     QTest::addColumn<bool>("plotted_then_closed");
-    QTest::newRow("存图, never plotted") << "bbnSp" << false;
-    QTest::newRow("menu 存图, never plotted") << "N6" << false;
-    QTest::newRow("存图, plot window closed") << "bbnSp" << true;
-    QTest::newRow("menu 存图, plot window closed") << "N6" << true;
+    QTest::newRow("存图, never plotted") << "savePictureButton" << false;
+    QTest::newRow("menu 存图, never plotted") << "savePictureAction" << false;
+    QTest::newRow("存图, plot window closed") << "savePictureButton" << true;
+    QTest::newRow("menu 存图, plot window closed") << "savePictureAction" << true;
   }
   void nothingWhileThePlotWindowIsHidden() {
     QFETCH(QString, trigger);
     QFETCH(bool, plotted_then_closed);
     fixture_->Add({fixture_->Spectrum("a.dat")});
     if (plotted_then_closed) {
-      fixture_->Trigger("bbnAll");
-      QVERIFY(Form2->isVisible());
-      Form2->close();
-      QVERIFY(!Form2->isVisible());
+      fixture_->Trigger("plotAllButton");
+      QVERIFY(PlotWin()->isVisible());
+      PlotWin()->close();
+      QVERIFY(!PlotWin()->isVisible());
     }
     fixture_->fakes.dialogs.save_answers.push_back(fixture_->dir.Path("plot.jpg"));
     fixture_->Trigger(trigger);
     QVERIFY(fixture_->fakes.dialogs.save_requests.empty());
     QVERIFY(!QFile::exists(fixture_->dir.Path("plot.jpg")));
-    QVERIFY(!Form2->isVisible());
+    QVERIFY(!PlotWin()->isVisible());
   }
 
   void theDialogAsked() {
     fixture_->Add({fixture_->Spectrum("a.dat")});
-    fixture_->Trigger("bbnAll");
-    fixture_->Trigger("bbnSp");
+    fixture_->Trigger("plotAllButton");
+    fixture_->Trigger("savePictureButton");
     QCOMPARE(fixture_->fakes.dialogs.save_requests.size(), std::size_t{1});
     const SavePictureRequest& request = fixture_->fakes.dialogs.save_requests.front();
     QCOMPARE(request.filter, QStringLiteral("JPEG Image File (*.jpg)|*.jpg"));
     QCOMPARE(request.default_extension, QStringLiteral("jpg"));
     QVERIFY(request.confirm_overwrite);
-    QCOMPARE(fixture_->fakes.dialogs.save_owners.front(), static_cast<QWidget*>(Form1));
+    QCOMPARE(fixture_->fakes.dialogs.save_owners.front(), static_cast<QWidget*>(ListWindow()));
   }
 
   void cancellingWritesNothing() {
     fixture_->Add({fixture_->Spectrum("a.dat")});
-    fixture_->Trigger("bbnAll");
+    fixture_->Trigger("plotAllButton");
     const QStringList before = QDir(fixture_->dir.Root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     fixture_->fakes.dialogs.save_answers.push_back(std::nullopt);
-    fixture_->Trigger("Form2.bbnSP");
+    fixture_->Trigger("plot.savePictureButton");
     QCOMPARE(fixture_->fakes.dialogs.save_requests.size(), std::size_t{1});
     QCOMPARE(QDir(fixture_->dir.Root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
     QVERIFY(fixture_->fakes.desktop.messages.empty());
   }
 
+  // The saved picture is the bitmap as it is: the size of the control when
+  // the picture was last started afresh, not the size it is shown at now.
   void savesThePictureAtItsOwnSize_data() {
     QTest::addColumn<QString>("trigger");
     QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("enlarged");
-    QTest::newRow("存图") << "bbnSp" << "plot.jpg" << false;
-    QTest::newRow("menu 存图 over the list") << "N6" << "plot.jpg" << false;
-    QTest::newRow("存储图像") << "Form2.bbnSP" << "plot.jpg" << false;
-    QTest::newRow("menu 存图 over the picture") << "Form2.N6" << "plot.jpg" << false;
-    QTest::newRow("after the plot window was enlarged") << "Form2.bbnSP" << "plot.jpg" << true;
-    QTest::newRow("another extension is kept, the data is JPEG") << "bbnSp" << "plot.bmp" << false;
+    QTest::addColumn<QSize>("resized_by");  // how the plot window's size changes after the first plot
+    QTest::addColumn<bool>("plotted_again");
+    QTest::addColumn<QSize>("picture_size");
+    const QSize none(0, 0);
+    const QSize initial(913, 645);
+    QTest::newRow("存图") << "savePictureButton" << "plot.jpg" << none << false << initial;
+    QTest::newRow("menu 存图 over the list") << "savePictureAction" << "plot.jpg" << none << false << initial;
+    QTest::newRow("存储图像") << "plot.savePictureButton" << "plot.jpg" << none << false << initial;
+    QTest::newRow("menu 存图 over the picture") << "plot.savePictureAction" << "plot.jpg" << none << false << initial;
+    QTest::newRow("enlarged, not plotted since") << "plot.savePictureButton" << "plot.jpg" << QSize(300, 200)
+                                                 << false << initial;
+    QTest::newRow("enlarged and plotted again") << "plot.savePictureButton" << "plot.jpg" << QSize(300, 200) << true
+                                                << QSize(913 + 300, 645 + 200);
+    QTest::newRow("shrunk and plotted again") << "savePictureButton" << "plot.jpg" << QSize(-13, -245) << true
+                                              << QSize(900, 400);
+    QTest::newRow("another extension is kept, the data is JPEG") << "savePictureButton" << "plot.bmp" << none
+                                                                  << false << initial;
   }
   void savesThePictureAtItsOwnSize() {
     QFETCH(QString, trigger);
     QFETCH(QString, name);
-    QFETCH(bool, enlarged);
+    QFETCH(QSize, resized_by);
+    QFETCH(bool, plotted_again);
+    QFETCH(QSize, picture_size);
     fixture_->Add({fixture_->Spectrum("a.dat")});
-    fixture_->Trigger("bbnAll");
-    if (enlarged) {
-      Form2->resize(Form2->width() + 300, Form2->height() + 200);
-      fixture_->Trigger("bbnAll");  // drawn again within the larger control: the bitmap keeps its size
-      QCOMPARE(Form2->Image1->size(), QSize(913 + 300, 645 + 200));
-    }
+    fixture_->Trigger("plotAllButton");
+    PlotWin()->resize(PlotWin()->size() + resized_by);
+    QCOMPARE(PlotWin()->picture->size(), QSize(913, 645) + resized_by);
+    if (plotted_again) fixture_->Trigger("plotAllButton");  // a new picture, at the control's new size
     const QImage picture = fixture_->Picture();
-    QCOMPARE(picture.size(), QSize(913, 645));
+    QCOMPARE(picture.size(), picture_size);
     const QString path = fixture_->dir.Path(name);
     fixture_->fakes.dialogs.save_answers.push_back(path);
     fixture_->Trigger(trigger);
@@ -137,15 +152,15 @@ class TestPictureExport : public QObject {
   // commands always draw when they show it; here it is shown by hand).
   void aPictureNeverDrawnIsSavedBlankAtTheControlSize() {
     fixture_->fakes.dialogs.save_answers.push_back(fixture_->dir.Path("blank.jpg"));
-    fixture_->Trigger("Form2.bbnSP");
+    fixture_->Trigger("plot.savePictureButton");
     const QImage saved = JpegIn(fixture_->dir.Path("blank.jpg"));
     QVERIFY(!saved.isNull());
-    QCOMPARE(saved.size(), Form2->Image1->size());
+    QCOMPARE(saved.size(), PlotWin()->picture->size());
     QImage white(saved.size(), QImage::Format_RGB32);
     white.fill(Qt::white);
     QVERIFY(MeanDifference(saved, white) < 1.0);
     // The bitmap is still made by the first drawing, at the size the control has then.
-    QVERIFY(!Form2->Image1->Surface().HasBitmap());
+    QVERIFY(!PlotWin()->picture->Surface().HasBitmap());
   }
 
   void failuresAreReportedAndKeepTheEarlierFile_data() {
@@ -160,16 +175,16 @@ class TestPictureExport : public QObject {
     QFETCH(QString, folder);
     if (!folder.isEmpty()) QVERIFY(QDir(fixture_->dir.Root()).mkdir(folder));
     fixture_->Add({fixture_->Spectrum("a.dat")});
-    fixture_->Trigger("bbnAll");
+    fixture_->Trigger("plotAllButton");
     const QString earlier = fixture_->dir.Path("plot.jpg");
     fixture_->fakes.dialogs.save_answers.push_back(earlier);
-    fixture_->Trigger("bbnSp");
+    fixture_->Trigger("savePictureButton");
     const QByteArray earlier_bytes = test::ReadAll(earlier);
     QVERIFY(!earlier_bytes.isEmpty());
 
     const QString path = fixture_->dir.Path(target);
     fixture_->fakes.dialogs.save_answers.push_back(path);
-    fixture_->Trigger("bbnSp");
+    fixture_->Trigger("savePictureButton");
     QCOMPARE(fixture_->fakes.desktop.messages.size(), std::size_t{1});
     const MessageRequest& report = fixture_->fakes.desktop.messages.front();
     QCOMPARE(report.text, ExceptionReportText(QString::fromLatin1(messages::kCannotCreateFile).arg(path)));
@@ -179,7 +194,7 @@ class TestPictureExport : public QObject {
              qsizetype(folder.isEmpty() ? 2 : 3));  // a.dat, plot.jpg and the folder: no leftovers
     // The windows go on: the next save works.
     fixture_->fakes.dialogs.save_answers.push_back(fixture_->dir.Path("again.jpg"));
-    fixture_->Trigger("bbnSp");
+    fixture_->Trigger("savePictureButton");
     QVERIFY(!JpegIn(fixture_->dir.Path("again.jpg")).isNull());
   }
 

@@ -1,12 +1,23 @@
 // Random command sequences on the real windows, with commands started from
 // inside the events that running plot commands let through (queued events and
 // the data-format message box). After each step: the list is sorted and holds
-// exactly what was added and not deleted, PlotCount is in range, the picture
-// kept the size of its first drawing. The seed is printed; QKT_STRESS_SEED,
-// QKT_STRESS_STEPS and QKT_STRESS_SECONDS override seed, step count and time.
+// exactly what was added and not deleted, PlotCount is at most where it stood
+// plus the items the step's plot commands could visit (those listed when each
+// started and those added while it ran), the picture has a size that its
+// control has had (each new picture takes the control's size). A run is fixed
+// by its seed and its step count alone (QKT_STRESS_SEED, QKT_STRESS_STEPS): no
+// clock decides how far it goes, so a seed that fails once fails every time.
+// The ctest entries run the seeds listed in stress_seeds.txt;
+// scripts/stress_hunt.sh tries random ones. Without QKT_STRESS_SEED a random
+// seed is drawn and printed. With QKT_STRESS_PICTURE_COMMANDS=1, redraw (F5)
+// and live view's switch (Shift+F5, "实时") join the commands, and after each
+// step the live view button must show whether live view is on (off from a
+// clear of the picture until it is switched on again); the seeds of the other
+// runs keep their sequences without them.
 #include <QElapsedTimer>
 #include <QMetaObject>
 #include <QMimeData>
+#include <QAction>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTreeWidget>
@@ -15,19 +26,24 @@
 
 #include "platform/desktop.h"
 #include "platform/file_system.h"
+#include "platform/widgets/bit_button.h"
 #include "platform/widgets/caption_collation.h"
 #include "platform/widgets/file_dialogs.h"
 #include "platform/widgets/labeled_edit.h"
 #include "platform/widgets/picture_control.h"
+#include "plot/plot_state.h"
 #include "plot/plot_commands.h"
 #include "tests/support/qtest_main.h"
 #include "window_fixture.h"
-#include "windows/filelist/unit1.h"
-#include "windows/geometry/unit3.h"
-#include "windows/plot/unit2.h"
+#include "windows/file_list/file_list_window.h"
+#include "windows/geometry/geometry_window.h"
+#include "windows/plot/plot_window.h"
 
 namespace qkt {
 
+using test::GeometryView;
+using test::ListWindow;
+using test::PlotWin;
 using test::WindowFixture;
 
 namespace {
@@ -70,7 +86,8 @@ class RandomDialogs final : public FileDialogs {
 
 class Stress {
  public:
-  Stress(WindowFixture& fixture, quint32 seed) : fixture_(fixture), random_(seed) {
+  Stress(WindowFixture& fixture, quint32 seed, bool picture_commands)
+      : fixture_(fixture), random_(seed), picture_commands_(picture_commands) {
     pool_ = QStringList{fixture.Spectrum("a.dat", 1400),
              fixture.Spectrum("B.dat", 2800),
              fixture.Spectrum("b.dat", 4200),
@@ -98,24 +115,29 @@ class Stress {
     reports_in_step_ = 0;
     menu_used_ = false;
     const std::size_t listed_before = model_.size();
-    const int selected_before = static_cast<int>(Form1->ListView1->selectedItems().size());
-    const bool pending_before = AddToPlotPending;
+    const std::int32_t count_before = ListWindow()->PlotCount;
+    step_visits_ = 0;
+    const int selected_before = static_cast<int>(ListWindow()->fileList->selectedItems().size());
+    const bool pending_before = SharedState().AddToPlotPending;
     const int kind = RunRandomAction();
     // Commands queued by a command that let no events run start now.
     while (queued_ > 0) QCoreApplication::processEvents();
+    // Every command of the step has ended. A reset only lowers PlotCount, and
+    // each visit adds one, so it is at most where it stood plus the visits.
+    visit_bound_ = static_cast<std::int32_t>(std::min<qint64>(qint64{count_before} + step_visits_, 1 << 30));
     CheckInvariants();
     // Undisturbed plot commands have exact counts.
     // (A right-click that opens the menu may select the item under it.)
     if (actions_in_step_ == 1 && reports_in_step_ == 0 && !menu_used_ && listed_before > 0) {
-      if (kind == kPlotAll) QCOMPARE(Form1->PlotCount, static_cast<std::int32_t>(listed_before));
+      if (kind == kPlotAll) QCOMPARE(ListWindow()->PlotCount, static_cast<std::int32_t>(listed_before));
       if (kind == kPlotSelected && !pending_before && selected_before > 0) {
-        QCOMPARE(Form1->PlotCount, selected_before);
+        QCOMPARE(ListWindow()->PlotCount, selected_before);
       }
     }
   }
 
   void CheckInvariants() {
-    QTreeWidget* list = Form1->ListView1;
+    QTreeWidget* list = ListWindow()->fileList;
     QStringList listed;
     for (int row = 0; row < list->topLevelItemCount(); ++row) listed << list->topLevelItem(row)->text(0);
     for (int row = 1; row < listed.size(); ++row) {
@@ -126,12 +148,16 @@ class Stress {
     std::sort(expected.begin(), expected.end());
     std::sort(listed.begin(), listed.end());
     QCOMPARE(listed, expected);
-    QVERIFY2(Form1->PlotCount >= 0 && Form1->PlotCount <= visit_bound_,
-             qPrintable(QStringLiteral("PlotCount %1 outside [0, %2]").arg(Form1->PlotCount).arg(visit_bound_)));
-    const PlotSurface& surface = Form2->Image1->Surface();
+    QVERIFY2(ListWindow()->PlotCount >= 0 && ListWindow()->PlotCount <= visit_bound_,
+             qPrintable(QStringLiteral("PlotCount %1 outside [0, %2]").arg(ListWindow()->PlotCount).arg(visit_bound_)));
+    QCOMPARE(PlotWin()->liveViewButton->isChecked(), PlotWin()->live.IsOn());
+    if (live_off_expected_) QVERIFY(!PlotWin()->live.IsOn());
+    const PlotSurface& surface = PlotWin()->picture->Surface();
     if (surface.HasBitmap()) {
-      if (!bitmap_size_) bitmap_size_ = surface.Bitmap().size();
-      QCOMPARE(surface.Bitmap().size(), *bitmap_size_);
+      QVERIFY2(std::find(control_sizes_.begin(), control_sizes_.end(), surface.Bitmap().size()) != control_sizes_.end(),
+               qPrintable(QStringLiteral("a picture of %1 x %2, a size the control never had")
+                              .arg(surface.Bitmap().width())
+                              .arg(surface.Bitmap().height())));
     }
   }
 
@@ -151,7 +177,9 @@ class Stress {
 
  private:
   enum Kind { kAdd, kDrop, kDelete, kClear, kSelect, kPlotAll, kPlotSelected, kAddToPlot, kClearPlot,
-              kType, kResize, kClose, kViewData, kKinds };
+              kType, kResize, kClose, kViewData, kKinds,
+              // With the picture commands only.
+              kRedraw = kKinds, kLiveView, kAllKinds };
 
   int Below(int bound) { return static_cast<int>(random_.bounded(bound)); }
   bool Chance(int percent) { return Below(100) < percent; }
@@ -167,7 +195,7 @@ class Stress {
     for (int i = 0; i < count; ++i) {
       ++queued_;
       QMetaObject::invokeMethod(
-          Form1,
+          ListWindow(),
           [this] {
             --queued_;
             RunRandomAction();
@@ -186,10 +214,10 @@ class Stress {
     menu_used_ = menu_used_ || use_menu;
     if (inject && !use_menu) InjectIntoEvents();
     const QString how = QString::fromUtf8(use_menu ? menu : direct);
-    if (how.startsWith(QLatin1String("Form2.bbn"))) {
+    if (how.startsWith(QLatin1String("plot.")) && how.endsWith(QLatin1String("Button"))) {
       // Shown without waiting for it: a wait lets queued commands run before this one.
-      Form2->show();
-      QPushButton* button = fixture_.Form2Button(how.mid(6));
+      PlotWin()->show();
+      QPushButton* button = fixture_.PlotButton(how.mid(5));
       QVERIFY(button != nullptr);
       QTest::mouseClick(button, Qt::LeftButton);
     } else {
@@ -197,20 +225,28 @@ class Stress {
     }
   }
 
-  // Counts the plot command about to start: it visits at most every item listed meanwhile.
-  void CountPlotCommand() { visit_bound_ += static_cast<std::int32_t>(std::min<qint64>(added_total_ + 1, 1 << 20)); }
+  // The most items a plot command can visit: those listed when it starts and
+  // those added while it runs, since plot-all reads the item count afresh on
+  // every pass and plot-selected walks on to items inserted after its place.
+  // Called when the command has ended, as rows added by commands nested in it
+  // count for it too.
+  void CountPlotCommand(qint64 listed_at_start, qint64 added_at_start) {
+    step_visits_ += listed_at_start + (added_total_ - added_at_start);
+  }
 
   int RunRandomAction() {
     ++depth_;
     ++actions_in_step_;
     ++actions_total_;
     if (depth_ > 1) ++nested_total_;
-    const int kind = Below(kKinds);
+    const int kind = Below(picture_commands_ ? kAllKinds : kKinds);
     if (qEnvironmentVariableIsSet("QKT_STRESS_TRACE")) qInfo("%*s%d", depth_ * 2, "", kind);
-    QTreeWidget* list = Form1->ListView1;
+    QTreeWidget* list = ListWindow()->fileList;
+    const qint64 listed_at_start = list->topLevelItemCount();
+    const qint64 added_at_start = added_total_;
     switch (kind) {
       case kAdd:
-        Trigger("bbnAdd", "N1");
+        Trigger("addFilesButton", "addFilesAction");
         break;
       case kDrop: {
         const QStringList paths = RandomPaths();
@@ -223,20 +259,20 @@ class Stress {
         QMimeData data;
         data.setUrls(urls);
         QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(Form1, &enter);
+        QCoreApplication::sendEvent(ListWindow(), &enter);
         QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(Form1, &drop);
+        QCoreApplication::sendEvent(ListWindow(), &drop);
         break;
       }
       case kDelete:
         // The selection is what a delete takes, so it is read just before.
         for (const QTreeWidgetItem* item : list->selectedItems()) Removed(item->text(0));
-        fixture_.Trigger(Pick({"bbnDel", "Delete", "Shift+Delete"}));
+        fixture_.Trigger(Pick({"deleteFilesButton", "Delete", "Shift+Delete"}));
         break;
       case kClear:
         if (!Chance(30)) break;  // rarer, so that the list grows
         model_.clear();
-        Trigger("bbnClr", "N3");
+        Trigger("clearListButton", "clearListAction");
         break;
       case kSelect: {
         const int rows = list->topLevelItemCount();
@@ -256,31 +292,29 @@ class Stress {
         break;
       }
       case kPlotAll:
-        CountPlotCommand();
-        Trigger(Pick({"bbnAll", "Return", "Form2.bbnAll"}), "N4", true);
+        Trigger(Pick({"plotAllButton", "Return", "plot.plotAllButton"}), "plotAllAction", true);
         break;
       case kPlotSelected:
-        CountPlotCommand();
-        Trigger(Pick({"bbnPar", "Form2.bbnPar"}), "N5", true);
+        Trigger(Pick({"plotSelectedButton", "plot.plotSelectedButton"}), "plotSelectedAction", true);
         break;
       case kAddToPlot: {
-        CountPlotCommand();
         const int rows = list->topLevelItemCount();
         if (rows > 0 && Chance(30)) {
           const QRect rect = list->visualItemRect(list->topLevelItem(Below(rows)));
           InjectIntoEvents();
           if (list->viewport()->rect().contains(rect.center())) test::DoubleClick(list->viewport(), rect.center());
         } else {
-          Trigger("bbnadr", "N10", true);
+          Trigger("addToPlotButton", "addToPlotAction", true);
         }
         break;
       }
       case kClearPlot:
-        Trigger(Pick({"bbnClp", "Form2.bbnClr"}), "N11");
+        Trigger(Pick({"clearPlotButton", "plot.clearPlotButton"}), "clearPlotAction");
+        live_off_expected_ = true;
         break;
       case kType: {
-        LabeledEdit* edit = Pick({Form2->LabeledEdit1, Form2->LabeledEdit2, Form2->LabeledEdit3, Form2->LabeledEdit4});
-        const bool zoom = edit == Form2->LabeledEdit2 || edit == Form2->LabeledEdit4;
+        LabeledEdit* edit = Pick({PlotWin()->xShiftEdit, PlotWin()->xZoomEdit, PlotWin()->yShiftEdit, PlotWin()->yZoomEdit});
+        const bool zoom = edit == PlotWin()->xZoomEdit || edit == PlotWin()->yZoomEdit;
         // Mostly texts that convert; sometimes ones the conversion rejects or the filter drops.
         const char* text = zoom ? Pick({"1.0", "1", "2", "1.5", "3", "1..5", "x", "0.5"})
                                 : Pick({"0", "10", "-20", "+5", "1-2", "", "a"});
@@ -289,16 +323,34 @@ class Stress {
         break;
       }
       case kResize:
-        Form2->resize(Pick({300, 640, 929, 1200}), Pick({200, 400, 670, 900}));
+        // From below the window's minimum size (which it keeps) to larger than at start.
+        PlotWin()->resize(Pick({300, 900, 929, 1200}), Pick({100, 175, 400, 670, 900}));
+        // The picture fills the window below the 25-pixel panel (laid out
+        // when a hidden window is next shown).
+        control_sizes_.push_back(PlotWin()->size() - QSize(0, 25));
         break;
       case kClose:
-        Pick<QWidget*>({Form2, Form3})->close();
+        Pick<QWidget*>({PlotWin(), GeometryView()})->close();
         break;
       case kViewData:
-        fixture_.Trigger("bbnD");
+        fixture_.Trigger("viewDataButton");
+        break;
+      case kRedraw:  // F5 of either window
+        Pick<QAction*>({ListWindow()->redrawAction, PlotWin()->redrawAction})->trigger();
+        break;
+      case kLiveView:  // Shift+F5 of either window, or the button
+        if (Chance(50)) {
+          PlotWin()->liveViewButton->click();
+        } else {
+          Pick<QAction*>({ListWindow()->liveViewAction, PlotWin()->liveViewAction})->trigger();
+        }
+        live_off_expected_ = false;
         break;
       default:
         break;
+    }
+    if (kind == kPlotAll || kind == kPlotSelected || kind == kAddToPlot) {
+      CountPlotCommand(listed_at_start, added_at_start);
     }
     --depth_;
     return kind;
@@ -317,11 +369,15 @@ class Stress {
 
   WindowFixture& fixture_;
   QRandomGenerator random_;
+  bool picture_commands_;
+  // Off at start, and after a clear of the picture until live view is switched again.
+  bool live_off_expected_ = true;
   QStringList pool_;
   std::vector<QString> model_;  // captions expected in the list, in any order
   qint64 added_total_ = 0;
-  std::int32_t visit_bound_ = 0;
-  std::optional<QSize> bitmap_size_;
+  qint64 step_visits_ = 0;       // items the plot commands of this step may visit
+  std::int32_t visit_bound_ = 0;  // the most PlotCount can be after this step
+  std::vector<QSize> control_sizes_{QSize(913, 645)};  // the sizes the picture control has had
   int depth_ = 0;
   int queued_ = 0;
   int actions_in_step_ = 0;
@@ -361,14 +417,14 @@ class TestPlotCommandStress : public QObject {
   void randomCommandsKeepTheWindowsConsistent() {
     const quint32 seed = EnvNumber("QKT_STRESS_SEED", QRandomGenerator::global()->generate() % 100000);
     const quint32 max_steps = EnvNumber("QKT_STRESS_STEPS", 5000);
-    const quint32 max_seconds = EnvNumber("QKT_STRESS_SECONDS", 20);
-    qInfo("stress seed %u (QKT_STRESS_SEED=%u repeats this run)", seed, seed);
+    qInfo("stress seed %u, %u steps (QKT_STRESS_SEED=%u QKT_STRESS_STEPS=%u repeats this run)", seed, max_steps, seed,
+          max_steps);
     WindowFixture fixture;
-    Stress stress(fixture, seed);
-    QElapsedTimer clock;
+    Stress stress(fixture, seed, EnvNumber("QKT_STRESS_PICTURE_COMMANDS", 0) != 0);
+    QElapsedTimer clock;  // only reported, never a reason to stop
     clock.start();
     quint32 steps = 0;
-    while (steps < max_steps && clock.elapsed() < qint64{max_seconds} * 1000) {
+    while (steps < max_steps) {
       stress.Step();
       if (QTest::currentTestFailed()) {
         qWarning("failed at step %u of seed %u", steps, seed);

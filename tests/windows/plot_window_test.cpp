@@ -17,24 +17,25 @@
 #include "platform/widgets/picture_control.h"
 #include "tests/support/qtest_main.h"
 #include "window_fixture.h"
-#include "windows/filelist/unit1.h"
-#include "windows/plot/unit2.h"
+#include "windows/file_list/file_list_window.h"
+#include "windows/plot/plot_window.h"
 
 namespace qkt {
 
+using test::GeometryView;
+using test::ListWindow;
+using test::PlotWin;
 using test::WindowFixture;
 
 namespace {
 
-LabeledEdit* Edit(int number) {
-  return Form2->findChild<LabeledEdit*>(QStringLiteral("LabeledEdit%1").arg(number));
-}
+LabeledEdit* Edit(int number) { return test::ViewEdit(number); }
 
 // The tooltip the picture shows now, or an empty text when it shows none.
 QString ShownTooltip() {
   const QPoint at(300, 300);
-  QHelpEvent help(QEvent::ToolTip, at, Form2->Image1->mapToGlobal(at));
-  QCoreApplication::sendEvent(Form2->Image1, &help);
+  QHelpEvent help(QEvent::ToolTip, at, PlotWin()->picture->mapToGlobal(at));
+  QCoreApplication::sendEvent(PlotWin()->picture, &help);
   QCoreApplication::processEvents();
   const QString text = QToolTip::isVisible() ? QToolTip::text() : QString();
   QToolTip::hideText();
@@ -55,26 +56,26 @@ class TestPlotWindow : public QObject {
     QTest::addColumn<int>("left");
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("text");
-    QTest::newRow("LabeledEdit1") << 1 << 48 << QStringLiteral("X右移") << "0";
-    QTest::newRow("LabeledEdit2") << 2 << 146 << QStringLiteral("X放大") << "1.0";
-    QTest::newRow("LabeledEdit3") << 3 << 245 << QStringLiteral("Y上移") << "0";
-    QTest::newRow("LabeledEdit4") << 4 << 343 << QStringLiteral("Y放大") << "1.0";
+    QTest::newRow("xShiftEdit") << 1 << 48 << QStringLiteral("X右移") << "0";
+    QTest::newRow("xZoomEdit") << 2 << 146 << QStringLiteral("X放大") << "1.0";
+    QTest::newRow("yShiftEdit") << 3 << 245 << QStringLiteral("Y上移") << "0";
+    QTest::newRow("yZoomEdit") << 4 << 343 << QStringLiteral("Y放大") << "1.0";
   }
   void panelEdits() {
     QFETCH(int, number);
     QFETCH(int, left);
     QFETCH(QString, label);
     QFETCH(QString, text);
-    Form2->show();
-    QVERIFY(QTest::qWaitForWindowExposed(Form2));
+    PlotWin()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(PlotWin()));
     LabeledEdit* edit = Edit(number);
-    QCOMPARE(edit->parentWidget(), static_cast<QWidget*>(Form2->Panel1));
+    QCOMPARE(edit->parentWidget(), static_cast<QWidget*>(PlotWin()->panel));
     QCOMPARE(edit->x(), left);
     QCOMPARE(edit->size(), QSize(57, 21));
     QCOMPARE(edit->text(), text);
     QCOMPARE(edit->EditLabel()->text(), label);
     QCOMPARE(edit->EditLabel()->geometry().right() + 1 + 3, left);
-    QCOMPARE(Form2->Panel1->geometry(), QRect(0, 0, Form2->width(), 25));
+    QCOMPARE(PlotWin()->panel->geometry(), QRect(0, 0, PlotWin()->width(), 25));
   }
 
   void panelButtonsClickTheFileListButtons_data() {
@@ -82,24 +83,24 @@ class TestPlotWindow : public QObject {
     QTest::addColumn<int>("left");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("clicked");
-    QTest::newRow("bbnAll") << "bbnAll" << 442 << QStringLiteral("全体绘图") << "bbnAll";
-    QTest::newRow("bbnPar") << "bbnPar" << 540 << QStringLiteral("部分绘图") << "bbnPar";
-    QTest::newRow("bbnSP") << "bbnSP" << 639 << QStringLiteral("存储图像") << "bbnSp";
-    QTest::newRow("bbnClr") << "bbnClr" << 738 << QStringLiteral("清除图像") << "bbnClp";
+    QTest::newRow("plotAllButton") << "plotAllButton" << 442 << QStringLiteral("全体绘图") << "plotAllButton";
+    QTest::newRow("plotSelectedButton") << "plotSelectedButton" << 540 << QStringLiteral("部分绘图") << "plotSelectedButton";
+    QTest::newRow("savePictureButton") << "savePictureButton" << 639 << QStringLiteral("存储图像") << "savePictureButton";
+    QTest::newRow("clearPlotButton") << "clearPlotButton" << 738 << QStringLiteral("清除图像") << "clearPlotButton";
   }
   void panelButtonsClickTheFileListButtons() {
     QFETCH(QString, name);
     QFETCH(int, left);
     QFETCH(QString, caption);
     QFETCH(QString, clicked);
-    auto* button = Form2->findChild<BitButton*>(name);
+    auto* button = PlotWin()->findChild<BitButton*>(name);
     QVERIFY(button != nullptr);
-    QCOMPARE(button->parentWidget(), static_cast<QWidget*>(Form2->Panel1));
+    QCOMPARE(button->parentWidget(), static_cast<QWidget*>(PlotWin()->panel));
     QCOMPARE(button->geometry(), QRect(left, 1, 75, 22));
     QCOMPARE(button->text(), caption);
     QCOMPARE(button->palette().color(QPalette::ButtonText), QColor(0, 128, 0));
-    QSignalSpy file_list_clicks(fixture_->Form1Button(clicked), &QPushButton::clicked);
-    fixture_->Trigger("Form2." + name);
+    QSignalSpy file_list_clicks(fixture_->ListButton(clicked), &QPushButton::clicked);
+    fixture_->Trigger("plot." + name);
     QCOMPARE(file_list_clicks.size(), 1);
   }
 
@@ -159,12 +160,12 @@ class TestPlotWindow : public QObject {
   }
 
   void tabOrder() {
-    Form2->show();
-    Form2->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(Form2));
+    PlotWin()->show();
+    PlotWin()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(PlotWin()));
     Edit(1)->setFocus();
-    const QStringList expected{"LabeledEdit2", "LabeledEdit3", "LabeledEdit4", "bbnAll",
-                               "bbnSP",        "bbnPar",       "bbnClr",       "LabeledEdit1"};
+    const QStringList expected{"xZoomEdit",       "yShiftEdit",         "yZoomEdit",       "plotAllButton",
+                               "savePictureButton", "plotSelectedButton", "clearPlotButton", "xShiftEdit"};
     QStringList visited;
     for (int i = 0; i < expected.size(); ++i) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -197,21 +198,21 @@ class TestPlotWindow : public QObject {
     QFETCH(QString, tooltip);
     fixture_->Add({fixture_->Spectrum("a.dat")});
     Edit(2)->setText(x_zoom);
-    fixture_->Trigger("bbnAll");
-    QCOMPARE(Form2->Image1->height(), 645);
+    fixture_->Trigger("plotAllButton");
+    QCOMPARE(PlotWin()->picture->height(), 645);
     QVERIFY(ShownTooltip().isEmpty());  // no tooltip before the first click
-    QTest::mouseClick(Form2->Image1, Qt::MouseButton(button), Qt::NoModifier, at);
-    QCOMPARE(Form2->Image1->toolTip(), tooltip);
+    QTest::mouseClick(PlotWin()->picture, Qt::MouseButton(button), Qt::NoModifier, at);
+    QCOMPARE(PlotWin()->picture->toolTip(), tooltip);
     QCOMPARE(ShownTooltip(), tooltip);
   }
 
   void rightClickUpdatesTheReadoutAndOpensTheMenu() {
     fixture_->Add({fixture_->Spectrum("a.dat")});
-    fixture_->Trigger("bbnAll");
-    test::RightClick(Form2->Image1, QPoint(97, 615));
-    QCOMPARE(Form2->Image1->toolTip(), QStringLiteral("能量：1000  电子数：1400"));
-    QTRY_VERIFY(Form1->PopupMenu1->isVisible());
-    QTest::keyClick(Form1->PopupMenu1, Qt::Key_Escape);
+    fixture_->Trigger("plotAllButton");
+    test::RightClick(PlotWin()->picture, QPoint(97, 615));
+    QCOMPARE(PlotWin()->picture->toolTip(), QStringLiteral("能量：1000  电子数：1400"));
+    QTRY_VERIFY(ListWindow()->contextMenu->isVisible());
+    QTest::keyClick(ListWindow()->contextMenu, Qt::Key_Escape);
   }
 
   void aFailingReadoutKeepsTheTooltip_data() {
@@ -230,40 +231,40 @@ class TestPlotWindow : public QObject {
     QFETCH(QPoint, at);
     QFETCH(QString, report);
     fixture_->Add({fixture_->Spectrum("a.dat")});
-    fixture_->Trigger("bbnAll");
-    QTest::mouseClick(Form2->Image1, Qt::LeftButton, Qt::NoModifier, QPoint(97, 615));
-    const QString before = Form2->Image1->toolTip();
+    fixture_->Trigger("plotAllButton");
+    QTest::mouseClick(PlotWin()->picture, Qt::LeftButton, Qt::NoModifier, QPoint(97, 615));
+    const QString before = PlotWin()->picture->toolTip();
     Edit(2)->setText(x_zoom);
     Edit(4)->setText(y_zoom);
-    fixture_->Trigger("bbnAll");
-    QTest::mouseClick(Form2->Image1, Qt::LeftButton, Qt::NoModifier, at);
+    fixture_->Trigger("plotAllButton");
+    QTest::mouseClick(PlotWin()->picture, Qt::LeftButton, Qt::NoModifier, at);
     QCOMPARE(fixture_->fakes.desktop.messages.size(), std::size_t{1});
     QCOMPARE(fixture_->fakes.desktop.messages.front().text, report);
-    QCOMPARE(Form2->Image1->toolTip(), before);
+    QCOMPARE(PlotWin()->picture->toolTip(), before);
   }
 
   void centredOnTheDesktopWhenFirstShownThenWhereLeft() {
-    QVERIFY(!Form2->isVisible());
+    QVERIFY(!PlotWin()->isVisible());
     fixture_->Add({fixture_->Spectrum("a.dat")});
-    fixture_->Trigger("bbnAll");
-    QVERIFY(Form2->isVisible());
-    const QRect desktop = Form2->screen()->virtualGeometry();
+    fixture_->Trigger("plotAllButton");
+    QVERIFY(PlotWin()->isVisible());
+    const QRect desktop = PlotWin()->screen()->virtualGeometry();
     const QPoint centred(std::max(0, desktop.left() + (desktop.width() - 921) / 2),
                          std::max(0, desktop.top() + (desktop.height() - 697) / 2));
-    QCOMPARE(Form2->pos(), centred);
-    Form2->move(40, 30);
+    QCOMPARE(PlotWin()->pos(), centred);
+    PlotWin()->move(40, 30);
     const QImage picture = fixture_->Picture();
-    QPointer<TForm2> window = Form2;
-    Form2->close();
+    QPointer<PlotWindow> window = PlotWin();
+    PlotWin()->close();
     QVERIFY(window != nullptr);
-    QVERIFY(!Form2->isVisible());
-    fixture_->Trigger("bbnPar");  // nothing selected: stays hidden
-    QVERIFY(!Form2->isVisible());
+    QVERIFY(!PlotWin()->isVisible());
+    fixture_->Trigger("plotSelectedButton");  // nothing selected: stays hidden
+    QVERIFY(!PlotWin()->isVisible());
     fixture_->Select({0});
     Edit(1)->setText(QString());
-    fixture_->Trigger("N10");  // add to plot: shown again where it was left, its picture kept
-    QVERIFY(Form2->isVisible());
-    QCOMPARE(Form2->pos(), QPoint(40, 30));
+    fixture_->Trigger("addToPlotAction");  // add to plot: shown again where it was left, its picture kept
+    QVERIFY(PlotWin()->isVisible());
+    QCOMPARE(PlotWin()->pos(), QPoint(40, 30));
     QCOMPARE(test::LegendColourAt(fixture_->Picture(), 0), colours::kGreen);
     QCOMPARE(test::LegendColourAt(fixture_->Picture(), 1), colours::kOlive);
     QCOMPARE(picture.size(), fixture_->Picture().size());
@@ -271,19 +272,105 @@ class TestPlotWindow : public QObject {
 
   void pictureFillsTheWindowScaled() {
     fixture_->Add({fixture_->Spectrum("a.dat")});
-    fixture_->Trigger("bbnAll");
-    QCOMPARE(Form2->size(), QSize(913, 670));
-    QCOMPARE(Form2->Image1->geometry(), QRect(0, 25, 913, 645));
+    fixture_->Trigger("plotAllButton");
+    QCOMPARE(PlotWin()->size(), QSize(913, 670));
+    QCOMPARE(PlotWin()->picture->geometry(), QRect(0, 25, 913, 645));
     QCOMPARE(fixture_->Picture().size(), QSize(913, 645));
-    Form2->resize(913 * 2, 670 + 645);
-    QCOMPARE(Form2->Image1->size(), QSize(913 * 2, 645 * 2));
+    PlotWin()->resize(913 * 2, 670 + 645);
+    QCOMPARE(PlotWin()->picture->size(), QSize(913 * 2, 645 * 2));
     QCOMPARE(fixture_->Picture().size(), QSize(913, 645));  // the bitmap keeps its size
     // The baseline at row 625 of the bitmap shows at rows 1250 and 1251, scaled.
-    const QImage shown = Form2->Image1->grab().toImage();
+    const QImage shown = PlotWin()->picture->grab().toImage();
     QCOMPARE(shown.size(), QSize(913 * 2, 645 * 2));
     QCOMPARE(QColor(shown.pixel(1000, 1250)), QColor(0, 0, 0));
     QCOMPARE(QColor(shown.pixel(1000, 1251)), QColor(0, 0, 0));
     QCOMPARE(QColor(shown.pixel(1000, 1252)), QColor(255, 255, 255));
+  }
+
+  // The picture follows the window: a plot after the window was resized
+  // draws a new picture at the control's size, shown 1:1. Enlarged, the
+  // baseline, the tick labels and the low counts stand at the new bottom;
+  // shrunk, a flat curve is a solid run of pixels on screen.
+  void aPlotAfterResizingDrawsAtTheNewSize_data() {
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("enlarged") << QSize(1213, 870);
+    QTest::newRow("shrunk") << QSize(900, 400);
+    QTest::newRow("the smallest") << QSize(900, 175);
+  }
+  void aPlotAfterResizingDrawsAtTheNewSize() {
+    QFETCH(QSize, window);
+    // 10 000 counts of 1400: a flat line 10 pixels above the baseline, across the picture.
+    QByteArray flat = "100 10 -5 4\n";
+    for (int k = 0; k < 10000; ++k) flat += "1400\n";
+    fixture_->Add({fixture_->dir.Write("flat.dat", flat)});
+    fixture_->Trigger("plotAllButton");
+    QVERIFY(QTest::qWaitForWindowExposed(PlotWin()));
+    PlotWin()->resize(window);
+    const QSize control = PlotWin()->picture->size();
+    QCOMPARE(control, window - QSize(0, 25));
+    fixture_->Trigger("plot.plotAllButton");
+    const QImage picture = fixture_->Picture();
+    QCOMPARE(picture.size(), control);
+    QVERIFY(fixture_->fakes.desktop.messages.empty());
+    const int w = control.width();
+    const int h = control.height();
+    // The baseline at row H - 20 from the origin column to the right edge.
+    QCOMPARE(test::CountColour(picture, colours::kBlack, QRect(0, h - 20, w, 1)), w - 10);
+    // The curve at row H - 30 from channel 0 to channel 9999 (column 879, not painted).
+    QCOMPARE(test::CountColour(picture, colours::kGreen, QRect(0, h - 30, w, 1)), 879 - 10);
+    // The tick labels under the baseline, "0" at column 10 to "10000" at 879.
+    const int labels = h - 18;
+    QVERIFY(test::CountColour(picture, colours::kWhite, QRect(10, labels, 10, 15)) < 10 * 15);
+    QVERIFY(test::CountColour(picture, colours::kWhite, QRect(879, labels, 21, 15)) < 21 * 15);
+    QCOMPARE(test::CountColour(picture, colours::kWhite, QRect(0, labels - 1, 10, 19)), 10 * 19);
+    // Shown 1:1, so the screen shows the same solid runs.
+    QTRY_COMPARE(PlotWin()->picture->grab().toImage().convertToFormat(QImage::Format_RGB32), picture);
+  }
+
+  // The picture is shown scaled to the control between new pictures; a
+  // click reads the picture's pixel under the pointer, with the picture's height.
+  void readoutThroughTheShownScale_data() {
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<bool>("plotted_again");
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<QString>("tooltip");
+    const QString channel_1000 = QStringLiteral("能量：1000  电子数：1400");
+    QTest::newRow("twice as large, not plotted since") << QSize(1826, 1315) << false << QPoint(195, 1231)
+                                                       << channel_1000;
+    QTest::newRow("twice as large, channel 5050") << QSize(1826, 1315) << false << QPoint(898, 1231)
+                                                  << QStringLiteral("能量：5048  电子数：1400");
+    QTest::newRow("twice as large and plotted again") << QSize(1826, 1315) << true << QPoint(97, 1260)
+                                                      << channel_1000;
+    QTest::newRow("shrunk, not plotted since") << QSize(900, 400) << false << QPoint(96, 358) << channel_1000;
+    QTest::newRow("shrunk and plotted again") << QSize(900, 400) << true << QPoint(97, 345) << channel_1000;
+  }
+  void readoutThroughTheShownScale() {
+    QFETCH(QSize, window);
+    QFETCH(bool, plotted_again);
+    QFETCH(QPoint, at);
+    QFETCH(QString, tooltip);
+    fixture_->Add({fixture_->Spectrum("a.dat")});
+    fixture_->Trigger("plotAllButton");
+    PlotWin()->resize(window);
+    if (plotted_again) fixture_->Trigger("plotAllButton");
+    QTest::mouseClick(PlotWin()->picture, Qt::LeftButton, Qt::NoModifier, at);
+    QCOMPARE(PlotWin()->picture->toolTip(), tooltip);
+  }
+
+  // The window cannot be made so small that its panel is cut off or that the
+  // picture has 100 rows or fewer (where the legend slot divides by zero).
+  void theWindowKeepsItsPanelWhole() {
+    QCOMPARE(PlotWin()->minimumSize(), QSize(900, 175));
+    PlotWin()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(PlotWin()));
+    PlotWin()->resize(300, 100);
+    QCOMPARE(PlotWin()->size(), QSize(900, 175));
+    QCOMPARE(PlotWin()->panel->geometry(), QRect(0, 0, 900, 25));
+    for (const QWidget* child : PlotWin()->panel->findChildren<QWidget*>()) {
+      QVERIFY2(PlotWin()->panel->rect().contains(child->geometry()), qPrintable(child->objectName()));
+    }
+    QVERIFY(PlotWin()->clearPlotButton->geometry().right() + 75 < 900);  // room for one more button
+    QCOMPARE(PlotWin()->picture->geometry(), QRect(0, 25, 900, 150));
   }
 
  private:

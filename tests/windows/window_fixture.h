@@ -2,9 +2,9 @@
 // The program's real window set for one test: created afresh with the
 // process-wide state at its start values, the desktop and dialogs faked, and
 // a scratch folder for spectrum files. Commands are triggered the way a
-// user does it, by name: "bbnAll" (a tool bar button of the file list
-// window), "Form2.bbnAll" (a button of the plot window), "N4" (a context
-// menu item chosen over the list), "Form2.N4" (chosen over the plot
+// user does it, by name: "plotAllButton" (a tool bar button of the file list
+// window), "plot.plotAllButton" (a button of the plot window), "plotAllAction" (a context
+// menu item chosen over the list), "plot.plotAllAction" (chosen over the plot
 // window's picture), "Return", "Shift+Enter", "Delete" (keys in the list).
 
 #include <QImage>
@@ -13,15 +13,30 @@
 #include <optional>
 
 #include "app/window_set.h"
+#include "windows/file_list/file_list_window.h"
+#include "windows/geometry/geometry_window.h"
+#include "windows/plot/plot_window.h"
 #include "platform/colour.h"
 #include "tests/support/desktop_fakes.h"
+#include "tests/support/picture_colours.h"
 #include "tests/support/test_files.h"
 
 class QAction;
 class QPushButton;
 class QTreeWidgetItem;
 
+namespace qkt {
+class LabeledEdit;
+}
+
 namespace qkt::test {
+
+// The windows of the window set in being.
+inline FileListWindow* ListWindow() { return &WindowSet::Current()->FileList(); }
+inline PlotWindow* PlotWin() { return &WindowSet::Current()->Plot(); }
+inline GeometryWindow* GeometryView() { return &WindowSet::Current()->Geometry(); }
+// The plot window's edits by number, 1 to 4: X shift, X zoom, Y shift, Y zoom.
+LabeledEdit* ViewEdit(int number);
 
 class WindowFixture {
  public:
@@ -49,8 +64,8 @@ class WindowFixture {
   // Opens the context menu over `over` at `at` and clicks `item` in it.
   void ChooseFromMenu(QWidget* over, const QPoint& at, QAction* item);
 
-  QPushButton* Form1Button(const QString& name) const;
-  QPushButton* Form2Button(const QString& name) const;
+  QPushButton* ListButton(const QString& name) const;
+  QPushButton* PlotButton(const QString& name) const;
   QAction* MenuItem(const QString& name) const;
 
   // The plot window's picture.
@@ -68,11 +83,5 @@ void RightClick(QWidget* over, const QPoint& at);
 // A left double-click (press, release, press, release), delivered the same way.
 void DoubleClick(QWidget* over, const QPoint& at);
 
-// The curve colour of the legend text at the n-th slot of a 645-pixel-high
-// picture: the single curve colour found there exactly (text edges blend
-// with the background), or nothing.
-std::optional<Colour> LegendColourAt(const QImage& picture, int n);
-// How many pixels of `region` are exactly `colour`.
-int CountColour(const QImage& picture, Colour colour, const QRect& region);
 
 }  // namespace qkt::test

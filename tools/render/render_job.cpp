@@ -17,22 +17,11 @@
 #include "plot/geometry_view.h"
 #include "plot/plot_commands.h"
 #include "plot/plot_rendering.h"
+#include "plot/plot_state.h"
 #include "plot/view_parameters.h"
 
 namespace qkt::render {
 namespace {
-
-// Installs a desktop for the lifetime of this object.
-class DesktopInstallation {
- public:
-  explicit DesktopInstallation(Desktop* desktop) : previous_(InstallDesktop(desktop)) {}
-  ~DesktopInstallation() { InstallDesktop(previous_); }
-  DesktopInstallation(const DesktopInstallation&) = delete;
-  DesktopInstallation& operator=(const DesktopInstallation&) = delete;
-
- private:
-  Desktop* previous_;
-};
 
 // One picture per file is encoded and written by two threads while the next
 // is drawn; writing mostly waits for the disk. The budget holds a few
@@ -94,10 +83,11 @@ class RenderHost final : public PlotCommandHost {
 TReadoutScale DrawPlotAll(PlotSurface& surface, const QStringList& files, const RenderOptions& options,
                           const std::function<void(qsizetype index, bool existed)>& after_entry) {
   if (files.isEmpty()) {
-    TakeViewParameters(ViewParameters, options.x_shift, options.x_zoom, options.y_shift, options.y_zoom);
-    ClearSurface(surface);
-    PlotFrame(surface, ViewParameters);
-    return ReadoutScaleOf(ViewParameters);
+    TViewParameters& parameters = SharedState().ViewParameters;
+    TakeViewParameters(parameters, options.x_shift, options.x_zoom, options.y_shift, options.y_zoom);
+    NewPicture(surface);
+    PlotFrame(surface, parameters);
+    return ReadoutScaleOf(parameters);
   }
   RenderHost host(files, options, surface,
                   [&](qsizetype row) { after_entry(row, FileExists(files[row])); });
@@ -136,7 +126,7 @@ class Run {
 };
 
 int Run::Execute() {
-  const DesktopInstallation installed(&desktop_);
+  const ScopedDesktop installed(&desktop_);
   try {
     if (options_.kind == PictureKind::Geometry) {
       DrawGeometries();

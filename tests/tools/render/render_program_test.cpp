@@ -9,6 +9,7 @@
 #include "platform/file_system.h"
 #include "platform/jpeg_image.h"
 #include "platform/plot_surface.h"
+#include "plot/plot_state.h"
 #include "plot/geometry_view.h"
 #include "plot/plot_rendering.h"
 #include "plot/spectrum_reader.h"
@@ -52,7 +53,7 @@ QByteArray PeakSpectrum(const char* header, int channels, int height) {
 QImage CoreDrawing(const QStringList& files, QSize size, const QStringList& texts) {
   TViewParameters parameters;
   TakeViewParameters(parameters, texts[0], texts[1], texts[2], texts[3]);
-  HeaderLine.clear();  // as at the program's start
+  SharedState().HeaderLine.clear();  // as at the program's start
   PlotSurface surface([size] { return size; });
   ClearSurface(surface);
   PlotFrame(surface, parameters);

@@ -7,11 +7,14 @@
 #include "render_program_run.h"
 #include "tests/support/qtest_main.h"
 #include "tests/windows/window_fixture.h"
-#include "windows/filelist/unit1.h"
-#include "windows/plot/unit2.h"
+#include "windows/file_list/file_list_window.h"
+#include "windows/plot/plot_window.h"
 
 namespace qkt {
 
+using test::GeometryView;
+using test::ListWindow;
+using test::PlotWin;
 using test::WindowFixture;
 
 namespace {
@@ -79,10 +82,10 @@ class TestRenderMatchesWindow : public QObject {
     const QStringList files = WriteFiles(fixture, kinds);
     fixture.Add(files);
     for (int i = 0; i < 4; ++i) {
-      Form2->findChild<LabeledEdit*>(QStringLiteral("LabeledEdit%1").arg(i + 1))->setText(texts[i]);
+      test::ViewEdit(i + 1)->setText(texts[i]);
     }
-    fixture.Trigger(QStringLiteral("bbnAll"));
-    QCOMPARE(Form1->PlotCount, static_cast<int>(kinds.size()));
+    fixture.Trigger(QStringLiteral("plotAllButton"));
+    QCOMPARE(ListWindow()->PlotCount, static_cast<int>(kinds.size()));
     const QImage window_picture = fixture.Picture();
 
     const QString out = fixture.dir.Path(QStringLiteral("rendered.png"));

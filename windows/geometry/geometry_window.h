@@ -7,20 +7,22 @@
 namespace qkt {
 
 class PictureControl;
+struct HeaderNumbers;
 
-class TForm3 final : public Form {
+class GeometryWindow final : public Form {
   Q_OBJECT
 
  public:
-  explicit TForm3(QWidget* parent = nullptr);
+  explicit GeometryWindow(QWidget* parent = nullptr);
 
-  PictureControl* Image1;
+  PictureControl* picture;
+
+  // Shows the window in front, captioned with `path`, and draws the geometry
+  // of `numbers` at the picture's present size.
+  void ShowGeometry(const QString& path, const HeaderNumbers& numbers);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
 };
-
-// The geometry view, set while it exists.
-extern TForm3* Form3;
 
 }  // namespace qkt

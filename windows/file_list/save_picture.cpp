@@ -3,9 +3,8 @@
 
 #include "platform/colour.h"
 #include "platform/jpeg_image.h"
-#include "platform/widgets/picture_control.h"
-#include "windows/filelist/unit1.h"
-#include "windows/plot/unit2.h"
+#include "platform/plot_surface.h"
+#include "windows/file_list/file_list_window.h"
 
 namespace qkt {
 namespace {
@@ -23,12 +22,13 @@ QImage PictureToSave(const PlotSurface& surface) {
 
 }  // namespace
 
-void TForm1::bbnSpClick() {
+void FileListWindow::SavePicture() {
   // Only a picture on show can be saved.
-  if (!Form2->isVisible()) return;
-  const std::optional<QString> path = CurrentFileDialogs().SavePicture(this, SavePictureDialog1);
+  const PlotSurface* picture = links_.shown_picture ? links_.shown_picture() : nullptr;
+  if (picture == nullptr) return;
+  const std::optional<QString> path = CurrentFileDialogs().SavePicture(this, savePictureDialog);
   if (!path) return;
-  SaveJpeg(PictureToSave(Form2->Image1->Surface()), *path);
+  SaveJpeg(PictureToSave(*picture), *path);
 }
 
 }  // namespace qkt

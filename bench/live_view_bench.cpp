@@ -1,0 +1,242 @@
+// The cost of live view when an acquisition appends to the last-drawn file of
+// a large picture: appending 1 MB of counts to an 84 MB spectrum and bringing
+// the picture up to date, against reading those same new bytes (open, seek,
+// read, count the line feeds). Only the new bytes should be read, so the
+// ratio stays small whatever the file's size; a full redraw of the picture
+// is measured beside them for scale. The ratios are of times of the same run.
+//
+// Usage: live_view_bench [Google Benchmark flags]
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QItemSelectionModel>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "bench/spectrum_files.h"
+#include "platform/plot_surface.h"
+#include "plot/picture_redraw.h"
+#include "plot/plot_commands.h"
+#include "plot/plot_state.h"
+
+namespace {
+
+constexpr std::int64_t kSpectrum = 14'000'000;  // 84 MB
+constexpr std::int64_t kAppendedCounts = 170'000;  // about 1 MB
+constexpr int kAppendsPerRun = 32;               // the file grows by at most this many MB in a run
+
+std::int64_t FileSize(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 ? info.st_size : 0;
+}
+
+void TruncateTo(const std::string& path, std::int64_t size) {
+  if (::truncate(path.c_str(), size) != 0) throw std::runtime_error("cannot truncate " + path);
+}
+
+void AppendBytes(const std::string& path, const std::string& bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  if (fd < 0) throw std::runtime_error("cannot open " + path);
+  for (std::size_t done = 0; done < bytes.size();) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) throw std::runtime_error("cannot write " + path);
+    done += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+}
+
+// The plot window as the commands see it, with the list holding one file.
+class Host final : public qkt::PlotCommandHost {
+ public:
+  explicit Host(const QString& path) : surface_([] { return QSize(913, 645); }) {
+    model_.appendRow(new QStandardItem(path));
+  }
+  const QAbstractItemModel& ListModel() const override { return model_; }
+  const QItemSelectionModel& ListSelection() const override { return selection_; }
+  std::int32_t& PlotCounter() override { return plot_count_; }
+  void RunAdd() override {}
+  void ClickPlotSelected() override {}
+  void ProcessEvents() override {}
+  std::array<QString, 4> ViewParameterTexts() const override {
+    return {QStringLiteral("0"), QStringLiteral("1.0"), QStringLiteral("0"), QStringLiteral("1.0")};
+  }
+  void SetReadoutScale(const qkt::TReadoutScale&) override {}
+  void ShowPlotWindow() override {}
+  qkt::PlotSurface& PlotPicture() override { return surface_; }
+
+ private:
+  QStandardItemModel model_;
+  QItemSelectionModel selection_{&model_};
+  qkt::PlotSurface surface_;
+  std::int32_t plot_count_ = 0;
+};
+
+struct Files {
+  Files() {
+    if (!folder.isValid()) throw std::runtime_error("cannot create a temporary folder");
+    picture_path = QDir(folder.path()).filePath("picture.dat").toStdString();
+    baseline_path = QDir(folder.path()).filePath("baseline.dat").toStdString();
+    qkt::bench::WriteSpectrum(picture_path, kSpectrum);
+    qkt::bench::WriteSpectrum(baseline_path, kSpectrum);
+    base_size = FileSize(picture_path);
+    appended = qkt::bench::SpectrumCounts(kSpectrum, kAppendedCounts);
+  }
+  QTemporaryDir folder;
+  std::string picture_path;
+  std::string baseline_path;
+  std::int64_t base_size = 0;
+  std::string appended;
+};
+
+Files& TheFiles() {
+  static Files files;
+  return files;
+}
+
+// The baseline: the appended bytes read as plainly as can be.
+std::int64_t ReadNewBytes(const std::string& path, std::int64_t from) {
+  static std::vector<char> block(std::size_t{1} << 20);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  ::lseek(fd, from, SEEK_SET);
+  std::int64_t line_feeds = 0;
+  for (;;) {
+    const ssize_t n = ::read(fd, block.data(), block.size());
+    if (n <= 0) break;
+    line_feeds += std::count(block.data(), block.data() + n, '\n');
+  }
+  ::close(fd);
+  return line_feeds;
+}
+
+void BM_ReadAppendedBytes(benchmark::State& state) {
+  Files& files = TheFiles();
+  TruncateTo(files.baseline_path, files.base_size);
+  for (auto _ : state) {
+    state.PauseTiming();
+    const std::int64_t from = FileSize(files.baseline_path);
+    AppendBytes(files.baseline_path, files.appended);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(ReadNewBytes(files.baseline_path, from));
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(files.appended.size()));
+}
+
+void BM_LiveUpdateAfterAppend(benchmark::State& state) {
+  Files& files = TheFiles();
+  TruncateTo(files.picture_path, files.base_size);
+  const QString path = QString::fromStdString(files.picture_path);
+  Host host(path);
+  qkt::ResetSharedState();
+  qkt::PlotAll(host);
+  qkt::RedrawPlot(host);  // as switching live view on does
+  for (auto _ : state) {
+    state.PauseTiming();
+    AppendBytes(files.picture_path, files.appended);
+    state.ResumeTiming();
+    if (qkt::UpdateLivePlot(host, {path}) != qkt::LiveUpdate::Continued) {
+      state.SkipWithError("the update redrew the whole picture");
+      break;
+    }
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(files.appended.size()));
+}
+
+// For scale: what each update would cost if it redrew the whole picture.
+void BM_FullRedraw(benchmark::State& state) {
+  Files& files = TheFiles();
+  TruncateTo(files.picture_path, files.base_size);
+  Host host(QString::fromStdString(files.picture_path));
+  qkt::ResetSharedState();
+  qkt::PlotAll(host);
+  for (auto _ : state) qkt::RedrawPlot(host);
+  state.SetBytesProcessed(state.iterations() * files.base_size);
+}
+
+double Minimum(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
+
+// Repeated and interleaved (see main), so that all see the same machine load;
+// the minimum is the run least disturbed by other work on the machine.
+void Configure(benchmark::internal::Benchmark* benchmark) {
+  benchmark->Unit(benchmark::kMicrosecond)->Iterations(kAppendsPerRun)->Repetitions(10)->DisplayAggregatesOnly()
+      ->ComputeStatistics("min", Minimum);
+}
+
+BENCHMARK(BM_ReadAppendedBytes)->Apply(Configure);
+BENCHMARK(BM_LiveUpdateAfterAppend)->Apply(Configure);
+BENCHMARK(BM_FullRedraw)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->DisplayAggregatesOnly()
+    ->ComputeStatistics("min", Minimum);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  RatioReporter() : ConsoleReporter(OO_Tabular) {}
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.run_type == Run::RT_Aggregate) {
+        // In microseconds, whatever unit the benchmark reports in.
+        const double scale = benchmark::GetTimeUnitMultiplier(benchmark::kMicrosecond) /
+                             benchmark::GetTimeUnitMultiplier(run.time_unit);
+        times[run.aggregate_name][run.run_name.function_name] = run.GetAdjustedRealTime() * scale;
+        cpu_times[run.aggregate_name][run.run_name.function_name] = run.GetAdjustedCPUTime() * scale;
+      }
+    }
+  }
+  // Microseconds per pass of wall time and of processor time, by statistic and benchmark.
+  std::map<std::string, std::map<std::string, double>> times;
+  std::map<std::string, std::map<std::string, double>> cpu_times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication application(argc, argv);  // fonts for the legend text
+
+  char interleave[] = "--benchmark_enable_random_interleaving=true";
+  std::vector<char*> arguments{argv[0], interleave};
+  for (int i = 1; i < argc; ++i) arguments.push_back(argv[i]);
+  int count = static_cast<int>(arguments.size());
+  benchmark::Initialize(&count, arguments.data());
+  if (benchmark::ReportUnrecognizedArguments(count, arguments.data())) return 1;
+  const Files& files = TheFiles();
+  std::printf("Picture: one spectrum of %lld counts, %lld bytes; each append %zu bytes (%lld counts)\n",
+              static_cast<long long>(kSpectrum), static_cast<long long>(files.base_size), files.appended.size(),
+              static_cast<long long>(kAppendedCounts));
+  ReadNewBytes(files.picture_path, 0);  // into the page cache
+  ReadNewBytes(files.baseline_path, 0);
+
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  std::printf("\n");
+  // Wall time is what the target is about; processor time, much less
+  // disturbed by other work on a shared machine, is given beside it.
+  for (const bool cpu : {false, true}) {
+    for (const char* statistic : {"min", "median"}) {
+      std::map<std::string, double>& times = (cpu ? reporter.cpu_times : reporter.times)[statistic];
+      const double baseline = times["BM_ReadAppendedBytes"];
+      const double update = times["BM_LiveUpdateAfterAppend"];
+      const double redraw = times["BM_FullRedraw"];
+      if (baseline <= 0.0) continue;
+      const char* kind = cpu ? "processor time" : "wall time";
+      std::printf("live update / reading the new bytes (%s, %s): %.1f us / %.1f us = %.2f%s\n", kind, statistic,
+                  update, baseline, update / baseline, cpu ? "" : " (target: at most 3)");
+      if (redraw > 0.0) {
+        std::printf("full redraw / reading the new bytes (%s, %s): %.1f us / %.1f us = %.1f\n", kind, statistic,
+                    redraw, baseline, redraw / baseline);
+      }
+    }
+  }
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,26 @@
+# Debian's hardening for Release builds (as dpkg-buildflags gives it with
+# hardening=+all): fortified libc calls, the stack protector, programs built
+# position-independent so that they load at a random address, and a
+# relocation table that is read-only once the program has started.
+#
+# Only Release builds get the compiler and linker flags: _FORTIFY_SOURCE needs
+# optimisation, and beside the sanitizers (the debug preset, the fuzz build)
+# it would hide the very overflows they look for behind its own checks.
+
+# Position-independent executables, where the tool chain can link them; the
+# libraries are then built position-independent too.
+include(CheckPIESupported)
+check_pie_supported(OUTPUT_VARIABLE qkt_pie_message LANGUAGES C CXX)
+if(CMAKE_C_LINK_PIE_SUPPORTED AND CMAKE_CXX_LINK_PIE_SUPPORTED)
+  set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+else()
+  message(WARNING "The programs are not built position-independent: ${qkt_pie_message}")
+endif()
+
+if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT QKT_BUILD_FUZZ
+   AND NOT "${CMAKE_C_FLAGS} ${CMAKE_CXX_FLAGS}" MATCHES "-fsanitize")
+  # -U first: a tool chain that defines another level by itself would
+  # otherwise warn of the redefinition.
+  add_compile_options("$<$<CONFIG:Release>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2;-fstack-protector-strong>")
+  add_link_options("$<$<CONFIG:Release>:LINKER:-z,relro,-z,now>")
+endif()

@@ -1,0 +1,176 @@
+// The reader's block counting and bulk taking: sixteen bytes classified at once with SSE2.
+#include "count_scanning.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <algorithm>
+
+namespace qkt::count_scanning {
+namespace {
+
+// The classes of 16 bytes, one bit per byte, the first byte lowest.
+struct ByteClasses {
+  unsigned digits;
+  unsigned signs;
+  bool plain;  // every byte a digit, whitespace or a sign
+};
+
+#if defined(__SSE2__)
+ByteClasses Classify(const char* p) {
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  // x - low < n, unsigned, as a signed comparison of both sides moved down by 128.
+  const auto in_range = [&bytes](char low, char n) {
+    const __m128i moved = _mm_sub_epi8(bytes, _mm_set1_epi8(static_cast<char>(low + 128)));
+    return _mm_cmplt_epi8(moved, _mm_set1_epi8(static_cast<char>(n - 128)));
+  };
+  const __m128i digit = in_range('0', 10);
+  const __m128i space = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')), in_range('\t', 5));
+  const __m128i sign = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('+')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('-')));
+  const auto mask = [](__m128i m) { return static_cast<unsigned>(_mm_movemask_epi8(m)); };
+  return {mask(digit), mask(sign), mask(_mm_or_si128(_mm_or_si128(digit, space), sign)) == 0xFFFFu};
+}
+
+// The classes of 64 bytes, one bit per byte, the first byte lowest.
+struct WideByteClasses {
+  std::uint64_t digits;
+  std::uint64_t signs;
+  bool plain;
+};
+
+WideByteClasses Classify64(const char* p) {
+  WideByteClasses classes{0, 0, true};
+  for (int part = 0; part < 4; ++part) {
+    const ByteClasses block = Classify(p + 16 * part);
+    classes.digits |= std::uint64_t{block.digits} << (16 * part);
+    classes.signs |= std::uint64_t{block.signs} << (16 * part);
+    classes.plain = classes.plain && block.plain;
+  }
+  return classes;
+}
+
+// The minus signs among 64 bytes, one bit per byte.
+std::uint64_t MinusSigns64(const char* p) {
+  std::uint64_t minus = 0;
+  for (int part = 0; part < 4; ++part) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * part));
+    const auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('-'))));
+    minus |= std::uint64_t{mask} << (16 * part);
+  }
+  return minus;
+}
+#endif
+
+inline bool IsDigit(unsigned char c) { return static_cast<unsigned>(c - '0') < 10u; }
+
+}  // namespace
+
+// Where the text is plainly valid, every run of digits is exactly one count,
+// and no byte needs to wait for the one before it. Each block is followed by
+// 16 more valid bytes before `end`, which show where its digit runs end: a
+// run cut by `end` could go on in the file beyond it.
+std::int64_t CountPlainCounts(const char* p, const char* end, const char*& resume) {
+  resume = p;
+#if defined(__SSE2__)
+  const char* const start = p;
+  const char* last_count = nullptr;
+  std::int64_t counts = 0;
+  unsigned digit_before = 0;  // whether the byte before the block is a digit
+  for (ByteClasses block = Classify(p); end - p >= 32 && block.plain; p += 16) {
+    const ByteClasses next = Classify(p + 16);
+    const std::uint32_t digits = block.digits | (next.digits << 16);
+    if (((block.signs << 1) & ~digits) != 0) break;  // a sign without a digit after it
+    std::uint32_t run8 = digits;  // bit i: digits i to i + 7 are all digits
+    for (int shift = 1; shift < 8; ++shift) run8 &= digits >> shift;
+    if ((run8 & 0xFFFFu) != 0) break;  // a run of 8 digits begins here: left to the range check
+    const unsigned starts = block.digits & ~((block.digits << 1) | digit_before) & 0xFFFFu;
+    if (starts != 0) {
+      counts += std::popcount(starts);
+      last_count = p + (std::bit_width(starts) - 1);
+    }
+    digit_before = block.digits >> 15;
+    block = next;
+  }
+  if (counts == 0) return 0;
+  if (last_count > start && (last_count[-1] == '-' || last_count[-1] == '+')) --last_count;
+  resume = last_count;
+  return counts - 1;
+#else
+  static_cast<void>(end);
+  return 0;
+#endif
+}
+
+// 64 bytes at a time: where a block is plain and every sign in it stands
+// before a digit, each run of digits that starts in it is one count, and its
+// key is its digits, byte-swapped and shifted down; no conversion and no step
+// waits for the one before. Each block is followed by 16 more valid bytes
+// before `end`: a run that starts in the block ends before them, so it cannot
+// go on in the part of the file not yet read.
+std::size_t TakePlainCountKeys(const char* p, const char* end, std::int64_t* keys, std::size_t capacity,
+                               std::int64_t& smallest, std::int64_t& largest, const char*& resume) {
+  resume = p;
+#if defined(__SSE2__)
+  std::size_t taken = 0;
+  const char* last = nullptr;      // where the last count taken begins
+  std::uint64_t digit_before = 0;  // the byte before the block is a digit (of a count taken)
+  std::uint64_t minus_before = 0;  // the byte before the block is a minus sign
+  std::int64_t low = smallest;     // locals, so that the loop keeps them in registers
+  std::int64_t high = largest;
+  // The counts starting at the bits of `starts`; false if it stopped before
+  // one (8 digits or more, or no room left when `kRoomChecked`).
+  const auto take = [&]<bool kSigned, bool kRoomChecked>(std::uint64_t starts, std::uint64_t negative) {
+    for (; starts != 0; starts &= starts - 1) {
+      const auto start = static_cast<unsigned>(std::countr_zero(starts));
+      const char* const digits = p + start;
+      const std::uint64_t word = Load8(digits) ^ 0x3030303030303030u;
+      const std::uint64_t not_digit = (word | (word + 0x0606060606060606u)) & 0xF0F0F0F0F0F0F0F0u;
+      if (not_digit == 0 || (kRoomChecked && taken == capacity)) return false;
+      // The first non-digit's bit is 8 * length + 4.
+      auto key = static_cast<std::int64_t>(__builtin_bswap64(word) >> (68 - std::countr_zero(not_digit)));
+      if (kSigned && ((negative >> start) & 1) != 0) key = -key;
+      keys[taken++] = key;
+      low = std::min(low, key);
+      high = std::max(high, key);
+      last = digits;
+    }
+    return true;
+  };
+  for (bool more = true; more && end - p >= 80 && taken < capacity; p += 64) {
+    const WideByteClasses block = Classify64(p);
+    if (!block.plain) break;
+    const std::uint64_t before_digit =
+        (block.digits >> 1) | (std::uint64_t{IsDigit(static_cast<unsigned char>(p[64]))} << 63);
+    if ((block.signs & ~before_digit) != 0) break;  // a sign that no digit follows: an error
+    const std::uint64_t starts = block.digits & ~((block.digits << 1) | digit_before);
+    digit_before = block.digits >> 63;
+    // A count needs a digit and a byte after it: at most 32 start in a block.
+    const bool room = capacity - taken >= 32;
+    if ((block.signs | minus_before) == 0) {
+      more = room ? take.operator()<false, false>(starts, 0) : take.operator()<false, true>(starts, 0);
+    } else {
+      const std::uint64_t minus = MinusSigns64(p);
+      const std::uint64_t negative = starts & ((minus << 1) | minus_before);
+      minus_before = minus >> 63;
+      more = take.operator()<true, true>(starts, negative);
+    }
+  }
+  if (last != nullptr) {
+    while (IsDigit(static_cast<unsigned char>(*last))) ++last;
+    resume = last;
+  }
+  smallest = low;
+  largest = high;
+  return taken;
+#else
+  static_cast<void>(end);
+  static_cast<void>(keys);
+  static_cast<void>(capacity);
+  static_cast<void>(smallest);
+  static_cast<void>(largest);
+  return 0;
+#endif
+}
+
+}  // namespace qkt::count_scanning

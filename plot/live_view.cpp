@@ -1,0 +1,155 @@
+// Live view: watching the picture's files and gathering their changes into updates.
+#include "live_view.h"
+
+#include <QFileInfo>
+#include <utility>
+
+#include "plot_state.h"
+
+namespace qkt {
+
+EventLoopTimer::EventLoopTimer() {
+  timer_.setSingleShot(true);
+  QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] {
+    // A copy: the call may start the timer again, with another function.
+    const std::function<void()> expired = expired_;
+    if (expired) expired();
+  });
+}
+
+void EventLoopTimer::Start(int milliseconds, std::function<void()> expired) {
+  expired_ = std::move(expired);
+  timer_.start(milliseconds);
+}
+
+LiveView::LiveView(QObject* parent) : QObject(parent), timer_(std::make_unique<EventLoopTimer>()) {
+  connect(&watcher_, &QFileSystemWatcher::fileChanged, this, &LiveView::FileChanged);
+  connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, &LiveView::FolderChanged);
+}
+
+LiveView::~LiveView() = default;
+
+void LiveView::SetTimer(std::unique_ptr<UpdateTimer> timer) {
+  timer_ = std::move(timer);
+  if (!changed_.isEmpty()) timer_->Start(kGatherMilliseconds, [this] { UpdateNow(); });
+}
+
+void LiveView::SetOn(bool on) {
+  if (on == on_) return;
+  on_ = on;
+  if (on) {
+    Unwatch();
+    followed_starts_ = SharedState().Picture.starts;
+    Follow();
+  } else {
+    timer_->Stop();
+    changed_.clear();
+    Unwatch();
+  }
+  emit Switched(on);
+}
+
+void LiveView::PictureChanged() {
+  if (!SharedState().Picture.framed) {
+    SetOn(false);
+  } else if (on_) {
+    Follow();
+  }
+}
+
+void LiveView::Follow() {
+  const PictureRecord& record = SharedState().Picture;
+  if (record.starts != followed_starts_ || record.files.size() < followed_entries_) {
+    Unwatch();
+    followed_starts_ = record.starts;
+  }
+  for (std::size_t i = followed_entries_; i < record.files.size(); ++i) Watch(record.files[i].path);
+  followed_entries_ = record.files.size();
+}
+
+void LiveView::Watch(const QString& path) {
+  if (path.isEmpty() || files_.contains(path)) return;
+  const FileIdentity identity = IdentityOf(path);
+  files_.insert(path, identity);
+  const QString folder = QFileInfo(path).absolutePath();
+  QStringList& in_folder = folders_[folder];
+  if (in_folder.isEmpty() && QFileInfo(folder).isDir()) watcher_.addPath(folder);
+  in_folder << path;
+  if (identity.exists) watcher_.addPath(path);
+}
+
+void LiveView::Unwatch() {
+  const QStringList files = watcher_.files();
+  if (!files.isEmpty()) watcher_.removePaths(files);
+  const QStringList folders = watcher_.directories();
+  if (!folders.isEmpty()) watcher_.removePaths(folders);
+  files_.clear();
+  folders_.clear();
+  followed_entries_ = 0;
+}
+
+void LiveView::Rewatch(const QString& path, const FileIdentity& now) {
+  FileIdentity& known = files_[path];
+  const bool replaced = !now.SameFile(known);
+  known = now;
+  if (!now.exists) {
+    watcher_.removePath(path);  // the folder's watch sees a new file come
+    return;
+  }
+  if (replaced || !watcher_.files().contains(path)) {
+    watcher_.removePath(path);
+    watcher_.addPath(path);
+  }
+}
+
+void LiveView::FileChanged(const QString& path) {
+  if (!on_ || !files_.contains(path)) return;
+  Rewatch(path, IdentityOf(path));
+  Note(path);
+}
+
+void LiveView::FolderChanged(const QString& folder) {
+  if (!on_) return;
+  const auto in_folder = folders_.constFind(folder);
+  if (in_folder == folders_.constEnd()) return;
+  // Something in the folder was created, removed or renamed: only the
+  // picture's files that are no longer the ones watched count.
+  for (const QString& path : *in_folder) {
+    const FileIdentity now = IdentityOf(path);
+    if (now.SameFile(files_.value(path))) continue;
+    Rewatch(path, now);
+    Note(path);
+  }
+}
+
+void LiveView::Note(const QString& path) {
+  changed_.insert(path);
+  // Not started again by later changes: an update follows the first change
+  // after at most the gathering time, however often the file is written.
+  if (!timer_->IsActive()) timer_->Start(kGatherMilliseconds, [this] { UpdateNow(); });
+}
+
+void LiveView::UpdateNow() {
+  timer_->Stop();
+  if (!on_ || changed_.isEmpty()) return;
+  if (updating_) {  // the update runs a message box, in whose events this came
+    timer_->Start(kGatherMilliseconds, [this] { UpdateNow(); });
+    return;
+  }
+  const QSet<QString> changes = std::exchange(changed_, {});
+  bool done = true;
+  {
+    struct Updating {
+      bool& flag;
+      explicit Updating(bool& f) : flag(f) { flag = true; }
+      ~Updating() { flag = false; }
+    } updating(updating_);
+    if (update_) done = update_(changes);
+  }
+  if (!done && on_) {
+    changed_.unite(changes);
+    if (!timer_->IsActive()) timer_->Start(kGatherMilliseconds, [this] { UpdateNow(); });
+  }
+}
+
+}  // namespace qkt

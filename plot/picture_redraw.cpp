@@ -1,0 +1,162 @@
+// Redrawing the picture from its record, and the live update that reads only
+// what was appended to the last-drawn file.
+#include "picture_redraw.h"
+
+#include <QImage>
+#include <algorithm>
+#include <vector>
+
+#include "platform/file_system.h"
+#include "platform/plot_surface.h"
+#include "plot_commands.h"
+#include "plot_rendering.h"
+#include "plot_state.h"
+#include "spectrum_reader.h"
+
+namespace qkt {
+
+namespace {
+
+// The bytes before the end of the text read that must be unchanged for a
+// grown file to count as appended to: a file rewritten with other bytes, or
+// cut and written again, almost surely differs there.
+constexpr std::int64_t kSignatureBytes = 64;
+
+// A redraw may show a format message, and events run while it shows; a
+// redraw or live update asked for then waits for it to end.
+bool redrawing = false;
+
+class RedrawGuard {
+ public:
+  RedrawGuard() { redrawing = true; }
+  ~RedrawGuard() { redrawing = false; }
+  RedrawGuard(const RedrawGuard&) = delete;
+  RedrawGuard& operator=(const RedrawGuard&) = delete;
+};
+
+QByteArray SignatureBefore(const InputFile& file, std::int64_t end) {
+  const std::int64_t start = std::max<std::int64_t>(0, end - kSignatureBytes);
+  QByteArray bytes(static_cast<qsizetype>(end - start), Qt::Uninitialized);
+  bytes.resize(static_cast<qsizetype>(file.ReadAt(start, bytes.data(), static_cast<std::size_t>(bytes.size()))));
+  return bytes;
+}
+
+// A fresh redraw makes its picture at the control's size: a live update
+// draws on only while the control has the size it had at the last redraw.
+QSize ControlSize(const PlotSurface& picture) { return {picture.ControlWidth(), picture.ControlHeight()}; }
+
+// Shows a format error unless it was shown for this picture already.
+void ReportOnce(PictureRecord& record, const QString& path, const CurveOutcome& outcome) {
+  if (outcome.stop.kind != SampleResult::Kind::FormatError) return;
+  if (!record.reported.insert({path, outcome.stop.ordinal}).second) return;
+  ReportFormatError(path, outcome.stop.ordinal);
+}
+
+// Where the curve just drawn through `reader` (still open) stopped.
+CurveTail TailOf(const SpectrumReader& reader, const PictureFile& entry, const CurveOutcome& outcome,
+                 const PlotSurface& picture, const TViewParameters& parameters) {
+  CurveTail tail;
+  tail.file = reader.File().Identity();
+  tail.text_end = reader.TextEnd();
+  // A file that could not be read, or has no complete line yet (its legend
+  // is still to come), is drawn afresh when it changes.
+  tail.valid = tail.file.exists && tail.text_end > 0;
+  tail.path = entry.path;
+  tail.n = entry.n;
+  tail.signature = SignatureBefore(reader.File(), tail.text_end);
+  tail.counts = outcome.counts;
+  tail.closed = outcome.stop.kind == SampleResult::Kind::FormatError || reader.MetEndOfText();
+  tail.pen = picture.PenPosition();
+  tail.parameters = parameters;
+  tail.control = ControlSize(picture);
+  return tail;
+}
+
+// Blank, frame and every recorded entry whose file exists, reading complete lines only.
+void DrawRecordedPicture(PlotSurface& picture, PictureRecord& record, const TViewParameters& parameters) {
+  // A command run while a format message shows may change the record: the
+  // redraw goes on with the entries it started with.
+  const std::vector<PictureFile> files = record.files;
+  record.tail.valid = false;
+  record.parameters = parameters;
+  const std::uint64_t changes = record.changes;
+  NewPicture(picture);  // at the control's present size, as a plot command's picture
+  PlotFrame(picture, parameters);
+  CurveTail tail;
+  for (const PictureFile& entry : files) {
+    if (!FileExists(entry.path)) continue;
+    SpectrumReader reader;
+    reader.Open(entry.path, TextExtent::CompleteLines);
+    const CurveOutcome outcome = DrawCurve(picture, parameters, reader, entry.n);
+    tail = TailOf(reader, entry, outcome, picture, parameters);
+    reader.Close();  // not held open while a message shows
+    ReportOnce(record, entry.path, outcome);
+  }
+  if (tail.valid && record.changes == changes) {
+    tail.changes = changes;
+    tail.bitmap_key = picture.Bitmap().cacheKey();
+    record.tail = tail;
+  }
+}
+
+// Draws on the last curve when only its file changed, by an append, and
+// nothing else touched the picture since it was drawn; false when a redraw is needed.
+bool ContinueLastCurve(PlotSurface& picture, PictureRecord& record, const QSet<QString>& changed,
+                       const TViewParameters& parameters) {
+  CurveTail& tail = record.tail;
+  if (!tail.valid || tail.changes != record.changes || tail.parameters != parameters) return false;
+  if (std::any_of(changed.begin(), changed.end(), [&tail](const QString& path) { return path != tail.path; })) {
+    return false;
+  }
+  if (!picture.HasBitmap() || picture.Bitmap().cacheKey() != tail.bitmap_key || ControlSize(picture) != tail.control) {
+    return false;
+  }
+  SpectrumReader reader;
+  reader.OpenAt(tail.path, tail.text_end, TextExtent::CompleteLines);
+  const FileIdentity now = reader.File().Identity();
+  if (!now.SameFile(tail.file) || reader.TextEnd() < tail.text_end ||
+      SignatureBefore(reader.File(), tail.text_end) != tail.signature) {
+    return false;  // replaced, cut or rewritten
+  }
+  if (tail.closed || reader.TextEnd() == tail.text_end) return true;  // nothing new shows
+  picture.MoveTo(tail.pen.x(), tail.pen.y());
+  const CurveOutcome outcome = ContinueCurve(picture, parameters, reader, tail.n, tail.counts);
+  tail.file = now;
+  tail.text_end = reader.TextEnd();
+  tail.signature = SignatureBefore(reader.File(), tail.text_end);
+  tail.counts = outcome.counts;
+  tail.closed = outcome.stop.kind == SampleResult::Kind::FormatError || reader.MetEndOfText();
+  tail.pen = picture.PenPosition();
+  tail.bitmap_key = picture.Bitmap().cacheKey();
+  reader.Close();
+  ReportOnce(record, tail.path, outcome);
+  return true;
+}
+
+}  // namespace
+
+void RedrawPlot(PlotPictureSide& window) {
+  // Asked for while a redraw's format message shows: that redraw draws the files as they are.
+  if (redrawing) return;
+  PictureRecord& record = SharedState().Picture;
+  if (!record.framed) return;
+  const RedrawGuard guard;
+  TakeEdits(window);
+  const TViewParameters parameters = SharedState().ViewParameters;
+  DrawRecordedPicture(window.PlotPicture(), record, parameters);
+}
+
+LiveUpdate UpdateLivePlot(PlotPictureSide& window, const QSet<QString>& changed) {
+  if (redrawing) return LiveUpdate::Busy;
+  PictureRecord& record = SharedState().Picture;
+  if (!record.framed || changed.isEmpty()) return LiveUpdate::Nothing;
+  const RedrawGuard guard;
+  TakeEdits(window);
+  const TViewParameters parameters = SharedState().ViewParameters;
+  PlotSurface& picture = window.PlotPicture();
+  if (ContinueLastCurve(picture, record, changed, parameters)) return LiveUpdate::Continued;
+  DrawRecordedPicture(picture, record, parameters);
+  return LiveUpdate::Redrawn;
+}
+
+}  // namespace qkt

@@ -1,0 +1,259 @@
+// Redraw and live view in the real windows: the "实时" button, F5 and
+// Shift+F5 in both windows whatever control has the focus, live updates
+// when the picture's files change (through the real watcher, waited for as
+// events, and through live view's own expiry called directly), and live
+// view switched off at start and by clearing the picture.
+#include <QFile>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include "platform/plot_surface.h"
+#include "platform/widgets/bit_button.h"
+#include "platform/widgets/labeled_edit.h"
+#include "platform/widgets/picture_control.h"
+#include "plot/plot_rendering.h"
+#include "plot/plot_state.h"
+#include "tests/support/canvas.h"
+#include "tests/support/qtest_main.h"
+#include "window_fixture.h"
+#include "windows/file_list/file_list_window.h"
+#include "windows/plot/plot_window.h"
+
+namespace qkt {
+
+using test::ListWindow;
+using test::PlotWin;
+using test::WindowFixture;
+
+namespace {
+
+// What plot-all over `paths` draws on a picture of the plot window's size
+// with the view parameters in force: a fresh picture of the same files.
+QImage FreshPicture(const QStringList& paths) {
+  const PlotState saved = SharedState();
+  test::Canvas canvas(PlotWin()->picture->size());
+  ClearSurface(canvas.surface);
+  PlotFrame(canvas.surface, SharedState().ViewParameters);
+  for (int n = 0; n < paths.size(); ++n) {
+    if (FileExists(paths[n])) PlotFile(canvas.surface, SharedState().ViewParameters, paths[n], n);
+  }
+  SharedState() = saved;
+  return canvas.surface.Bitmap().copy();
+}
+
+void Append(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::Append));
+  QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// Activates `window` and gives `focus` the focus, so that its keys go where a user's would.
+void FocusIn(QWidget* window, QWidget* focus) {
+  window->show();
+  window->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(window));
+  focus->setFocus();
+  QTRY_COMPARE(QApplication::focusWidget(), focus);
+}
+
+}  // namespace
+
+class TestLiveView : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { fixture_ = std::make_unique<WindowFixture>(); }
+  void cleanup() { fixture_.reset(); }
+
+  void liveViewButtonAtTheRightEndOfThePanelAndOffAtStart() {
+    BitButton* button = PlotWin()->findChild<BitButton*>(QStringLiteral("liveViewButton"));
+    QVERIFY(button != nullptr);
+    QCOMPARE(button->parentWidget(), static_cast<QWidget*>(PlotWin()->panel));
+    QCOMPARE(button->geometry(), QRect(822, 1, 75, 22));
+    QVERIFY(button->x() > PlotWin()->clearPlotButton->geometry().right());
+    QVERIFY(button->geometry().right() < PlotWin()->minimumWidth() - 2);  // whole, inside the panel's frame
+    QCOMPARE(button->text(), QStringLiteral("实时"));
+    QCOMPARE(button->palette().color(QPalette::ButtonText), QColor(0, 128, 0));
+    QVERIFY(button->isCheckable());
+    QVERIFY(!button->isChecked());
+    QVERIFY(!PlotWin()->live.IsOn());
+  }
+
+  void redrawKeyInEitherWindow_data() {
+    QTest::addColumn<bool>("in_plot_window");
+    QTest::newRow("plot window, focus in X右移") << true;
+    QTest::newRow("file list window, focus in the list") << false;
+  }
+  void redrawKeyInEitherWindow() {
+    QFETCH(bool, in_plot_window);
+    const QStringList paths = {fixture_->Spectrum("a.dat", 1400), fixture_->Spectrum("b.dat", 4200)};
+    fixture_->Add(paths);
+    fixture_->Trigger("plotAllButton");
+    const QImage plotted = fixture_->Picture();
+    test::ViewEdit(1)->setText(QStringLiteral("50"));
+    test::ViewEdit(3)->setText(QStringLiteral("-30"));
+    const int plot_count = ListWindow()->PlotCount;
+    if (in_plot_window) {
+      FocusIn(PlotWin(), test::ViewEdit(1));
+    } else {
+      FocusIn(ListWindow(), ListWindow()->fileList);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+    QCOMPARE(test::ViewEdit(1)->text(), QStringLiteral("50"));  // nothing typed
+    QVERIFY(fixture_->Picture() != plotted);
+    QCOMPARE(fixture_->Picture(), FreshPicture(paths));
+    QCOMPARE(PlotWin()->ReadoutScale.XShift, 50);
+    QCOMPARE(ListWindow()->PlotCount, plot_count);
+    QVERIFY(fixture_->fakes.desktop.messages.empty());
+  }
+
+  void redrawReportsAnEditThatDoesNotConvert() {
+    fixture_->Add({fixture_->Spectrum("a.dat")});
+    fixture_->Trigger("plotAllButton");
+    const QImage plotted = fixture_->Picture();
+    test::ViewEdit(2)->setText(QStringLiteral("1..5"));
+    FocusIn(PlotWin(), test::ViewEdit(2));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+    QCOMPARE(fixture_->fakes.desktop.messages.size(), std::size_t{1});
+    QCOMPARE(fixture_->fakes.desktop.messages[0].text, QStringLiteral("'1..5' is not a valid floating point value."));
+    QCOMPARE(fixture_->Picture(), plotted);
+  }
+
+  void liveViewKeysAndButton() {
+    fixture_->Add({fixture_->Spectrum("a.dat")});
+    fixture_->Trigger("plotAllButton");
+    QPushButton* button = PlotWin()->liveViewButton;
+    FocusIn(PlotWin(), test::ViewEdit(3));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5, Qt::ShiftModifier);
+    QVERIFY(PlotWin()->live.IsOn());
+    QVERIFY(button->isChecked());
+    FocusIn(ListWindow(), ListWindow()->fileList);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5, Qt::ShiftModifier);
+    QVERIFY(!PlotWin()->live.IsOn());
+    QVERIFY(!button->isChecked());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5, Qt::ShiftModifier);
+    QVERIFY(PlotWin()->live.IsOn());
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(!PlotWin()->live.IsOn());
+    QVERIFY(!button->isChecked());
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(PlotWin()->live.IsOn());
+    QVERIFY(button->isChecked());
+    QCOMPARE(PlotWin()->live.WatchedFiles(), QStringList{fixture_->dir.Path("a.dat")});
+  }
+
+  void switchingOnFailsOnAnEditThatDoesNotConvert() {
+    fixture_->Add({fixture_->Spectrum("a.dat")});
+    fixture_->Trigger("plotAllButton");
+    test::ViewEdit(1)->setText(QStringLiteral("+"));
+    QTest::mouseClick(PlotWin()->liveViewButton, Qt::LeftButton);
+    QCOMPARE(fixture_->fakes.desktop.messages.size(), std::size_t{1});
+    QVERIFY(!PlotWin()->live.IsOn());
+    QVERIFY(!PlotWin()->liveViewButton->isChecked());
+  }
+
+  void theLastFileGrowsAndThePictureFollows() {
+    const QString a = fixture_->Spectrum("a.dat", 1400);
+    const QString b = fixture_->Spectrum("b.dat", 4200);
+    fixture_->Add({a, b});
+    fixture_->Trigger("plotAllButton");
+    QTest::mouseClick(PlotWin()->liveViewButton, Qt::LeftButton);
+    QVERIFY(PlotWin()->live.IsOn());
+    QByteArray more;
+    for (int i = 0; i < 200; ++i) more += QByteArray::number(2800 + i * 20) + "\n";
+    Append(b, more);
+    const QImage expected = FreshPicture({a, b});
+    // The watcher reports the write as an event; the update follows it.
+    QTRY_COMPARE_WITH_TIMEOUT(fixture_->Picture(), expected, 20000);
+    QVERIFY(fixture_->fakes.desktop.messages.empty());
+  }
+
+  void aVanishedFileIsRedrawnWithoutIt() {
+    const QString a = fixture_->Spectrum("a.dat", 1400);
+    const QString b = fixture_->Spectrum("b.dat", 4200);
+    fixture_->Add({a, b});
+    fixture_->Trigger("plotAllButton");
+    QTest::mouseClick(PlotWin()->liveViewButton, Qt::LeftButton);
+    QVERIFY(QFile::remove(b));
+    const QImage expected = FreshPicture({a, b});
+    QTRY_COMPARE_WITH_TIMEOUT(fixture_->Picture(), expected, 20000);
+    QVERIFY(test::LegendColourAt(PlotWin()->picture->Surface(), 1) == std::nullopt);
+  }
+
+  void aPartialLastLineIsDrawnOnlyOnceItEnds() {
+    const QString a = fixture_->Spectrum("a.dat", 1400);
+    fixture_->Add({a});
+    fixture_->Trigger("plotAllButton");
+    QTest::mouseClick(PlotWin()->liveViewButton, Qt::LeftButton);
+    LiveView& live = PlotWin()->live;
+    const QImage before = fixture_->Picture();
+    Append(a, "9800");  // no line end yet
+    live.FileChanged(a);
+    live.UpdateNow();
+    QCOMPARE(fixture_->Picture(), before);
+    Append(a, "\n");
+    live.FileChanged(a);
+    live.UpdateNow();
+    QVERIFY(fixture_->Picture() != before);
+    QCOMPARE(fixture_->Picture(), FreshPicture({a}));
+  }
+
+  void aFormatErrorShowsOnceAcrossLiveUpdates() {
+    const QString bad = fixture_->dir.Write("bad.dat", "1 2 3 4\n5\nx\n");
+    fixture_->Add({bad});
+    fixture_->Trigger("plotAllButton");
+    QCOMPARE(fixture_->fakes.desktop.messages.size(), std::size_t{1});
+    QTest::mouseClick(PlotWin()->liveViewButton, Qt::LeftButton);
+    LiveView& live = PlotWin()->live;
+    for (int i = 0; i < 3; ++i) {
+      Append(bad, "7\n");
+      live.FileChanged(bad);
+      live.UpdateNow();
+    }
+    QCOMPARE(fixture_->fakes.desktop.messages.size(), std::size_t{1});
+    QVERIFY(live.IsOn());
+  }
+
+  void anEditThatDoesNotConvertSwitchesLiveViewOffAtItsUpdate() {
+    const QString a = fixture_->Spectrum("a.dat");
+    fixture_->Add({a});
+    fixture_->Trigger("plotAllButton");
+    QTest::mouseClick(PlotWin()->liveViewButton, Qt::LeftButton);
+    test::ViewEdit(3)->setText(QStringLiteral("1-"));
+    Append(a, "700\n");
+    PlotWin()->live.FileChanged(a);
+    PlotWin()->live.UpdateNow();
+    QCOMPARE(fixture_->fakes.desktop.messages.size(), std::size_t{1});
+    QVERIFY(!PlotWin()->live.IsOn());
+    QVERIFY(!PlotWin()->liveViewButton->isChecked());
+  }
+
+  void clearingThePictureSwitchesLiveViewOff_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("清图") << "clearPlotButton";
+    QTest::newRow("清除图像") << "plot.clearPlotButton";
+    QTest::newRow("menu over the picture") << "plot.clearPlotAction";
+  }
+  void clearingThePictureSwitchesLiveViewOff() {
+    QFETCH(QString, how);
+    fixture_->Add({fixture_->Spectrum("a.dat")});
+    fixture_->Trigger("plotAllButton");
+    QTest::mouseClick(PlotWin()->liveViewButton, Qt::LeftButton);
+    QVERIFY(PlotWin()->live.IsOn());
+    fixture_->Trigger("plotAllButton");  // a fresh picture keeps it on
+    QVERIFY(PlotWin()->live.IsOn());
+    fixture_->Trigger(how);
+    QVERIFY(!PlotWin()->live.IsOn());
+    QVERIFY(!PlotWin()->liveViewButton->isChecked());
+    QVERIFY(PlotWin()->live.WatchedFiles().isEmpty());
+  }
+
+ private:
+  std::unique_ptr<WindowFixture> fixture_;
+};
+
+QKT_QTEST_SUITE(TestLiveView);
+
+}  // namespace qkt
+
+#include "live_view_window_test.moc"

@@ -1,0 +1,345 @@
+// The file list window: its controls, its commands and its list.
+#include "windows/file_list/file_list_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QMimeData>
+#include <QToolTip>
+#include <QTreeWidget>
+
+#include "platform/desktop.h"
+#include "platform/dropped_files.h"
+#include "platform/errors.h"
+#include "platform/file_system.h"
+#include "platform/widgets/bit_button.h"
+#include "platform/widgets/caption_collation.h"
+#include "platform/widgets/column_menu.h"
+#include "platform/widgets/exception_report.h"
+#include "platform/widgets/handlers.h"
+
+namespace qkt {
+
+namespace {
+
+constexpr int kLeft = 576;
+constexpr int kTop = 227;
+constexpr int kOuterWidth = 410;
+constexpr int kOuterHeight = 223;
+constexpr int kClientWidth = kOuterWidth - Form::kFrameWidth;
+constexpr int kToolBarHeight = 26;
+constexpr int kButtonWidth = 40;
+constexpr int kButtonHeight = 22;
+constexpr int kButtonTop = 2;
+
+// A list item, sorted by the linguistic order of its caption.
+class FileListItem final : public QTreeWidgetItem {
+ public:
+  explicit FileListItem(const QString& path) : QTreeWidgetItem(QStringList{path}) {}
+
+  bool operator<(const QTreeWidgetItem& other) const override {
+    return CompareCaptions(text(0), other.text(0)) < 0;
+  }
+};
+
+bool HasLocalFile(const QMimeData* data) {
+  if (data == nullptr || !data->hasUrls()) return false;
+  for (const QUrl& url : data->urls()) {
+    if (url.isLocalFile()) return true;
+  }
+  return false;
+}
+
+// One command of the window: its tool bar button (if any) and its menu item,
+// both with the same caption, and the handler both run.
+struct Command {
+  BitButton* FileListWindow::*button;
+  const char* button_name;
+  QAction* FileListWindow::*action;
+  const char* action_name;
+  const char* caption;
+  std::optional<Colour> colour;  // of the button's caption; the window text colour if none
+  void (FileListWindow::*handler)();
+  const char* keys = nullptr;  // a shortcut of the whole window, if any
+};
+
+// The tool bar's buttons in order, left to right, then the menu-only exit.
+const Command kCommands[] = {
+    {&FileListWindow::addFilesButton, "addFilesButton", &FileListWindow::addFilesAction, "addFilesAction", "添加",
+     std::nullopt, &FileListWindow::AddFiles},
+    {&FileListWindow::deleteFilesButton, "deleteFilesButton", &FileListWindow::deleteFilesAction,
+     "deleteFilesAction", "删除", std::nullopt, &FileListWindow::DeleteSelectedFiles},
+    {&FileListWindow::clearListButton, "clearListButton", &FileListWindow::clearListAction, "clearListAction",
+     "清空", std::nullopt, &FileListWindow::ClearList},
+    {&FileListWindow::plotAllButton, "plotAllButton", &FileListWindow::plotAllAction, "plotAllAction", "全绘",
+     colours::kGreen, &FileListWindow::PlotAllFiles},
+    {&FileListWindow::plotSelectedButton, "plotSelectedButton", &FileListWindow::plotSelectedAction,
+     "plotSelectedAction", "分绘", colours::kGreen, &FileListWindow::PlotSelectedFiles},
+    {&FileListWindow::addToPlotButton, "addToPlotButton", &FileListWindow::addToPlotAction, "addToPlotAction",
+     "加绘", colours::kGreen, &FileListWindow::AddSelectedToPlot},
+    {&FileListWindow::clearPlotButton, "clearPlotButton", &FileListWindow::clearPlotAction, "clearPlotAction",
+     "清图", colours::kFuchsia, &FileListWindow::ClearPicture},
+    {&FileListWindow::savePictureButton, "savePictureButton", &FileListWindow::savePictureAction,
+     "savePictureAction", "存图", colours::kGreen, &FileListWindow::SavePicture},
+    {&FileListWindow::viewGeometryButton, "viewGeometryButton", &FileListWindow::viewGeometryAction,
+     "viewGeometryAction", "查图", colours::kGreen, &FileListWindow::ViewGeometry},
+    {&FileListWindow::viewDataButton, "viewDataButton", &FileListWindow::viewDataAction, "viewDataAction", "查数",
+     colours::kGreen, &FileListWindow::OpenSelectedFiles},
+    {nullptr, nullptr, &FileListWindow::exitAction, "exitAction", "退出", std::nullopt, &FileListWindow::Exit},
+    {nullptr, nullptr, &FileListWindow::redrawAction, "redrawAction", "重绘", std::nullopt,
+     &FileListWindow::RedrawPicture, "F5"},
+    {nullptr, nullptr, &FileListWindow::liveViewAction, "liveViewAction", "实时", std::nullopt,
+     &FileListWindow::ToggleLiveView, "Shift+F5"},
+};
+
+// The context menu's items in order, in three columns.
+struct MenuPlace {
+  QAction* FileListWindow::*action;
+  bool new_column;
+};
+const MenuPlace kMenu[] = {
+    {&FileListWindow::viewGeometryAction, false}, {&FileListWindow::viewDataAction, false},
+    {&FileListWindow::plotSelectedAction, false}, {&FileListWindow::clearPlotAction, false},
+    {&FileListWindow::addFilesAction, true},      {&FileListWindow::deleteFilesAction, false},
+    {&FileListWindow::clearListAction, false},    {&FileListWindow::savePictureAction, false},
+    {&FileListWindow::plotAllAction, true},       {&FileListWindow::addToPlotAction, false},
+    {&FileListWindow::exitAction, false},
+};
+
+}  // namespace
+
+FileListWindow::FileListWindow(QWidget* parent) : Form(QStringLiteral("QKT数据绘图"), true, parent) {
+  setObjectName(QStringLiteral("fileListWindow"));
+  SetBounds(kLeft, kTop, kOuterWidth, kOuterHeight);
+  CreateControls();
+  LayoutControls();
+  // A target for files dropped from the desktop.
+  setAcceptDrops(true);
+}
+
+void FileListWindow::CreateControls() {
+  toolBar = new QWidget(this);
+  toolBar->setObjectName(QStringLiteral("toolBar"));
+  contextMenu = new ColumnMenu(this);
+  contextMenu->setObjectName(QStringLiteral("contextMenu"));
+
+  int left = 0;
+  for (const Command& command : kCommands) {
+    const QString caption = QString::fromUtf8(command.caption);
+    QAction* action = new QAction(caption, this);
+    action->setObjectName(QLatin1String(command.action_name));
+    ConnectHandler(action, &QAction::triggered, this, command.handler);
+    this->*command.action = action;
+    if (command.keys != nullptr) {
+      action->setShortcut(QKeySequence(QLatin1String(command.keys)));
+      action->setShortcutContext(Qt::WindowShortcut);
+      addAction(action);
+    }
+    if (command.button == nullptr) continue;
+    BitButton* button = new BitButton(caption, toolBar);
+    button->setObjectName(QLatin1String(command.button_name));
+    button->setGeometry(left, kButtonTop, kButtonWidth, kButtonHeight);
+    if (command.colour) button->SetCaptionColour(*command.colour);
+    ConnectHandler(button, &QPushButton::clicked, this, command.handler);
+    this->*command.button = button;
+    left += kButtonWidth;
+  }
+  for (const MenuPlace& place : kMenu) contextMenu->AddItem(this->*place.action, place.new_column);
+
+  fileList = new QTreeWidget(this);
+  fileList->setObjectName(QStringLiteral("fileList"));
+  fileList->setColumnCount(1);
+  fileList->setHeaderLabels({QStringLiteral("文件名")});
+  fileList->setRootIsDecorated(false);
+  fileList->setUniformRowHeights(true);
+  fileList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  fileList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  fileList->header()->setSectionsClickable(false);
+  fileList->header()->setSectionsMovable(false);
+  fileList->header()->setStretchLastSection(true);
+  fileList->setToolTip(QStringLiteral("双击直接添加绘图"));
+  QFont list_font = fileList->font();
+  list_font.setPixelSize(13);
+  fileList->setFont(list_font);
+  fileList->setFocus();
+  // Keys, double-clicks and tooltips of the list arrive through eventFilter.
+  fileList->installEventFilter(this);
+  fileList->viewport()->installEventFilter(this);
+
+  openDialog.filter = QStringLiteral("(*.dat)|*.dat");
+  openDialog.multiple_selection = true;
+  openDialog.must_exist = false;
+
+  savePictureDialog.filter = QStringLiteral("JPEG Image File (*.jpg)|*.jpg");
+  savePictureDialog.default_extension = QStringLiteral("jpg");
+  savePictureDialog.confirm_overwrite = true;
+}
+
+void FileListWindow::LayoutControls() {
+  toolBar->setGeometry(0, 0, width(), kToolBarHeight);
+  fileList->setGeometry(0, kToolBarHeight, width(), std::max(0, height() - kToolBarHeight));
+}
+
+void FileListWindow::AddFiles() {
+  const std::optional<QStringList> chosen = CurrentFileDialogs().OpenFiles(this, openDialog);
+  if (chosen) AppendItems(*chosen);
+}
+
+void FileListWindow::DeleteSelectedFiles() {
+  const QList<QTreeWidgetItem*> selected = fileList->selectedItems();
+  // Unselected first: the selection would otherwise rework all of its ranges
+  // for each deleted item, which makes deleting many scattered items slow.
+  fileList->clearSelection();
+  qDeleteAll(selected);
+}
+
+void FileListWindow::ClearList() { fileList->clear(); }
+
+void FileListWindow::PlotAllFiles() { PlotAll(*this, PlotWindow()); }
+
+void FileListWindow::PlotSelectedFiles() { PlotSelected(*this, PlotWindow()); }
+
+void FileListWindow::AddSelectedToPlot() { AddToPlot(*this); }
+
+void FileListWindow::ClearPicture() { ClearPlot(*this, PlotWindow()); }
+
+void FileListWindow::OpenSelectedFiles() {
+  for (int row = 0; row < fileList->topLevelItemCount(); ++row) {
+    const QTreeWidgetItem* item = fileList->topLevelItem(row);
+    if (item->isSelected() && FileExists(item->text(0))) CurrentDesktop().OpenDocument(item->text(0));
+  }
+}
+
+void FileListWindow::Exit() { close(); }
+
+void FileListWindow::RedrawPicture() {
+  if (links_.redraw) links_.redraw();
+}
+
+void FileListWindow::ToggleLiveView() {
+  if (links_.toggle_live_view) links_.toggle_live_view();
+}
+
+void FileListWindow::ListKeyDown(QKeyEvent* key) {
+  switch (key->key()) {
+    case Qt::Key_Delete:
+      DeleteSelectedFiles();
+      break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      PlotAllFiles();
+      break;
+    default:
+      break;
+  }
+}
+
+void FileListWindow::AddDroppedFiles(const QList<QUrl>& files) {
+  QStringList paths;
+  for (const QUrl& url : files) {
+    if (!url.isLocalFile()) continue;
+    if (std::optional<QString> path = ListedDropPath(url.toLocalFile())) paths << *path;
+  }
+  AppendItems(paths);
+}
+
+void FileListWindow::ShowContextMenu(const QPoint& global_position) { contextMenu->Popup(global_position); }
+
+std::optional<QString> FileListWindow::FirstSelectedPath() const {
+  for (int row = 0; row < fileList->topLevelItemCount(); ++row) {
+    const QTreeWidgetItem* item = fileList->topLevelItem(row);
+    if (item->isSelected()) return item->text(0);
+  }
+  return std::nullopt;
+}
+
+void FileListWindow::AppendItems(const QStringList& paths) {
+  if (paths.isEmpty()) return;
+  // Inserted together and sorted once: no events run in between, so the
+  // list looks as if it had been sorted after each one.
+  QList<QTreeWidgetItem*> items;
+  items.reserve(paths.size());
+  for (const QString& path : paths) items << new FileListItem(path);
+  fileList->addTopLevelItems(items);
+  fileList->sortItems(0, Qt::AscendingOrder);
+}
+
+PlotPictureSide& FileListWindow::PlotWindow() const {
+  if (links_.plot == nullptr) throw PlatformError(QStringLiteral("The plot window is not connected"));
+  return *links_.plot;
+}
+
+void FileListWindow::resizeEvent(QResizeEvent* event) {
+  Form::resizeEvent(event);
+  // Only the height follows the user: the width is always the window's own.
+  if (width() != kClientWidth) resize(kClientWidth, height());
+  LayoutControls();
+}
+
+void FileListWindow::closeEvent(QCloseEvent* event) {
+  event->accept();
+  // The main window: closing it ends the program, whatever other windows show.
+  QCoreApplication::quit();
+}
+
+void FileListWindow::contextMenuEvent(QContextMenuEvent* event) {
+  // Reached from the tool bar, its buttons and the list, which leave the event to their window.
+  RunHandler([this, event] { ShowContextMenu(event->globalPos()); });
+}
+
+void FileListWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (HasLocalFile(event->mimeData())) event->acceptProposedAction();
+}
+
+void FileListWindow::dragMoveEvent(QDragMoveEvent* event) {
+  if (HasLocalFile(event->mimeData())) event->acceptProposedAction();
+}
+
+void FileListWindow::dropEvent(QDropEvent* event) {
+  if (!HasLocalFile(event->mimeData())) return;
+  event->acceptProposedAction();
+  const QList<QUrl> files = event->mimeData()->urls();
+  RunHandler([this, &files] { AddDroppedFiles(files); });
+}
+
+bool FileListWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == fileList && event->type() == QEvent::KeyPress) {
+    RunHandler([this, event] { ListKeyDown(static_cast<QKeyEvent*>(event)); });
+    return false;  // the list handles the key as well
+  }
+  if (watched == fileList->viewport()) {
+    if (event->type() == QEvent::MouseButtonDblClick &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+      // Wherever the pointer is: it adds the selection the first click left.
+      RunHandler([this] { AddSelectedToPlot(); });
+      return false;
+    }
+    if (event->type() == QEvent::ToolTip) {
+      // The list's own tooltip over all of it, items included.
+      QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), fileList->toolTip(), fileList->viewport());
+      return true;
+    }
+  }
+  return Form::eventFilter(watched, event);
+}
+
+const QAbstractItemModel& FileListWindow::ListModel() const { return *fileList->model(); }
+
+const QItemSelectionModel& FileListWindow::ListSelection() const { return *fileList->selectionModel(); }
+
+std::int32_t& FileListWindow::PlotCounter() { return PlotCount; }
+
+void FileListWindow::RunAdd() { AddFiles(); }
+
+void FileListWindow::ClickPlotSelected() { plotSelectedButton->click(); }
+
+void FileListWindow::ProcessEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+}  // namespace qkt

@@ -1,0 +1,133 @@
+#pragma once
+// The file list window, the program's main window: the list of spectrum data
+// files, filled by the open-file dialog and by files dropped from the
+// desktop, and every command of the program on its tool bar, its context
+// menu, its keys and a double-click in the list. It is the list side of the
+// plot commands; the plot window and the geometry view are reached only
+// through the links that app/ connects.
+
+#include <QString>
+#include <QUrl>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "platform/widgets/file_dialogs.h"
+#include "platform/widgets/form.h"
+#include "plot/plot_commands.h"
+
+class QAction;
+class QTreeWidget;
+
+namespace qkt {
+
+class BitButton;
+class ColumnMenu;
+struct HeaderNumbers;
+
+class FileListWindow final : public Form, private PlotListSide {
+  Q_OBJECT
+
+ public:
+  // What the commands need of the other windows.
+  struct Links {
+    // The plot window's side of the plot commands.
+    PlotPictureSide* plot = nullptr;
+    // The plot window's picture while the window shows; nullptr while it is hidden.
+    std::function<const PlotSurface*()> shown_picture;
+    // Shows the geometry of the file at `path` in the geometry view.
+    std::function<void(const QString& path, const HeaderNumbers& numbers)> show_geometry;
+    // The plot window's redraw and its switch of live view.
+    std::function<void()> redraw;
+    std::function<void()> toggle_live_view;
+  };
+
+  explicit FileListWindow(QWidget* parent = nullptr);
+  void Connect(Links links) { links_ = std::move(links); }
+
+  // Tool bar, left to right.
+  QWidget* toolBar;
+  BitButton* addFilesButton;
+  BitButton* deleteFilesButton;
+  BitButton* clearListButton;
+  BitButton* plotAllButton;
+  BitButton* plotSelectedButton;
+  BitButton* addToPlotButton;
+  BitButton* clearPlotButton;
+  BitButton* savePictureButton;
+  BitButton* viewGeometryButton;
+  BitButton* viewDataButton;
+  QTreeWidget* fileList;
+  // The context menu of the list, the tool bar and the plot window's picture.
+  ColumnMenu* contextMenu;
+  QAction* viewGeometryAction;
+  QAction* viewDataAction;
+  QAction* plotSelectedAction;
+  QAction* clearPlotAction;
+  QAction* addFilesAction;
+  QAction* deleteFilesAction;
+  QAction* clearListAction;
+  QAction* savePictureAction;
+  QAction* plotAllAction;
+  QAction* addToPlotAction;
+  QAction* exitAction;
+  // F5 and Shift+F5 (no button, not in the menu): the plot window's picture
+  // commands, whatever control of this window has the focus.
+  QAction* redrawAction;
+  QAction* liveViewAction;
+  OpenFileRequest openDialog;
+  SavePictureRequest savePictureDialog;
+
+  // The number of list entries taken by the current picture.
+  std::int32_t PlotCount = 0;
+
+  // Commands, each bound to its button, its menu item and its keys.
+  void AddFiles();
+  void DeleteSelectedFiles();
+  void ClearList();
+  void PlotAllFiles();
+  void PlotSelectedFiles();
+  void AddSelectedToPlot();
+  void ClearPicture();
+  void SavePicture();
+  void ViewGeometry();
+  void OpenSelectedFiles();
+  void Exit();
+  void RedrawPicture();
+  void ToggleLiveView();
+  // Events of the window and the list.
+  void ListKeyDown(QKeyEvent* key);
+  void AddDroppedFiles(const QList<QUrl>& files);
+  void ShowContextMenu(const QPoint& global_position);
+
+  // The path of the first selected item in list order, if any.
+  std::optional<QString> FirstSelectedPath() const;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void CreateControls();
+  void LayoutControls();
+  // Appends one item per path and sorts the list.
+  void AppendItems(const QStringList& paths);
+  PlotPictureSide& PlotWindow() const;
+
+  // PlotListSide.
+  const QAbstractItemModel& ListModel() const override;
+  const QItemSelectionModel& ListSelection() const override;
+  std::int32_t& PlotCounter() override;
+  void RunAdd() override;
+  void ClickPlotSelected() override;
+  void ProcessEvents() override;
+
+  Links links_;
+};
+
+}  // namespace qkt
