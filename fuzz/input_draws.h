@@ -3,7 +3,8 @@
 // costly parts (a slow reference, a small read buffer on a long text) on a
 // fixed share of the inputs only and stays fast on the rest. The same input
 // always draws the same way, so a finding replays from its file alone; a
-// mutation anywhere in the input draws afresh.
+// mutation anywhere in the input draws afresh. Changing the hash changes what
+// every input draws: the fixed-text seeds end in a byte chosen for this one.
 
 #include <cstdint>
 #include <cstring>

@@ -6,11 +6,15 @@
 // bulk by turns, or one by one with SkipSamples after a few), then the file's
 // bytes.
 //
-// Each refill is a read from the file, a system call that costs more than
-// the reading itself. So a text of more than 64 bytes gets a buffer of at
-// least a quarter of its length, or of a sixty-fourth on a drawn share of the
-// inputs: every buffer size meets short texts always and long ones now and then.
+// The costly parts are drawn from a hash of the input, so that a run stays
+// cheap: the file is a real one (a memfd, served by the system) on one input
+// in 16 and the input's bytes in memory on the rest (see HeldFile); and since
+// each refill is a read, a text of more than 64 bytes gets a buffer of at
+// least a quarter of its length, or of a sixty-fourth on one input in 32.
+// Every buffer size meets short texts always and long ones now and then.
+#include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QByteArray>
@@ -18,9 +22,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -30,6 +36,11 @@
 #include "plot/plot_state.h"
 #include "plot/spectrum_reader.h"
 
+// The reference's own branches and comparisons tell the fuzzer nothing the
+// reader's do not, and tracing them made a long text a third slower: they are
+// left out of the coverage instrumentation.
+#define QKT_UNGUIDED __attribute__((no_sanitize("coverage")))
+
 namespace {
 
 [[noreturn]] void Fail(const char* what) {
@@ -37,23 +48,23 @@ namespace {
   std::abort();
 }
 
-void Check(bool condition, const char* what) {
+QKT_UNGUIDED void Check(bool condition, const char* what) {
   if (!condition) Fail(what);
 }
 
-bool IsSpace(unsigned char c) { return c == ' ' || (c >= 9 && c <= 13); }
-bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+QKT_UNGUIDED bool IsSpace(unsigned char c) { return c == ' ' || (c >= 9 && c <= 13); }
+QKT_UNGUIDED bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
 // The file's text: its bytes up to the first Ctrl-Z.
 struct Text {
   std::string_view bytes;
   std::size_t pos = 0;
-  bool AtEnd() const { return pos >= bytes.size(); }
-  unsigned char Here() const { return static_cast<unsigned char>(bytes[pos]); }
+  QKT_UNGUIDED bool AtEnd() const { return pos >= bytes.size(); }
+  QKT_UNGUIDED unsigned char Here() const { return static_cast<unsigned char>(bytes[pos]); }
 };
 
 // The count rules, one count: as the reader reports it.
-qkt::SampleResult ReferenceCount(Text& text, bool& failed, bool& at_end, std::int64_t ordinal) {
+QKT_UNGUIDED qkt::SampleResult ReferenceCount(Text& text, bool& failed, bool& at_end, std::int64_t ordinal) {
   using Kind = qkt::SampleResult::Kind;
   if (at_end) return {};
   if (failed) return {Kind::FormatError, 0, ordinal};
@@ -87,7 +98,7 @@ qkt::SampleResult ReferenceCount(Text& text, bool& failed, bool& at_end, std::in
 
 // A real by the reader's grammar, converted by the C library; false when the
 // text is no real or lies beyond the single-precision range.
-bool ReferenceReal(Text& text, float& value) {
+QKT_UNGUIDED bool ReferenceReal(Text& text, float& value) {
   while (!text.AtEnd() && IsSpace(text.Here())) ++text.pos;
   std::string token;
   const auto take = [&] { token += static_cast<char>(text.bytes[text.pos++]); };
@@ -115,48 +126,146 @@ bool ReferenceReal(Text& text, float& value) {
   return true;
 }
 
-// A regular file in memory, reopened by path for each input. Its bytes are
-// written over the last input's, and cut only when the new one is shorter.
-class MemoryFile {
+// The reader's file, reopened by path for each input. System calls cost
+// several times the rest of a run, so on most inputs the file is served from
+// the input's own bytes: the reader's calls of open, fstat, read, lseek and
+// close are linked to the wrappers below (-Wl,--wrap, see CMakeLists.txt),
+// which answer for this one path as the system does for a regular file. On a
+// drawn share of the inputs the bytes go into a real file (a memfd) and the
+// system serves them. The memfd's descriptor number stands for the file in
+// memory too, so that no real descriptor can be mistaken for it.
+class HeldFile {
  public:
-  MemoryFile() : descriptor_(::memfd_create("spectrum", 0)) {
+  HeldFile() : descriptor_(::memfd_create("spectrum", 0)) {
     if (descriptor_ < 0) Fail("memfd_create");
     path_ = QStringLiteral("/proc/self/fd/%1").arg(descriptor_);
+    native_path_ = path_.toStdString();
   }
-  const QString& Hold(const std::uint8_t* data, std::size_t size) {
-    std::size_t written = 0;
-    while (written < size) {
-      const ssize_t n = ::pwrite(descriptor_, data + written, size - written, static_cast<off_t>(written));
-      if (n <= 0) Fail("pwrite");
-      written += static_cast<std::size_t>(n);
+  const QString& Hold(const std::uint8_t* data, std::size_t size, bool real) {
+    bytes_ = {reinterpret_cast<const char*>(data), size};
+    real_ = real;
+    opened_ = false;
+    if (real) {
+      std::size_t written = 0;
+      while (written < size) {
+        const ssize_t n = ::pwrite(descriptor_, data + written, size - written, static_cast<off_t>(written));
+        if (n <= 0) Fail("pwrite");
+        written += static_cast<std::size_t>(n);
+      }
+      if (::ftruncate(descriptor_, static_cast<off_t>(size)) != 0) Fail("ftruncate");
     }
-    if (size < held_ && ::ftruncate(descriptor_, static_cast<off_t>(size)) != 0) Fail("ftruncate");
-    held_ = size;
     return path_;
   }
+  // Whether the file was opened as it should be: through the wrappers when in memory.
+  bool OpenedAsHeld() const { return real_ || opened_; }
+
+  // For the wrappers.
+  bool Claims(const char* path) const { return !real_ && native_path_ == path; }
+  int OpenInMemory() {
+    if (open_) Fail("the file in memory opened twice");
+    open_ = opened_ = true;
+    offset_ = 0;
+    return descriptor_;
+  }
+  bool Serves(int descriptor) const { return open_ && descriptor == descriptor_; }
+  ssize_t Read(void* buffer, std::size_t size) {
+    const std::size_t n = offset_ < bytes_.size() ? std::min(size, bytes_.size() - offset_) : 0;
+    std::memcpy(buffer, bytes_.data() + offset_, n);
+    offset_ += n;
+    return static_cast<ssize_t>(n);
+  }
+  off_t Seek(off_t offset, int whence) {
+    const off_t base = whence == SEEK_SET ? 0
+                       : whence == SEEK_CUR ? static_cast<off_t>(offset_)
+                       : whence == SEEK_END ? static_cast<off_t>(bytes_.size())
+                                            : -1;
+    if (base < 0 || base + offset < 0) {
+      errno = EINVAL;
+      return -1;
+    }
+    offset_ = static_cast<std::size_t>(base + offset);
+    return base + offset;
+  }
+  void Stat(struct stat& info) const {
+    info = {};
+    info.st_mode = S_IFREG | 0600;
+    info.st_nlink = 1;
+    info.st_size = static_cast<off_t>(bytes_.size());
+  }
+  void Close() { open_ = false; }
 
  private:
   int descriptor_;
   QString path_;
-  std::size_t held_ = 0;
+  std::string native_path_;
+  std::string_view bytes_;
+  bool real_ = true;
+  bool open_ = false;    // the file in memory is open now
+  bool opened_ = false;  // and was opened for this input
+  std::size_t offset_ = 0;
 };
+
+HeldFile& File() {
+  static HeldFile file;
+  return file;
+}
 
 }  // namespace
 
+// The wrappers: the file in memory, or the real call.
+extern "C" {
+int __real_open(const char* path, int flags, ...);
+int __real_fstat(int descriptor, struct stat* info);
+ssize_t __real_read(int descriptor, void* buffer, std::size_t size);
+off_t __real_lseek(int descriptor, off_t offset, int whence);
+int __real_close(int descriptor);
+
+int __wrap_open(const char* path, int flags, ...) {
+  if (File().Claims(path)) return File().OpenInMemory();
+  mode_t mode = 0;
+  if ((flags & (O_CREAT | O_TMPFILE)) != 0) {
+    va_list arguments;
+    va_start(arguments, flags);
+    mode = va_arg(arguments, mode_t);
+    va_end(arguments);
+  }
+  return __real_open(path, flags, mode);
+}
+int __wrap_fstat(int descriptor, struct stat* info) {
+  if (!File().Serves(descriptor)) return __real_fstat(descriptor, info);
+  File().Stat(*info);
+  return 0;
+}
+ssize_t __wrap_read(int descriptor, void* buffer, std::size_t size) {
+  return File().Serves(descriptor) ? File().Read(buffer, size) : __real_read(descriptor, buffer, size);
+}
+off_t __wrap_lseek(int descriptor, off_t offset, int whence) {
+  return File().Serves(descriptor) ? File().Seek(offset, whence) : __real_lseek(descriptor, offset, whence);
+}
+int __wrap_close(int descriptor) {
+  if (!File().Serves(descriptor)) return __real_close(descriptor);
+  File().Close();
+  return 0;
+}
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  static MemoryFile file;
   qkt::fuzz::InputDraws draws(data, size);
   const std::size_t length = size - 1;
   const unsigned size_choice = data[0] & 0x3Fu;
   std::size_t buffer_size = size_choice == 0x3F ? qkt::kReadBufferSize : 2 + size_choice;
   const std::size_t refills = draws.OneIn(32) ? 64 : 4;
   if (length > 64) buffer_size = std::max(buffer_size, (length + refills - 1) / refills);
+  const bool real_file = draws.OneIn(16);
   constexpr std::int64_t kOneByOne[] = {-1, 0, 1, 5};  // -1: never skip, and read in bulk by turns
   const std::int64_t one_by_one = kOneByOne[data[0] >> 6];
-  const QString& path = file.Hold(data + 1, length);
+  const QString& path = File().Hold(data + 1, length, real_file);
   const char* const bytes = reinterpret_cast<const char*>(data + 1);
-  Text text{std::string_view(bytes, static_cast<std::size_t>(std::find(bytes, bytes + length, '\x1A') - bytes))};
+  const void* const end_of_text = std::memchr(bytes, '\x1A', length);
+  const std::size_t text_length =
+      end_of_text != nullptr ? static_cast<std::size_t>(static_cast<const char*>(end_of_text) - bytes) : length;
+  Text text{std::string_view(bytes, text_length)};
 
   // The header line.
   std::size_t header_length = 0;
@@ -190,6 +299,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   qkt::SpectrumReader& reader = *kept;
   reader.Open(path);
   Check(!reader.Failed(), "open");
+  Check(File().OpenedAsHeld(), "the reader opened its file without open(): the wrappers miss it");
   reader.ReadHeaderLine();
   const QByteArray& read = qkt::SharedState().HeaderLine;
   Check(std::string_view(read.constData(), static_cast<std::size_t>(read.size())) == header, "header line");
@@ -269,5 +379,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const float want = i + 1 < expected_read ? expected_values[i] : 0.0F;
     Check(got_values[i] == want && std::signbit(got_values[i]) == std::signbit(want), "X, Z or R");
   }
+  reader.Close();
   return 0;
 }
