@@ -80,7 +80,11 @@ peak_y=$((plot_y + below_legend + ${peak#*,}))
 xdotool windowfocus --sync "$plot"
 xdotool mousemove "$peak_x" "$((peak_y + 2))" click 1
 sleep 0.3
+# A move away and back wakes the tooltip with the pointer where it clicked, so
+# that the status line reads the same point.
 xdotool mousemove_relative 1 0
+sleep 0.2
+xdotool mousemove_relative -- -1 0
 sleep 1.5
 shoot "$plot" docs/plot.png 0 0
 
