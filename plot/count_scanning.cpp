@@ -127,8 +127,11 @@ std::size_t TakePlainCountKeys(const char* p, const char* end, std::int64_t* key
       const std::uint64_t word = Load8(digits) ^ 0x3030303030303030u;
       const std::uint64_t not_digit = (word | (word + 0x0606060606060606u)) & 0xF0F0F0F0F0F0F0F0u;
       if (not_digit == 0 || (kRoomChecked && taken == capacity)) return false;
-      // The first non-digit's bit is 8 * length + 4.
-      auto key = static_cast<std::int64_t>(__builtin_bswap64(word) >> (68 - std::countr_zero(not_digit)));
+      // The first non-digit byte's index is the count's length. (Which bit of
+      // its high half is set depends on the byte: bit 4 for whitespace, but
+      // bit 7 for a byte such as 0xB2.)
+      const int length = std::countr_zero(not_digit) / 8;
+      auto key = static_cast<std::int64_t>(__builtin_bswap64(word) >> (64 - 8 * length));
       if (kSigned && ((negative >> start) & 1) != 0) key = -key;
       keys[taken++] = key;
       low = std::min(low, key);

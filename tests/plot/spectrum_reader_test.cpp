@@ -397,6 +397,29 @@ TEST(SpectrumReaderBulk, KeysKeepTheOrderOfCounts) {
   EXPECT_EQ(largest, KeyOfCount(123));
 }
 
+// Found by fuzzing: a count that began in a plain block and was ended, in the
+// next, by a byte that is neither a digit nor a space (0xB2) was taken in bulk
+// with bits of that byte in its key: 4101 for 576. Each such byte, after plain
+// counts and 0 to 63 blanks, so that the count crosses a block's end.
+TEST(SpectrumReaderBulk, ACountEndedByAByteThatIsNoSpace) {
+  ScratchDir dir;
+  QByteArray plain = "h\n";
+  for (int i = 0; i < 40; ++i) plain += QByteArray::number(100 + 37 * i) + "\n";
+  std::mt19937 random(3);
+  for (const char ender : {'\xB2', '\x80', '\xFF', '\xCA', 'a', '.', ',', '/', ':', '\0'}) {
+    for (int blanks = 0; blanks < 64; ++blanks) {
+      const QString path =
+          dir.Write("ended.dat", plain + QByteArray(blanks, ' ') + "576" + QByteArray(1, ender) + "\n625\n" + plain);
+      SCOPED_TRACE(testing::Message() << "byte " << static_cast<int>(static_cast<unsigned char>(ender)) << ", "
+                                      << blanks << " blanks");
+      const std::string one_by_one = TraceOfFile(path, 1000000);
+      ASSERT_EQ(one_by_one.substr(one_by_one.size() - 7), "576 E42");
+      const std::string bulk = BulkTrace(path, kReadBufferSize, random);
+      ASSERT_TRUE(bulk == one_by_one) << FirstDifference(bulk, one_by_one);
+    }
+  }
+}
+
 // Found by fuzzing: plain counts, then one out of range that the end of the
 // buffer cut; SkipSamples kept a count from before the plain ones as the last.
 TEST(SpectrumReaderSkipping, CountCutByTheBufferEnd) {
