@@ -33,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/spectrum_files.h"
 #include "platform/plot_surface.h"
 #include "plot/plot_rendering.h"
 #include "plot/view_parameters.h"
@@ -46,76 +47,6 @@ constexpr QSize kPicture(913, 645);
 // The X zoom that brings all 14 million channels into the 913-pixel picture.
 constexpr float kWholeSpectrumZoom = 0.0007F;
 
-// Writes a spectrum file: the header line, then `counts` counts, one a line,
-// each followed by `line_end`; `count_of(k, random)` gives the count of channel
-// k from a fresh 64-bit random number.
-template <typename CountOf>
-void WriteSpectrumFile(const std::string& path, std::int64_t counts, const char* line_end, CountOf count_of) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) throw std::runtime_error("cannot create " + path);
-  std::vector<char> block(std::size_t{1} << 20);
-  std::size_t used = 0;
-  const auto flush = [&] {
-    for (std::size_t done = 0; done < used;) {
-      const ssize_t n = ::write(fd, block.data() + done, used - done);
-      if (n <= 0) throw std::runtime_error("cannot write " + path);
-      done += static_cast<std::size_t>(n);
-    }
-    used = 0;
-  };
-  const std::string header = std::string("100 10 -5 4") + line_end;
-  std::memcpy(block.data(), header.data(), header.size());
-  used = header.size();
-  const std::size_t end_length = std::strlen(line_end);
-  std::uint64_t random = 0x9E3779B97F4A7C15u;
-  for (std::int64_t k = 0; k < counts; ++k) {
-    random ^= random << 13;
-    random ^= random >> 7;
-    random ^= random << 17;
-    const int value = count_of(k, random);
-    if (block.size() - used < 16) flush();
-    used = static_cast<std::size_t>(std::to_chars(block.data() + used, block.data() + block.size(), value).ptr -
-                                    block.data());
-    std::memcpy(block.data() + used, line_end, end_length);
-    used += end_length;
-  }
-  flush();
-  ::close(fd);
-}
-
-// A spectrum of `counts` channels with CR LF line ends, shaped like a measured
-// spectrum (a decaying background, repeated peaks, noise), between 0 and about 5000.
-void WriteSpectrum(const std::string& path, std::int64_t counts) {
-  WriteSpectrumFile(path, counts, "\r\n", [](std::int64_t k, std::uint64_t random) {
-    const double offset = static_cast<double>(k % 250000 - 125000) / 4000.0;
-    const double shape = 1000.0 + 600.0 * std::exp(static_cast<double>(k) / -3e6) +
-                         3400.0 * std::exp(-0.5 * offset * offset);
-    const double noise = static_cast<double>(random % 121) - 60.0;
-    return std::clamp(static_cast<int>(shape + noise), 0, 5200);
-  });
-}
-
-// A spectrum of high amplitude, 84 MB for 14 million channels: five digits a
-// count and LF line ends, as bench/compare writes it. A background falling
-// from 60 000 to 20 000 counts, broad lines of 30 000 every 700 000 channels
-// and narrow ones of 25 000 every 8192, with counting noise of about the
-// square root of the count (an approximate Gaussian from four uniform parts of
-// the random number), limited to 10 000 .. 99 999.
-void WriteHighSpectrum(const std::string& path, std::int64_t counts) {
-  WriteSpectrumFile(path, counts, "\n", [](std::int64_t k, std::uint64_t random) {
-    const auto channel = static_cast<double>(k);
-    const double broad = static_cast<double>(k % 700000) - 350000.0;
-    const double narrow = static_cast<double>(k % 8192) - 3000.0;
-    const double shape = 20000.0 + 40000.0 * std::exp(-channel / 6e6) +
-                         30000.0 * std::exp(-broad * broad / (2 * 20000.0 * 20000.0)) +
-                         25000.0 * std::exp(-narrow * narrow / (2 * 150.0 * 150.0));
-    double gaussian = -2.0;  // the sum of four uniforms on [0, 1), centred: variance 1/3
-    for (int part = 0; part < 4; ++part) gaussian += static_cast<double>((random >> (16 * part)) & 0xFFFF) / 65536.0;
-    const double noise = gaussian * std::sqrt(3.0 * shape);
-    return std::clamp(static_cast<int>(shape + noise), 10000, 99999);
-  });
-}
-
 // The spectra, written once for the whole run into a folder removed at its end.
 struct Spectra {
   Spectra() {
@@ -123,9 +54,9 @@ struct Spectra {
     long_path = QDir(folder.path()).filePath("long.dat").toStdString();
     short_path = QDir(folder.path()).filePath("short.dat").toStdString();
     high_path = QDir(folder.path()).filePath("high.dat").toStdString();
-    WriteSpectrum(long_path, kLongSpectrum);
-    WriteSpectrum(short_path, kShortSpectrum);
-    WriteHighSpectrum(high_path, kHighSpectrum);
+    qkt::bench::WriteSpectrum(long_path, kLongSpectrum);
+    qkt::bench::WriteSpectrum(short_path, kShortSpectrum);
+    qkt::bench::WriteHighSpectrum(high_path, kHighSpectrum);
   }
   QTemporaryDir folder;
   std::string long_path;

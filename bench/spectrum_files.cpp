@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 namespace qkt::bench {
@@ -45,9 +46,10 @@ char* PutCount(char* at, int value) {
 
 constexpr std::uint64_t kSeed = 0x9E3779B97F4A7C15u;
 
-}  // namespace
-
-void WriteSpectrum(const std::string& path, std::int64_t counts) {
+// Writes `header`, then `counts` lines, each of at most 16 bytes, that
+// `put_line(at, k)` writes for channel k at `at`, returning their end.
+template <typename PutLine>
+void WriteLines(const std::string& path, std::string_view header, std::int64_t counts, PutLine put_line) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) throw std::runtime_error("cannot create " + path);
   std::vector<char> block(std::size_t{1} << 20);
@@ -60,16 +62,42 @@ void WriteSpectrum(const std::string& path, std::int64_t counts) {
     }
     used = 0;
   };
-  const char header[] = "100 10 -5 4\r\n";
-  std::memcpy(block.data(), header, sizeof header - 1);
-  used = sizeof header - 1;
-  Counts values(kSeed);
+  std::memcpy(block.data(), header.data(), header.size());
+  used = header.size();
   for (std::int64_t k = 0; k < counts; ++k) {
     if (block.size() - used < 16) flush();
-    used = static_cast<std::size_t>(PutCount(block.data() + used, values.At(k)) - block.data());
+    used = static_cast<std::size_t>(put_line(block.data() + used, k) - block.data());
   }
   flush();
   ::close(fd);
+}
+
+}  // namespace
+
+void WriteSpectrum(const std::string& path, std::int64_t counts) {
+  Counts values(kSeed);
+  WriteLines(path, "100 10 -5 4\r\n", counts, [&values](char* at, std::int64_t k) { return PutCount(at, values.At(k)); });
+}
+
+void WriteHighSpectrum(const std::string& path, std::int64_t counts) {
+  std::uint64_t random = kSeed;
+  WriteLines(path, "100 10 -5 4\n", counts, [&random](char* at, std::int64_t k) {
+    random ^= random << 13;
+    random ^= random >> 7;
+    random ^= random << 17;
+    const auto channel = static_cast<double>(k);
+    const double broad = static_cast<double>(k % 700000) - 350000.0;
+    const double narrow = static_cast<double>(k % 8192) - 3000.0;
+    const double shape = 20000.0 + 40000.0 * std::exp(-channel / 6e6) +
+                         30000.0 * std::exp(-broad * broad / (2 * 20000.0 * 20000.0)) +
+                         25000.0 * std::exp(-narrow * narrow / (2 * 150.0 * 150.0));
+    double gaussian = -2.0;  // the sum of four uniforms on [0, 1), centred: variance 1/3
+    for (int part = 0; part < 4; ++part) gaussian += static_cast<double>((random >> (16 * part)) & 0xFFFF) / 65536.0;
+    const double noise = gaussian * std::sqrt(3.0 * shape);
+    at = std::to_chars(at, at + 12, std::clamp(static_cast<int>(shape + noise), 10000, 99999)).ptr;
+    *at++ = '\n';
+    return at;
+  });
 }
 
 std::string SpectrumCounts(std::int64_t first, std::int64_t counts) {

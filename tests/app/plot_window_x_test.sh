@@ -12,16 +12,10 @@ set -euo pipefail
 app=$1
 pixel_count=$2
 
-for tool in Xvfb openbox xdotool wmctrl xprop xwininfo import; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is not installed (scripts/deps.sh test installs it)"
-    exit 77
-  fi
-done
-
-work=$(mktemp -d)
 # shellcheck source=../support/x_session.sh
 source "$(dirname "$0")/../support/x_session.sh"
+x_session_need_tools
+work=$(mktemp -d)
 trap 'x_session_end; rm -rf "$work"' EXIT
 fail() {
   echo "FAIL: $*"

@@ -18,12 +18,9 @@ has_render=$5
 python=$6
 build_type=$7
 
-for tool in dpkg-deb dpkg-shlibdeps readelf Xvfb openbox xdotool xprop xwininfo import; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is not installed (scripts/deps.sh test installs it)"
-    exit 77
-  fi
-done
+# shellcheck source=../support/x_session.sh
+source "$source_dir/tests/support/x_session.sh"
+x_session_need_tools dpkg-deb dpkg-shlibdeps readelf
 
 work=$(mktemp -d)
 fail() {
@@ -31,7 +28,6 @@ fail() {
   [ -f "$work/app.log" ] && sed 's/^/  qktplot: /' "$work/app.log"
   exit 1
 }
-source "$source_dir/tests/support/x_session.sh"
 trap 'x_session_end; rm -rf "$work"' EXIT
 
 # The package.

@@ -11,6 +11,18 @@ x_session_wm_pid=""
 x_session_app_pid=""
 x_session_plot_window=""
 
+# x_session_need_tools [TOOL...]: ends the test as skipped (status 77) when a tool that the X
+# session needs, or one of the TOOLs named, is not installed (scripts/deps.sh test installs them).
+x_session_need_tools() {
+  local tool
+  for tool in Xvfb openbox xdotool wmctrl xprop xwininfo import "$@"; do
+    if ! command -v "$tool" >/dev/null; then
+      echo "SKIP: $tool is not installed (scripts/deps.sh test installs it)"
+      exit 77
+    fi
+  done
+}
+
 # x_session_poll SECONDS COMMAND [ARGUMENT...]: runs COMMAND until it succeeds, for at most
 # SECONDS (the bound is generous: it only matters when the awaited state never comes);
 # fails when the time is up.
