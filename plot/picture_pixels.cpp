@@ -1,3 +1,4 @@
+// The picture's pixel record: each curve's painted rows per column, and what lies under the pointer.
 #include "picture_pixels.h"
 
 #include <QFileInfo>

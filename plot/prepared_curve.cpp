@@ -1,3 +1,4 @@
+// Working a file's curve out ahead of its drawing, and the installed curve source.
 #include "prepared_curve.h"
 
 #include "platform/curve_raster.h"

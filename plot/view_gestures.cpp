@@ -1,3 +1,4 @@
+// The views that the mouse gestures ask for, and the edit texts that hold them exactly.
 #include "view_gestures.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The renderer's worker thread: the run's curves worked out in list order while Qt starts.
 #include "curve_preparer.h"
 
 #include <bit>

@@ -1,3 +1,4 @@
+// Loading the font configuration on a thread of its own while Qt starts.
 #include "font_warm_up.h"
 
 #include <dlfcn.h>
