@@ -89,7 +89,7 @@ void PlotWindow::CreateControls() {
   panel->setObjectName(QStringLiteral("panel"));
   panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
 
-  struct EditSpec {
+  struct EditRow {
     LabeledEdit* PlotWindow::*edit;
     const char* name;
     int left;
@@ -97,44 +97,44 @@ void PlotWindow::CreateControls() {
     const char* text;
     void (PlotWindow::*key_filter)(QChar&);
   };
-  const EditSpec edits[] = {
+  const EditRow edits[] = {
       {&PlotWindow::xShiftEdit, "xShiftEdit", 48, "X右移", kInitialTexts[0], &PlotWindow::IntegerKeyFilter},
       {&PlotWindow::xZoomEdit, "xZoomEdit", 146, "X放大", kInitialTexts[1], &PlotWindow::RealKeyFilter},
       {&PlotWindow::yShiftEdit, "yShiftEdit", 245, "Y上移", kInitialTexts[2], &PlotWindow::IntegerKeyFilter},
       {&PlotWindow::yZoomEdit, "yZoomEdit", 343, "Y放大", kInitialTexts[3], &PlotWindow::RealKeyFilter},
   };
-  for (const EditSpec& spec : edits) {
-    LabeledEdit* edit = new LabeledEdit(QString::fromUtf8(spec.label), panel);
-    edit->setObjectName(QLatin1String(spec.name));
-    edit->setText(QString::fromUtf8(spec.text));
-    edit->setGeometry(spec.left, kEditTop, kEditWidth, kEditHeight);
-    ConnectHandler(edit, &LabeledEdit::KeyPress, this, spec.key_filter);
+  for (const EditRow& row : edits) {
+    LabeledEdit* edit = new LabeledEdit(QString::fromUtf8(row.label), panel);
+    edit->setObjectName(QLatin1String(row.name));
+    edit->setText(QString::fromUtf8(row.text));
+    edit->setGeometry(row.left, kEditTop, kEditWidth, kEditHeight);
+    ConnectHandler(edit, &LabeledEdit::KeyPress, this, row.key_filter);
     edit->installEventFilter(this);  // Home over the picture
-    this->*spec.edit = edit;
+    this->*row.edit = edit;
   }
 
   // The buttons repeat the file list window's commands of the same names; app/ connects them.
-  struct ButtonSpec {
+  struct ButtonRow {
     BitButton* PlotWindow::*button;
     const char* name;
     int left;
     const char* caption;
     const char* tip;  // what it does, with its key if it has one
   };
-  const ButtonSpec buttons[] = {
+  const ButtonRow buttons[] = {
       {&PlotWindow::plotAllButton, "plotAllButton", 442, "全体绘图", "在新图上绘出列表中的全部文件（列表中按 Enter）"},
       {&PlotWindow::plotSelectedButton, "plotSelectedButton", 540, "部分绘图", "在新图上绘出列表中选中的文件"},
       {&PlotWindow::savePictureButton, "savePictureButton", 639, "存储图像", "把图像存为 JPEG 文件"},
       {&PlotWindow::clearPlotButton, "clearPlotButton", 738, "清除图像", "清除图像（实时显示随之关闭）"},
   };
-  for (const ButtonSpec& spec : buttons) {
-    BitButton* button = new BitButton(QString::fromUtf8(spec.caption), panel);
-    button->setObjectName(QLatin1String(spec.name));
-    button->setGeometry(spec.left, kButtonTop, kButtonWidth, kButtonHeight);
+  for (const ButtonRow& row : buttons) {
+    BitButton* button = new BitButton(QString::fromUtf8(row.caption), panel);
+    button->setObjectName(QLatin1String(row.name));
+    button->setGeometry(row.left, kButtonTop, kButtonWidth, kButtonHeight);
     button->SetCaptionColour(colours::kGreen);
-    button->setToolTip(QString::fromUtf8(spec.tip));
+    button->setToolTip(QString::fromUtf8(row.tip));
     button->installEventFilter(this);  // Home over the picture
-    this->*spec.button = button;
+    this->*row.button = button;
   }
 
   // Live view is the window's own: the button shows whether it is on.
@@ -150,26 +150,26 @@ void PlotWindow::CreateControls() {
   connect(&live, &LiveView::Switched, liveViewButton, &QPushButton::setChecked);
   live.SetUpdate([this](const QSet<QString>& changed) { return UpdateLiveView(changed); });
 
-  struct ActionSpec {
+  struct ActionRow {
     QAction* PlotWindow::*action;
     const char* name;
     const char* caption;
     QKeySequence keys;
     void (PlotWindow::*handler)();
   };
-  const ActionSpec actions[] = {
+  const ActionRow actions[] = {
       {&PlotWindow::redrawAction, "redrawAction", "重绘", QKeySequence(Qt::Key_F5), &PlotWindow::RedrawPicture},
       {&PlotWindow::liveViewAction, "liveViewAction", "实时", QKeySequence(Qt::SHIFT | Qt::Key_F5),
        &PlotWindow::ToggleLiveView},
   };
-  for (const ActionSpec& spec : actions) {
-    QAction* action = new QAction(QString::fromUtf8(spec.caption), this);
-    action->setObjectName(QLatin1String(spec.name));
-    action->setShortcut(spec.keys);
+  for (const ActionRow& row : actions) {
+    QAction* action = new QAction(QString::fromUtf8(row.caption), this);
+    action->setObjectName(QLatin1String(row.name));
+    action->setShortcut(row.keys);
     action->setShortcutContext(Qt::WindowShortcut);
     addAction(action);
-    ConnectHandler(action, &QAction::triggered, this, spec.handler);
-    this->*spec.action = action;
+    ConnectHandler(action, &QAction::triggered, this, row.handler);
+    this->*row.action = action;
   }
 
   // The save button comes before "部分绘图" although it stands to its right.
