@@ -4,7 +4,6 @@
 #include <QItemSelectionModel>
 #include <QPersistentModelIndex>
 #include <limits>
-#include <optional>
 
 #include "platform/file_system.h"
 #include "platform/plot_surface.h"
@@ -46,16 +45,10 @@ void TakeEntry(PlotPictureSide& window, PlotSurface& picture, const QString& pat
   SharedState().Picture.Add(path, n);
   window.PictureChanged();
   if (!FileExists(path)) return;
-  std::optional<CurveOutcome> outcome = DrawPreparedCurve(picture, SharedState().ViewParameters, path, n);
-  if (!outcome) {
-    SpectrumReader reader;
-    reader.Open(path);
-    outcome = DrawCurve(picture, SharedState().ViewParameters, reader, path, n);
-    reader.Close();  // the file is not held open while the user reads the message
-  }
-  if (outcome->stop.kind != SampleResult::Kind::FormatError) return;
-  SharedState().Picture.reported.insert({path, outcome->stop.ordinal});
-  ReportFormatError(path, outcome->stop.ordinal);
+  const CurveOutcome outcome = DrawFileCurve(picture, SharedState().ViewParameters, path, n);
+  if (outcome.stop.kind != SampleResult::Kind::FormatError) return;
+  SharedState().Picture.reported.insert({path, outcome.stop.ordinal});
+  ReportFormatError(path, outcome.stop.ordinal);
 }
 
 // The first selected row after `row` (-1 for the first of all), or -1.

@@ -79,6 +79,24 @@ void ReportFormatError(const QString& path, std::int64_t ordinal) {
 
 namespace {
 
+// Takes the n-th curve's colour, and the pen with it.
+void TakeCurveColour(PlotSurface& surface, std::int32_t n) {
+  SharedState().CurveColour = CurveColourFor(n);
+  surface.SetPenColour(SharedState().CurveColour);
+}
+
+// Writes the n-th curve's legend entry, the shared header line in the curve's
+// colour, and returns the mapping of the picture it is drawn on. Throws
+// PlatformError for H = 100.
+PlotMapping DrawLegend(PlotSurface& surface, const TViewParameters& parameters, std::int32_t n) {
+  const QSize size = surface.PictureSize();
+  const PlotMapping mapping(parameters, size.width(), size.height());
+  surface.SetFontColour(SharedState().CurveColour);
+  const QPoint slot = mapping.LegendSlot(n);
+  surface.TextOut(slot.x(), slot.y(), DecodeFileText(SharedState().HeaderLine));
+  return mapping;
+}
+
 // The curve's counts from the reader's next one on, traced from `from` (the
 // curve's start, or the last point of the counts drawn before), painted a
 // column's run at a time as they stream in: LineTo's pixels of the polyline
@@ -100,22 +118,16 @@ CurveOutcome TraceCounts(PlotSurface& surface, const PlotMapping& mapping, Spect
 
 CurveOutcome DrawCurve(PlotSurface& surface, const TViewParameters& parameters, SpectrumReader& reader,
                        const QString& path, std::int32_t n) {
-  SharedState().CurveColour = CurveColourFor(n);
-  surface.SetPenColour(SharedState().CurveColour);
+  TakeCurveColour(surface, n);
   reader.ReadHeaderLine();
-  const QSize size = surface.PictureSize();
-  const PlotMapping mapping(parameters, size.width(), size.height());
-  surface.SetFontColour(SharedState().CurveColour);
-  const QPoint slot = mapping.LegendSlot(n);  // may throw; the reader closes itself
-  surface.TextOut(slot.x(), slot.y(), DecodeFileText(SharedState().HeaderLine));
+  const PlotMapping mapping = DrawLegend(surface, parameters, n);  // may throw; the reader closes itself
   return TraceCounts(surface, mapping, reader, {0, mapping.CurveStart()},
                      SharedState().Pixels.CurveStarted(surface, path));
 }
 
 CurveOutcome ContinueCurve(PlotSurface& surface, const TViewParameters& parameters, SpectrumReader& reader,
                            const QString& path, std::int32_t n, std::int64_t first_channel) {
-  SharedState().CurveColour = CurveColourFor(n);
-  surface.SetPenColour(SharedState().CurveColour);
+  TakeCurveColour(surface, n);
   surface.SetFontColour(SharedState().CurveColour);
   const QSize size = surface.PictureSize();
   const PlotMapping mapping(parameters, size.width(), size.height());
@@ -123,21 +135,23 @@ CurveOutcome ContinueCurve(PlotSurface& surface, const TViewParameters& paramete
                      SharedState().Pixels.CurveContinued(surface, path));
 }
 
+namespace {
+
+// DrawCurve's drawing of the n-th curve from the curve of `path` worked out
+// ahead by the installed CurveSource (see prepared_curve.h), with the same
+// pixels, legend and shared state; nullopt, having drawn nothing, when no
+// source is installed or it has no such curve.
 std::optional<CurveOutcome> DrawPreparedCurve(PlotSurface& surface, const TViewParameters& parameters,
                                               const QString& path, std::int32_t n) {
   CurveSource* const source = CurrentCurveSource();
   if (source == nullptr) return std::nullopt;
-  const QSize size = surface.PictureSize();
-  const std::optional<PreparedCurve> curve = source->Take(path, parameters, size, surface.BitmapSize());
+  const std::optional<PreparedCurve> curve =
+      source->Take(path, parameters, surface.PictureSize(), surface.BitmapSize());
   if (!curve) return std::nullopt;
   // DrawCurve's steps in the same order, the reading left out.
-  SharedState().CurveColour = CurveColourFor(n);
-  surface.SetPenColour(SharedState().CurveColour);
+  TakeCurveColour(surface, n);
   if (curve->header_read) SharedState().HeaderLine = curve->header;
-  const PlotMapping mapping(parameters, size.width(), size.height());
-  surface.SetFontColour(SharedState().CurveColour);
-  const QPoint slot = mapping.LegendSlot(n);  // may throw
-  surface.TextOut(slot.x(), slot.y(), DecodeFileText(SharedState().HeaderLine));
+  DrawLegend(surface, parameters, n);  // may throw
   CurvePixels& pixels = SharedState().Pixels.CurveStarted(surface, path);
   for (const ColumnRun& run : curve->runs) {
     surface.PaintColumn(run.x, run.top, run.bottom);
@@ -147,15 +161,21 @@ std::optional<CurveOutcome> DrawPreparedCurve(PlotSurface& surface, const TViewP
   return CurveOutcome{curve->outcome.end, curve->outcome.channels};
 }
 
+}  // namespace
+
+CurveOutcome DrawFileCurve(PlotSurface& surface, const TViewParameters& parameters, const QString& path,
+                           std::int32_t n) {
+  if (const std::optional<CurveOutcome> prepared = DrawPreparedCurve(surface, parameters, path, n)) return *prepared;
+  SpectrumReader reader;
+  reader.Open(path);
+  const CurveOutcome outcome = DrawCurve(surface, parameters, reader, path, n);
+  reader.Close();  // the file is not held open while the user reads a message
+  return outcome;
+}
+
 void PlotFile(PlotSurface& surface, const TViewParameters& parameters, const QString& path, std::int32_t n) {
-  std::optional<CurveOutcome> outcome = DrawPreparedCurve(surface, parameters, path, n);
-  if (!outcome) {
-    SpectrumReader reader;
-    reader.Open(path);
-    outcome = DrawCurve(surface, parameters, reader, path, n);
-    reader.Close();  // the file is not held open while the user reads the message
-  }
-  if (outcome->stop.kind == SampleResult::Kind::FormatError) ReportFormatError(path, outcome->stop.ordinal);
+  const CurveOutcome outcome = DrawFileCurve(surface, parameters, path, n);
+  if (outcome.stop.kind == SampleResult::Kind::FormatError) ReportFormatError(path, outcome.stop.ordinal);
 }
 
 }  // namespace qkt

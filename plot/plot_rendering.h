@@ -50,12 +50,11 @@ void PlotFile(PlotSurface& surface, const TViewParameters& parameters, const QSt
 CurveOutcome DrawCurve(PlotSurface& surface, const TViewParameters& parameters, SpectrumReader& reader,
                        const QString& path, std::int32_t n);
 
-// DrawCurve's drawing of the n-th curve from the curve of `path` worked out
-// ahead by the installed CurveSource (see prepared_curve.h), with the same
-// pixels, legend and shared state; nullopt, having drawn nothing, when no
-// source is installed or it has no such curve.
-std::optional<CurveOutcome> DrawPreparedCurve(PlotSurface& surface, const TViewParameters& parameters,
-                                              const QString& path, std::int32_t n);
+// The n-th curve of the file at `path`, as PlotFile draws it, without the
+// report: from the curve worked out ahead by the installed CurveSource (see
+// prepared_curve.h) if it has it, otherwise read from the file.
+CurveOutcome DrawFileCurve(PlotSurface& surface, const TViewParameters& parameters, const QString& path,
+                           std::int32_t n);
 
 // Continues the n-th curve from the surface's pen position, which must be its
 // last point, with the counts `reader` delivers, the first of them at channel

@@ -3,7 +3,7 @@
 // rows it paints column by column and how it ended. Working it out reads the
 // file and needs neither Qt's painting nor the shared plot state, so it can
 // run on another thread while the drawing thread starts up; the plot
-// commands then paint the runs (DrawPreparedCurve) instead of reading the
+// commands then paint the runs (DrawFileCurve) instead of reading the
 // file, with the same pixels (see CurveRaster), the same legend and the same
 // messages.
 

@@ -29,8 +29,7 @@ bool SameParameters(const TViewParameters& a, const TViewParameters& b) {
 
 CurvePreparer::CurvePreparer(const RenderOptions& options)
     : files_(options.files),
-      control_(PlotSurface::BitmapSizeFor(options.size)),  // curves map with the picture's size, the bitmap's
-      bitmap_(control_) {
+      picture_(PlotSurface::BitmapSizeFor(options.size)) {
   if (options.kind != PictureKind::PlotAll || files_.isEmpty()) return;
   try {
     // As the run's plot command converts them, from the start values.
@@ -56,7 +55,7 @@ void CurvePreparer::Work() {
   for (const QString& path : files_) {
     Entry entry{path, std::nullopt};
     try {
-      if (FileExists(path)) entry.curve = PrepareCurve(reader, path, parameters_, control_, bitmap_);
+      if (FileExists(path)) entry.curve = PrepareCurve(reader, path, parameters_, picture_, picture_);
     } catch (const std::exception&) {
       // Out of memory, say: the drawing reads the file itself.
     }
@@ -80,7 +79,7 @@ void CurvePreparer::Work() {
 
 std::optional<PreparedCurve> CurvePreparer::Take(const QString& path, const TViewParameters& parameters,
                                                  QSize control, QSize bitmap) {
-  if (!usable_ || !SameParameters(parameters, parameters_) || control != control_ || bitmap != bitmap_) {
+  if (!usable_ || !SameParameters(parameters, parameters_) || control != picture_ || bitmap != picture_) {
     return std::nullopt;
   }
   std::unique_lock lock(mutex_);

@@ -48,8 +48,8 @@ class CurvePreparer final : public CurveSource {
 
   const QStringList files_;
   TViewParameters parameters_;
-  QSize control_;
-  QSize bitmap_;
+  // The picture's size: its bitmap's, which its curves map with too.
+  QSize picture_;
   bool usable_ = false;
   std::mutex mutex_;
   std::condition_variable changed_;
