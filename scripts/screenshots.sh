@@ -15,14 +15,14 @@ done
 cmake --preset release >/dev/null
 cmake --build --preset release -j2 --target qktplot
 
-work=$(mktemp -d)
+source tests/support/x_session.sh
+x_session_begin
+# Its own failure message, on standard error.
 fail() {
   echo "screenshots: $*" >&2
   [ -f "$work/app.log" ] && sed 's/^/  qktplot: /' "$work/app.log" >&2
   exit 1
 }
-source tests/support/x_session.sh
-trap 'x_session_end; rm -rf "$work"' EXIT
 
 # shoot WINDOW FILE [EXTRA_RIGHT EXTRA_BOTTOM]: a screenshot of the window's client area
 # (widened for a tooltip that sticks out of it).

@@ -14,14 +14,7 @@ pixel_count=$2
 
 # shellcheck source=../support/x_session.sh
 source "$(dirname "$0")/../support/x_session.sh"
-x_session_need_tools
-work=$(mktemp -d)
-trap 'x_session_end; rm -rf "$work"' EXIT
-fail() {
-  echo "FAIL: $*"
-  [ -f "$work/app.log" ] && sed 's/^/  qktplot: /' "$work/app.log"
-  exit 1
-}
+x_session_begin
 
 # The enlarged plot window's client area, and so its picture: the panel's 25 rows above,
 # the status line's 20 below.

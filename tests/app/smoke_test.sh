@@ -13,29 +13,12 @@ keep_shot=${3:-}
 
 # shellcheck source=../support/x_session.sh
 source "$(dirname "$0")/../support/x_session.sh"
-x_session_need_tools
-work=$(mktemp -d)
-cleanup() {
-  x_session_end
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  [ -f "$work/app.log" ] && sed 's/^/  qktplot: /' "$work/app.log"
-  exit 1
-}
+x_session_begin
 
 x_session_start "$work"
 
 # Three spectra: one peak each, at channels 800, 1600 and 2400.
-mkdir -p "$work/spectra"
-for n in 1 2 3; do
-  awk -v n="$n" 'BEGIN {
-    printf "%d %d.5 -%d 4\n", 100 * n, 10 * n, n
-    for (k = 0; k < 4000; k++) print int(50000 * exp(-((k - 800 * n) / 150) ^ 2) + 700)
-  }' >"$work/spectra/spectrum$n.dat"
-done
+x_session_write_spectra "$work/spectra"
 
 # Started in the spectra folder, where its open dialog opens.
 x_session_launch "$work/spectra" "$app"

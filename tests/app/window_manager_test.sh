@@ -12,14 +12,7 @@ pixel_count=$2
 
 # shellcheck source=../support/x_session.sh
 source "$(dirname "$0")/../support/x_session.sh"
-x_session_need_tools
-work=$(mktemp -d)
-trap 'x_session_end; rm -rf "$work"' EXIT
-fail() {
-  echo "FAIL: $*"
-  [ -f "$work/app.log" ] && sed 's/^/  qktplot: /' "$work/app.log"
-  exit 1
-}
+x_session_begin
 
 # title_bar_buttons WINDOW WHAT: the window asks for a system menu, a minimize and a close
 # button and no maximize button (Motif hints, which window managers follow for their title
@@ -51,13 +44,7 @@ title_bar_buttons() {
 x_session_start "$work"
 
 # Three spectra, each with its own circle in the header.
-mkdir -p "$work/spectra"
-for n in 1 2 3; do
-  awk -v n="$n" 'BEGIN {
-    printf "%d %d.5 -%d 4\n", 100 * n, 10 * n, n
-    for (k = 0; k < 4000; k++) print int(50000 * exp(-((k - 800 * n) / 150) ^ 2) + 700)
-  }' >"$work/spectra/spectrum$n.dat"
-done
+x_session_write_spectra "$work/spectra"
 x_session_launch "$work/spectra" "$app"
 
 # The main window: its frame's corner at 576,227; on top of other windows.

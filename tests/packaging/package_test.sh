@@ -20,15 +20,7 @@ build_type=$7
 
 # shellcheck source=../support/x_session.sh
 source "$source_dir/tests/support/x_session.sh"
-x_session_need_tools dpkg-deb dpkg-shlibdeps readelf
-
-work=$(mktemp -d)
-fail() {
-  echo "FAIL: $*"
-  [ -f "$work/app.log" ] && sed 's/^/  qktplot: /' "$work/app.log"
-  exit 1
-}
-trap 'x_session_end; rm -rf "$work"' EXIT
+x_session_begin dpkg-deb dpkg-shlibdeps readelf
 
 # The package.
 "$cpack" --config "$cpack_config" -B "$work/package" >"$work/cpack.log" 2>&1 \

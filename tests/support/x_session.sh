@@ -1,6 +1,7 @@
 # Helpers for driving the real program on a virtual X server (Xvfb) under a
 # real window manager (openbox) with xdotool and wmctrl; sourced by bash
-# scripts that `set -euo pipefail` and define `fail MESSAGE`. Every file they
+# scripts that `set -euo pipefail`. They end a test with `fail MESSAGE`, which
+# a script may define anew. Every file they
 # make lives under the folder given to x_session_start, and x_session_end stops
 # what they started. Nothing waits a fixed time: each step polls, bounded, for
 # the state it needs and goes on as soon as it holds.
@@ -20,6 +21,36 @@ x_session_need_tools() {
       echo "SKIP: $tool is not installed (scripts/deps.sh test installs it)"
       exit 77
     fi
+  done
+}
+
+# fail MESSAGE: ends the test as failed, with the program's output.
+fail() {
+  echo "FAIL: $*"
+  [ -n "$x_session_work" ] && [ -f "$x_session_work/app.log" ] && sed 's/^/  qktplot: /' "$x_session_work/app.log"
+  exit 1
+}
+
+# x_session_begin [TOOL...]: the start of a test: skips it unless its tools are installed
+# (x_session_need_tools), makes its scratch folder `work` and, at its exit, stops what the
+# session started and removes the folder.
+x_session_begin() {
+  x_session_need_tools "$@"
+  work=$(mktemp -d)
+  trap 'x_session_end; rm -rf "$work"' EXIT
+}
+
+# x_session_write_spectra FOLDER: three spectra of 4000 counts, spectrum1.dat to
+# spectrum3.dat, one peak each at channels 800, 1600 and 2400, and each header a circle of
+# its own.
+x_session_write_spectra() {
+  mkdir -p "$1"
+  local n
+  for n in 1 2 3; do
+    awk -v n="$n" 'BEGIN {
+      printf "%d %d.5 -%d 4\n", 100 * n, 10 * n, n
+      for (k = 0; k < 4000; k++) print int(50000 * exp(-((k - 800 * n) / 150) ^ 2) + 700)
+    }' >"$1/spectrum$n.dat"
   done
 }
 
