@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/aggregate_reporter.h"
 #include "bench/spectrum_files.h"
 #include "platform/plot_surface.h"
 #include "plot/picture_redraw.h"
@@ -103,22 +104,6 @@ Files& TheFiles() {
   return files;
 }
 
-// The baseline: the appended bytes read as plainly as can be.
-std::int64_t ReadNewBytes(const std::string& path, std::int64_t from) {
-  static std::vector<char> block(std::size_t{1} << 20);
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return -1;
-  ::lseek(fd, from, SEEK_SET);
-  std::int64_t line_feeds = 0;
-  for (;;) {
-    const ssize_t n = ::read(fd, block.data(), block.size());
-    if (n <= 0) break;
-    line_feeds += std::count(block.data(), block.data() + n, '\n');
-  }
-  ::close(fd);
-  return line_feeds;
-}
-
 void BM_ReadAppendedBytes(benchmark::State& state) {
   Files& files = TheFiles();
   TruncateTo(files.baseline_path, files.base_size);
@@ -127,7 +112,7 @@ void BM_ReadAppendedBytes(benchmark::State& state) {
     const std::int64_t from = FileSize(files.baseline_path);
     AppendBytes(files.baseline_path, files.appended);
     state.ResumeTiming();
-    benchmark::DoNotOptimize(ReadNewBytes(files.baseline_path, from));
+    benchmark::DoNotOptimize(qkt::bench::CountLineFeeds(files.baseline_path, from));
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(files.appended.size()));
 }
@@ -177,26 +162,6 @@ BENCHMARK(BM_LiveUpdateAfterAppend)->Apply(Configure);
 BENCHMARK(BM_FullRedraw)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->DisplayAggregatesOnly()
     ->ComputeStatistics("min", Minimum);
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  RatioReporter() : ConsoleReporter(OO_Tabular) {}
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Aggregate) {
-        // In microseconds, whatever unit the benchmark reports in.
-        const double scale = benchmark::GetTimeUnitMultiplier(benchmark::kMicrosecond) /
-                             benchmark::GetTimeUnitMultiplier(run.time_unit);
-        times[run.aggregate_name][run.run_name.function_name] = run.GetAdjustedRealTime() * scale;
-        cpu_times[run.aggregate_name][run.run_name.function_name] = run.GetAdjustedCPUTime() * scale;
-      }
-    }
-  }
-  // Microseconds per pass of wall time and of processor time, by statistic and benchmark.
-  std::map<std::string, std::map<std::string, double>> times;
-  std::map<std::string, std::map<std::string, double>> cpu_times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -213,10 +178,10 @@ int main(int argc, char** argv) {
   std::printf("Picture: one spectrum of %lld counts, %lld bytes; each append %zu bytes (%lld counts)\n",
               static_cast<long long>(kSpectrum), static_cast<long long>(files.base_size), files.appended.size(),
               static_cast<long long>(kAppendedCounts));
-  ReadNewBytes(files.picture_path, 0);  // into the page cache
-  ReadNewBytes(files.baseline_path, 0);
+  qkt::bench::CountLineFeeds(files.picture_path, 0);  // into the page cache
+  qkt::bench::CountLineFeeds(files.baseline_path, 0);
 
-  RatioReporter reporter;
+  qkt::bench::AggregateReporter reporter(benchmark::kMicrosecond);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\n");
   // Wall time is what the target is about; processor time, much less

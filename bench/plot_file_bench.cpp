@@ -33,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/aggregate_reporter.h"
 #include "bench/spectrum_files.h"
 #include "platform/plot_surface.h"
 #include "plot/plot_rendering.h"
@@ -74,24 +75,9 @@ std::int64_t FileSize(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 ? info.st_size : 0;
 }
 
-// The baseline: read() in 1 MiB blocks and count the line feeds.
-std::int64_t CountLineFeeds(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return -1;
-  static std::vector<char> block(std::size_t{1} << 20);
-  std::int64_t line_feeds = 0;
-  for (;;) {
-    const ssize_t n = ::read(fd, block.data(), block.size());
-    if (n <= 0) break;
-    line_feeds += std::count(block.data(), block.data() + n, '\n');
-  }
-  ::close(fd);
-  return line_feeds;
-}
-
 void BM_CountLineFeeds(benchmark::State& state) {
   const std::string& path = TheSpectra().long_path;
-  for (auto _ : state) benchmark::DoNotOptimize(CountLineFeeds(path));
+  for (auto _ : state) benchmark::DoNotOptimize(qkt::bench::CountLineFeeds(path));
   state.SetBytesProcessed(state.iterations() * FileSize(path));
   state.SetItemsProcessed(state.iterations() * kLongSpectrum);
 }
@@ -136,22 +122,6 @@ BENCHMARK(BM_PlotFile)->Apply(Configure);
 BENCHMARK(BM_PlotFileWholeSpectrumInView)->Apply(Configure);
 BENCHMARK(BM_PlotHighAmplitude)->Apply(Configure);
 BENCHMARK(BM_PlotHighAmplitudeWholeSpectrumInView)->Apply(Configure);
-
-// The console report, keeping each benchmark's median and minimum time for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  RatioReporter() : ConsoleReporter(OO_Tabular) {}
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Aggregate) {
-        times[run.aggregate_name][run.run_name.function_name] = run.GetAdjustedRealTime();
-      }
-    }
-  }
-  // Milliseconds per pass, by statistic ("median", "min") and benchmark.
-  std::map<std::string, std::map<std::string, double>> times;
-};
 
 // Peak resident memory of a child run that plots `path` once, in KiB.
 long PeakRssOfOnePlot(const std::string& path) {
@@ -204,10 +174,10 @@ int main(int argc, char** argv) {
               static_cast<long long>(kLongSpectrum), static_cast<long long>(FileSize(spectra.long_path)),
               static_cast<long long>(kHighSpectrum), static_cast<long long>(FileSize(spectra.high_path)),
               kPicture.width(), kPicture.height());
-  CountLineFeeds(spectra.long_path);  // into the page cache
-  CountLineFeeds(spectra.high_path);
+  qkt::bench::CountLineFeeds(spectra.long_path);  // into the page cache
+  qkt::bench::CountLineFeeds(spectra.high_path);
 
-  RatioReporter reporter;
+  qkt::bench::AggregateReporter reporter(benchmark::kMillisecond);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\n");
   for (const char* statistic : {"min", "median"}) {

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "app/window_set.h"
+#include "bench/aggregate_reporter.h"
 #include "bench/spectrum_files.h"
 #include "platform/plot_surface.h"
 #include "platform/widgets/application.h"
@@ -129,23 +130,6 @@ void Configure(benchmark::internal::Benchmark* benchmark) {
 BENCHMARK(BM_EnterToPicture)->Apply(Configure);
 BENCHMARK(BM_RendererPlotAll)->Apply(Configure);
 
-// The console report, keeping each benchmark's median real and CPU time for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  RatioReporter() : ConsoleReporter(OO_Tabular) {}
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-        real[run.run_name.function_name] = run.GetAdjustedRealTime();
-        cpu[run.run_name.function_name] = run.GetAdjustedCPUTime();
-      }
-    }
-  }
-  std::map<std::string, double> real;
-  std::map<std::string, double> cpu;
-};
-
 std::int64_t FileSize(const QString& path) {
   struct stat info {};
   return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_size : 0;
@@ -185,7 +169,7 @@ int main(int argc, char** argv) {
                 static_cast<long long>(FileSize(spectrum_path)), picture_size.width(), picture_size.height(),
                 qPrintable(QGuiApplication::platformName()));
 
-    RatioReporter reporter;
+    qkt::bench::AggregateReporter reporter(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto ratio = [](std::map<std::string, double>& times) {
       const double window = times["BM_EnterToPicture"];
@@ -194,8 +178,8 @@ int main(int argc, char** argv) {
     };
     std::printf("\nEnter to picture / renderer's plot-all (medians): real time %.2f ms / %.2f ms = %.2f, "
                 "CPU time %.2f (target: at most 1.5)\n",
-                reporter.real["BM_EnterToPicture"], reporter.real["BM_RendererPlotAll"], ratio(reporter.real),
-                ratio(reporter.cpu));
+                reporter.times["median"]["BM_EnterToPicture"], reporter.times["median"]["BM_RendererPlotAll"],
+                ratio(reporter.times["median"]), ratio(reporter.cpu_times["median"]));
   }
   qkt::InstallFileDialogs(nullptr);
   benchmark::Shutdown();

@@ -1,4 +1,4 @@
-// Writing the benchmarks' spectrum files.
+// Writing the benchmarks' spectrum files, and reading them as plainly as can be.
 #include "bench/spectrum_files.h"
 
 #include <fcntl.h>
@@ -98,6 +98,21 @@ void WriteHighSpectrum(const std::string& path, std::int64_t counts) {
     *at++ = '\n';
     return at;
   });
+}
+
+std::int64_t CountLineFeeds(const std::string& path, std::int64_t from) {
+  static std::vector<char> block(std::size_t{1} << 20);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  if (from > 0) ::lseek(fd, from, SEEK_SET);
+  std::int64_t line_feeds = 0;
+  for (;;) {
+    const ssize_t n = ::read(fd, block.data(), block.size());
+    if (n <= 0) break;
+    line_feeds += std::count(block.data(), block.data() + n, '\n');
+  }
+  ::close(fd);
+  return line_feeds;
 }
 
 std::string SpectrumCounts(std::int64_t first, std::int64_t counts) {

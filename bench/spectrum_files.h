@@ -23,4 +23,9 @@ void WriteHighSpectrum(const std::string& path, std::int64_t counts);
 // acquisition appends them to a spectrum.
 std::string SpectrumCounts(std::int64_t first, std::int64_t counts);
 
+// The plainest reading of a file from byte `from` on, the baseline of the
+// benchmarks: read() in 1 MiB blocks, counting the line feeds. -1 if the file
+// cannot be opened.
+std::int64_t CountLineFeeds(const std::string& path, std::int64_t from = 0);
+
 }  // namespace qkt::bench

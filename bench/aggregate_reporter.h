@@ -1,0 +1,36 @@
+#pragma once
+// The benchmarks' console report: Google Benchmark's table, keeping besides it
+// each benchmark's aggregates (median, min, ...) of wall and processor time in
+// one unit, for the ratios the benchmark prints after its runs.
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace qkt::bench {
+
+class AggregateReporter : public benchmark::ConsoleReporter {
+ public:
+  explicit AggregateReporter(benchmark::TimeUnit unit) : ConsoleReporter(OO_Tabular), unit_(unit) {}
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Aggregate) continue;
+      const double scale = benchmark::GetTimeUnitMultiplier(unit_) / benchmark::GetTimeUnitMultiplier(run.time_unit);
+      times[run.aggregate_name][run.run_name.function_name] = run.GetAdjustedRealTime() * scale;
+      cpu_times[run.aggregate_name][run.run_name.function_name] = run.GetAdjustedCPUTime() * scale;
+    }
+  }
+
+  // Wall time and processor time per pass, by statistic and benchmark.
+  std::map<std::string, std::map<std::string, double>> times;
+  std::map<std::string, std::map<std::string, double>> cpu_times;
+
+ private:
+  benchmark::TimeUnit unit_;
+};
+
+}  // namespace qkt::bench
