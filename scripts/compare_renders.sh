@@ -2,6 +2,8 @@
 # Renders every sample and a set of hostile cases with two builds of
 # qktplot-render and compares the pictures' hashes: a change that should not
 # alter any picture (a restructuring, an optimisation) must give identical
+# pixels. PNG pictures are hashed by their decoded pixels (ImageMagick), so the
+# PNG encoder's settings may differ between the builds; JPEG pictures by their
 # bytes. Prints one line per case and exits 1 if any picture differs.
 # Usage: scripts/compare_renders.sh OLD_RENDERER NEW_RENDERER
 set -euo pipefail
@@ -56,7 +58,13 @@ run() {  # run BINARY OUT OPTIONS... -- FILES...
   local binary=$1 out=$2
   shift 2
   "$binary" "$@" >/dev/null 2>&1 || true
-  [ -f "$out" ] && sha256sum <"$out" | cut -c1-16 || echo "no picture"
+  if [ ! -f "$out" ]; then
+    echo "no picture"
+  elif [[ $out == *.png ]]; then
+    convert "$out" -depth 8 rgb:- | sha256sum | cut -c1-16
+  else
+    sha256sum <"$out" | cut -c1-16
+  fi
 }
 for entry in "${cases[@]}"; do
   name=${entry%%|*}
