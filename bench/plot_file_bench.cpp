@@ -4,7 +4,9 @@
 // A second spectrum of high amplitude (counts of tens of thousands, where a
 // column of the whole-spectrum view holds thousands of segments over hundreds
 // of rows) is plotted in the default view and with the whole spectrum in view:
-// the ratio of those two is the cost of the view.
+// the ratio of those two is the cost of the view. Reading every count of
+// that spectrum (in bulk, as the whole-spectrum view reads them) without
+// drawing anything shows how much of the whole view's time is the reading.
 // Afterwards two child runs plot a 14-million-count and a 1.4-million-count
 // file once each and report their peak resident memory, which must not grow
 // with the file.
@@ -37,6 +39,7 @@
 #include "bench/spectrum_files.h"
 #include "platform/plot_surface.h"
 #include "plot/plot_rendering.h"
+#include "plot/spectrum_reader.h"
 #include "plot/view_parameters.h"
 
 namespace {
@@ -108,6 +111,34 @@ void BM_PlotHighAmplitudeWholeSpectrumInView(benchmark::State& state) {
   PlotWithZoom(state, TheSpectra().high_path, kHighSpectrum, kWholeSpectrumZoom);
 }
 
+// Every count of the high-amplitude spectrum read as keys, as the whole
+// spectrum in view reads them, and nothing drawn: the floor of that view.
+void BM_ReadHighAmplitudeCounts(benchmark::State& state) {
+  const QString path = QString::fromStdString(TheSpectra().high_path);
+  std::vector<qkt::CountKey> keys(1024);
+  for (auto _ : state) {
+    qkt::SpectrumReader reader;
+    reader.Open(path);
+    reader.ReadHeaderLine();
+    std::int64_t counts = 0;
+    qkt::CountKey smallest = 0;
+    qkt::CountKey largest = 0;
+    for (;;) {
+      const std::size_t taken = reader.TakeCountKeys(keys.data(), keys.size(), smallest, largest);
+      if (taken > 0) {
+        counts += static_cast<std::int64_t>(taken);
+        continue;
+      }
+      if (reader.NextSample(counts + 1).kind != qkt::SampleResult::Kind::Sample) break;
+      ++counts;
+    }
+    if (counts != kHighSpectrum) state.SkipWithError("the spectrum did not read whole");
+    benchmark::DoNotOptimize(largest);
+  }
+  state.SetBytesProcessed(state.iterations() * FileSize(TheSpectra().high_path));
+  state.SetItemsProcessed(state.iterations() * kHighSpectrum);
+}
+
 double Minimum(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
 
 // Repeated and interleaved (see main), so that all see the same machine load;
@@ -122,6 +153,7 @@ BENCHMARK(BM_PlotFile)->Apply(Configure);
 BENCHMARK(BM_PlotFileWholeSpectrumInView)->Apply(Configure);
 BENCHMARK(BM_PlotHighAmplitude)->Apply(Configure);
 BENCHMARK(BM_PlotHighAmplitudeWholeSpectrumInView)->Apply(Configure);
+BENCHMARK(BM_ReadHighAmplitudeCounts)->Apply(Configure);
 
 // Peak resident memory of a child run that plots `path` once, in KiB.
 long PeakRssOfOnePlot(const std::string& path) {
@@ -196,6 +228,11 @@ int main(int argc, char** argv) {
       std::printf("High amplitude, whole spectrum in view / default view (%s): %.2f ms / %.2f ms = %.2f "
                   "(target: at most 1.5)\n",
                   statistic, high_whole->second, high->second, high_whole->second / high->second);
+    }
+    const auto reading = times.find("BM_ReadHighAmplitudeCounts");
+    if (high_whole != times.end() && reading != times.end()) {
+      std::printf("High amplitude, whole spectrum in view / reading all its counts (%s): %.2f ms / %.2f ms = %.2f\n",
+                  statistic, high_whole->second, reading->second, high_whole->second / reading->second);
     }
   }
   const long rss_long = PeakRssOfOnePlot(spectra.long_path);

@@ -66,31 +66,61 @@ inline bool IsDigit(unsigned char c) { return static_cast<unsigned>(c - '0') < 1
 
 }  // namespace
 
+namespace {
+
+// The number of bits set, without a library call: the baseline x86-64
+// instruction set has no population count instruction.
+inline int BitCount(std::uint64_t x) {
+#if defined(__POPCNT__)
+  return std::popcount(x);
+#else
+  x -= (x >> 1) & 0x5555555555555555u;
+  x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
+  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+  return static_cast<int>((x * 0x0101010101010101u) >> 56);
+#endif
+}
+
+#if defined(__SSE2__)
+// Bit i set where byte i of a block of 64 begins a run of 8 digits, from the
+// block's digits and those of the 16 bytes after it (`next`): each step
+// halves the distance left to check, across the block's end too.
+inline std::uint64_t RunsOfEight(std::uint64_t digits, std::uint64_t next) {
+  std::uint64_t low = digits & ((digits >> 1) | (next << 63));
+  std::uint64_t high = next & (next >> 1);
+  low &= (low >> 2) | (high << 62);
+  high &= high >> 2;
+  return low & ((low >> 4) | (high << 60));
+}
+#endif
+
+}  // namespace
+
 // Where the text is plainly valid, every run of digits is exactly one count,
-// and no byte needs to wait for the one before it. Each block is followed by
-// 16 more valid bytes before `end`, which show where its digit runs end: a
-// run cut by `end` could go on in the file beyond it.
+// and no byte needs to wait for the one before it: a block of 64 bytes gives
+// its counts at once, as the runs of digits that start in it. Each block is
+// followed by 16 more valid bytes before `end`, which show where its digit
+// runs end: a run cut by `end` could go on in the file beyond it.
 std::int64_t CountPlainCounts(const char* p, const char* end, const char*& resume) {
   resume = p;
 #if defined(__SSE2__)
   const char* const start = p;
   const char* last_count = nullptr;
   std::int64_t counts = 0;
-  unsigned digit_before = 0;  // whether the byte before the block is a digit
-  for (ByteClasses block = Classify(p); end - p >= 32 && block.plain; p += 16) {
-    const ByteClasses next = Classify(p + 16);
-    const std::uint32_t digits = block.digits | (next.digits << 16);
-    if (((block.signs << 1) & ~digits) != 0) break;  // a sign without a digit after it
-    std::uint32_t run8 = digits;  // bit i: digits i to i + 7 are all digits
-    for (int shift = 1; shift < 8; ++shift) run8 &= digits >> shift;
-    if ((run8 & 0xFFFFu) != 0) break;  // a run of 8 digits begins here: left to the range check
-    const unsigned starts = block.digits & ~((block.digits << 1) | digit_before) & 0xFFFFu;
+  std::uint64_t digit_before = 0;  // whether the byte before the block is a digit
+  for (; end - p >= 80; p += 64) {
+    const WideByteClasses block = Classify64(p);
+    if (!block.plain) break;
+    const std::uint64_t next = Classify(p + 64).digits;
+    const std::uint64_t before_digit = (block.digits >> 1) | (next << 63);
+    if ((block.signs & ~before_digit) != 0) break;  // a sign without a digit after it
+    if (RunsOfEight(block.digits, next) != 0) break;  // left to the range check
+    const std::uint64_t starts = block.digits & ~((block.digits << 1) | digit_before);
     if (starts != 0) {
-      counts += std::popcount(starts);
-      last_count = p + (std::bit_width(starts) - 1);
+      counts += BitCount(starts);
+      last_count = p + (63 - std::countl_zero(starts));
     }
-    digit_before = block.digits >> 15;
-    block = next;
+    digit_before = block.digits >> 63;
   }
   if (counts == 0) return 0;
   if (last_count > start && (last_count[-1] == '-' || last_count[-1] == '+')) --last_count;

@@ -1,8 +1,8 @@
 #pragma once
 // The spectrum reader's fast path, private to the reader: scanning a count
 // that lies wholly inside the read buffer eight bytes at a time, counting the
-// counts of plainly valid text sixteen bytes at a time, and taking them as
-// keys sixteen bytes times four at a time (SSE2). The buffer
+// counts of plainly valid text, and taking them as keys, sixteen bytes times
+// four at a time (SSE2). The buffer
 // is padded, so the loads may run past its valid bytes; a NUL after them
 // stops every scanning loop.
 
@@ -63,7 +63,7 @@ inline std::int32_t ValueOf(const BufferedCount& count) {
   return count.negative ? -magnitude : magnitude;
 }
 
-// Counts the counts from `p`, a point between counts, 16 bytes at a time, as
+// Counts the counts from `p`, a point between counts, 64 bytes at a time, as
 // far as the text is plainly valid: only digits, whitespace and signs, every
 // sign followed by a digit, and no run of more than 7 digits (so every count
 // is in range). The last count found is left uncounted: `resume` points at
