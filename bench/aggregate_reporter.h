@@ -5,11 +5,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
 
 namespace qkt::bench {
+
+// The "min" statistic for ComputeStatistics: the run least disturbed by other
+// work on the machine.
+inline double Minimum(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
 
 class AggregateReporter : public benchmark::ConsoleReporter {
  public:

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "bench/aggregate_reporter.h"
+#include "bench/interleaved_start.h"
 #include "bench/spectrum_files.h"
 #include "platform/plot_surface.h"
 #include "plot/picture_redraw.h"
@@ -148,19 +149,17 @@ void BM_FullRedraw(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * files.base_size);
 }
 
-double Minimum(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
-
 // Repeated and interleaved (see main), so that all see the same machine load;
 // the minimum is the run least disturbed by other work on the machine.
 void Configure(benchmark::internal::Benchmark* benchmark) {
   benchmark->Unit(benchmark::kMicrosecond)->Iterations(kAppendsPerRun)->Repetitions(10)->DisplayAggregatesOnly()
-      ->ComputeStatistics("min", Minimum);
+      ->ComputeStatistics("min", qkt::bench::Minimum);
 }
 
 BENCHMARK(BM_ReadAppendedBytes)->Apply(Configure);
 BENCHMARK(BM_LiveUpdateAfterAppend)->Apply(Configure);
 BENCHMARK(BM_FullRedraw)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->DisplayAggregatesOnly()
-    ->ComputeStatistics("min", Minimum);
+    ->ComputeStatistics("min", qkt::bench::Minimum);
 
 }  // namespace
 
@@ -168,12 +167,7 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication application(argc, argv);  // fonts for the legend text
 
-  char interleave[] = "--benchmark_enable_random_interleaving=true";
-  std::vector<char*> arguments{argv[0], interleave};
-  for (int i = 1; i < argc; ++i) arguments.push_back(argv[i]);
-  int count = static_cast<int>(arguments.size());
-  benchmark::Initialize(&count, arguments.data());
-  if (benchmark::ReportUnrecognizedArguments(count, arguments.data())) return 1;
+  if (!qkt::bench::InitializeInterleaved(argc, argv)) return 1;
   const Files& files = TheFiles();
   std::printf("Picture: one spectrum of %lld counts, %lld bytes; each append %zu bytes (%lld counts)\n",
               static_cast<long long>(kSpectrum), static_cast<long long>(files.base_size), files.appended.size(),

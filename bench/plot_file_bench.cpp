@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "bench/aggregate_reporter.h"
+#include "bench/interleaved_start.h"
 #include "bench/spectrum_files.h"
 #include "platform/plot_surface.h"
 #include "plot/plot_rendering.h"
@@ -139,13 +140,11 @@ void BM_ReadHighAmplitudeCounts(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kHighSpectrum);
 }
 
-double Minimum(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
-
 // Repeated and interleaved (see main), so that all see the same machine load;
 // the minimum is the run least disturbed by other work on the machine.
 void Configure(benchmark::internal::Benchmark* benchmark) {
   benchmark->Unit(benchmark::kMillisecond)->Repetitions(10)->MinTime(0.5)->DisplayAggregatesOnly()
-      ->ComputeStatistics("min", Minimum);
+      ->ComputeStatistics("min", qkt::bench::Minimum);
 }
 
 BENCHMARK(BM_CountLineFeeds)->Apply(Configure);
@@ -192,15 +191,7 @@ int main(int argc, char** argv) {
   QGuiApplication application(argc, argv);  // fonts for the legend text
   if (argc == 3 && std::strcmp(argv[1], "--plot-once") == 0) return PlotOnce(argv[2]);
 
-  // Repetitions of the benchmarks run in random order unless told otherwise.
-  char interleave[] = "--benchmark_enable_random_interleaving=true";
-  std::vector<char*> arguments{argv[0], interleave};
-  for (int i = 1; i < argc; ++i) arguments.push_back(argv[i]);
-  int count = static_cast<int>(arguments.size());
-  benchmark::Initialize(&count, arguments.data());
-  argc = count;
-  argv = arguments.data();
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  if (!qkt::bench::InitializeInterleaved(argc, argv)) return 1;
   const Spectra& spectra = TheSpectra();
   std::printf("Spectrum: %lld counts, %lld bytes; high amplitude: %lld counts, %lld bytes; picture %d x %d\n",
               static_cast<long long>(kLongSpectrum), static_cast<long long>(FileSize(spectra.long_path)),

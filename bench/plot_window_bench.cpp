@@ -25,10 +25,10 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "app/window_set.h"
 #include "bench/aggregate_reporter.h"
+#include "bench/interleaved_start.h"
 #include "bench/spectrum_files.h"
 #include "platform/plot_surface.h"
 #include "platform/widgets/application.h"
@@ -141,12 +141,7 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   qkt::Application application(argc, argv);
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
-  char interleave[] = "--benchmark_enable_random_interleaving=true";
-  std::vector<char*> arguments{argv[0], interleave};
-  for (int i = 1; i < argc; ++i) arguments.push_back(argv[i]);
-  int count = static_cast<int>(arguments.size());
-  benchmark::Initialize(&count, arguments.data());
-  if (benchmark::ReportUnrecognizedArguments(count, arguments.data())) return 1;
+  if (!qkt::bench::InitializeInterleaved(argc, argv)) return 1;
 
   QTemporaryDir folder;
   if (!folder.isValid()) return 1;
