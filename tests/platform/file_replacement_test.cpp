@@ -73,11 +73,10 @@ constexpr std::size_t kAll = ~std::size_t{0};
 
 class ReplaceWithWrites : public ::testing::TestWithParam<FailingWrite> {};
 
-TEST_P(ReplaceWithWrites, ReplacesOnlyWhenEveryByteWasWritten) {
-  const FailingWrite& plan = GetParam();
-  test::ScratchDir dir;
-  const QString path = dir.Write(QStringLiteral("plot.jpg"), kEarlier);
-  const QByteArray contents = NewContents();
+// Replaces the file's contents through `plan`'s writes, expecting an error
+// that names the path and the write's reason exactly when the plan cannot
+// take every byte; returns whether it could.
+bool ReplaceThroughPlan(const QString& path, const QByteArray& contents, const FailingWrite& plan) {
   const bool succeeds = plan.budget >= static_cast<std::size_t>(contents.size());
   try {
     ReplaceFileContents(path, contents, MakeWrite(plan));
@@ -88,6 +87,15 @@ TEST_P(ReplaceWithWrites, ReplacesOnlyWhenEveryByteWasWritten) {
     EXPECT_EQ(error.Message(),
               QString::fromLatin1(messages::kCannotWriteFile).arg(path, qt_error_string(reason)));
   }
+  return succeeds;
+}
+
+TEST_P(ReplaceWithWrites, ReplacesOnlyWhenEveryByteWasWritten) {
+  const FailingWrite& plan = GetParam();
+  test::ScratchDir dir;
+  const QString path = dir.Write(QStringLiteral("plot.jpg"), kEarlier);
+  const QByteArray contents = NewContents();
+  const bool succeeds = ReplaceThroughPlan(path, contents, plan);
   EXPECT_EQ(test::ReadAll(path), succeeds ? contents : kEarlier);
   EXPECT_EQ(Entries(dir), QStringList{QStringLiteral("plot.jpg")});  // no temporary file left
 }
@@ -102,16 +110,7 @@ TEST_P(ReplaceWithWrites, InPlaceNamesThePathAndNeverEmptiesTheFile) {
   const QString other = dir.Path(QStringLiteral("other.jpg"));
   ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
   const QByteArray contents = NewContents();
-  const bool succeeds = plan.budget >= static_cast<std::size_t>(contents.size());
-  try {
-    ReplaceFileContents(path, contents, MakeWrite(plan));
-    EXPECT_TRUE(succeeds) << "no error reported";
-  } catch (const PlatformError& error) {
-    EXPECT_FALSE(succeeds) << error.what();
-    const int reason = plan.error == 0 ? ENOSPC : plan.error;
-    EXPECT_EQ(error.Message(),
-              QString::fromLatin1(messages::kCannotWriteFile).arg(path, qt_error_string(reason)));
-  }
+  const bool succeeds = ReplaceThroughPlan(path, contents, plan);
   const auto written = static_cast<qsizetype>(std::min(plan.budget, static_cast<std::size_t>(contents.size())));
   EXPECT_EQ(test::ReadAll(path), succeeds ? contents : contents.left(written) + kEarlier.mid(written));
   EXPECT_EQ(test::ReadAll(other), test::ReadAll(path));

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <csignal>
 #include <map>
+#include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -374,22 +375,27 @@ class FileSizeLimit {
   bool active_ = false;
 };
 
+// Saves `picture` to `path` while no file may grow past 4 KiB: the message of
+// the error met (empty if none), or nothing where the limit cannot be lowered.
+std::optional<QString> SaveJpegUnderSizeLimit(const QImage& picture, const QString& path) {
+  const FileSizeLimit limit(4096);
+  if (!limit.Active()) return std::nullopt;
+  try {
+    SaveJpeg(picture, path);
+  } catch (const PlatformError& error) {
+    return error.Message();
+  }
+  return QString();
+}
+
 TEST(SaveJpeg, WriteFailingPartWayLeavesTheEarlierFile) {
   test::ScratchDir dir;
   const QString path = dir.Write(QStringLiteral("plot.jpg"), "earlier picture");
   const QImage picture = PlotPicture(QSize(600, 400));
   const auto before = Snapshot(dir.Root());
-  QString message;
-  {
-    FileSizeLimit limit(4096);
-    if (!limit.Active()) GTEST_SKIP() << "the file size limit cannot be lowered here";
-    try {
-      SaveJpeg(picture, path);
-    } catch (const PlatformError& error) {
-      message = error.Message();
-    }
-  }
-  EXPECT_EQ(message, CannotWrite(path, qt_error_string(EFBIG)));
+  const std::optional<QString> message = SaveJpegUnderSizeLimit(picture, path);
+  if (!message) GTEST_SKIP() << "the file size limit cannot be lowered here";
+  EXPECT_EQ(*message, CannotWrite(path, qt_error_string(EFBIG)));
   EXPECT_EQ(Snapshot(dir.Root()), before);
   // And with room again the same call succeeds.
   SaveJpeg(picture, path);
@@ -405,17 +411,9 @@ TEST(SaveJpeg, InPlaceWriteOverTheSizeLimitLeavesTheFileAsItWas) {
   ASSERT_EQ(::link(QFile::encodeName(path).constData(), other.constData()), 0);
   const QImage picture = PlotPicture(QSize(600, 400));
   const auto before = Snapshot(dir.Root());
-  QString message;
-  {
-    FileSizeLimit limit(4096);
-    if (!limit.Active()) GTEST_SKIP() << "the file size limit cannot be lowered here";
-    try {
-      SaveJpeg(picture, path);
-    } catch (const PlatformError& error) {
-      message = error.Message();
-    }
-  }
-  EXPECT_EQ(message, CannotWrite(path, qt_error_string(EFBIG)));
+  const std::optional<QString> message = SaveJpegUnderSizeLimit(picture, path);
+  if (!message) GTEST_SKIP() << "the file size limit cannot be lowered here";
+  EXPECT_EQ(*message, CannotWrite(path, qt_error_string(EFBIG)));
   EXPECT_EQ(Snapshot(dir.Root()), before);
   SaveJpeg(picture, path);
   EXPECT_EQ(test::ReadAll(dir.Path(QStringLiteral("b.jpg"))), test::ReadAll(path));
