@@ -64,10 +64,6 @@ std::uint64_t MinusSigns64(const char* p) {
 
 inline bool IsDigit(unsigned char c) { return static_cast<unsigned>(c - '0') < 10u; }
 
-}  // namespace
-
-namespace {
-
 // The number of bits set, without a library call: the baseline x86-64
 // instruction set has no population count instruction.
 inline int BitCount(std::uint64_t x) {
