@@ -1,11 +1,17 @@
-// The reader's block counting and bulk taking: sixteen bytes classified at once with SSE2.
+// The reader's block counting and bulk taking: sixteen bytes classified at
+// once with SSE2, and, where the processor has AVX-512 with its byte
+// permutes, eight counts taken at once.
 #include "count_scanning.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if QKT_WIDE_TAKING
+#include <immintrin.h>
+#endif
 
 #include <algorithm>
+#include <array>
 
 namespace qkt::count_scanning {
 namespace {
@@ -134,8 +140,8 @@ std::int64_t CountPlainCounts(const char* p, const char* end, const char*& resum
 // waits for the one before. Each block is followed by 16 more valid bytes
 // before `end`: a run that starts in the block ends before them, so it cannot
 // go on in the part of the file not yet read.
-std::size_t TakePlainCountKeys(const char* p, const char* end, std::int64_t* keys, std::size_t capacity,
-                               std::int64_t& smallest, std::int64_t& largest, const char*& resume) {
+std::size_t TakePlainCountKeysNarrow(const char* p, const char* end, std::int64_t* keys, std::size_t capacity,
+                                     std::int64_t& smallest, std::int64_t& largest, const char*& resume) {
   resume = p;
 #if defined(__SSE2__)
   std::size_t taken = 0;
@@ -200,6 +206,150 @@ std::size_t TakePlainCountKeys(const char* p, const char* end, std::int64_t* key
   static_cast<void>(largest);
   return 0;
 #endif
+}
+
+#if QKT_WIDE_TAKING
+// GCC 12's AVX-512 intrinsics start some results from a deliberately
+// undefined vector, which its own warning then reports.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+namespace {
+
+#define QKT_WIDE_TARGET __attribute__((target("avx512f,avx512bw,avx512vbmi,avx512vbmi2,popcnt")))
+
+// Sixty-four bytes, byte i being f(i).
+template <typename F>
+constexpr std::array<std::uint8_t, 64> ByteTable(F f) {
+  std::array<std::uint8_t, 64> table{};
+  for (int i = 0; i < 64; ++i) table[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(f(i));
+  return table;
+}
+
+// Where each byte of a block stands among the 128 bytes of the block before it and the block.
+alignas(64) constexpr auto kIndexInPair = ByteTable([](int i) { return 64 + i; });
+// Byte k of each eight: k bytes back from a count's last digit.
+alignas(64) constexpr auto kBytesBack = ByteTable([](int i) { return i % 8; });
+// Eight counts' positions, each repeated through its eight bytes: counts 8g to 8g + 7.
+alignas(64) constexpr std::array<std::array<std::uint8_t, 64>, 4> kSpread = {
+    ByteTable([](int i) { return i / 8; }), ByteTable([](int i) { return 8 + i / 8; }),
+    ByteTable([](int i) { return 16 + i / 8; }), ByteTable([](int i) { return 24 + i / 8; })};
+
+// As TakePlainCountKeysNarrow, but by the counts that end in each block: the
+// eight bytes up to each last digit are gathered into one 64-bit lane, last
+// digit lowest, and cut at the first byte that is no digit, which gives the
+// key at once, eight lanes at a time. That byte is also the count's sign.
+// Where the narrow taking stops in the middle of a block, this one stops
+// before the block, and leaves it to the narrow one.
+QKT_WIDE_TARGET
+std::size_t TakeEightAtOnce(const char* p, const char* end, std::int64_t* keys, std::size_t capacity,
+                            std::int64_t& smallest, std::int64_t& largest, const char*& resume) {
+  resume = p;
+  const __m512i zero = _mm512_setzero_si512();
+  const __m512i index_in_pair = _mm512_load_si512(kIndexInPair.data());
+  const __m512i bytes_back = _mm512_load_si512(kBytesBack.data());
+  // The block before, as digit values; the bytes before `p` count as no digit.
+  __m512i before = _mm512_set1_epi8(static_cast<char>(0xFF));
+  bool minus_before = false;
+  __m512i low = _mm512_set1_epi64(smallest);
+  __m512i high = _mm512_set1_epi64(largest);
+  std::size_t taken = 0;
+  const char* last = nullptr;  // just after the last count taken
+  // At most 32 counts end in a block: each needs a byte after it.
+  for (; end - p >= 80 && capacity - taken >= 32; p += 64) {
+    const __m512i bytes = _mm512_loadu_si512(p);
+    const __m512i values = _mm512_sub_epi8(bytes, _mm512_set1_epi8('0'));
+    const std::uint64_t digits = _mm512_cmplt_epu8_mask(values, _mm512_set1_epi8(10));
+    const std::uint64_t minus = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('-'));
+    const std::uint64_t signs = minus | _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('+'));
+    const std::uint64_t spaces =
+        _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8(' ')) |
+        _mm512_cmplt_epu8_mask(_mm512_sub_epi8(bytes, _mm512_set1_epi8('\t')), _mm512_set1_epi8(5));
+    if ((digits | signs | spaces) != ~std::uint64_t{0}) break;
+    const std::uint64_t before_digit =
+        (digits >> 1) | (std::uint64_t{IsDigit(static_cast<unsigned char>(p[64]))} << 63);
+    if ((signs & ~before_digit) != 0) break;  // a sign that no digit follows: an error
+    const std::uint64_t ends = digits & ~before_digit;
+    if (ends != 0) {
+      const auto counts = static_cast<unsigned>(std::popcount(ends));
+      const __m512i positions = _mm512_maskz_compress_epi8(ends, index_in_pair);
+      const bool negatives = minus_before || minus != 0;
+      __m512i block_low = low;
+      __m512i block_high = high;
+      bool whole = true;
+      for (unsigned group = 0; group * 8 < counts; ++group) {
+        const __m512i spread = _mm512_load_si512(kSpread[group].data());
+        const __m512i index = _mm512_sub_epi8(_mm512_permutexvar_epi8(spread, positions), bytes_back);
+        const __m512i window = _mm512_permutex2var_epi8(before, index, values);
+        // The lowest bit of the first byte, from the last digit back, that is no digit.
+        const __m512i others = _mm512_movm_epi8(_mm512_cmpgt_epu8_mask(window, _mm512_set1_epi8(9)));
+        const __m512i stopper = _mm512_and_si512(others, _mm512_sub_epi64(zero, others));
+        const auto lanes = static_cast<__mmask8>(counts - group * 8 >= 8 ? 0xFFu : (1u << (counts - group * 8)) - 1);
+        if ((_mm512_test_epi64_mask(stopper, stopper) & lanes) != lanes) {  // 8 digits or more
+          whole = false;
+          break;
+        }
+        __m512i key = _mm512_and_si512(window, _mm512_sub_epi64(stopper, _mm512_set1_epi64(1)));
+        if (negatives) {
+          const __m512i minus_bytes = _mm512_movm_epi8(_mm512_cmpeq_epi8_mask(window, _mm512_set1_epi8('-' - '0')));
+          key = _mm512_mask_sub_epi64(key, _mm512_test_epi64_mask(minus_bytes, stopper), zero, key);
+        }
+        _mm512_storeu_si512(keys + taken + 8 * group, key);  // lanes beyond the counts are overwritten later
+        block_low = _mm512_mask_min_epi64(block_low, lanes, block_low, key);
+        block_high = _mm512_mask_max_epi64(block_high, lanes, block_high, key);
+      }
+      if (!whole) break;
+      low = block_low;
+      high = block_high;
+      taken += counts;
+      last = p + (64 - std::countl_zero(ends));
+    }
+    before = values;
+    minus_before = minus != 0;
+  }
+  if (last != nullptr) {
+    resume = last;
+    smallest = _mm512_reduce_min_epi64(low);
+    largest = _mm512_reduce_max_epi64(high);
+  }
+  return taken;
+}
+
+}  // namespace
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+#endif
+
+bool WideTakingAvailable() {
+#if QKT_WIDE_TAKING
+  static const bool available = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                                __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512vbmi2") &&
+                                __builtin_cpu_supports("popcnt");
+  return available;
+#else
+  return false;
+#endif
+}
+
+// The wide taking goes as far as whole blocks allow; the narrow one takes
+// the rest from its last count, up to the exact byte where it must stop.
+std::size_t TakePlainCountKeys(const char* p, const char* end, std::int64_t* keys, std::size_t capacity,
+                               std::int64_t& smallest, std::int64_t& largest, const char*& resume) {
+#if QKT_WIDE_TAKING
+  if (WideTakingAvailable()) {
+    const std::size_t wide = TakeEightAtOnce(p, end, keys, capacity, smallest, largest, resume);
+    if (wide > 0) {
+      const char* rest = resume;
+      const std::size_t narrow =
+          TakePlainCountKeysNarrow(resume, end, keys + wide, capacity - wide, smallest, largest, rest);
+      resume = rest;
+      return wide + narrow;
+    }
+  }
+#endif
+  return TakePlainCountKeysNarrow(p, end, keys, capacity, smallest, largest, resume);
 }
 
 }  // namespace qkt::count_scanning

@@ -11,6 +11,14 @@
 #include <cstdint>
 #include <cstring>
 
+// The wide taking is compiled for its instruction sets alone and chosen when
+// the processor has them, so the program still runs on any x86-64.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define QKT_WIDE_TAKING 1
+#else
+#define QKT_WIDE_TAKING 0
+#endif
+
 namespace qkt::count_scanning {
 
 // The blank, tab, line feed, vertical tab, form feed and carriage return.
@@ -79,5 +87,14 @@ std::int64_t CountPlainCounts(const char* p, const char* end, const char*& resum
 // the last of them. Without SSE2 it takes nothing.
 std::size_t TakePlainCountKeys(const char* p, const char* end, std::int64_t* keys, std::size_t capacity,
                                std::int64_t& smallest, std::int64_t& largest, const char*& resume);
+
+// The same with SSE2 alone, whatever the processor has: what
+// TakePlainCountKeys does without AVX-512, and what the wide taking is held to.
+std::size_t TakePlainCountKeysNarrow(const char* p, const char* end, std::int64_t* keys, std::size_t capacity,
+                                     std::int64_t& smallest, std::int64_t& largest, const char*& resume);
+
+// Whether TakePlainCountKeys takes eight counts at once here: built for
+// x86-64 with GCC or Clang, on a processor with AVX-512 (F, BW, VBMI, VBMI2).
+bool WideTakingAvailable();
 
 }  // namespace qkt::count_scanning
