@@ -3,6 +3,14 @@
 // permutes, eight counts taken at once.
 #include "count_scanning.h"
 
+// The wide taking is compiled for its instruction sets alone and chosen when
+// the processor has them, so the program still runs on any x86-64.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define QKT_WIDE_TAKING 1
+#else
+#define QKT_WIDE_TAKING 0
+#endif
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -341,11 +349,7 @@ std::size_t TakePlainCountKeys(const char* p, const char* end, std::int64_t* key
   if (WideTakingAvailable()) {
     const std::size_t wide = TakeEightAtOnce(p, end, keys, capacity, smallest, largest, resume);
     if (wide > 0) {
-      const char* rest = resume;
-      const std::size_t narrow =
-          TakePlainCountKeysNarrow(resume, end, keys + wide, capacity - wide, smallest, largest, rest);
-      resume = rest;
-      return wide + narrow;
+      return wide + TakePlainCountKeysNarrow(resume, end, keys + wide, capacity - wide, smallest, largest, resume);
     }
   }
 #endif

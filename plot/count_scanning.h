@@ -11,14 +11,6 @@
 #include <cstdint>
 #include <cstring>
 
-// The wide taking is compiled for its instruction sets alone and chosen when
-// the processor has them, so the program still runs on any x86-64.
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define QKT_WIDE_TAKING 1
-#else
-#define QKT_WIDE_TAKING 0
-#endif
-
 namespace qkt::count_scanning {
 
 // The blank, tab, line feed, vertical tab, form feed and carriage return.
