@@ -1,0 +1,42 @@
+#pragma once
+// The view that fits a picture's data: from each curve's length and highest
+// count and the picture's size, the four edit texts that put every channel of
+// the longest curve across the picture and the highest count in the top tenth
+// of the curve area (on the logarithmic count axis, the decades present fill
+// it). Zooms are rounded down to 7 significant digits, so the texts stay
+// short and the data stays inside.
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "axis_mapping.h"
+#include "view_parameters.h"
+
+namespace qkt {
+
+// What the fit reads from one curve's file.
+struct CurveExtent {
+  std::int64_t channels = 0;  // counts read
+  std::int32_t highest = 0;   // the highest of them (meaningless without counts)
+};
+
+struct FittedView {
+  std::array<QString, 4> texts;  // X shift, X zoom, Y shift, Y zoom, as the edits take them
+  TViewParameters view;          // what TakeViewParameters makes of the texts
+};
+
+// The fitted view for a picture of `width` x `height`. Shifts are 0. An axis
+// with nothing to fit keeps the initial zoom "1.0": across, with no curve, or
+// none longer than one channel, or no column right of the origin; up, with no
+// count above 0 (above 1 counts on the log axis, which then shows one
+// decade), or no row above the baseline.
+FittedView FitView(std::span<const CurveExtent> curves, int width, int height, CountAxis axis);
+
+// `value` (positive, finite) rounded down to `digits` significant digits, as
+// the text of a real with the locale's decimal separator ("0.0716538",
+// "1234567", "25").
+QString RoundedDownText(double value, int digits);
+
+}  // namespace qkt
