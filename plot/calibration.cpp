@@ -201,6 +201,11 @@ QString CalibratedReadoutText(const Calibration& calibration, std::int64_t chann
          QStringLiteral("  道：") + QString::number(channel) + QStringLiteral("  电子数：") + QString::number(count);
 }
 
+QString AxisReadoutText(const AxisReadout& readout, const Calibration* calibration) {
+  if (calibration != nullptr) return CalibratedReadoutText(*calibration, readout.channel, readout.count);
+  return ReadoutText(Readout{readout.channel, readout.count});
+}
+
 std::pair<std::int64_t, std::int64_t> ChannelsNearColumn(const PlotMapping& mapping, int x, int reach,
                                                          std::int64_t channels) {
   const auto column = [](std::int64_t c) {

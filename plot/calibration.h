@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "axis_mapping.h"
 #include "view_parameters.h"
 
 namespace qkt {
@@ -91,6 +92,10 @@ QString DecimalText(double value, int decimals);
 // 电子数：<count>" ("结合能：" when binding), the energy that of the channel,
 // with the channel's Decimals.
 QString CalibratedReadoutText(const Calibration& calibration, std::int64_t channel, std::int32_t count);
+
+// The readout text of a new axis feature: with a calibration, its line;
+// without one, today's "能量：<channel>  电子数：<count>".
+QString AxisReadoutText(const AxisReadout& readout, const Calibration* calibration);
 
 // The channels whose columns lie within `reach` columns of column x (the
 // pixels a click on a peak covers), clipped to a curve of `channels` counts:

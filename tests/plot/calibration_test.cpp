@@ -208,6 +208,13 @@ TEST(Calibration, ReadoutText) {
   EXPECT_EQ(CalibratedReadoutText(bare, 7, -4), QStringLiteral("能量：14  道：7  电子数：-4"));
 }
 
+TEST(Calibration, AxisReadoutText) {
+  const Calibration calibration = Quadratic(10, 0.5, 0);
+  EXPECT_EQ(AxisReadoutText({1234, 567}, &calibration), QStringLiteral("能量：627.0 eV  道：1234  电子数：567"));
+  // Uncalibrated, it reads as today: the channel as the energy.
+  EXPECT_EQ(AxisReadoutText({1234, 567}, nullptr), QStringLiteral("能量：1234  电子数：567"));
+}
+
 TEST(PeakVertex, OfTheThreeHighestCounts) {
   const std::vector<std::int32_t> symmetric = {1, 5, 9, 5, 1};
   EXPECT_DOUBLE_EQ(*PeakVertex(symmetric, 100), 102.0);
