@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <limits>
 
 #include "platform/errors.h"
 #include "platform/number_conversion.h"
@@ -65,6 +66,30 @@ QString FittingZoom(double bound, const std::function<bool(float)>& fits) {
 }
 
 }  // namespace
+
+CurveExtent MeasureCurve(SpectrumReader& reader, SampleResult* end) {
+  std::array<CountKey, 4096> keys{};
+  CountKey smallest = std::numeric_limits<CountKey>::max();
+  CountKey largest = std::numeric_limits<CountKey>::min();
+  CurveExtent extent;
+  for (;;) {
+    const std::size_t taken = reader.TakeCountKeys(keys.data(), keys.size(), smallest, largest);
+    if (taken > 0) {
+      extent.channels += static_cast<std::int64_t>(taken);
+      continue;
+    }
+    // The buffer's end, the file's end, an error or an unusual count.
+    const SampleResult sample = reader.NextSample(extent.channels + 1);
+    if (sample.kind != SampleResult::Kind::Sample) {
+      if (end != nullptr) *end = sample;
+      break;
+    }
+    largest = std::max(largest, KeyOfCount(sample.value));
+    ++extent.channels;
+  }
+  if (extent.channels > 0) extent.highest = CountOfKey(largest);
+  return extent;
+}
 
 QString RoundedDownText(double value, int digits) {
   const auto [mantissa, exponent] = RoundedDown(value, digits);

@@ -12,6 +12,7 @@
 #include <span>
 
 #include "axis_mapping.h"
+#include "spectrum_reader.h"
 #include "view_parameters.h"
 
 namespace qkt {
@@ -21,6 +22,12 @@ struct CurveExtent {
   std::int64_t channels = 0;  // counts read
   std::int32_t highest = 0;   // the highest of them (meaningless without counts)
 };
+
+// Reads the counts of `reader` (its header line already read) for the fit,
+// in bulk and without converting each: how many there are up to the end or a
+// data error (the counts the curve draws), and the highest of them. `end`
+// receives what ended them, for the caller to report an error as a plot does.
+CurveExtent MeasureCurve(SpectrumReader& reader, SampleResult* end = nullptr);
 
 struct FittedView {
   std::array<QString, 4> texts;  // X shift, X zoom, Y shift, Y zoom, as the edits take them

@@ -13,13 +13,66 @@
 
 #include "platform/number_conversion.h"
 #include "plot/axis_mapping.h"
+#include "plot/spectrum_reader.h"
 #include "plot/view_parameters.h"
 #include "tests/plot/printers.h"
+#include "tests/support/test_files.h"
 
 namespace qkt {
 namespace {
 
 using Texts = std::array<QString, 4>;
+
+CurveExtent Measured(const QString& path, SampleResult* end = nullptr) {
+  SpectrumReader reader;
+  reader.Open(path);
+  reader.ReadHeaderLine();
+  return MeasureCurve(reader, end);
+}
+
+// A spectrum with one huge peak, read as the fit reads it: bulk keys and the
+// one-by-one reading (long counts, a sign) both count, the largest wins.
+TEST(MeasureCurve, LengthAndHighestCount) {
+  test::ScratchDir dir;
+  QByteArray text = "1 0.0 0.0 10.0\r\n";
+  std::int32_t expected_highest = 0;
+  for (int k = 0; k < 8192; ++k) {
+    const int count = k == 4000 ? 987654 : 20 + (k * 7919) % 300;
+    expected_highest = std::max(expected_highest, count);
+    text += QByteArray::number(count) + "\r\n";
+  }
+  const CurveExtent extent = Measured(dir.Write("peak.dat", text));
+  EXPECT_EQ(extent.channels, 8192);
+  EXPECT_EQ(extent.highest, expected_highest);
+  EXPECT_EQ(extent.highest, 987654);
+  // A count of 8 digits goes the one-by-one way.
+  EXPECT_EQ(Measured(dir.Write("long.dat", "h\n5\n123456789\n-7\n")).highest, 123456789);
+  EXPECT_EQ(Measured(dir.Write("negative.dat", "h\n-5\n-3\n")).highest, -3);
+  EXPECT_EQ(Measured(dir.Write("negative.dat", "h\n-5\n-3\n")).channels, 2);
+}
+
+TEST(MeasureCurve, EmptyFileAndDataError) {
+  test::ScratchDir dir;
+  SampleResult end;
+  const CurveExtent empty = Measured(dir.Write("empty.dat", ""), &end);
+  EXPECT_EQ(empty.channels, 0);
+  EXPECT_EQ(end.kind, SampleResult::Kind::End);
+  const CurveExtent header_only = Measured(dir.Write("header.dat", "1 2 3 4\r\n"));
+  EXPECT_EQ(header_only.channels, 0);
+  // The counts before an error are the curve's: the reader takes the "40"
+  // of "40,648" and stops at the comma, the fourth count asked for.
+  const CurveExtent broken = Measured(dir.Write("bad.dat", "h\n10\n30\n40,648\n99999\n"), &end);
+  EXPECT_EQ(broken.channels, 3);
+  EXPECT_EQ(broken.highest, 40);
+  EXPECT_EQ(end.kind, SampleResult::Kind::FormatError);
+  EXPECT_EQ(end.ordinal, 4);
+  // An empty file fits as no file does.
+  const std::vector<CurveExtent> curves = {empty};
+  EXPECT_EQ(FitView(curves, 913, 645, CountAxis::Linear).texts, (Texts{"0", "1.0", "0", "1.0"}));
+  const std::vector<CurveExtent> missing = {Measured(dir.Path("missing.dat"))};
+  EXPECT_EQ(missing[0].channels, 0);
+  EXPECT_EQ(FitView(missing, 913, 645, CountAxis::Log).texts, (Texts{"0", "1.0", "0", "1.0"}));
+}
 
 // 8192 channels with a peak of 987654 counts, beside a short weak curve:
 // X 902 × 11.5 / 8191 = 1.26638994..., Y 0.95 × 625 × 140 / 987654 = 0.0841640898...
