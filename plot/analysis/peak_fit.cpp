@@ -15,6 +15,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <utility>
 
 #include "plot/analysis/region_analysis.h"
 
@@ -40,39 +41,57 @@ struct Data {
 
 double Count(const Data& data, std::size_t i) { return static_cast<double>(data.counts[i]); }
 
-// The Gaussian of unit area at distance `d` from its centre.
-double UnitGaussian(double d, double sigma) {
-  return std::exp(-0.5 * (d / sigma) * (d / sigma)) / (sigma * std::sqrt(2.0 * std::numbers::pi));
-}
+// exp(−z) is taken as 0 beyond this z: exp would give 0 there anyway (it
+// underflows below about e^−745), only by a slow path.
+constexpr double kNegligibleExponent = 740.0;
 
-double Model(const gsl_vector* x, double position, double middle) {
-  const double gaussian = UnitGaussian(position - gsl_vector_get(x, kCentre), gsl_vector_get(x, kSigma));
-  return gsl_vector_get(x, kArea) * gaussian + gsl_vector_get(x, kLevel) +
-         gsl_vector_get(x, kSlope) * (position - middle);
-}
+// The model's parameters, read once for a pass over the channels.
+struct Curve {
+  explicit Curve(const gsl_vector* x)
+      : area(gsl_vector_get(x, kArea)),
+        centre(gsl_vector_get(x, kCentre)),
+        sigma(gsl_vector_get(x, kSigma)),
+        level(gsl_vector_get(x, kLevel)),
+        slope(gsl_vector_get(x, kSlope)),
+        norm(1.0 / (sigma * std::sqrt(2.0 * std::numbers::pi))) {}
+
+  // The Gaussian of unit area at `position`.
+  double UnitGaussian(double position) const {
+    const double z = (position - centre) / sigma;
+    const double exponent = 0.5 * z * z;
+    return exponent < kNegligibleExponent ? norm * std::exp(-exponent) : 0.0;
+  }
+  double At(double position, double middle) const {
+    return area * UnitGaussian(position) + level + slope * (position - middle);
+  }
+
+  double area, centre, sigma, level, slope;
+  double norm;
+};
 
 int Residuals(const gsl_vector* x, void* context, gsl_vector* f) {
   const auto& data = *static_cast<const Data*>(context);
+  const Curve curve(x);
   for (std::size_t i = 0; i < data.counts.size(); ++i) {
-    gsl_vector_set(f, i, Model(x, static_cast<double>(i), data.middle) - Count(data, i));
+    gsl_vector_set(f, i, curve.At(static_cast<double>(i), data.middle) - Count(data, i));
   }
   return GSL_SUCCESS;
 }
 
 int Jacobian(const gsl_vector* x, void* context, gsl_matrix* jacobian) {
   const auto& data = *static_cast<const Data*>(context);
-  const double area = gsl_vector_get(x, kArea);
-  const double centre = gsl_vector_get(x, kCentre);
-  const double sigma = gsl_vector_get(x, kSigma);
+  const Curve curve(x);
+  const double sigma2 = curve.sigma * curve.sigma;
   for (std::size_t i = 0; i < data.counts.size(); ++i) {
     const double position = static_cast<double>(i);
-    const double d = position - centre;
-    const double gaussian = UnitGaussian(d, sigma);
-    gsl_matrix_set(jacobian, i, kArea, gaussian);
-    gsl_matrix_set(jacobian, i, kCentre, area * gaussian * d / (sigma * sigma));
-    gsl_matrix_set(jacobian, i, kSigma, area * gaussian * (d * d / (sigma * sigma) - 1.0) / sigma);
-    gsl_matrix_set(jacobian, i, kLevel, 1.0);
-    gsl_matrix_set(jacobian, i, kSlope, position - data.middle);
+    const double d = position - curve.centre;
+    const double gaussian = curve.UnitGaussian(position);
+    double* row = gsl_matrix_ptr(jacobian, i, 0);
+    row[kArea] = gaussian;
+    row[kCentre] = curve.area * gaussian * d / sigma2;
+    row[kSigma] = curve.area * gaussian * (d * d / sigma2 - 1.0) / curve.sigma;
+    row[kLevel] = 1.0;
+    row[kSlope] = position - data.middle;
   }
   return GSL_SUCCESS;
 }
@@ -100,6 +119,48 @@ void QuietGslErrors() {
   (void)quiet;
 }
 
+// With the centre and width held, the model is linear in the area, level and
+// slope: their best weighted values then solve 3 × 3 normal equations. Taken
+// as the start when they give a peak, they spare the minimiser most of the
+// steps it would take to find them itself.
+void RefineLinearParameters(const Data& data, std::array<double, kParameters>& start) {
+  const double norm = 1.0 / (start[kSigma] * std::sqrt(2.0 * std::numbers::pi));
+  std::array<std::array<double, 4>, 3> equations{};  // the normal equations, right side last
+  for (std::size_t i = 0; i < data.counts.size(); ++i) {
+    const double z = (static_cast<double>(i) - start[kCentre]) / start[kSigma];
+    const double exponent = 0.5 * z * z;
+    const std::array<double, 4> row{exponent < kNegligibleExponent ? norm * std::exp(-exponent) : 0.0, 1.0,
+                                    static_cast<double>(i) - data.middle, Count(data, i)};
+    const double weight = 1.0 / std::max(row[3], 1.0);
+    for (std::size_t r = 0; r < 3; ++r) {
+      for (std::size_t c = 0; c < 4; ++c) equations[r][c] += weight * row[r] * row[c];
+    }
+  }
+  // Gaussian elimination with partial pivoting; a singular system keeps the start as it is.
+  for (std::size_t k = 0; k < 3; ++k) {
+    std::size_t pivot = k;
+    for (std::size_t r = k + 1; r < 3; ++r) {
+      if (std::abs(equations[r][k]) > std::abs(equations[pivot][k])) pivot = r;
+    }
+    if (!(std::abs(equations[pivot][k]) > 0.0)) return;
+    std::swap(equations[k], equations[pivot]);
+    for (std::size_t r = k + 1; r < 3; ++r) {
+      const double factor = equations[r][k] / equations[k][k];
+      for (std::size_t c = k; c < 4; ++c) equations[r][c] -= factor * equations[k][c];
+    }
+  }
+  std::array<double, 3> solution{};
+  for (std::size_t k = 3; k-- > 0;) {
+    double sum = equations[k][3];
+    for (std::size_t c = k + 1; c < 3; ++c) sum -= equations[k][c] * solution[c];
+    solution[k] = sum / equations[k][k];
+  }
+  if (!(solution[0] > 0.0) || !std::isfinite(solution[1]) || !std::isfinite(solution[2])) return;
+  start[kArea] = solution[0];
+  start[kLevel] = solution[1];
+  start[kSlope] = solution[2];
+}
+
 // Starting values from the region's own numbers, or none when the counts
 // show no net peak above the line through their end means.
 std::optional<std::array<double, kParameters>> StartingValues(const Data& data) {
@@ -122,6 +183,7 @@ std::optional<std::array<double, kParameters>> StartingValues(const Data& data) 
   start[kSigma] = sigma;
   start[kSlope] = (level_right - level_left) / last;
   start[kLevel] = level_left + start[kSlope] * data.middle;
+  RefineLinearParameters(data, start);
   return start;
 }
 
@@ -141,6 +203,10 @@ PeakFit FitPeak(std::span<const std::int32_t> region_counts, std::int64_t from) 
   const Vector weights(gsl_vector_alloc(n));
   const Matrix covariance(gsl_matrix_alloc(kParameters, kParameters));
   gsl_multifit_nlinear_parameters parameters = gsl_multifit_nlinear_default_parameters();
+  // Five parameters over many channels: solving the normal equations (p × p)
+  // for each trial step costs little beside the QR of the whole Jacobian
+  // that the default takes each time.
+  parameters.solver = gsl_multifit_nlinear_solver_cholesky;
   const Workspace workspace(gsl_multifit_nlinear_alloc(gsl_multifit_nlinear_trust, &parameters, n, kParameters));
   if (!x || !weights || !covariance || !workspace) return fit;
   for (std::size_t p = 0; p < kParameters; ++p) gsl_vector_set(x.get(), p, (*start)[p]);
@@ -164,9 +230,10 @@ PeakFit FitPeak(std::span<const std::int32_t> region_counts, std::int64_t from) 
     return fit;
   }
 
+  const Curve fitted(solution);
   double chi2 = 0.0;
   for (std::size_t i = 0; i < n; ++i) {
-    const double residual = Model(solution, static_cast<double>(i), data.middle) - Count(data, i);
+    const double residual = fitted.At(static_cast<double>(i), data.middle) - Count(data, i);
     chi2 += residual * residual * gsl_vector_get(weights.get(), i);
   }
   const double chi2_ndf = chi2 / static_cast<double>(n - kParameters);
