@@ -79,20 +79,16 @@ int main(int argc, char** argv) {
   qkt::bench::AggregateReporter reporter(benchmark::kMicrosecond);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\n");
-  for (const bool cpu : {false, true}) {
-    for (const char* statistic : {"min", "median"}) {
-      std::map<std::string, double>& times = (cpu ? reporter.cpu_times : reporter.times)[statistic];
-      const double baseline = times["BM_SumCounts"];
-      if (baseline <= 0.0) continue;
-      const char* kind = cpu ? "processor time" : "wall time";
-      for (const char* name : {"BM_AnalyseLinear", "BM_AnalyseShirley"}) {
-        const double analysis = times[name];
-        if (analysis <= 0.0) continue;
-        std::printf("%s (%s, %s): %.1f us (target: under 5000 us), %.0f times the summing pass (%.3f us)\n", name,
-                    kind, statistic, analysis, analysis / baseline, baseline);
-      }
+  reporter.ForEachTiming([](const char* kind, const char* statistic, std::map<std::string, double>& times) {
+    const double baseline = times["BM_SumCounts"];
+    if (baseline <= 0.0) return;
+    for (const char* name : {"BM_AnalyseLinear", "BM_AnalyseShirley"}) {
+      const double analysis = times[name];
+      if (analysis <= 0.0) continue;
+      std::printf("%s (%s, %s): %.1f us (target: under 5000 us), %.0f times the summing pass (%.3f us)\n", name,
+                  kind, statistic, analysis, analysis / baseline, baseline);
     }
-  }
+  });
   benchmark::Shutdown();
   return 0;
 }
