@@ -2,8 +2,13 @@
 // peak: the pulls (result − truth)/error of the fitted centroid and area and
 // of the net area must centre on 0 with width 1, which holds only when both
 // the values and their errors are right. A fixed seed makes the outcome the
-// same on every run; with 1000 spectra the mean of a pull scatters by
-// 1/√1000 ≈ 0.03 and its width by about 0.02, well inside the bounds of 0.1.
+// same on every run (GSL's generator, the same on every machine). With 1000
+// spectra the mean of a pull scatters by about 1/√1000 ≈ 0.03 and its width
+// by about 0.02: this seed gives means within 0.03 of 0 and widths within
+// 0.03 of 1; eight other seeds tried gave means up to 0.09 from 0 and widths
+// from 0.91 to 1.02: the bounds of 0.1 hold for every seed tried, narrowly
+// for some, so fewer spectra (a faster run under the sanitizers) would not
+// keep them.
 #include <gtest/gtest.h>
 
 #include <cmath>
