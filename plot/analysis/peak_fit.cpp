@@ -192,7 +192,7 @@ std::optional<std::array<double, kParameters>> StartingValues(const Data& data) 
 PeakFit FitPeak(std::span<const std::int32_t> region_counts, std::int64_t from) {
   PeakFit fit;
   const std::size_t n = region_counts.size();
-  if (static_cast<std::int64_t>(n) < kShortestRegion) return fit;
+  if (static_cast<std::int64_t>(n) < kShortestRegion || static_cast<std::int64_t>(n) > kLongestFit) return fit;
   Data data{region_counts, static_cast<double>(n - 1) / 2.0};
   const auto start = StartingValues(data);
   if (!start) return fit;

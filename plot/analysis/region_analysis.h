@@ -99,6 +99,11 @@ std::optional<ShirleyResult> ShirleyBackground(std::span<const std::int32_t> reg
 std::optional<double> HalfMaximumWidth(std::span<const double> net_counts);
 
 // Gaussian fit over a region's counts; `from` is the channel of the first.
+// Not tried (FitStatus::None) over more than kLongestFit channels: no peak
+// is that wide, and the minimiser's time grows with the channels (at this
+// length a few milliseconds a step, up to 200 steps when it finds no peak),
+// while the sums stay cheap.
+inline constexpr std::int64_t kLongestFit = std::int64_t{1} << 16;
 PeakFit FitPeak(std::span<const std::int32_t> region_counts, std::int64_t from);
 
 // Every number of one region of one curve, with the background chosen.

@@ -64,6 +64,17 @@ TEST(PeakFit, ErrorsGrowWithAPoorFit) {
   EXPECT_GT(*b.area_error / *a.area_error, 0.8 * std::sqrt(*b.chi2_ndf));
 }
 
+TEST(PeakFit, NotTriedOverTooManyChannels) {
+  const PeakShape shape{1e6, 5000.0, 4.0, 10.0, 0.0};
+  std::vector<std::int32_t> counts = Noiseless(shape, 10001);
+  counts.resize(static_cast<std::size_t>(kLongestFit) + 1, 10);
+  EXPECT_EQ(FitPeak(counts, 0).status, FitStatus::None);
+  // The region's sums are still there.
+  const RegionAnalysis result = AnalyseRegion({counts, 0}, {0, kLongestFit}, BackgroundKind::Linear);
+  EXPECT_TRUE(result.net && result.centroid && result.fwhm);
+  EXPECT_EQ(result.fit.status, FitStatus::None);
+}
+
 TEST(PeakFit, NothingToFit) {
   struct Case {
     const char* name;
