@@ -34,6 +34,18 @@ class AggregateReporter : public benchmark::ConsoleReporter {
   std::map<std::string, std::map<std::string, double>> times;
   std::map<std::string, std::map<std::string, double>> cpu_times;
 
+  // Calls report(kind, statistic, times by benchmark) for wall time, then
+  // processor time (much less disturbed by other work on a shared machine),
+  // each with the fastest run and the median, for the ratios printed after the runs.
+  template <typename Report>
+  void ForEachTiming(Report report) {
+    for (const bool cpu : {false, true}) {
+      for (const char* statistic : {"min", "median"}) {
+        report(cpu ? "processor time" : "wall time", statistic, (cpu ? cpu_times : times)[statistic]);
+      }
+    }
+  }
+
  private:
   benchmark::TimeUnit unit_;
 };
