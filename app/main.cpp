@@ -1,10 +1,13 @@
-// qktplot: the entry of the program. It takes no arguments and returns 0.
+// qktplot: the entry of the program. Its arguments are read before any window
+// opens (app/command_line.h); it returns 0 once its windows are closed.
 #include <QIcon>
 #include <QImageReader>
 #include <QPixmap>
 
+#include "app/command_line.h"
 #include "app/qt_translations.h"
 #include "app/window_set.h"
+#include "windows/file_list/file_list_window.h"
 #include "platform/desktop.h"
 #include "platform/widgets/application.h"
 #include "platform/widgets/exception_report.h"
@@ -12,7 +15,11 @@
 #include "platform/widgets/widget_desktop.h"
 
 int main(int argc, char** argv) {
-  qkt::Application application(argc, argv);
+  const qkt::CommandLine command_line = qkt::ReadCommandLine(argc, argv);
+  if (command_line.exit_status) return *command_line.exit_status;
+  // Qt sees only the program's name, so that no FILE is taken for one of its options.
+  int qt_argc = 1;
+  qkt::Application application(qt_argc, argv);
   QApplication::setApplicationName(QString::fromUtf8(qkt::kApplicationTitle));
   // Read as the PNG it is: left to find the format itself, the reader would
   // first load every image format plugin to ask whether it knows the file.
@@ -25,8 +32,9 @@ int main(int argc, char** argv) {
   qkt::InstallDesktop(&desktop);
   qkt::InstallFileDialogs(&dialogs);
   // An exception that escapes start-up or the event loop is shown like any other.
-  qkt::RunHandler([] {
+  qkt::RunHandler([&command_line] {
     qkt::WindowSet windows;
+    windows.FileList().AddPaths(command_line.files);
     QApplication::exec();
   });
   qkt::InstallFileDialogs(nullptr);

@@ -7,7 +7,11 @@ scripts/deps.sh test
 jobs=$(nproc)
 for preset in release debug; do
   echo "== $preset"
-  cmake --preset "$preset" >/dev/null
+  # The tests (and, in the release build, the benchmarks) back on, whatever
+  # scripts/package.sh or run.sh left in the build folder's cache.
+  bench=ON
+  [ "$preset" = debug ] && bench=OFF
+  cmake --preset "$preset" -DQKT_BUILD_TESTS=ON -DQKT_BUILD_BENCH=$bench >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 done

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # The Debian package, end to end, without touching the system: makes the .deb
-# with CPack into a scratch folder, checks its control fields and that its
+# with CPack into a scratch folder, runs lintian on it (no error, no warning),
+# checks its control fields and that its
 # Depends covers every library the packaged programs load, unpacks it with
-# dpkg-deb -x into a scratch root, checks the installed files and (for a
+# dpkg-deb -x into a scratch root, checks the installed files (the AppStream
+# metadata with appstreamcli, the desktop entry with desktop-file-validate) and (for a
 # Release build) that the programs carry Debian's hardening, then starts the
 # installed program from that root on a virtual X server with a window
 # manager, adds three installed samples through its open dialog, plots them
 # and checks the curves in a screenshot. Skipped (77) only when a tool it
 # needs is not installed.
-# Usage: package_test.sh CPACK CPACK_CONFIG PIXEL_COUNT SOURCE_DIR HAS_RENDER PYTHON BUILD_TYPE
+# Usage: package_test.sh CPACK CPACK_CONFIG PIXEL_COUNT SOURCE_DIR HAS_RENDER PYTHON BUILD_TYPE VERSION
 set -euo pipefail
 cpack=$1
 cpack_config=$2
@@ -17,10 +19,11 @@ source_dir=$4
 has_render=$5
 python=$6
 build_type=$7
+version=$8
 
 # shellcheck source=../support/x_session.sh
 source "$source_dir/tests/support/x_session.sh"
-x_session_begin dpkg-deb dpkg-shlibdeps readelf
+x_session_begin dpkg-deb dpkg-shlibdeps readelf lintian appstreamcli desktop-file-validate
 
 # The package.
 "$cpack" --config "$cpack_config" -B "$work/package" >"$work/cpack.log" 2>&1 \
@@ -30,9 +33,21 @@ debs=("$work"/package/qktplot_*.deb)
 deb=${debs[0]}
 field() { dpkg-deb -f "$deb" "$1"; }
 
+# lintian with its default profile: not one error or warning (nor an override
+# that hides one: the package carries none).
+lintian --fail-on error,warning --display-level '>=warning' "$deb" >"$work/lintian.log" 2>"$work/lintian.err" \
+  || fail "lintian: $(cat "$work/lintian.log" "$work/lintian.err")"
+! grep -E '^[EW]: ' "$work/lintian.log" || fail "lintian: $(cat "$work/lintian.log")"
+echo "lintian: no error, no warning"
+# Nothing runs ldconfig: the drawing part is a private module.
+for script in postinst postrm; do
+  ! dpkg-deb -I "$deb" "$script" >/dev/null 2>&1 || fail "the package has a $script: $(dpkg-deb -I "$deb" "$script")"
+done
+
 [ "$(field Package)" = qktplot ] || fail "Package is '$(field Package)'"
 [ "$(field Section)" = science ] || fail "Section is '$(field Section)'"
-[ -n "$(field Maintainer)" ] || fail "no Maintainer"
+[ "$(field Maintainer)" = "qktplot team <qktplot@lists.example.org>" ] || fail "Maintainer is '$(field Maintainer)'"
+[ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)', not the project's $version"
 [ -n "$(field Description)" ] || fail "no Description"
 [ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "Architecture is '$(field Architecture)'"
 info=$(dpkg-deb -I "$deb")
@@ -64,16 +79,35 @@ for file in "$desktop" "$png" "$svg"; do
 done
 "$python" "$source_dir/tests/resources/check_desktop_entry.py" "$desktop" || fail "installed desktop entry"
 "$python" "$source_dir/tests/resources/check_icon.py" "$png" "$svg" || fail "installed icon"
-if command -v desktop-file-validate >/dev/null; then
-  out=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $out"
-  [ -z "$out" ] || fail "desktop-file-validate: $out"
-fi
+out=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $out"
+[ -z "$out" ] || fail "desktop-file-validate: $out"
+metainfo=$root/usr/share/metainfo/org.example.qktplot.metainfo.xml
+[ -f "$metainfo" ] || fail "${metainfo#"$root"/} is missing"
+# Every message counts: an error, a warning, even an info or pedantic note fails.
+out=$(appstreamcli validate --no-net --pedantic --no-color "$metainfo" 2>&1) || fail "appstreamcli validate: $out"
+! grep -Eq '^[EWIP]: ' <<<"$out" || fail "appstreamcli validate: $out"
+grep -q "<release version=\"$version\"" "$metainfo" || fail "the AppStream release is not $version"
+# The manual pages and the changelog, compressed as Debian has them, with the project's version.
+doc=$root/usr/share/doc/qktplot
+pages=(qktplot)
+[ "$has_render" = 1 ] && pages+=(qktplot-render)
+for page in "${pages[@]}"; do
+  file=$root/usr/share/man/man1/$page.1.gz
+  [ -f "$file" ] || fail "${file#"$root"/} is missing"
+  zcat "$file" | grep -q "^\.TH ${page^^} 1 .*\"qktplot $version\"" || fail "$page.1 does not name version $version"
+  out=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l "$file" 2>&1 >/dev/null) || fail "man $page: $out"
+  [ -z "$out" ] || fail "man $page: $out"
+done
+zcat "$doc/changelog.gz" | head -1 | grep -q "^qktplot ($version) " || fail "the changelog's first entry is not $version"
+grep -q '^License: GPL-3+$' "$doc/copyright" || fail "the copyright file names no GPL-3+ licence"
 samples=$root/usr/share/qktplot/samples
 for sample in "$source_dir"/samples/*.dat; do
   cmp -s "$sample" "$samples/$(basename "$sample")" || fail "sample $(basename "$sample") not installed as it is"
 done
 unexpected=$(cd "$root" && find . -type f ! -path ./usr/bin/qktplot ! -path ./usr/bin/qktplot-render \
   ! -path './usr/lib/*qktplot/qktplot-render-drawing.so' \
+  ! -path './usr/share/man/man1/qktplot*.1.gz' ! -path ./usr/share/metainfo/org.example.qktplot.metainfo.xml \
+  ! -path ./usr/share/doc/qktplot/copyright ! -path ./usr/share/doc/qktplot/changelog.gz \
   ! -path ./usr/share/applications/qktplot.desktop ! -path './usr/share/icons/hicolor/*/apps/qktplot.*' \
   ! -path './usr/share/qktplot/samples/*.dat')
 [ -z "$unexpected" ] || fail "unexpected files in the package: $unexpected"

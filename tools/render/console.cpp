@@ -1,6 +1,6 @@
 #include "console.h"
 
-#include <cstdio>
+#include "platform/terminal.h"
 
 namespace qkt::render {
 namespace {
@@ -8,18 +8,13 @@ namespace {
 constexpr qint64 kQuietStartMs = 1000;    // runs shorter than this show no progress
 constexpr qint64 kRedrawIntervalMs = 100;
 
-void WriteErr(const QByteArray& bytes) {
-  std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stderr);
-  std::fflush(stderr);
-}
-
 }  // namespace
 
 Console::Console(bool show_progress) : show_progress_(show_progress) { clock_.start(); }
 
 void Console::Message(const QString& line) {
   ClearProgressLine();
-  WriteErr((line + u'\n').toUtf8());
+  WriteText(StandardStream::Error, line + u'\n');
 }
 
 void Console::Progress(std::int64_t done, std::int64_t total, std::int64_t bytes) {
@@ -30,18 +25,18 @@ void Console::Progress(std::int64_t done, std::int64_t total, std::int64_t bytes
   last_drawn_ms_ = now;
   progress_text_ = QStringLiteral("qktplot-render: %1/%2 files").arg(done).arg(total);
   if (bytes > 0) progress_text_ += QStringLiteral(", %1 MB read").arg(static_cast<double>(bytes) / 1e6, 0, 'f', 1);
-  WriteErr(("\r\x1b[K" + progress_text_).toUtf8());
+  WriteText(StandardStream::Error, QStringLiteral("\r\x1b[K") + progress_text_);
 }
 
 void Console::FinishProgress() {
   if (progress_text_.isEmpty()) return;
-  WriteErr("\n");
+  WriteText(StandardStream::Error, QStringLiteral("\n"));
   progress_text_.clear();
 }
 
 void Console::ClearProgressLine() {
   if (progress_text_.isEmpty()) return;
-  WriteErr("\r\x1b[K");
+  WriteText(StandardStream::Error, QStringLiteral("\r\x1b[K"));
   progress_text_.clear();
 }
 
@@ -51,10 +46,6 @@ MessageAnswer ConsoleDesktop::ShowMessage(const MessageRequest& request) {
   return MessageAnswer::Cancel;
 }
 
-void PrintLine(const QString& text) {
-  const QByteArray bytes = (text + u'\n').toUtf8();
-  std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
-  std::fflush(stdout);
-}
+void PrintLine(const QString& text) { WriteText(StandardStream::Output, text + u'\n'); }
 
 }  // namespace qkt::render

@@ -3,22 +3,17 @@
 #include "drawing.h"
 
 #include <QGuiApplication>
-#include <cstdio>
 
+#include "platform/terminal.h"
 #include "render_job.h"
 
 namespace {
-
-void WriteErr(const QString& text) {
-  const QByteArray bytes = text.toUtf8();
-  std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stderr);
-}
 
 // Standard error carries the renderer's own messages. Qt's notes about the
 // desktop session (no runtime folder on a headless machine, for one) are not
 // about the run and stay out; its critical and fatal messages still show.
 void QtMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
-  if (type == QtCriticalMsg || type == QtFatalMsg) WriteErr(message + u'\n');
+  if (type == QtCriticalMsg || type == QtFatalMsg) qkt::WriteText(qkt::StandardStream::Error, message + u'\n');
 }
 
 }  // namespace

@@ -7,23 +7,18 @@
 #include <unistd.h>
 
 #include <QFile>
-#include <cstdio>
 #include <string>
 
 #include "curve_preparer.h"
 #include "drawing.h"
 #include "font_warm_up.h"
 #include "render_job.h"
+#include "platform/terminal.h"
 #include "render_options.h"
 
 namespace {
 
 using namespace qkt::render;
-
-void WriteErr(const QString& text) {
-  const QByteArray bytes = text.toUtf8();
-  std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stderr);
-}
 
 // The folder of this program's file.
 std::string ProgramFolder() {
@@ -65,12 +60,12 @@ int main(int argc, char** argv) {
   try {
     options = ParseRenderArguments(arguments);
   } catch (const UsageError& error) {
-    WriteErr(QStringLiteral("qktplot-render: %1\nTry 'qktplot-render --help'.\n").arg(error.Message()));
+    qkt::WriteText(qkt::StandardStream::Error,
+              QStringLiteral("qktplot-render: %1\nTry 'qktplot-render --help'.\n").arg(error.Message()));
     return kExitFailed;
   }
-  if (options.help) {
-    const QByteArray help = HelpText().toUtf8();
-    std::fwrite(help.constData(), 1, static_cast<std::size_t>(help.size()), stdout);
+  if (options.help || options.version) {
+    qkt::WriteText(qkt::StandardStream::Output, options.help ? HelpText() : VersionText());
     return kExitAllDrawn;
   }
 
@@ -83,7 +78,7 @@ int main(int argc, char** argv) {
   QString error;
   const DrawingEntry draw = LoadDrawing(error);
   if (draw == nullptr) {
-    WriteErr(QStringLiteral("qktplot-render: cannot load the drawing part: %1\n").arg(error));
+    qkt::WriteText(qkt::StandardStream::Error, QStringLiteral("qktplot-render: cannot load the drawing part: %1\n").arg(error));
     return kExitFailed;
   }
   const DrawingRequest request{&options, &prepared,

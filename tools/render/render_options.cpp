@@ -1,10 +1,12 @@
 #include "render_options.h"
 
+#include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
 #include <QMap>
 #include <QRegularExpression>
 #include <optional>
+#include <utility>
 
 namespace qkt::render {
 namespace {
@@ -95,88 +97,61 @@ QString EachPictureName(const QString& folder, const QString& data_file, Picture
 }
 
 RenderOptions ParseRenderArguments(const QStringList& arguments) {
-  RenderOptions options;
-  for (const QString& argument : arguments) {
-    if (argument == QLatin1String("--")) break;
-    if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
-      options.help = true;
-      return options;
-    }
-  }
+  QCommandLineParser parser;
+  const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+  const QCommandLineOption version(QStringLiteral("version"));
+  const QCommandLineOption geometry(QStringLiteral("geometry"));
+  const QCommandLineOption size(QStringLiteral("size"), {}, QStringLiteral("WxH"));
+  const QCommandLineOption x_shift(QStringLiteral("x-shift"), {}, QStringLiteral("TEXT"));
+  const QCommandLineOption x_zoom(QStringLiteral("x-zoom"), {}, QStringLiteral("TEXT"));
+  const QCommandLineOption y_shift(QStringLiteral("y-shift"), {}, QStringLiteral("TEXT"));
+  const QCommandLineOption y_zoom(QStringLiteral("y-zoom"), {}, QStringLiteral("TEXT"));
+  const QCommandLineOption readout(QStringLiteral("readout"), {}, QStringLiteral("X,Y"));
+  const QCommandLineOption output(QStringLiteral("o"), {}, QStringLiteral("OUT"));
+  const QCommandLineOption each(QStringLiteral("each"), {}, QStringLiteral("DIR"));
+  const QCommandLineOption format(QStringLiteral("format"), {}, QStringLiteral("jpg|png"));
+  parser.addOptions({help, version, geometry, size, x_shift, x_zoom, y_shift, y_zoom, readout, output, each, format});
+  // The parser skips the first argument, the program's name.
+  const bool parsed = parser.parse(QStringList{QStringLiteral("qktplot-render")} + arguments);
 
-  QStringList given;  // single-valued options seen, to refuse repeats
-  std::optional<QSize> size;
-  bool format_given = false;
-  bool view_text_given = false;
-  bool options_ended = false;
-  for (qsizetype i = 0; i < arguments.size(); ++i) {
-    const QString& argument = arguments[i];
-    if (options_ended || argument == QLatin1String("-") || !argument.startsWith(u'-')) {
-      options.files.append(argument);
-      continue;
-    }
-    if (argument == QLatin1String("--")) {
-      options_ended = true;
-      continue;
-    }
-    QString name = argument;
-    std::optional<QString> inline_value;
-    const qsizetype equals = argument.indexOf(u'=');
-    if (argument.startsWith(QLatin1String("--")) && equals > 2) {
-      name = argument.left(equals);
-      inline_value = argument.mid(equals + 1);
-    }
-    auto value = [&]() -> QString {
-      if (inline_value) return *inline_value;
-      if (i + 1 >= arguments.size()) Fail(QStringLiteral("%1 needs a value").arg(name));
-      return arguments[++i];
-    };
-    auto once = [&]() {
-      if (given.contains(name)) Fail(QStringLiteral("%1 is given more than once").arg(name));
-      given.append(name);
-    };
-    if (name == QLatin1String("--geometry")) {
-      if (inline_value) Fail(QStringLiteral("--geometry takes no value"));
-      once();
-      options.kind = PictureKind::Geometry;
-    } else if (name == QLatin1String("--size")) {
-      once();
-      size = ParsePictureSize(value());
-    } else if (name == QLatin1String("--x-shift")) {
-      once();
-      options.x_shift = value();
-      view_text_given = true;
-    } else if (name == QLatin1String("--x-zoom")) {
-      once();
-      options.x_zoom = value();
-      view_text_given = true;
-    } else if (name == QLatin1String("--y-shift")) {
-      once();
-      options.y_shift = value();
-      view_text_given = true;
-    } else if (name == QLatin1String("--y-zoom")) {
-      once();
-      options.y_zoom = value();
-      view_text_given = true;
-    } else if (name == QLatin1String("--readout")) {
-      options.readouts.push_back(ParseReadoutPoint(value()));
-    } else if (name == QLatin1String("-o")) {
-      once();
-      options.output = value();
-      if (options.output.isEmpty()) Fail(QStringLiteral("-o needs a file name"));
-      options.output_format = FormatOfFileName(options.output);
-    } else if (name == QLatin1String("--each")) {
-      once();
-      options.each_folder = value();
-      if (options.each_folder.isEmpty()) Fail(QStringLiteral("--each needs a folder"));
-    } else if (name == QLatin1String("--format")) {
-      once();
-      options.each_format = ParseFormatName(value());
-      format_given = true;
-    } else {
-      Fail(QStringLiteral("unknown option %1").arg(name));
-    }
+  RenderOptions options;
+  // --help and --version win over everything else, even a usage error.
+  if (parser.isSet(help) || parser.isSet(version)) {
+    options.help = parser.isSet(help);
+    options.version = !options.help;
+    return options;
   }
+  if (!parsed) Fail(parser.errorText());
+  // Every option but --readout is given at most once.
+  for (const QCommandLineOption& option : {geometry, size, x_shift, x_zoom, y_shift, y_zoom, output, each, format}) {
+    const QString name = option.names().constFirst();
+    const QString written = (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+    const qsizetype times = option.valueName().isEmpty() ? parser.optionNames().count(name) : parser.values(option).size();
+    if (times > 1) Fail(QStringLiteral("%1 is given more than once").arg(written));
+  }
+  options.files = parser.positionalArguments();
+  if (parser.isSet(geometry)) options.kind = PictureKind::Geometry;
+  std::optional<QSize> picture_size;
+  if (parser.isSet(size)) picture_size = ParsePictureSize(parser.value(size));
+  bool view_text_given = false;
+  for (const auto& [option, text] : {std::pair{&x_shift, &options.x_shift}, std::pair{&x_zoom, &options.x_zoom},
+                                     std::pair{&y_shift, &options.y_shift}, std::pair{&y_zoom, &options.y_zoom}}) {
+    if (!parser.isSet(*option)) continue;
+    *text = parser.value(*option);
+    view_text_given = true;
+  }
+  for (const QString& point : parser.values(readout)) options.readouts.push_back(ParseReadoutPoint(point));
+  if (parser.isSet(output)) {
+    options.output = parser.value(output);
+    if (options.output.isEmpty()) Fail(QStringLiteral("-o needs a file name"));
+    options.output_format = FormatOfFileName(options.output);
+  }
+  if (parser.isSet(each)) {
+    options.each_folder = parser.value(each);
+    if (options.each_folder.isEmpty()) Fail(QStringLiteral("--each needs a folder"));
+  }
+  const bool format_given = parser.isSet(format);
+  if (format_given) options.each_format = ParseFormatName(parser.value(format));
 
   if (options.output.isEmpty() == options.each_folder.isEmpty()) {
     Fail(options.output.isEmpty() ? QStringLiteral("say where the pictures go: -o OUT or --each DIR")
@@ -190,7 +165,7 @@ RenderOptions ParseRenderArguments(const QStringList& arguments) {
     if (view_text_given) Fail(QStringLiteral("the view parameters do not apply to --geometry"));
     if (!options.readouts.empty()) Fail(QStringLiteral("--readout does not apply to --geometry"));
   }
-  options.size = size.value_or(options.kind == PictureKind::Geometry ? kGeometryPictureSize : kPlotPictureSize);
+  options.size = picture_size.value_or(options.kind == PictureKind::Geometry ? kGeometryPictureSize : kPlotPictureSize);
   CheckOutputs(options);
   return options;
 }
@@ -241,6 +216,7 @@ QString HelpText() {
       "                    X, Z and R is reported (status 1); its picture shows \"?\"\n"
       "                    for each value missing, and no circle.\n"
       "  -h, --help        show this text\n"
+      "  --version         print the program's name and version\n"
       "  --                what follows are FILEs, even if they begin with '-'\n"
       "\n"
       "Messages go to standard error: a data-format error prints the first line of\n"
@@ -255,5 +231,7 @@ QString HelpText() {
       "  2  a usage error, a view parameter that does not convert, or another error\n"
       "     that ended the run (such as a picture file that cannot be created)\n");
 }
+
+QString VersionText() { return QStringLiteral("qktplot-render " QKT_VERSION "\n"); }
 
 }  // namespace qkt::render

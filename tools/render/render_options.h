@@ -24,7 +24,8 @@ inline constexpr int kMaxPictureSide = 32767;
 inline constexpr std::int64_t kMaxPicturePixels = 50'000'000;
 
 struct RenderOptions {
-  bool help = false;
+  bool help = false;     // --help: print HelpText() and nothing else
+  bool version = false;  // --version: print VersionText() and nothing else
   PictureKind kind = PictureKind::PlotAll;
   QSize size = kPlotPictureSize;  // the picture control's size
   // The texts of the plot window's four edits.
@@ -61,5 +62,8 @@ QString EachPictureName(const QString& folder, const QString& data_file, Picture
 
 // The text printed by --help.
 QString HelpText();
+
+// The text printed by --version: the program's name and version.
+QString VersionText();
 
 }  // namespace qkt::render

@@ -100,6 +100,9 @@ class FileListWindow final : public Form, private PlotListSide {
   void AddDroppedFiles(const QList<QUrl>& files);
   void ShowContextMenu(const QPoint& global_position);
 
+  // Lists `paths` as "添加" lists the files chosen in its dialog (the command line's FILEs).
+  void AddPaths(const QStringList& paths) { AppendItems(paths); }
+
   // The path of the first selected item in list order, if any.
   std::optional<QString> FirstSelectedPath() const;
 

@@ -57,11 +57,23 @@ TEST(RenderOptions, EachWritesJpegUnlessToldOtherwise) {
   EXPECT_EQ(Parse({"--each", "pictures", "--format", "png"}).each_format, PictureFormat::Png);
 }
 
-TEST(RenderOptions, HelpWinsOverEverythingElse) {
+TEST(RenderOptions, HelpAndVersionWinOverEverythingElse) {
   EXPECT_TRUE(Parse({"--bogus", "--help"}).help);
   EXPECT_TRUE(Parse({"-h"}).help);
-  // After "--" it is a file name.
+  EXPECT_FALSE(Parse({"-h"}).version);
+  const RenderOptions version = Parse({"--size", "big", "--version"});
+  EXPECT_TRUE(version.version);
+  EXPECT_FALSE(version.help);
+  EXPECT_TRUE(Parse({"--version", "--help"}).help);  // help, the longer answer, wins
+  // After "--" they are file names.
   EXPECT_THROW(Parse({"--", "--help"}), UsageError);
+  EXPECT_THROW(Parse({"--", "--version"}), UsageError);
+}
+
+TEST(RenderOptions, ShortOptionValuesMayBeJoined) {
+  EXPECT_EQ(Parse({"-oout.png", "a.dat"}).output, "out.png");
+  EXPECT_EQ(Parse({"-o=out.png", "a.dat"}).output, "out.png");
+  EXPECT_EQ(Parse({"-o", "out.png", "-", "a.dat"}).files, (QStringList{"-", "a.dat"}));
 }
 
 TEST(RenderOptions, PictureNamesFollowTheDataFiles) {
@@ -96,16 +108,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         UsageCase{{}, "-o OUT or --each DIR"}, UsageCase{{"a.dat"}, "-o OUT or --each DIR"},
         UsageCase{{"-o", "a.png", "--each", "d"}, "cannot be used together"},
-        UsageCase{{"-o"}, "-o needs a value"}, UsageCase{{"-o", ""}, "-o needs a file name"},
+        UsageCase{{"-o"}, "Missing value after '-o'"}, UsageCase{{"-o", ""}, "-o needs a file name"},
         UsageCase{{"-o", "picture.bmp"}, "must end in .png, .jpg or .jpeg"},
         UsageCase{{"-o", "picture"}, "must end in .png, .jpg or .jpeg"},
         UsageCase{{"--each", ""}, "--each needs a folder"},
         UsageCase{{"--each", "d", "--format", "gif"}, "--format 'gif' is not known"},
         UsageCase{{"-o", "a.png", "--format", "png"}, "--format goes with --each"},
-        UsageCase{{"-o", "a.png", "--bogus"}, "unknown option --bogus"},
-        UsageCase{{"-o", "a.png", "-x"}, "unknown option -x"},
-        UsageCase{{"-o", "a.png", "--geometry=1", "a.dat"}, "--geometry takes no value"},
-        UsageCase{{"-o", "a.png", "--size"}, "--size needs a value"},
+        UsageCase{{"-o", "a.png", "--bogus"}, "Unknown option 'bogus'"},
+        UsageCase{{"-o", "a.png", "-x"}, "Unknown option 'x'"},
+        UsageCase{{"-o", "a.png", "--geometry=1", "a.dat"}, "Unexpected value after '--geometry'"},
+        UsageCase{{"-o", "a.png", "--size"}, "Missing value after '--size'"},
         UsageCase{{"-o", "a.png", "--size", "big"}, "--size 'big' is not a size"},
         UsageCase{{"-o", "a.png", "--size", "913x"}, "is not a size"},
         UsageCase{{"-o", "a.png", "--size", "-5x10"}, "is not a size"},
@@ -118,6 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"-o", "a.png", "--readout", "12"}, "--readout '12' is not a point"},
         UsageCase{{"-o", "a.png", "--readout", "1.5,2"}, "is not a point"},
         UsageCase{{"-o", "a.png", "--x-zoom", "2", "--x-zoom", "3"}, "--x-zoom is given more than once"},
+        UsageCase{{"-o", "a.png", "-o", "b.png"}, "-o is given more than once"},
+        UsageCase{{"-o", "a.png", "--geometry", "--geometry", "a.dat"}, "--geometry is given more than once"},
         UsageCase{{"-o", "a.png", "--geometry"}, "--geometry needs a data file"},
         UsageCase{{"-o", "a.png", "--geometry", "--y-zoom", "2", "a.dat"}, "view parameters do not apply"},
         UsageCase{{"-o", "a.png", "--geometry", "--readout", "1,2", "a.dat"}, "--readout does not apply"},

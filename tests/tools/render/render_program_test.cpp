@@ -263,6 +263,11 @@ TEST_F(RenderProgram, WithoutItsDrawingPartTheRunEndsWithStatusTwo) {
   ASSERT_TRUE(process.waitForFinished(60000));
   EXPECT_EQ(process.exitCode(), 0);
   EXPECT_TRUE(QString::fromUtf8(process.readAllStandardOutput()).contains(QStringLiteral("--each")));
+  process.start(alone, {"--version"});
+  ASSERT_TRUE(process.waitForFinished(60000));
+  EXPECT_EQ(process.exitCode(), 0);
+  EXPECT_EQ(QString::fromUtf8(process.readAllStandardOutput()), QStringLiteral("qktplot-render " QKT_PROJECT_VERSION "\n"));
+  EXPECT_EQ(process.readAllStandardError(), QByteArray());
 }
 
 TEST_F(RenderProgram, FormatErrorPrintsTheMessagesFirstLine) {
@@ -310,7 +315,9 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"LegendDivisionByZero", {"--size", "913x100"}, true, "Division by zero\n"},
         FailureCase{"UsageError", {"--size", "huge"}, true,
                     "qktplot-render: --size 'huge' is not a size: write it as WIDTHxHEIGHT in pixels, for "
-                    "example 913x645\nTry 'qktplot-render --help'.\n"}),
+                    "example 913x645\nTry 'qktplot-render --help'.\n"},
+        FailureCase{"UnknownOption", {"--bogus"}, true,
+                    "qktplot-render: Unknown option 'bogus'.\nTry 'qktplot-render --help'.\n"}),
     [](const ::testing::TestParamInfo<FailureCase>& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(RenderProgram, PictureThatCannotBeCreatedIsReported) {

@@ -1,0 +1,76 @@
+// Parsing qktplot's command line with Qt's parser, which needs no application object.
+#include "app/command_line.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "platform/terminal.h"
+
+namespace qkt {
+
+QString CommandLineHelp() {
+  return QStringLiteral(
+      "Usage: qktplot [--help] [--version] [--] [FILE.dat...]\n"
+      "\n"
+      "Lists electron energy spectra (.dat files: a header line and one count per\n"
+      "channel), overlays them as coloured curves, shifts and zooms the picture, reads\n"
+      "energy and count at a clicked point, saves the picture as JPEG and shows the\n"
+      "circle that a file's header describes.\n"
+      "\n"
+      "The FILEs are put in the list at start, as \"添加\" (add) puts the files chosen\n"
+      "in its dialog: sorted by name, whether they exist yet or not.\n"
+      "\n"
+      "Options:\n"
+      "  -h, --help        show this text\n"
+      "  --version         print the program's name and version\n"
+      "  --                what follows are FILEs, even if they begin with '-'\n"
+      "\n"
+      "Exit status:\n"
+      "  0  the program ended normally, or answered --help or --version\n"
+      "  2  a usage error\n");
+}
+
+QString CommandLineVersion() { return QStringLiteral("qktplot " QKT_VERSION "\n"); }
+
+CommandLine ReadCommandLine(const QStringList& arguments) {
+  QCommandLineParser parser;
+  const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+  const QCommandLineOption version(QStringLiteral("version"));
+  parser.addOptions({help, version});
+  const bool parsed = parser.parse(arguments);
+
+  CommandLine command_line;
+  // --help and --version win over everything else, even a usage error.
+  if (parser.isSet(help) || parser.isSet(version)) {
+    WriteText(StandardStream::Output, parser.isSet(help) ? CommandLineHelp() : CommandLineVersion());
+    command_line.exit_status = 0;
+    return command_line;
+  }
+  if (!parsed) {
+    WriteText(StandardStream::Error, QStringLiteral("qktplot: %1\nTry 'qktplot --help'.\n").arg(parser.errorText()));
+    command_line.exit_status = kUsageErrorStatus;
+    return command_line;
+  }
+  // The open dialog hands over absolute, clean paths; so does the command line.
+  for (const QString& file : parser.positionalArguments()) {
+    if (file.isEmpty()) {
+      WriteText(StandardStream::Error, QStringLiteral("qktplot: a FILE name cannot be empty\nTry 'qktplot --help'.\n"));
+      command_line.exit_status = kUsageErrorStatus;
+      command_line.files.clear();
+      return command_line;
+    }
+    command_line.files.append(QDir::cleanPath(QFileInfo(file).absoluteFilePath()));
+  }
+  return command_line;
+}
+
+CommandLine ReadCommandLine(int argc, char** argv) {
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments.append(QFile::decodeName(argv[i]));
+  if (arguments.isEmpty()) arguments.append(QStringLiteral("qktplot"));
+  return ReadCommandLine(arguments);
+}
+
+}  // namespace qkt

@@ -1,0 +1,72 @@
+// qktplot's command line: what it answers by itself (help, version, usage
+// errors) and the FILEs it hands to the file list window, listed there as
+// the open dialog's files are.
+#include <QDir>
+#include <QTreeWidget>
+
+#include "app/command_line.h"
+#include "app/window_set.h"
+#include "tests/support/qtest_main.h"
+#include "windows/file_list/file_list_window.h"
+
+namespace qkt {
+
+class TestCommandLine : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void answers_data() {
+    QTest::addColumn<QStringList>("arguments");  // after the program's name
+    QTest::addColumn<int>("status");             // -1: the program runs
+    QTest::addColumn<QStringList>("files");      // relative to the current folder
+    QTest::newRow("nothing") << QStringList{} << -1 << QStringList{};
+    QTest::newRow("files in their order") << QStringList{"b.dat", "a.dat"} << -1 << QStringList{"b.dat", "a.dat"};
+    QTest::newRow("paths cleaned") << QStringList{"./x/../c.dat", "d//e.dat"} << -1 << QStringList{"c.dat", "d/e.dat"};
+    QTest::newRow("after --, names that look like options")
+        << QStringList{"--", "--help", "-v.dat", "--"} << -1 << QStringList{"--help", "-v.dat", "--"};
+    QTest::newRow("a lone dash is a file") << QStringList{"-"} << -1 << QStringList{"-"};
+    QTest::newRow("help") << QStringList{"a.dat", "--help"} << 0 << QStringList{};
+    QTest::newRow("-h") << QStringList{"-h"} << 0 << QStringList{};
+    QTest::newRow("version") << QStringList{"--version"} << 0 << QStringList{};
+    QTest::newRow("help wins over a usage error") << QStringList{"--bogus", "--help"} << 0 << QStringList{};
+    QTest::newRow("unknown option") << QStringList{"--bogus", "a.dat"} << 2 << QStringList{};
+    QTest::newRow("unknown short option") << QStringList{"-x"} << 2 << QStringList{};
+    QTest::newRow("an empty name") << QStringList{"a.dat", ""} << 2 << QStringList{};
+  }
+  void answers() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QStringList, files);
+    const CommandLine command_line = ReadCommandLine(QStringList{QStringLiteral("qktplot")} + arguments);
+    QCOMPARE(command_line.exit_status.value_or(-1), status);
+    QStringList absolute;
+    for (const QString& file : files) absolute << QDir::current().absoluteFilePath(file);
+    QCOMPARE(command_line.files, absolute);
+  }
+
+  void helpAndVersion() {
+    QVERIFY(CommandLineHelp().startsWith(QStringLiteral("Usage: qktplot [--help] [--version] [--] [FILE.dat...]\n")));
+    QCOMPARE(CommandLineVersion(), QStringLiteral("qktplot " QKT_PROJECT_VERSION "\n"));
+  }
+
+  // The files start in the list as the open dialog's files are added: all of
+  // them, missing or not, sorted by name.
+  void filesAreListedAsAddListsThem() {
+    WindowSet windows;
+    const CommandLine command_line =
+        ReadCommandLine({QStringLiteral("qktplot"), QStringLiteral("/data/b.dat"), QStringLiteral("/data/a.dat"),
+                         QStringLiteral("/data/B.dat"), QStringLiteral("/data/a.dat")});
+    QVERIFY(!command_line.exit_status);
+    windows.FileList().AddPaths(command_line.files);
+    QStringList listed;
+    const QTreeWidget* list = windows.FileList().fileList;
+    for (int row = 0; row < list->topLevelItemCount(); ++row) listed << list->topLevelItem(row)->text(0);
+    QCOMPARE(listed, (QStringList{"/data/a.dat", "/data/a.dat", "/data/b.dat", "/data/B.dat"}));
+  }
+};
+
+QKT_QTEST_SUITE(TestCommandLine);
+
+}  // namespace qkt
+
+#include "command_line_test.moc"
