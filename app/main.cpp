@@ -5,7 +5,6 @@
 
 #include "app/qt_translations.h"
 #include "app/window_set.h"
-#include "platform/desktop.h"
 #include "platform/widgets/application.h"
 #include "platform/widgets/exception_report.h"
 #include "platform/widgets/file_dialogs.h"
@@ -22,14 +21,12 @@ int main(int argc, char** argv) {
   qkt::InstallQtTranslations(application);  // without them Qt's own buttons stay English
   qkt::WidgetDesktop desktop;
   qkt::QtFileDialogs dialogs;
-  qkt::InstallDesktop(&desktop);
-  qkt::InstallFileDialogs(&dialogs);
+  qkt::SetReportDesktop(&desktop);
   // An exception that escapes start-up or the event loop is shown like any other.
-  qkt::RunHandler([] {
-    qkt::WindowSet windows;
+  qkt::RunHandler([&desktop, &dialogs] {
+    qkt::WindowSet windows(desktop, dialogs);
     QApplication::exec();
   });
-  qkt::InstallFileDialogs(nullptr);
-  qkt::InstallDesktop(nullptr);
+  qkt::SetReportDesktop(nullptr);
   return 0;
 }
