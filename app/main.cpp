@@ -8,7 +8,6 @@
 #include "app/qt_translations.h"
 #include "app/window_set.h"
 #include "windows/file_list/file_list_window.h"
-#include "platform/desktop.h"
 #include "platform/widgets/application.h"
 #include "platform/widgets/exception_report.h"
 #include "platform/widgets/file_dialogs.h"
@@ -29,15 +28,13 @@ int main(int argc, char** argv) {
   qkt::InstallQtTranslations(application);  // without them Qt's own buttons stay English
   qkt::WidgetDesktop desktop;
   qkt::QtFileDialogs dialogs;
-  qkt::InstallDesktop(&desktop);
-  qkt::InstallFileDialogs(&dialogs);
+  qkt::SetReportDesktop(&desktop);
   // An exception that escapes start-up or the event loop is shown like any other.
-  qkt::RunHandler([&command_line] {
-    qkt::WindowSet windows;
+  qkt::RunHandler([&desktop, &dialogs, &command_line] {
+    qkt::WindowSet windows(desktop, dialogs);
     windows.FileList().AddPaths(command_line.files);
     QApplication::exec();
   });
-  qkt::InstallFileDialogs(nullptr);
-  qkt::InstallDesktop(nullptr);
+  qkt::SetReportDesktop(nullptr);
   return 0;
 }

@@ -1,8 +1,8 @@
 // Creating the windows in start-up order, the hidden ones at their first use, and connecting them.
 #include "app/window_set.h"
 
+#include <QAction>
 #include <QPushButton>
-#include <QTreeWidget>
 
 #include "platform/widgets/bit_button.h"
 #include "platform/widgets/handlers.h"
@@ -12,53 +12,38 @@
 #include "windows/plot/plot_window.h"
 
 namespace qkt {
-namespace {
 
-WindowSet* current = nullptr;
-
-// A click of `repeater` performs a click of `original`, so that the command
-// runs exactly as if it had been started there.
-void Repeat(QPushButton* repeater, QPushButton* original) {
-  QObject::connect(repeater, &QPushButton::clicked, original, [original] { original->click(); });
-}
-
-}  // namespace
-
-WindowSet::WindowSet() {
-  file_list_ = std::make_unique<FileListWindow>();
+WindowSet::WindowSet(Desktop& desktop, FileDialogs& dialogs) : dialogs_(dialogs), session_(desktop) {
+  file_list_ = std::make_unique<FileListWindow>(session_, desktop, dialogs);
   file_list_->show();
   file_list_->Connect({
       .plot = [this]() -> PlotPictureSide& { return Plot(); },
-      // A plot window not yet created is hidden.
-      .shown_picture = [this]() -> const PlotSurface* {
-        return plot_ != nullptr && plot_->isVisible() ? &plot_->picture->Surface() : nullptr;
-      },
       .show_geometry = [this](const QString& path, const HeaderNumbers& numbers) {
         Geometry().ShowGeometry(path, numbers);
       },
-      // The picture's own commands live in the plot window; the file list
-      // window's keys reach them. Before the plot window exists there is no
-      // picture to draw again, but live view may be switched on for the next one.
+      // The picture's own commands live in the plot window. Before it exists
+      // there is no picture to save or draw again (a window not yet created is
+      // hidden), but live view may be switched on for the next one.
+      .save_picture = [this] {
+        if (plot_ != nullptr) plot_->SavePicture();
+      },
       .redraw = [this] {
         if (plot_ != nullptr) plot_->RedrawPicture();
       },
       .toggle_live_view = [this] { Plot().ToggleLiveView(); },
   });
-  current = this;
 }
 
 WindowSet::~WindowSet() {
-  current = nullptr;
   geometry_.reset();
   plot_.reset();
   file_list_.reset();
 }
 
-WindowSet* WindowSet::Current() { return current; }
-
 PlotWindow& WindowSet::Plot() {
   if (plot_ == nullptr) {
-    plot_ = std::make_unique<PlotWindow>();
+    // The save dialog stays the file list window's, which stays on top.
+    plot_ = std::make_unique<PlotWindow>(session_, dialogs_, file_list_.get());
     ConnectPlot();
   }
   return *plot_;
@@ -73,13 +58,16 @@ GeometryWindow& WindowSet::Geometry() {
 }
 
 void WindowSet::ConnectPlot() {
-  FileListWindow& list = *file_list_;
+  FileListWindow* list = file_list_.get();
   PlotWindow& plot = *plot_;
-  Repeat(plot.plotAllButton, list.plotAllButton);
-  Repeat(plot.plotSelectedButton, list.plotSelectedButton);
-  Repeat(plot.savePictureButton, list.savePictureButton);
-  Repeat(plot.clearPlotButton, list.clearPlotButton);
-  ConnectHandler(&plot, &PlotWindow::ContextMenuRequested, &list, &FileListWindow::ShowContextMenu);
+  // The plot window's buttons and picture menu items run the same commands as the file list window's.
+  ConnectHandler(plot.plotAllButton, &QPushButton::clicked, list, &FileListWindow::PlotAllFiles);
+  ConnectHandler(plot.plotSelectedButton, &QPushButton::clicked, list, &FileListWindow::PlotSelectedFiles);
+  ConnectHandler(plot.clearPlotButton, &QPushButton::clicked, list, &FileListWindow::ClearPicture);
+  ConnectHandler(plot.plotAllAction, &QAction::triggered, list, &FileListWindow::PlotAllFiles);
+  ConnectHandler(plot.plotSelectedAction, &QAction::triggered, list, &FileListWindow::PlotSelectedFiles);
+  ConnectHandler(plot.clearPlotAction, &QAction::triggered, list, &FileListWindow::ClearPicture);
+  ConnectHandler(&plot, &PlotWindow::ContextMenuRequested, list, &FileListWindow::ShowContextMenu);
 }
 
 }  // namespace qkt

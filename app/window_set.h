@@ -1,17 +1,22 @@
 #pragma once
-// The program's three windows and the wiring between them: the plot window's
-// buttons and picture menu lead to the file list window's commands, whose
-// plot commands draw on the plot window and whose geometry command shows the
-// geometry view; the file list window's F5 and Shift+F5 lead to the plot
-// window's redraw and live view. Start-up creates and shows only the file
-// list window; the two hidden windows are created when first needed, always
-// in start-up order (the plot window before the geometry view), so that
-// nothing they cost delays the main window's first frame.
+// The program's three windows, the plot session they share and the wiring
+// between them: the plot window's buttons run the file list window's plot
+// commands (the same commands, not clicks of its buttons), the file list
+// window's plot commands draw on the plot window, its geometry command shows
+// the geometry view, and its "存图", F5 and Shift+F5 reach the plot window's
+// picture commands. Start-up creates and shows only the file list window;
+// the two hidden windows are created when first needed, always in start-up
+// order (the plot window before the geometry view), so that nothing they
+// cost delays the main window's first frame.
 
 #include <memory>
 
+#include "plot/plot_session.h"
+
 namespace qkt {
 
+class Desktop;
+class FileDialogs;
 class FileListWindow;
 class PlotWindow;
 class GeometryWindow;
@@ -21,8 +26,9 @@ inline constexpr char kApplicationTitle[] = "QKT数据绘图";
 
 class WindowSet {
  public:
-  // Creates the file list window and shows it at once.
-  WindowSet();
+  // Creates the file list window and shows it at once. The services are not
+  // owned and must outlive the set.
+  WindowSet(Desktop& desktop, FileDialogs& dialogs);
   // Destroys the windows in reverse order.
   ~WindowSet();
   WindowSet(const WindowSet&) = delete;
@@ -33,13 +39,14 @@ class WindowSet {
   // them; each is created, connected, at its first use here.
   PlotWindow& Plot();
   GeometryWindow& Geometry();
-
-  // The window set of the run, while it exists (for tests and benchmarks).
-  static WindowSet* Current();
+  // The picture the windows show.
+  PlotSession& Session() { return session_; }
 
  private:
   void ConnectPlot();
 
+  FileDialogs& dialogs_;
+  PlotSession session_;
   std::unique_ptr<FileListWindow> file_list_;
   std::unique_ptr<PlotWindow> plot_;
   std::unique_ptr<GeometryWindow> geometry_;

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "app/window_set.h"
+#include "platform/desktop.h"
 #include "platform/widgets/application.h"
 #include "platform/widgets/bit_button.h"
 #include "platform/widgets/caption_collation.h"
@@ -82,13 +83,16 @@ struct Files {
 Files* files = nullptr;
 ScriptedDialogs* dialogs = nullptr;
 
-QTreeWidget* List() { return qkt::WindowSet::Current()->FileList().fileList; }
+// The window set of the run, while it exists.
+qkt::WindowSet* the_windows = nullptr;
 
-void ClearList() { qkt::WindowSet::Current()->FileList().clearListButton->click(); }
+QTreeWidget* List() { return the_windows->FileList().fileList; }
+
+void ClearList() { the_windows->FileList().clearListButton->click(); }
 
 void AddThroughDialog(const QStringList& paths) {
   dialogs->answers.push_back(paths);
-  qkt::WindowSet::Current()->FileList().addFilesButton->click();
+  the_windows->FileList().addFilesButton->click();
 }
 
 void Drop(const QStringList& paths) {
@@ -98,9 +102,9 @@ void Drop(const QStringList& paths) {
   QMimeData data;
   data.setUrls(urls);
   QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(&qkt::WindowSet::Current()->FileList(), &enter);
+  QCoreApplication::sendEvent(&the_windows->FileList(), &enter);
   QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(&qkt::WindowSet::Current()->FileList(), &drop);
+  QCoreApplication::sendEvent(&the_windows->FileList(), &drop);
 }
 
 // The first `count` small files; with `missing_every` > 0, each such one is a missing path instead.
@@ -167,7 +171,7 @@ void BM_DeleteHalf(benchmark::State& state) {
     AddThroughDialog(paths);
     for (int row = 0; row < List()->topLevelItemCount(); row += 2) List()->topLevelItem(row)->setSelected(true);
     state.ResumeTiming();
-    qkt::WindowSet::Current()->FileList().deleteFilesButton->click();
+    the_windows->FileList().deleteFilesButton->click();
   }
   Expect(List()->topLevelItemCount() == paths.size() / 2, state, "not half deleted");
 }
@@ -190,8 +194,8 @@ void BM_PlotAll(benchmark::State& state) {
   const QStringList paths = kind == 0 ? Paths(count, 0) : kind == 1 ? Paths(count, 1) : Paths(count, 2);
   ClearList();
   AddThroughDialog(paths);
-  for (auto _ : state) qkt::WindowSet::Current()->FileList().plotAllButton->click();
-  Expect(qkt::WindowSet::Current()->FileList().PlotCount == count, state, "not all visited");
+  for (auto _ : state) the_windows->FileList().plotAllButton->click();
+  Expect(the_windows->FileList().PlotCount == count, state, "not all visited");
   ClearList();
 }
 
@@ -227,19 +231,19 @@ void Soak() {
   for (int command = 1; command <= 1000; ++command) {
     switch (command % 4) {
       case 0:
-        qkt::WindowSet::Current()->FileList().plotAllButton->click();
+        the_windows->FileList().plotAllButton->click();
         break;
       case 1:
-        qkt::WindowSet::Current()->FileList().clearPlotButton->click();
+        the_windows->FileList().clearPlotButton->click();
         break;
       case 2:
         List()->clearSelection();
         List()->topLevelItem(command % static_cast<int>(files->samples.size()))->setSelected(true);
-        qkt::WindowSet::Current()->FileList().addToPlotButton->click();
+        the_windows->FileList().addToPlotButton->click();
         break;
       default:
         List()->topLevelItem(0)->setSelected(true);
-        qkt::WindowSet::Current()->FileList().plotSelectedButton->click();
+        the_windows->FileList().plotSelectedButton->click();
         break;
     }
     if (command % 100 == 0) rss[command] = ResidentKiB();
@@ -279,9 +283,10 @@ int main(int argc, char** argv) {
   files = &made;
   ScriptedDialogs scripted;
   dialogs = &scripted;
-  qkt::InstallFileDialogs(&scripted);
   {
-    qkt::WindowSet windows;
+    qkt::SilentDesktop desktop;
+    qkt::WindowSet windows(desktop, scripted);
+    the_windows = &windows;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const std::string n = std::to_string(kMany);
@@ -304,7 +309,6 @@ int main(int argc, char** argv) {
                 reporter.Ratio(plot + n + "/2" + suffix, plot + n + "/0" + suffix));
     Soak();
   }
-  qkt::InstallFileDialogs(nullptr);
   benchmark::Shutdown();
   return 0;
 }

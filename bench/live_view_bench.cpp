@@ -29,7 +29,8 @@
 #include "platform/plot_surface.h"
 #include "plot/picture_redraw.h"
 #include "plot/plot_commands.h"
-#include "plot/plot_state.h"
+#include "platform/desktop.h"
+#include "plot/plot_session.h"
 
 namespace {
 
@@ -123,14 +124,15 @@ void BM_LiveUpdateAfterAppend(benchmark::State& state) {
   TruncateTo(files.picture_path, files.base_size);
   const QString path = QString::fromStdString(files.picture_path);
   Host host(path);
-  qkt::ResetSharedState();
-  qkt::PlotAll(host);
-  qkt::RedrawPlot(host);  // as switching live view on does
+  qkt::SilentDesktop desktop;
+  qkt::PlotSession session(desktop);
+  qkt::PlotAll(session, host);
+  qkt::RedrawPlot(session, host);  // as switching live view on does
   for (auto _ : state) {
     state.PauseTiming();
     AppendBytes(files.picture_path, files.appended);
     state.ResumeTiming();
-    if (qkt::UpdateLivePlot(host, {path}) != qkt::LiveUpdate::Continued) {
+    if (qkt::UpdateLivePlot(session, host, {path}) != qkt::LiveUpdate::Continued) {
       state.SkipWithError("the update redrew the whole picture");
       break;
     }
@@ -143,9 +145,10 @@ void BM_FullRedraw(benchmark::State& state) {
   Files& files = TheFiles();
   TruncateTo(files.picture_path, files.base_size);
   Host host(QString::fromStdString(files.picture_path));
-  qkt::ResetSharedState();
-  qkt::PlotAll(host);
-  for (auto _ : state) qkt::RedrawPlot(host);
+  qkt::SilentDesktop desktop;
+  qkt::PlotSession session(desktop);
+  qkt::PlotAll(session, host);
+  for (auto _ : state) qkt::RedrawPlot(session, host);
   state.SetBytesProcessed(state.iterations() * files.base_size);
 }
 

@@ -38,8 +38,10 @@
 #include "bench/aggregate_reporter.h"
 #include "bench/interleaved_start.h"
 #include "bench/spectrum_files.h"
+#include "platform/desktop.h"
 #include "platform/plot_surface.h"
 #include "plot/plot_rendering.h"
+#include "plot/plot_session.h"
 #include "plot/spectrum_reader.h"
 #include "plot/view_parameters.h"
 
@@ -89,9 +91,11 @@ void BM_CountLineFeeds(benchmark::State& state) {
 void PlotWithZoom(benchmark::State& state, const std::string& file, std::int64_t counts, float x_zoom) {
   const QString path = QString::fromStdString(file);
   qkt::PlotSurface surface([] { return kPicture; });
-  qkt::ClearSurface(surface);
+  qkt::SilentDesktop desktop;
+  qkt::PlotSession session(desktop);
+  qkt::ClearSurface(session, surface);
   const qkt::TViewParameters parameters{0, x_zoom, 0, 1.0F};
-  for (auto _ : state) qkt::PlotFile(surface, parameters, path, 0);
+  for (auto _ : state) qkt::PlotFile(session, surface, parameters, path, 0);
   state.SetBytesProcessed(state.iterations() * FileSize(file));
   state.SetItemsProcessed(state.iterations() * counts);
 }
@@ -120,7 +124,8 @@ void BM_ReadHighAmplitudeCounts(benchmark::State& state) {
   for (auto _ : state) {
     qkt::SpectrumReader reader;
     reader.Open(path);
-    reader.ReadHeaderLine();
+    QByteArray header;
+    reader.TakeHeaderLine(header);
     std::int64_t counts = 0;
     qkt::CountKey smallest = 0;
     qkt::CountKey largest = 0;
@@ -176,8 +181,10 @@ long PeakRssOfOnePlot(const std::string& path) {
 
 int PlotOnce(const char* path) {
   qkt::PlotSurface surface([] { return kPicture; });
-  qkt::ClearSurface(surface);
-  qkt::PlotFile(surface, {}, QString::fromLocal8Bit(path), 0);
+  qkt::SilentDesktop desktop;
+  qkt::PlotSession session(desktop);
+  qkt::ClearSurface(session, surface);
+  qkt::PlotFile(session, surface, {}, QString::fromLocal8Bit(path), 0);
   rusage usage {};
   ::getrusage(RUSAGE_SELF, &usage);
   std::printf("%ld\n", usage.ru_maxrss);

@@ -27,6 +27,7 @@
 #include <string>
 
 #include "app/window_set.h"
+#include "platform/desktop.h"
 #include "bench/aggregate_reporter.h"
 #include "bench/interleaved_start.h"
 #include "bench/spectrum_files.h"
@@ -36,6 +37,7 @@
 #include "platform/widgets/file_dialogs.h"
 #include "platform/widgets/picture_control.h"
 #include "plot/plot_commands.h"
+#include "plot/plot_session.h"
 #include "windows/file_list/file_list_window.h"
 #include "windows/plot/plot_window.h"
 
@@ -92,13 +94,14 @@ class PaintCounter final : public QObject {
 };
 
 PaintCounter* paint_counter = nullptr;
+qkt::WindowSet* the_windows = nullptr;
 QSize picture_size;
 
 // Enter in the list, then events until the picture control has painted. The
 // command draws the whole file before it first lets events run, so any paint
 // after the key shows the finished picture.
 void PressEnterAndWaitForThePicture() {
-  qkt::FileListWindow& list = qkt::WindowSet::Current()->FileList();
+  qkt::FileListWindow& list = the_windows->FileList();
   const int paints = paint_counter->paints;
   QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
   QCoreApplication::sendEvent(list.fileList, &press);
@@ -111,7 +114,7 @@ void PressEnterAndWaitForThePicture() {
 
 void BM_EnterToPicture(benchmark::State& state) {
   for (auto _ : state) PressEnterAndWaitForThePicture();
-  const qkt::PlotWindow& plot = qkt::WindowSet::Current()->Plot();
+  const qkt::PlotWindow& plot = the_windows->Plot();
   if (!plot.isVisible() || plot.picture->Surface().Bitmap().size() != picture_size) {
     state.SkipWithError("the plot window does not show the picture");
   }
@@ -119,8 +122,10 @@ void BM_EnterToPicture(benchmark::State& state) {
 
 void BM_RendererPlotAll(benchmark::State& state) {
   HeadlessHost host(picture_size);
-  qkt::PlotAll(host);  // the bitmap is made at the first drawing, as in the window before timing
-  for (auto _ : state) qkt::PlotAll(host);
+  qkt::SilentDesktop desktop;
+  qkt::PlotSession session(desktop);
+  qkt::PlotAll(session, host);  // the bitmap is made at the first drawing, as in the window before timing
+  for (auto _ : state) qkt::PlotAll(session, host);
 }
 
 void Configure(benchmark::internal::Benchmark* benchmark) {
@@ -149,9 +154,10 @@ int main(int argc, char** argv) {
   qkt::bench::WriteSpectrum(spectrum_path.toStdString(), kCounts);
 
   OneFileDialog dialog;
-  qkt::InstallFileDialogs(&dialog);
   {
-    qkt::WindowSet windows;
+    qkt::SilentDesktop desktop;
+    qkt::WindowSet windows(desktop, dialog);
+    the_windows = &windows;
     windows.FileList().addFilesButton->click();
     PaintCounter counter;
     paint_counter = &counter;
@@ -176,7 +182,6 @@ int main(int argc, char** argv) {
                 reporter.times["median"]["BM_EnterToPicture"], reporter.times["median"]["BM_RendererPlotAll"],
                 ratio(reporter.times["median"]), ratio(reporter.cpu_times["median"]));
   }
-  qkt::InstallFileDialogs(nullptr);
   benchmark::Shutdown();
   return 0;
 }

@@ -189,8 +189,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   float value = 0.0F;
   std::memcpy(&value, &bits, sizeof value);
   const char separator = size > 4 && (data[4] & 1) != 0 ? ',' : '.';
-  qkt::SetDecimalSeparator(QChar::fromLatin1(separator));
-  const QString got = qkt::FixedText(value);
+  const QString got = qkt::FixedText(value, QChar::fromLatin1(separator));
   if (!std::isfinite(value)) {
     if (got != QLatin1String(std::isnan(value) ? "NAN" : value < 0 ? "-INF" : "INF")) std::abort();
     return 0;

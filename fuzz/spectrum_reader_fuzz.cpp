@@ -33,7 +33,6 @@
 #include <string_view>
 
 #include "fuzz/input_draws.h"
-#include "plot/plot_state.h"
 #include "plot/spectrum_reader.h"
 
 // The reference's own branches and comparisons tell the fuzzer nothing the
@@ -290,7 +289,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string_view header = text.bytes.substr(0, header_length);
   header = header.substr(0, header.find('\0'));
 
-  qkt::SharedState().HeaderLine = "unchanged";
   // One reader per buffer size, reopened for each input: the full-size
   // buffer is a large allocation, costly to make and to free every time.
   static std::map<std::size_t, std::unique_ptr<qkt::SpectrumReader>> readers;
@@ -300,8 +298,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   reader.Open(path);
   Check(!reader.Failed(), "open");
   Check(File().OpenedAsHeld(), "the reader opened its file without open(): the wrappers miss it");
-  reader.ReadHeaderLine();
-  const QByteArray& read = qkt::SharedState().HeaderLine;
+  QByteArray read = "unchanged";
+  reader.TakeHeaderLine(read);
   Check(std::string_view(read.constData(), static_cast<std::size_t>(read.size())) == header, "header line");
 
   // The counts, up to the first End or FormatError and one call beyond.

@@ -130,10 +130,10 @@ QString Expected(const char* message, const QString& text) { return QString::fro
 
 // One zoom text: StrToFloat against strtod, then ToSingle against strtof.
 // Returns the single it gives, or nothing when either step throws.
-std::optional<float> CheckZoom(const QString& text, const std::optional<std::string>& ascii) {
+std::optional<float> CheckZoom(const QString& text, const std::optional<std::string>& ascii, QChar separator) {
   double got = 0.0;
   try {
-    got = qkt::StrToFloat(text);
+    got = qkt::StrToFloat(text, separator);
   } catch (const qkt::PlatformError& error) {
     Check(!ascii.has_value(), "a real was refused", text);
     Check(error.Message() == Expected(qkt::messages::kInvalidFloat, text), "real error message", text);
@@ -171,7 +171,6 @@ std::optional<float> CheckZoom(const QString& text, const std::optional<std::str
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const char16_t separator = (data[0] & 1) != 0 ? u',' : u'.';
-  qkt::SetDecimalSeparator(QChar(separator));
   const std::array<QString, 4> texts = Texts(data + 1, size - 1, (data[0] & 2) != 0);
 
   // Each text alone, through the conversion of its field (all of them when
@@ -201,7 +200,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(!want.has_value(), "an integer was refused", text);
         Check(error.Message() == Expected(qkt::messages::kInvalidInteger, text), "integer error message", text);
       }
-    } else if (const std::optional<float> zoom = CheckZoom(text, ascii)) {
+    } else if (const std::optional<float> zoom = CheckZoom(text, ascii, QChar(separator))) {
       fields[i] = static_cast<double>(*zoom);
     }
     if (!failed_before && !text.isEmpty() && !fields[i].has_value()) first_failure = i;
@@ -216,7 +215,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   qkt::TViewParameters after = before;
   bool threw = false;
   try {
-    qkt::TakeViewParameters(after, taken[0], taken[1], taken[2], taken[3]);
+    qkt::TakeViewParameters(after, taken[0], taken[1], taken[2], taken[3], QChar(separator));
   } catch (const qkt::PlatformError&) {
     threw = true;
   }

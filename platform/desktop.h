@@ -1,7 +1,7 @@
 #pragma once
 // The desktop's message boxes and its "open" of a document in the associated
-// program, reached through one replaceable service so that headless programs
-// and tests can answer in their own way.
+// program: a service handed to what uses it (the windows, the plot session),
+// so that headless programs and tests can answer in their own way.
 
 #include <QString>
 
@@ -28,21 +28,12 @@ class Desktop {
   virtual void OpenDocument(const QString& path) = 0;
 };
 
-// The desktop in use; a silent one (answers Cancel, opens nothing) until one is installed.
-Desktop& CurrentDesktop();
-// Installs `desktop` (not owned; nullptr restores the silent one) and returns the previous one.
-Desktop* InstallDesktop(Desktop* desktop);
-
-// Installs a desktop for its own lifetime and then puts back the one before it.
-class ScopedDesktop {
+// A desktop nobody sees: every box answers Cancel, nothing is opened. For
+// programs that measure the drawing rather than show it.
+class SilentDesktop final : public Desktop {
  public:
-  explicit ScopedDesktop(Desktop* desktop) : previous_(InstallDesktop(desktop)) {}
-  ~ScopedDesktop() { InstallDesktop(previous_); }
-  ScopedDesktop(const ScopedDesktop&) = delete;
-  ScopedDesktop& operator=(const ScopedDesktop&) = delete;
-
- private:
-  Desktop* previous_;
+  MessageAnswer ShowMessage(const MessageRequest&) override { return MessageAnswer::Cancel; }
+  void OpenDocument(const QString&) override {}
 };
 
 }  // namespace qkt

@@ -12,14 +12,6 @@
 namespace qkt {
 namespace {
 
-QChar& Separator() {
-  static QChar separator = [] {
-    const QString point = QLocale::system().decimalPoint();
-    return point.size() == 1 ? point.front() : QChar(u'.');
-  }();
-  return separator;
-}
-
 // Whether the non-zero real written in `ascii` ([sign] digits [. digits]
 // [e [sign] digits]) is below 1 in magnitude: whether its first non-zero digit
 // stands after the point by more places than the exponent lifts it.
@@ -48,8 +40,13 @@ bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
 }  // namespace
 
-QChar DecimalSeparator() { return Separator(); }
-void SetDecimalSeparator(QChar separator) { Separator() = separator; }
+QChar DecimalSeparator() {
+  static const QChar separator = [] {
+    const QString point = QLocale::system().decimalPoint();
+    return point.size() == 1 ? point.front() : QChar(u'.');
+  }();
+  return separator;
+}
 
 std::int32_t StrToInt(const QString& text) {
   qsizetype i = 0;
@@ -75,7 +72,7 @@ std::int32_t StrToInt(const QString& text) {
   return static_cast<std::int32_t>(value);
 }
 
-double StrToFloat(const QString& text) {
+double StrToFloat(const QString& text, QChar separator) {
   const auto fail = [&text]() -> double {
     throw PlatformError(QString::fromLatin1(messages::kInvalidFloat).arg(text));
   };
@@ -86,7 +83,7 @@ double StrToFloat(const QString& text) {
   if (i < n && (text[i] == u'+' || text[i] == u'-')) ascii += static_cast<char>(text[i++].unicode());
   qsizetype mantissa_digits = 0;
   for (; i < n && IsDigit(text[i]); ++i, ++mantissa_digits) ascii += static_cast<char>(text[i].unicode());
-  if (i < n && text[i] == DecimalSeparator()) {
+  if (i < n && text[i] == separator) {
     ascii += '.';
     for (++i; i < n && IsDigit(text[i]); ++i, ++mantissa_digits) ascii += static_cast<char>(text[i].unicode());
   }

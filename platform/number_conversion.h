@@ -9,18 +9,19 @@
 
 namespace qkt {
 
-// The decimal separator of the user's locale settings ("." by default).
+// The decimal separator of the user's locale settings ("." by default). A
+// process-wide value by nature: the program reads and writes reals the way
+// the user's locale does, so it is read from the locale once, at its first
+// use, and never changes. What must use another takes it as a parameter.
 QChar DecimalSeparator();
-// Overrides the decimal separator (for tests and for locale changes).
-void SetDecimalSeparator(QChar separator);
 
 // Decimal text (leading blanks, an optional sign, digits) to a 32-bit integer;
 // throws PlatformError "'<text>' is not a valid integer value".
 std::int32_t StrToInt(const QString& text);
 
-// Text (blanks, sign, digits with the locale's separator, exponent, blanks) to
-// a real; throws PlatformError "'<text>' is not a valid floating point value".
-double StrToFloat(const QString& text);
+// Text (blanks, sign, digits with `separator`, exponent, blanks) to a real;
+// throws PlatformError "'<text>' is not a valid floating point value".
+double StrToFloat(const QString& text, QChar separator = DecimalSeparator());
 
 // A real narrowed to single precision; throws PlatformError "Floating point
 // overflow" when it lies beyond the single-precision range.

@@ -72,14 +72,14 @@ Decimal RoundAt(Decimal d, int decimals) {
 
 }  // namespace
 
-QString FixedText(float value) {
+QString FixedText(float value, QChar separator) {
   if (std::isnan(value)) return QStringLiteral("NAN");
   if (std::isinf(value)) return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
   const Decimal exact = ExactDecimal(std::fabs(value));
   // The coarser of the two roundings keeps fewer digits.
   const int decimals = std::min(kDecimals, kSignificantDigits - exact.integer_digits);
   const Decimal rounded = RoundAt(exact, decimals);
-  if (rounded.digits.empty()) return QStringLiteral("0") + DecimalSeparator() + QStringLiteral("00");
+  if (rounded.digits.empty()) return QStringLiteral("0") + separator + QStringLiteral("00");
 
   QString text;
   if (value < 0) text += u'-';
@@ -91,7 +91,7 @@ QString FixedText(float value) {
   if (rounded.integer_digits > kSignificantDigits) {
     text += digit_at(0);
     if (rounded.digits.size() > 1) {
-      text += DecimalSeparator();
+      text += separator;
       text += QString::fromLatin1(rounded.digits.substr(1));
     }
     text += u'E';
@@ -103,7 +103,7 @@ QString FixedText(float value) {
   } else {
     for (int i = 0; i < rounded.integer_digits; ++i) text += digit_at(i);
   }
-  text += DecimalSeparator();
+  text += separator;
   for (int i = 0; i < kDecimals; ++i) text += digit_at(rounded.integer_digits + i);
   return text;
 }

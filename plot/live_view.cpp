@@ -4,7 +4,8 @@
 #include <QFileInfo>
 #include <utility>
 
-#include "plot_state.h"
+#include "platform/scoped_flag.h"
+#include "plot_session.h"
 
 namespace qkt {
 
@@ -22,7 +23,9 @@ void EventLoopTimer::Start(int milliseconds, std::function<void()> expired) {
   timer_.start(milliseconds);
 }
 
-LiveView::LiveView(QObject* parent) : QObject(parent), timer_(std::make_unique<EventLoopTimer>()) {
+LiveView::LiveView(PlotSession& session, QObject* parent)
+    : QObject(parent), session_(session), timer_(std::make_unique<EventLoopTimer>()) {
+  connect(&session_, &PlotSession::PictureChanged, this, &LiveView::PictureChanged);
   connect(&watcher_, &QFileSystemWatcher::fileChanged, this, &LiveView::FileChanged);
   connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, &LiveView::FolderChanged);
 }
@@ -39,7 +42,7 @@ void LiveView::SetOn(bool on) {
   on_ = on;
   if (on) {
     Unwatch();
-    followed_starts_ = SharedState().Picture.starts;
+    followed_starts_ = session_.Picture.starts;
     Follow();
   } else {
     timer_->Stop();
@@ -50,7 +53,7 @@ void LiveView::SetOn(bool on) {
 }
 
 void LiveView::PictureChanged() {
-  if (!SharedState().Picture.framed) {
+  if (!session_.Picture.framed) {
     SetOn(false);
   } else if (on_) {
     Follow();
@@ -58,7 +61,7 @@ void LiveView::PictureChanged() {
 }
 
 void LiveView::Follow() {
-  const PictureRecord& record = SharedState().Picture;
+  const PictureRecord& record = session_.Picture;
   if (record.starts != followed_starts_ || record.files.size() < followed_entries_) {
     Unwatch();
     followed_starts_ = record.starts;
@@ -139,11 +142,7 @@ void LiveView::UpdateNow() {
   const QSet<QString> changes = std::exchange(changed_, {});
   bool done = true;
   {
-    struct Updating {
-      bool& flag;
-      explicit Updating(bool& f) : flag(f) { flag = true; }
-      ~Updating() { flag = false; }
-    } updating(updating_);
+    const ScopedFlag updating(updating_);
     if (update_) done = update_(changes);
   }
   if (!done && on_) {

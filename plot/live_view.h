@@ -12,7 +12,8 @@
 // identity there, and is watched again under its path.
 //
 // Live view is off at start and switches off when the picture is cleared.
-// It follows the picture: files that plot commands add are watched from then on.
+// It follows the picture of its plot session (its PictureChanged): files that
+// plot commands add are watched from then on.
 
 #include <QFileSystemWatcher>
 #include <QHash>
@@ -28,6 +29,8 @@
 #include "platform/file_system.h"
 
 namespace qkt {
+
+class PlotSession;
 
 // The single-shot timer that gathers changes into one update.
 class UpdateTimer {
@@ -62,7 +65,7 @@ class LiveView final : public QObject {
   // given; false when it cannot now (a redraw is running), to be tried again.
   using Update = std::function<bool(const QSet<QString>& changed)>;
 
-  explicit LiveView(QObject* parent = nullptr);
+  explicit LiveView(PlotSession& session, QObject* parent = nullptr);
   ~LiveView() override;
   LiveView(const LiveView&) = delete;
   LiveView& operator=(const LiveView&) = delete;
@@ -75,8 +78,8 @@ class LiveView final : public QObject {
   // Switches live view on (watching the picture's files) or off; emits
   // Switched when that changes its state.
   void SetOn(bool on);
-  // The picture's record changed: a cleared picture switches live view off;
-  // otherwise its files are followed while it is on.
+  // The picture's record changed (the session says so): a cleared picture
+  // switches live view off; otherwise its files are followed while it is on.
   void PictureChanged();
 
   // The watcher's reports, here so that tests can make them too: the file at
@@ -105,6 +108,7 @@ class LiveView final : public QObject {
   void Rewatch(const QString& path, const FileIdentity& now);
   void Note(const QString& path);
 
+  PlotSession& session_;
   QFileSystemWatcher watcher_;
   std::unique_ptr<UpdateTimer> timer_;
   Update update_;

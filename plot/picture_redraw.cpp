@@ -10,7 +10,8 @@
 #include "platform/plot_surface.h"
 #include "plot_commands.h"
 #include "plot_rendering.h"
-#include "plot_state.h"
+#include "plot_session.h"
+#include "platform/scoped_flag.h"
 #include "spectrum_reader.h"
 
 namespace qkt {
@@ -21,18 +22,6 @@ namespace {
 // grown file to count as appended to: a file rewritten with other bytes, or
 // cut and written again, almost surely differs there.
 constexpr std::int64_t kSignatureBytes = 64;
-
-// A redraw may show a format message, and events run while it shows; a
-// redraw or live update asked for then waits for it to end.
-bool redrawing = false;
-
-class RedrawGuard {
- public:
-  RedrawGuard() { redrawing = true; }
-  ~RedrawGuard() { redrawing = false; }
-  RedrawGuard(const RedrawGuard&) = delete;
-  RedrawGuard& operator=(const RedrawGuard&) = delete;
-};
 
 QByteArray SignatureBefore(const InputFile& file, std::int64_t end) {
   const std::int64_t start = std::max<std::int64_t>(0, end - kSignatureBytes);
@@ -46,10 +35,10 @@ QByteArray SignatureBefore(const InputFile& file, std::int64_t end) {
 QSize ControlSize(const PlotSurface& picture) { return {picture.ControlWidth(), picture.ControlHeight()}; }
 
 // Shows a format error unless it was shown for this picture already.
-void ReportOnce(PictureRecord& record, const QString& path, const CurveOutcome& outcome) {
+void ReportOnce(PlotSession& session, const QString& path, const CurveOutcome& outcome) {
   if (outcome.stop.kind != SampleResult::Kind::FormatError) return;
-  if (!record.reported.insert({path, outcome.stop.ordinal}).second) return;
-  ReportFormatError(path, outcome.stop.ordinal);
+  if (!session.Picture.reported.insert({path, outcome.stop.ordinal}).second) return;
+  ReportFormatError(session.MessageDesktop(), path, outcome.stop.ordinal);
 }
 
 // Where the curve just drawn through `reader` (still open) stopped.
@@ -73,24 +62,25 @@ CurveTail TailOf(const SpectrumReader& reader, const PictureFile& entry, const C
 }
 
 // Blank, frame and every recorded entry whose file exists, reading complete lines only.
-void DrawRecordedPicture(PlotSurface& picture, PictureRecord& record, const TViewParameters& parameters) {
+void DrawRecordedPicture(PlotSession& session, PlotSurface& picture, const TViewParameters& parameters) {
+  PictureRecord& record = session.Picture;
   // A command run while a format message shows may change the record: the
   // redraw goes on with the entries it started with.
   const std::vector<PictureFile> files = record.files;
   record.tail.valid = false;
   record.parameters = parameters;
   const std::uint64_t changes = record.changes;
-  NewPicture(picture);  // at the control's present size, as a plot command's picture
-  PlotFrame(picture, parameters);
+  NewPicture(session, picture);  // at the control's present size, as a plot command's picture
+  PlotFrame(session, picture, parameters);
   CurveTail tail;
   for (const PictureFile& entry : files) {
     if (!FileExists(entry.path)) continue;
     SpectrumReader reader;
     reader.Open(entry.path, TextExtent::CompleteLines);
-    const CurveOutcome outcome = DrawCurve(picture, parameters, reader, entry.path, entry.n);
+    const CurveOutcome outcome = DrawCurve(session, picture, parameters, reader, entry.path, entry.n);
     tail = TailOf(reader, entry, outcome, picture, parameters);
     reader.Close();  // not held open while a message shows
-    ReportOnce(record, entry.path, outcome);
+    ReportOnce(session, entry.path, outcome);
   }
   if (tail.valid && record.changes == changes) {
     tail.changes = changes;
@@ -101,9 +91,10 @@ void DrawRecordedPicture(PlotSurface& picture, PictureRecord& record, const TVie
 
 // Draws on the last curve when only its file changed, by an append, and
 // nothing else touched the picture since it was drawn; false when a redraw is needed.
-bool ContinueLastCurve(PlotSurface& picture, PictureRecord& record, const QSet<QString>& changed,
+bool ContinueLastCurve(PlotSession& session, PlotSurface& picture, const QSet<QString>& changed,
                        const TViewParameters& parameters) {
-  CurveTail& tail = record.tail;
+  const PictureRecord& record = session.Picture;
+  CurveTail& tail = session.Picture.tail;
   if (!tail.valid || tail.changes != record.changes || tail.parameters != parameters) return false;
   if (std::any_of(changed.begin(), changed.end(), [&tail](const QString& path) { return path != tail.path; })) {
     return false;
@@ -120,7 +111,7 @@ bool ContinueLastCurve(PlotSurface& picture, PictureRecord& record, const QSet<Q
   }
   if (tail.closed || reader.TextEnd() == tail.text_end) return true;  // nothing new shows
   picture.MoveTo(tail.pen.x(), tail.pen.y());
-  const CurveOutcome outcome = ContinueCurve(picture, parameters, reader, tail.path, tail.n, tail.counts);
+  const CurveOutcome outcome = ContinueCurve(session, picture, parameters, reader, tail.path, tail.n, tail.counts);
   tail.file = now;
   tail.text_end = reader.TextEnd();
   tail.signature = SignatureBefore(reader.File(), tail.text_end);
@@ -129,33 +120,31 @@ bool ContinueLastCurve(PlotSurface& picture, PictureRecord& record, const QSet<Q
   tail.pen = picture.PenPosition();
   tail.bitmap_key = picture.Bitmap().cacheKey();
   reader.Close();
-  ReportOnce(record, tail.path, outcome);
+  ReportOnce(session, tail.path, outcome);
   return true;
 }
 
 }  // namespace
 
-void RedrawPlot(PlotPictureSide& window) {
+void RedrawPlot(PlotSession& session, PlotPictureSide& window) {
   // Asked for while a redraw's format message shows: that redraw draws the files as they are.
-  if (redrawing) return;
-  PictureRecord& record = SharedState().Picture;
-  if (!record.framed) return;
-  const RedrawGuard guard;
-  TakeEdits(window);
-  const TViewParameters parameters = SharedState().ViewParameters;
-  DrawRecordedPicture(window.PlotPicture(), record, parameters);
+  if (session.Redrawing) return;
+  if (!session.Picture.framed) return;
+  const ScopedFlag busy(session.Redrawing);
+  TakeEdits(session, window);
+  const TViewParameters parameters = session.View();
+  DrawRecordedPicture(session, window.PlotPicture(), parameters);
 }
 
-LiveUpdate UpdateLivePlot(PlotPictureSide& window, const QSet<QString>& changed) {
-  if (redrawing) return LiveUpdate::Busy;
-  PictureRecord& record = SharedState().Picture;
-  if (!record.framed || changed.isEmpty()) return LiveUpdate::Nothing;
-  const RedrawGuard guard;
-  TakeEdits(window);
-  const TViewParameters parameters = SharedState().ViewParameters;
+LiveUpdate UpdateLivePlot(PlotSession& session, PlotPictureSide& window, const QSet<QString>& changed) {
+  if (session.Redrawing) return LiveUpdate::Busy;
+  if (!session.Picture.framed || changed.isEmpty()) return LiveUpdate::Nothing;
+  const ScopedFlag busy(session.Redrawing);
+  TakeEdits(session, window);
+  const TViewParameters parameters = session.View();
   PlotSurface& picture = window.PlotPicture();
-  if (ContinueLastCurve(picture, record, changed, parameters)) return LiveUpdate::Continued;
-  DrawRecordedPicture(picture, record, parameters);
+  if (ContinueLastCurve(session, picture, changed, parameters)) return LiveUpdate::Continued;
+  DrawRecordedPicture(session, picture, parameters);
   return LiveUpdate::Redrawn;
 }
 

@@ -32,6 +32,7 @@
 namespace qkt {
 
 class PlotPictureSide;
+class PlotSession;
 
 // What a live update did.
 enum class LiveUpdate {
@@ -42,9 +43,9 @@ enum class LiveUpdate {
 };
 
 // The redraw command (F5).
-void RedrawPlot(PlotPictureSide& picture);
+void RedrawPlot(PlotSession& session, PlotPictureSide& picture);
 
 // Brings the picture up to date after changes to the files at `changed`.
-LiveUpdate UpdateLivePlot(PlotPictureSide& picture, const QSet<QString>& changed);
+LiveUpdate UpdateLivePlot(PlotSession& session, PlotPictureSide& picture, const QSet<QString>& changed);
 
 }  // namespace qkt

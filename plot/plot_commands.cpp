@@ -8,7 +8,7 @@
 #include "platform/file_system.h"
 #include "platform/plot_surface.h"
 #include "plot_rendering.h"
-#include "plot_state.h"
+#include "plot_session.h"
 #include "spectrum_reader.h"
 #include "view_parameters.h"
 
@@ -25,30 +25,28 @@ void CountOne(std::int32_t& count) {
 }
 
 // A fresh picture at the control's size, and a fresh record.
-void StartPicture(PlotPictureSide& window, PlotSurface& picture) {
-  NewPicture(picture);
-  SharedState().Picture.Start();
-  window.PictureChanged();
+void StartPicture(PlotSession& session, PlotSurface& picture) {
+  NewPicture(session, picture);
+  session.StartPicture();
 }
 
 // The frame, recorded first: a frame that fails (a zero zoom) fails again when redrawn.
-void DrawFrame(PlotSurface& picture) {
-  SharedState().Picture.Frame(SharedState().ViewParameters);
-  PlotFrame(picture, SharedState().ViewParameters);
+void DrawFrame(PlotSession& session, PlotSurface& picture) {
+  session.Picture.Frame(session.View());
+  PlotFrame(session, picture, session.View());
 }
 
 // Takes the list entry at `path` as the n-th of the picture: records it and
 // draws its file if it exists, as PlotFile does. A format error is recorded
 // as reported before it is shown, so that a redraw run while the message
 // shows does not show it again.
-void TakeEntry(PlotPictureSide& window, PlotSurface& picture, const QString& path, std::int32_t n) {
-  SharedState().Picture.Add(path, n);
-  window.PictureChanged();
+void TakeEntry(PlotSession& session, PlotSurface& picture, const QString& path, std::int32_t n) {
+  session.AddEntry(path, n);
   if (!FileExists(path)) return;
-  const CurveOutcome outcome = DrawFileCurve(picture, SharedState().ViewParameters, path, n);
+  const CurveOutcome outcome = DrawFileCurve(session, picture, session.View(), path, n);
   if (outcome.stop.kind != SampleResult::Kind::FormatError) return;
-  SharedState().Picture.reported.insert({path, outcome.stop.ordinal});
-  ReportFormatError(path, outcome.stop.ordinal);
+  session.Picture.reported.insert({path, outcome.stop.ordinal});
+  ReportFormatError(session.MessageDesktop(), path, outcome.stop.ordinal);
 }
 
 // The first selected row after `row` (-1 for the first of all), or -1.
@@ -70,49 +68,48 @@ QPersistentModelIndex SelectedAfter(const PlotListSide& list, int row) {
 
 }  // namespace
 
-void TakeEdits(PlotPictureSide& window) {
-  const std::array<QString, 4> texts = window.ViewParameterTexts();
-  TakeViewParameters(SharedState().ViewParameters, texts[0], texts[1], texts[2], texts[3]);
-  window.SetReadoutScale(ReadoutScaleOf(SharedState().ViewParameters));
+void TakeEdits(PlotSession& session, PlotPictureSide& window) {
+  session.TakeViewTexts(window.ViewParameterTexts());
+  window.SetReadoutScale(ReadoutScaleOf(session.View()));
 }
 
-void PlotAll(PlotListSide& list, PlotPictureSide& window) {
+void PlotAll(PlotSession& session, PlotListSide& list, PlotPictureSide& window) {
   list.PlotCounter() = 0;
-  TakeEdits(window);
+  TakeEdits(session, window);
   if (list.ListModel().rowCount() == 0) {
     list.RunAdd();
     return;
   }
   window.ShowPlotWindow();
   PlotSurface& picture = window.PlotPicture();
-  StartPicture(window, picture);
-  DrawFrame(picture);
+  StartPicture(session, picture);
+  DrawFrame(session, picture);
   for (int row = 0; row < list.ListModel().rowCount(); ++row) {
     const QString path = PathAt(list.ListModel().index(row, 0));
-    TakeEntry(window, picture, path, list.PlotCounter());
+    TakeEntry(session, picture, path, list.PlotCounter());
     CountOne(list.PlotCounter());
     list.ProcessEvents();
   }
 }
 
-void PlotSelected(PlotListSide& list, PlotPictureSide& window) {
+void PlotSelected(PlotSession& session, PlotListSide& list, PlotPictureSide& window) {
   if (list.ListModel().rowCount() == 0) list.RunAdd();
-  TakeEdits(window);
+  TakeEdits(session, window);
   if (!list.ListSelection().hasSelection()) return;
   window.ShowPlotWindow();
   PlotSurface& picture = window.PlotPicture();
   // Adding to the plot keeps the picture at its size, so the new curves map
   // like the ones on it; otherwise the picture starts afresh at the control's size.
-  if (!SharedState().AddToPlotPending) {
-    StartPicture(window, picture);
+  if (!session.AddToPlotPending) {
+    StartPicture(session, picture);
     list.PlotCounter() = 0;
   }
-  SharedState().AddToPlotPending = false;
-  DrawFrame(picture);
+  session.AddToPlotPending = false;
+  DrawFrame(session, picture);
   QPersistentModelIndex item = SelectedAfter(list, -1);
   while (item.isValid()) {
     const QString path = PathAt(item);
-    TakeEntry(window, picture, path, list.PlotCounter());
+    TakeEntry(session, picture, path, list.PlotCounter());
     // A format message lets events run too: the item may be gone by now.
     const QPersistentModelIndex next = item.isValid() ? SelectedAfter(list, item.row()) : QPersistentModelIndex();
     CountOne(list.PlotCounter());
@@ -121,16 +118,15 @@ void PlotSelected(PlotListSide& list, PlotPictureSide& window) {
   }
 }
 
-void AddToPlot(PlotListSide& list) {
-  SharedState().AddToPlotPending = true;
+void AddToPlot(PlotSession& session, PlotListSide& list) {
+  session.AddToPlotPending = true;
   list.ClickPlotSelected();
 }
 
-void ClearPlot(PlotListSide& list, PlotPictureSide& window) {
-  NewPicture(window.PlotPicture());
+void ClearPlot(PlotSession& session, PlotListSide& list, PlotPictureSide& window) {
+  NewPicture(session, window.PlotPicture());
   list.PlotCounter() = 0;
-  SharedState().Picture.Clear();
-  window.PictureChanged();
+  session.ClearPicture();
 }
 
 }  // namespace qkt

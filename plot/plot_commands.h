@@ -1,10 +1,11 @@
 #pragma once
 // The four commands that make and clear the picture: plot all listed files,
 // plot the selected files, add the selected files to the present picture, and
-// blank the picture. They run between two sides: the list side (the file list
-// window: the list, its selection, PlotCount, its open-file dialog and a way
-// to let pending events run between files) and the picture side (the plot
-// window: the four edits, the readout scale, showing the window, the picture).
+// blank the picture. They work on a plot session (plot_session.h), between
+// two sides: the list side (the file list window: the list, its selection,
+// PlotCount, its open-file dialog and a way to let pending events run
+// between files) and the picture side (the plot window: the four edits, the
+// readout scale, showing the window, the picture).
 //
 // While a command lets events run, the list may change. Plot-all re-reads the
 // number of items on every pass. Plot-selected holds the item it visits and
@@ -21,6 +22,7 @@ class QItemSelectionModel;
 
 namespace qkt {
 
+class PlotSession;
 class PlotSurface;
 struct TReadoutScale;
 
@@ -56,9 +58,6 @@ class PlotPictureSide {
   virtual void ShowPlotWindow() = 0;
   // The picture.
   virtual PlotSurface& PlotPicture() = 0;
-  // The record of what the picture holds (SharedState().Picture) changed: a
-  // picture was started, cleared or given a file. For live view.
-  virtual void PictureChanged() {}
 };
 
 // Both sides in one object: a headless host such as the renderer's.
@@ -69,23 +68,25 @@ class PlotCommandHost : public PlotListSide, public PlotPictureSide {};
 // plot draws on the picture as it is, at the size it was made.
 
 // Draws every listed file on a fresh picture; with an empty list, runs Add instead.
-void PlotAll(PlotListSide& list, PlotPictureSide& picture);
+void PlotAll(PlotSession& session, PlotListSide& list, PlotPictureSide& picture);
 // Draws the selected files, on a fresh picture unless AddToPlotPending; with
 // an empty list, runs Add first.
-void PlotSelected(PlotListSide& list, PlotPictureSide& picture);
+void PlotSelected(PlotSession& session, PlotListSide& list, PlotPictureSide& picture);
 // Sets AddToPlotPending and clicks the plot-selected button.
-void AddToPlot(PlotListSide& list);
+void AddToPlot(PlotSession& session, PlotListSide& list);
 // Blanks the picture (a fresh one, at the control's current size) and resets PlotCount.
-void ClearPlot(PlotListSide& list, PlotPictureSide& picture);
+void ClearPlot(PlotSession& session, PlotListSide& list, PlotPictureSide& picture);
 
-// Converts the four edits into the shared view parameters and copies them
-// into the readout scale, as every command that draws does first; throws the
+// Converts the four edits into the session's view and copies it into the
+// readout scale, as every command that draws does first; throws the
 // conversion error.
-void TakeEdits(PlotPictureSide& picture);
+void TakeEdits(PlotSession& session, PlotPictureSide& picture);
 
-inline void PlotAll(PlotCommandHost& host) { PlotAll(host, host); }
-inline void PlotSelected(PlotCommandHost& host) { PlotSelected(host, host); }
-inline void AddToPlot(PlotCommandHost& host) { AddToPlot(static_cast<PlotListSide&>(host)); }
-inline void ClearPlot(PlotCommandHost& host) { ClearPlot(host, host); }
+inline void PlotAll(PlotSession& session, PlotCommandHost& host) { PlotAll(session, host, host); }
+inline void PlotSelected(PlotSession& session, PlotCommandHost& host) { PlotSelected(session, host, host); }
+inline void AddToPlot(PlotSession& session, PlotCommandHost& host) {
+  AddToPlot(session, static_cast<PlotListSide&>(host));
+}
+inline void ClearPlot(PlotSession& session, PlotCommandHost& host) { ClearPlot(session, host, host); }
 
 }  // namespace qkt

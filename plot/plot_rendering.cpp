@@ -9,7 +9,7 @@
 #include "platform/plot_surface.h"
 #include "platform/text_codec.h"
 #include "picture_pixels.h"
-#include "plot_state.h"
+#include "plot_session.h"
 #include "prepared_curve.h"
 #include "spectrum_reader.h"
 
@@ -28,24 +28,24 @@ Colour CurveColourFor(std::int32_t n) {
   return kCurveColours[static_cast<std::size_t>(index < 0 ? index + 7 : index)];
 }
 
-void ClearSurface(PlotSurface& surface) {
+void ClearSurface(PlotSession& session, PlotSurface& surface) {
   surface.SetBrushColour(colours::kWhite);
   const QSize size = surface.PictureSize();
   surface.FillRect(0, 0, size.width(), size.height());
-  SharedState().Pixels.Blanked(surface);
+  session.Pixels.Blanked(surface);
 }
 
-void NewPicture(PlotSurface& surface) {
+void NewPicture(PlotSession& session, PlotSurface& surface) {
   surface.StartPicture();
-  ClearSurface(surface);
+  ClearSurface(session, surface);
 }
 
-void PlotFrame(PlotSurface& surface, const TViewParameters& parameters) {
+void PlotFrame(PlotSession& session, PlotSurface& surface, const TViewParameters& parameters) {
   // The baseline, the tick labels and the curves all map with the picture's
   // size, so on a kept picture the labels reach exactly as far as the curves.
   const QSize size = surface.PictureSize();
   const PlotMapping mapping(parameters, size.width(), size.height());
-  SharedState().Pixels.FrameDrawn(surface, mapping);
+  session.Pixels.FrameDrawn(surface, mapping);
   surface.SetFontColour(colours::kBlack);
   surface.TextOut(200, 10, QString::fromLatin1(kColumnCaption));
   surface.SetPenColour(colours::kBlack);
@@ -67,33 +67,34 @@ QString FormatErrorMessage(const QString& path, std::int64_t ordinal) {
          QStringLiteral("行\n是否在继续进行的同时还查看这个文件?");
 }
 
-void ReportFormatError(const QString& path, std::int64_t ordinal) {
+void ReportFormatError(Desktop& desktop, const QString& path, std::int64_t ordinal) {
   MessageRequest request;
   request.text = FormatErrorMessage(path, ordinal);
   request.caption = QStringLiteral("数据格式错误");
   request.buttons = MessageButtons::OkCancel;
   request.icon = MessageIcon::None;
   request.default_answer = MessageAnswer::Ok;
-  if (CurrentDesktop().ShowMessage(request) == MessageAnswer::Ok) CurrentDesktop().OpenDocument(path);
+  if (desktop.ShowMessage(request) == MessageAnswer::Ok) desktop.OpenDocument(path);
 }
 
 namespace {
 
 // Takes the n-th curve's colour, and the pen with it.
-void TakeCurveColour(PlotSurface& surface, std::int32_t n) {
-  SharedState().CurveColour = CurveColourFor(n);
-  surface.SetPenColour(SharedState().CurveColour);
+void TakeCurveColour(PlotSession& session, PlotSurface& surface, std::int32_t n) {
+  session.CurveColour = CurveColourFor(n);
+  surface.SetPenColour(session.CurveColour);
 }
 
-// Writes the n-th curve's legend entry, the shared header line in the curve's
-// colour, and returns the mapping of the picture it is drawn on. Throws
-// PlatformError for H = 100.
-PlotMapping DrawLegend(PlotSurface& surface, const TViewParameters& parameters, std::int32_t n) {
+// Writes the n-th curve's legend entry, the session's header line in the
+// curve's colour, and returns the mapping of the picture it is drawn on.
+// Throws PlatformError for H = 100.
+PlotMapping DrawLegend(const PlotSession& session, PlotSurface& surface, const TViewParameters& parameters,
+                       std::int32_t n) {
   const QSize size = surface.PictureSize();
   const PlotMapping mapping(parameters, size.width(), size.height());
-  surface.SetFontColour(SharedState().CurveColour);
+  surface.SetFontColour(session.CurveColour);
   const QPoint slot = mapping.LegendSlot(n);
-  surface.TextOut(slot.x(), slot.y(), DecodeFileText(SharedState().HeaderLine));
+  surface.TextOut(slot.x(), slot.y(), DecodeFileText(session.HeaderLine));
   return mapping;
 }
 
@@ -116,43 +117,44 @@ CurveOutcome TraceCounts(PlotSurface& surface, const PlotMapping& mapping, Spect
 
 }  // namespace
 
-CurveOutcome DrawCurve(PlotSurface& surface, const TViewParameters& parameters, SpectrumReader& reader,
-                       const QString& path, std::int32_t n) {
-  TakeCurveColour(surface, n);
-  reader.ReadHeaderLine();
-  const PlotMapping mapping = DrawLegend(surface, parameters, n);  // may throw; the reader closes itself
-  return TraceCounts(surface, mapping, reader, {0, mapping.CurveStart()},
-                     SharedState().Pixels.CurveStarted(surface, path));
+CurveOutcome DrawCurve(PlotSession& session, PlotSurface& surface, const TViewParameters& parameters,
+                       SpectrumReader& reader, const QString& path, std::int32_t n) {
+  TakeCurveColour(session, surface, n);
+  reader.TakeHeaderLine(session.HeaderLine);  // a failed reader leaves the header before it
+  const PlotMapping mapping = DrawLegend(session, surface, parameters, n);  // may throw; the reader closes itself
+  return TraceCounts(surface, mapping, reader, {0, mapping.CurveStart()}, session.Pixels.CurveStarted(surface, path));
 }
 
-CurveOutcome ContinueCurve(PlotSurface& surface, const TViewParameters& parameters, SpectrumReader& reader,
-                           const QString& path, std::int32_t n, std::int64_t first_channel) {
-  TakeCurveColour(surface, n);
-  surface.SetFontColour(SharedState().CurveColour);
+CurveOutcome ContinueCurve(PlotSession& session, PlotSurface& surface, const TViewParameters& parameters,
+                           SpectrumReader& reader, const QString& path, std::int32_t n,
+                           std::int64_t first_channel) {
+  TakeCurveColour(session, surface, n);
+  surface.SetFontColour(session.CurveColour);
   const QSize size = surface.PictureSize();
   const PlotMapping mapping(parameters, size.width(), size.height());
   return TraceCounts(surface, mapping, reader, {first_channel, surface.PenPosition()},
-                     SharedState().Pixels.CurveContinued(surface, path));
+                     session.Pixels.CurveContinued(surface, path));
 }
 
 namespace {
 
 // DrawCurve's drawing of the n-th curve from the curve of `path` worked out
-// ahead by the installed CurveSource (see prepared_curve.h), with the same
-// pixels, legend and shared state; nullopt, having drawn nothing, when no
-// source is installed or it has no such curve.
-std::optional<CurveOutcome> DrawPreparedCurve(PlotSurface& surface, const TViewParameters& parameters,
-                                              const QString& path, std::int32_t n) {
-  CurveSource* const source = CurrentCurveSource();
+// ahead by the session's CurveSource (see prepared_curve.h), with the same
+// pixels, legend and session state; nullopt, having drawn nothing, when the
+// session has no source or it has no such curve.
+std::optional<CurveOutcome> DrawPreparedCurve(PlotSession& session, PlotSurface& surface,
+                                              const TViewParameters& parameters, const QString& path,
+                                              std::int32_t n) {
+  CurveSource* const source = session.PreparedCurves();
   if (source == nullptr) return std::nullopt;
   const std::optional<PreparedCurve> curve =
       source->Take(path, parameters, surface.PictureSize(), surface.BitmapSize());
   if (!curve) return std::nullopt;
   // DrawCurve's steps in the same order, the reading left out.
-  TakeCurveColour(surface, n);
-  if (curve->header_read) SharedState().HeaderLine = curve->header;
-  DrawLegend(surface, parameters, n);  // may throw
-  CurvePixels& pixels = SharedState().Pixels.CurveStarted(surface, path);
+  TakeCurveColour(session, surface, n);
+  if (curve->header_read) session.HeaderLine = curve->header;
+  DrawLegend(session, surface, parameters, n);  // may throw
+  CurvePixels& pixels = session.Pixels.CurveStarted(surface, path);
   for (const ColumnRun& run : curve->runs) {
     surface.PaintColumn(run.x, run.top, run.bottom);
     pixels.AddRun(run.x, run.top, run.bottom);
@@ -163,19 +165,24 @@ std::optional<CurveOutcome> DrawPreparedCurve(PlotSurface& surface, const TViewP
 
 }  // namespace
 
-CurveOutcome DrawFileCurve(PlotSurface& surface, const TViewParameters& parameters, const QString& path,
-                           std::int32_t n) {
-  if (const std::optional<CurveOutcome> prepared = DrawPreparedCurve(surface, parameters, path, n)) return *prepared;
+CurveOutcome DrawFileCurve(PlotSession& session, PlotSurface& surface, const TViewParameters& parameters,
+                           const QString& path, std::int32_t n) {
+  if (const std::optional<CurveOutcome> prepared = DrawPreparedCurve(session, surface, parameters, path, n)) {
+    return *prepared;
+  }
   SpectrumReader reader;
   reader.Open(path);
-  const CurveOutcome outcome = DrawCurve(surface, parameters, reader, path, n);
+  const CurveOutcome outcome = DrawCurve(session, surface, parameters, reader, path, n);
   reader.Close();  // the file is not held open while the user reads a message
   return outcome;
 }
 
-void PlotFile(PlotSurface& surface, const TViewParameters& parameters, const QString& path, std::int32_t n) {
-  const CurveOutcome outcome = DrawFileCurve(surface, parameters, path, n);
-  if (outcome.stop.kind == SampleResult::Kind::FormatError) ReportFormatError(path, outcome.stop.ordinal);
+void PlotFile(PlotSession& session, PlotSurface& surface, const TViewParameters& parameters, const QString& path,
+              std::int32_t n) {
+  const CurveOutcome outcome = DrawFileCurve(session, surface, parameters, path, n);
+  if (outcome.stop.kind == SampleResult::Kind::FormatError) {
+    ReportFormatError(session.MessageDesktop(), path, outcome.stop.ordinal);
+  }
 }
 
 }  // namespace qkt

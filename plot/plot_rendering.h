@@ -13,6 +13,8 @@
 
 namespace qkt {
 
+class Desktop;
+class PlotSession;
 class PlotSurface;
 
 // How the drawing of a curve ended.
@@ -27,47 +29,52 @@ inline constexpr char kColumnCaption[] = " F    X       Z       R";
 // The colour of the n-th curve of a picture: green, olive, purple, navy, red, blue, black, by n mod 7.
 Colour CurveColourFor(std::int32_t n);
 
+// Every drawing below notes what it draws in `session` (its pixel record,
+// the header line read, the curve colour).
+
 // Brush white, then fills (0, 0, W, H). W and H here and below are the
 // picture's size (PlotSurface::PictureSize), not the control's.
-void ClearSurface(PlotSurface& surface);
+void ClearSurface(PlotSession& session, PlotSurface& surface);
 
 // Starts a fresh picture: a new bitmap at the picture control's current size,
 // so that it is drawn 1:1, then ClearSurface. Every command that begins a
 // picture rather than adding to the one shown starts with this.
-void NewPicture(PlotSurface& surface);
+void NewPicture(PlotSession& session, PlotSurface& surface);
 
 // Draws the column caption, the baseline and the tick labels in black.
-void PlotFrame(PlotSurface& surface, const TViewParameters& parameters);
+void PlotFrame(PlotSession& session, PlotSurface& surface, const TViewParameters& parameters);
 
 // Draws the file at `path` as the n-th curve of the picture, reporting a
-// data-format error to the user. Throws PlatformError for H = 100 (the legend
-// slot divides by zero).
-void PlotFile(PlotSurface& surface, const TViewParameters& parameters, const QString& path, std::int32_t n);
+// data-format error through the session's desktop. Throws PlatformError for
+// H = 100 (the legend slot divides by zero).
+void PlotFile(PlotSession& session, PlotSurface& surface, const TViewParameters& parameters, const QString& path,
+              std::int32_t n);
 
 // PlotFile's drawing without the opening and the report: the n-th curve read
 // through `reader`, which the caller has opened on the file at `path`; its
 // legend entry from the header line, then its counts.
-CurveOutcome DrawCurve(PlotSurface& surface, const TViewParameters& parameters, SpectrumReader& reader,
-                       const QString& path, std::int32_t n);
+CurveOutcome DrawCurve(PlotSession& session, PlotSurface& surface, const TViewParameters& parameters,
+                       SpectrumReader& reader, const QString& path, std::int32_t n);
 
 // The n-th curve of the file at `path`, as PlotFile draws it, without the
-// report: from the curve worked out ahead by the installed CurveSource (see
+// report: from the curve worked out ahead by the session's CurveSource (see
 // prepared_curve.h) if it has it, otherwise read from the file.
-CurveOutcome DrawFileCurve(PlotSurface& surface, const TViewParameters& parameters, const QString& path,
-                           std::int32_t n);
+CurveOutcome DrawFileCurve(PlotSession& session, PlotSurface& surface, const TViewParameters& parameters,
+                           const QString& path, std::int32_t n);
 
 // Continues the n-th curve from the surface's pen position, which must be its
 // last point, with the counts `reader` delivers, the first of them at channel
 // `first_channel`: the same pixels as if they had been drawn with the rest.
 // `path` names the curve's file.
-CurveOutcome ContinueCurve(PlotSurface& surface, const TViewParameters& parameters, SpectrumReader& reader,
-                           const QString& path, std::int32_t n, std::int64_t first_channel);
+CurveOutcome ContinueCurve(PlotSession& session, PlotSurface& surface, const TViewParameters& parameters,
+                           SpectrumReader& reader, const QString& path, std::int32_t n,
+                           std::int64_t first_channel);
 
 // The message shown for a data-format error at the `ordinal`-th count of `path`.
 QString FormatErrorMessage(const QString& path, std::int64_t ordinal);
 
-// Shows the data-format error and, if the user answers OK, opens the file in
-// its associated program.
-void ReportFormatError(const QString& path, std::int64_t ordinal);
+// Shows the data-format error on `desktop` and, if the user answers OK, opens
+// the file in its associated program.
+void ReportFormatError(Desktop& desktop, const QString& path, std::int64_t ordinal);
 
 }  // namespace qkt

@@ -1,15 +1,10 @@
-// Working a file's curve out ahead of its drawing, and the installed curve source.
+// Working a file's curve out ahead of its drawing.
 #include "prepared_curve.h"
 
 #include "platform/curve_raster.h"
 #include "spectrum_reader.h"
 
 namespace qkt {
-namespace {
-
-CurveSource* installed_source = nullptr;
-
-}  // namespace
 
 PreparedCurve PrepareCurve(const QString& path, const TViewParameters& parameters, QSize control, QSize bitmap) {
   SpectrumReader reader;
@@ -28,13 +23,5 @@ PreparedCurve PrepareCurve(SpectrumReader& reader, const QString& path, const TV
   reader.Close();
   return curve;
 }
-
-CurveSource* InstallCurveSource(CurveSource* source) {
-  CurveSource* const previous = installed_source;
-  installed_source = source;
-  return previous;
-}
-
-CurveSource* CurrentCurveSource() { return installed_source; }
 
 }  // namespace qkt

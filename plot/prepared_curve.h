@@ -1,11 +1,11 @@
 #pragma once
 // A file's curve worked out ahead of drawing: its header line, the runs of
 // rows it paints column by column and how it ended. Working it out reads the
-// file and needs neither Qt's painting nor the shared plot state, so it can
-// run on another thread while the drawing thread starts up; the plot
-// commands then paint the runs (DrawFileCurve) instead of reading the
-// file, with the same pixels (see CurveRaster), the same legend and the same
-// messages.
+// file and needs neither Qt's painting nor a plot session, so it can run on
+// another thread while the drawing thread starts up; the plot commands of a
+// session given such a source then paint the runs (DrawFileCurve) instead of
+// reading the file, with the same pixels (see CurveRaster), the same legend
+// and the same messages.
 
 #include <QByteArray>
 #include <QSize>
@@ -49,23 +49,6 @@ class CurveSource {
   // is one. The plot commands ask for their files in their order.
   virtual std::optional<PreparedCurve> Take(const QString& path, const TViewParameters& parameters, QSize control,
                                             QSize bitmap) = 0;
-};
-
-// Installs the source that the plot commands ask first (nullptr: none, they
-// read every file themselves, as in the windows); returns the one installed before.
-CurveSource* InstallCurveSource(CurveSource* source);
-CurveSource* CurrentCurveSource();
-
-// Installs a curve source for its own lifetime.
-class ScopedCurveSource {
- public:
-  explicit ScopedCurveSource(CurveSource* source) : previous_(InstallCurveSource(source)) {}
-  ~ScopedCurveSource() { InstallCurveSource(previous_); }
-  ScopedCurveSource(const ScopedCurveSource&) = delete;
-  ScopedCurveSource& operator=(const ScopedCurveSource&) = delete;
-
- private:
-  CurveSource* previous_;
 };
 
 }  // namespace qkt

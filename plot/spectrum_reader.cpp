@@ -7,7 +7,6 @@
 #include <cstring>
 #include <string>
 
-#include "plot_state.h"
 
 namespace qkt {
 
@@ -163,11 +162,6 @@ int SpectrumReader::Refill() {
   }
   std::memset(buffer_.get() + len_, 0, kPadding);
   return pos_ < len_ ? static_cast<unsigned char>(buffer_[pos_]) : -1;
-}
-
-void SpectrumReader::ReadHeaderLine() {
-  QByteArray line;
-  if (TakeHeaderLine(line)) SharedState().HeaderLine = line;
 }
 
 bool SpectrumReader::TakeHeaderLine(QByteArray& text) {

@@ -73,7 +73,7 @@ enum class TextExtent {
   CompleteLines,
 };
 
-// One reading of one file. Open, then ReadHeaderLine and NextSample until it
+// One reading of one file. Open, then TakeHeaderLine and NextSample until it
 // answers End or FormatError, or ReadHeaderNumbers; a reader that cannot open
 // its file, or meets a first line longer than 99 characters, is failed: its
 // header read does nothing and its first count read is a FormatError.
@@ -91,12 +91,10 @@ class SpectrumReader {
   // reading of its complete lines ended (just after a line end); the header
   // is not read again.
   void OpenAt(const QString& path, std::int64_t offset, TextExtent extent);
-  // Reads the first line into the shared HeaderLine: up to 99 characters, the line end
-  // consumed; a longer line leaves its first 99 characters there and fails the reader.
-  void ReadHeaderLine();
-  // The same, but the line goes to `line` and the shared HeaderLine stays as
-  // it is; false (and `line` untouched) when the reader is failed, where
-  // ReadHeaderLine leaves HeaderLine as it was.
+  // Reads the first line into `line`: up to 99 characters, ending before its
+  // first NUL, the line end consumed; a longer line gives its first 99
+  // characters and fails the reader. False, and `line` untouched, when the
+  // reader is failed already (a file that cannot be opened).
   bool TakeHeaderLine(QByteArray& line);
   // The next channel count; `ordinal` is the 1-based number of the count asked for.
   SampleResult NextSample(std::int64_t ordinal) {

@@ -35,9 +35,6 @@ double NearestPixel(double value) { return std::ceil(value - 0.5); }
 std::int32_t XShiftFor(double x0) { return TruncSaturated(NearestPixel(x0) - 10.0); }
 std::int32_t YShiftFor(double y0, int height) { return TruncSaturated(height - 20.0 - NearestPixel(y0)); }
 
-// Whether two floats are the same value, the sign of zero included.
-bool SameFloat(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
 }  // namespace
 
 std::optional<TViewParameters> ViewForRectangle(const PlotMapping& shown, QPoint from, QPoint to, QSize target) {
@@ -94,16 +91,16 @@ TViewParameters ZoomYAbout(const PlotMapping& shown, int y, double factor, int t
   return result;
 }
 
-QString ZoomText(float zoom) {
+QString ZoomText(float zoom, QChar separator_char) {
   // The number formatting drops the sign of a zero.
   if (zoom == 0.0F) return std::signbit(zoom) ? QStringLiteral("-0") : QStringLiteral("0");
-  const QString separator(DecimalSeparator());
+  const QString separator(separator_char);
   QString text;
   // Nine significant digits tell every float apart; fewer often do.
   for (int digits = 1; digits <= 9; ++digits) {
     text = QString::number(static_cast<double>(zoom), 'g', digits).replace(u'.', separator);
     try {
-      if (SameFloat(ToSingle(StrToFloat(text)), zoom)) return text;
+      if (TViewParameters::SameBits(ToSingle(StrToFloat(text, separator_char)), zoom)) return text;
     } catch (const PlatformError&) {
       // Not reached for a finite zoom; the next precision is tried.
     }
@@ -111,8 +108,9 @@ QString ZoomText(float zoom) {
   return text;
 }
 
-std::array<QString, 4> ViewTexts(const TViewParameters& view) {
-  return {QString::number(view.XShift), ZoomText(view.XZoom), QString::number(view.YShift), ZoomText(view.YZoom)};
+std::array<QString, 4> ViewTexts(const TViewParameters& view, QChar separator) {
+  return {QString::number(view.XShift), ZoomText(view.XZoom, separator), QString::number(view.YShift),
+          ZoomText(view.YZoom, separator)};
 }
 
 }  // namespace qkt

@@ -45,12 +45,12 @@ TViewParameters ZoomXAbout(const TViewParameters& view, int x, double factor);
 // `target_height` high. A zoom of 0 stays as it is.
 TViewParameters ZoomYAbout(const PlotMapping& shown, int y, double factor, int target_height);
 
-// The shortest text (up to 9 significant digits, with the locale's decimal
-// separator) that the edits' real conversion turns back into exactly `zoom`.
-QString ZoomText(float zoom);
+// The shortest text (up to 9 significant digits, with `separator`) that the
+// edits' real conversion turns back into exactly `zoom`.
+QString ZoomText(float zoom, QChar separator = DecimalSeparator());
 
 // The texts of the four edits, X shift, X zoom, Y shift, Y zoom, that
-// TakeViewParameters turns back into exactly `view`.
-std::array<QString, 4> ViewTexts(const TViewParameters& view);
+// TakeViewParameters (with the same separator) turns back into exactly `view`.
+std::array<QString, 4> ViewTexts(const TViewParameters& view, QChar separator = DecimalSeparator());
 
 }  // namespace qkt

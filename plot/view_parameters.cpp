@@ -108,11 +108,11 @@ std::int64_t LastWiderLabel(const TickLabelWidths& widths, std::int64_t first, s
 }  // namespace
 
 void TakeViewParameters(TViewParameters& target, const QString& t1, const QString& t2, const QString& t3,
-                        const QString& t4) {
+                        const QString& t4, QChar separator) {
   if (!t1.isEmpty()) target.XShift = StrToInt(t1);
-  if (!t2.isEmpty()) target.XZoom = ToSingle(StrToFloat(t2));
+  if (!t2.isEmpty()) target.XZoom = ToSingle(StrToFloat(t2, separator));
   if (!t3.isEmpty()) target.YShift = StrToInt(t3);
-  if (!t4.isEmpty()) target.YZoom = ToSingle(StrToFloat(t4));
+  if (!t4.isEmpty()) target.YZoom = ToSingle(StrToFloat(t4, separator));
 }
 
 TickLabelWidths MeasureTickLabelWidths(const std::function<int(const QString&)>& width_of) {

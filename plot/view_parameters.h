@@ -9,6 +9,7 @@
 #include <QPoint>
 #include <QString>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -18,20 +19,32 @@
 
 namespace qkt {
 
+// The view: how channels and counts map to the picture's pixels. Every field
+// has a default that draws as the program always drew. A new field joins
+// operator== below (the size check fails until it does), ViewTexts when the
+// edits show it, and the mapping that uses it.
 struct TViewParameters {
   std::int32_t XShift = 0;  // pixels to the right
   float XZoom = 1.0F;       // horizontal magnification
   std::int32_t YShift = 0;  // pixels up
   float YZoom = 1.0F;       // vertical magnification
-  friend bool operator==(const TViewParameters&, const TViewParameters&) = default;
+
+  // The one equality of views: the zooms bit for bit, so that a zoom of -0
+  // is not taken for one of 0 (their texts differ) and a NaN equals itself.
+  friend bool operator==(const TViewParameters& a, const TViewParameters& b) {
+    return a.XShift == b.XShift && SameBits(a.XZoom, b.XZoom) && a.YShift == b.YShift &&
+           SameBits(a.YZoom, b.YZoom);
+  }
+  static bool SameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
 };
+static_assert(sizeof(TViewParameters) == 16, "a new view field must join TViewParameters' operator==");
 
 // Converts the four edit texts, in order, into `target`: t1 and t3 as
-// integers, t2 and t4 as reals held in single precision. An empty text leaves
-// its field unchanged. Throws PlatformError at the first text that does not
-// convert; the fields converted before it keep their new values.
+// integers, t2 and t4 as reals (with `separator`) held in single precision.
+// An empty text leaves its field unchanged. Throws PlatformError at the first
+// text that does not convert; the fields converted before it keep their new values.
 void TakeViewParameters(TViewParameters& target, const QString& t1, const QString& t2, const QString& t3,
-                        const QString& t4);
+                        const QString& t4, QChar separator = DecimalSeparator());
 
 struct TickLabel {
   QString text;

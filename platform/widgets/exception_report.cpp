@@ -3,11 +3,19 @@
 #include <QCoreApplication>
 #include <exception>
 #include <new>
+#include <utility>
 
 #include "platform/desktop.h"
 #include "platform/errors.h"
 
 namespace qkt {
+namespace {
+
+Desktop* report_desktop = nullptr;  // see SetReportDesktop
+
+}  // namespace
+
+Desktop* SetReportDesktop(Desktop* desktop) { return std::exchange(report_desktop, desktop); }
 
 QString ExceptionReportText(const QString& message) {
   if (!message.isEmpty() && message.back() > QChar(u'.')) return message + u'.';
@@ -21,7 +29,7 @@ void ShowExceptionReport(const QString& message) {
   request.buttons = MessageButtons::Ok;
   request.icon = MessageIcon::Error;
   request.default_answer = MessageAnswer::Ok;
-  CurrentDesktop().ShowMessage(request);
+  if (report_desktop != nullptr) report_desktop->ShowMessage(request);
 }
 
 void ReportCurrentException() noexcept {

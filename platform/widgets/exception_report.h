@@ -13,11 +13,21 @@
 
 namespace qkt {
 
+class Desktop;
+
+// The desktop that shows the reports: the program's one process-wide
+// service, because an exception is caught where the toolkit delivered the
+// event (RunHandler in every handler, Application::notify), where no window
+// or command is at hand to hand one over. The program sets it at start-up,
+// tests set their fake; while none is set (nullptr) reports show nowhere.
+// Returns the desktop set before.
+Desktop* SetReportDesktop(Desktop* desktop);
+
 // The report's text for an exception message: a full stop is added when the
 // message is not empty and its last character sorts above ".".
 QString ExceptionReportText(const QString& message);
 
-// Shows the report for `message` through the desktop's message box.
+// Shows the report for `message` through the report desktop's message box.
 void ShowExceptionReport(const QString& message);
 
 // Within a catch block: shows the report for the exception being handled.

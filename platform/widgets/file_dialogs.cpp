@@ -13,15 +13,6 @@
 namespace qkt {
 namespace {
 
-class CancellingFileDialogs final : public FileDialogs {
- public:
-  std::optional<QStringList> OpenFiles(QWidget*, const OpenFileRequest&) override { return std::nullopt; }
-  std::optional<QString> SavePicture(QWidget*, const SavePictureRequest&) override { return std::nullopt; }
-};
-
-CancellingFileDialogs cancelling_dialogs;
-FileDialogs* current_dialogs = &cancelling_dialogs;
-
 // An open dialog that takes several names, existing or not. The toolkit
 // offers several names only together with the existence check, and without
 // the check keeps only the first name; it also answers with the names its
@@ -156,14 +147,6 @@ class PicturePreviewDialog final : public QFileDialog {
 };
 
 }  // namespace
-
-FileDialogs& CurrentFileDialogs() { return *current_dialogs; }
-
-FileDialogs* InstallFileDialogs(FileDialogs* dialogs) {
-  FileDialogs* previous = current_dialogs == &cancelling_dialogs ? nullptr : current_dialogs;
-  current_dialogs = dialogs != nullptr ? dialogs : &cancelling_dialogs;
-  return previous;
-}
 
 QStringList QtNameFilters(const QString& filter) {
   const QStringList parts = filter.split(u'|');

@@ -1,7 +1,7 @@
 #pragma once
-// The file dialogs, reached through one replaceable service so that tests can
-// answer them without a person: the program installs QtFileDialogs, tests
-// install fakes, and until one is installed every dialog is cancelled.
+// The file dialogs: a service handed to the windows that show them, so that
+// tests can answer them without a person: the program hands over
+// QtFileDialogs, tests their fakes.
 
 #include <QString>
 #include <QStringList>
@@ -43,11 +43,6 @@ class FileDialogs {
   // Shows a save-picture dialog owned by `owner`; the chosen path, or nothing when the user cancels.
   virtual std::optional<QString> SavePicture(QWidget* owner, const SavePictureRequest& request) = 0;
 };
-
-// The file dialogs in use; cancelling ones until others are installed.
-FileDialogs& CurrentFileDialogs();
-// Installs `dialogs` (not owned; nullptr restores the cancelling ones) and returns the previous ones.
-FileDialogs* InstallFileDialogs(FileDialogs* dialogs);
 
 // The toolkit's own (not the desktop's native) file dialogs, modal. Each run
 // starts in the working folder; later dialogs start where the last accepted one ended.

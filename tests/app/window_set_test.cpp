@@ -8,25 +8,19 @@
 #include "platform/widgets/bit_button.h"
 #include "platform/widgets/form.h"
 #include "platform/widgets/picture_control.h"
+#include "tests/support/desktop_fakes.h"
 #include "tests/support/qtest_main.h"
 #include "windows/file_list/file_list_window.h"
 #include "windows/geometry/geometry_window.h"
 #include "windows/plot/plot_window.h"
 
 namespace qkt {
-namespace {
-
-FileListWindow* ListWindow() { return &WindowSet::Current()->FileList(); }
-PlotWindow* PlotWin() { return &WindowSet::Current()->Plot(); }
-GeometryWindow* GeometryView() { return &WindowSet::Current()->Geometry(); }
-
-}  // namespace
 
 class TestWindowSet : public QObject {
   Q_OBJECT
 
  private slots:
-  void init() { windows_ = std::make_unique<WindowSet>(); }
+  void init() { windows_ = std::make_unique<WindowSet>(fakes_.desktop, fakes_.dialogs); }
   void cleanup() { windows_.reset(); }
 
   void windows_data() {
@@ -85,19 +79,24 @@ class TestWindowSet : public QObject {
 
   // The hidden windows come into being at their first use; the plot window is
   // connected however it is first reached, here through the geometry view.
-  void plotWindowRepeatsTheListCommandsWhenFirstReachedThroughTheGeometryView() {
+  // Its button runs the file list window's command itself, not a click of
+  // the other window's button.
+  void plotWindowRunsTheListCommandsWhenFirstReachedThroughTheGeometryView() {
     QVERIFY(GeometryView() != nullptr);
     QSignalSpy clicked(ListWindow()->clearPlotButton, &QPushButton::clicked);
+    ListWindow()->PlotCount = 5;
     PlotWin()->clearPlotButton->click();
-    QCOMPARE(clicked.size(), 1);
-  }
-
-  void referencesLastAsLongAsTheWindows() {
-    windows_.reset();
-    QVERIFY(WindowSet::Current() == nullptr);
+    QCOMPARE(ListWindow()->PlotCount, 0);
+    QVERIFY(!windows_->Session().Picture.framed);
+    QCOMPARE(clicked.size(), 0);
   }
 
  private:
+  FileListWindow* ListWindow() const { return &windows_->FileList(); }
+  PlotWindow* PlotWin() const { return &windows_->Plot(); }
+  GeometryWindow* GeometryView() const { return &windows_->Geometry(); }
+
+  test::InstalledFakes fakes_;
   std::unique_ptr<WindowSet> windows_;
 };
 

@@ -20,7 +20,9 @@
 #include "jpeg_test_support.h"
 #include "platform/errors.h"
 #include "platform/plot_surface.h"
+#include "platform/desktop.h"
 #include "plot/plot_rendering.h"
+#include "plot/plot_session.h"
 #include "plot/view_parameters.h"
 #include "tests/support/test_files.h"
 
@@ -53,10 +55,12 @@ std::array<int, 64> ScaledForQuality90(const std::array<int, 64>& table) {
 QImage PlotPicture(QSize size) {
   test::ScratchDir dir;
   PlotSurface surface([size] { return size; });
+  SilentDesktop desktop;
+  PlotSession session(desktop);
   TViewParameters parameters;
   parameters.XZoom = 6.0F;
-  ClearSurface(surface);
-  PlotFrame(surface, parameters);
+  ClearSurface(session, surface);
+  PlotFrame(session, surface, parameters);
   std::uint32_t noise = 12345;
   for (int n = 0; n < 4; ++n) {
     QByteArray text = QByteArray::number(100 + n) + " 10 -5 4\n";
@@ -67,7 +71,7 @@ QImage PlotPicture(QSize size) {
                                  static_cast<int>((noise >> 16) % 400)) +
               "\n";
     }
-    PlotFile(surface, parameters, dir.Write(QStringLiteral("s%1.dat").arg(n), text), n);
+    PlotFile(session, surface, parameters, dir.Write(QStringLiteral("s%1.dat").arg(n), text), n);
   }
   return surface.Bitmap();
 }

@@ -92,12 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
                     FloatCase{"1.5x", InvalidFloat("1.5x")}, FloatCase{"--1", InvalidFloat("--1")}));
 
 TEST(DecimalSeparator, FollowsTheSetting) {
-  const QChar saved = DecimalSeparator();
-  SetDecimalSeparator(u',');
-  EXPECT_EQ(DecimalSeparator(), u',');
-  const auto comma = Outcome<double>([] { return StrToFloat("2,5"); });
-  const auto point = Outcome<double>([] { return StrToFloat("2.5"); });
-  SetDecimalSeparator(saved);
+  const auto comma = Outcome<double>([] { return StrToFloat("2,5", u','); });
+  const auto point = Outcome<double>([] { return StrToFloat("2.5", u','); });
   EXPECT_EQ(comma, (std::variant<double, std::string>(2.5)));
   EXPECT_EQ(point, (std::variant<double, std::string>(InvalidFloat("2.5"))));
 }

@@ -54,12 +54,9 @@ INSTANTIATE_TEST_SUITE_P(
         FixedCase{-std::numeric_limits<float>::infinity(), "-INF"}));
 
 TEST(FixedText, UsesTheLocaleDecimalSeparator) {
-  const QChar saved = DecimalSeparator();
-  SetDecimalSeparator(u',');
-  EXPECT_EQ(FixedText(3.14159F), QStringLiteral("3,14"));
-  EXPECT_EQ(FixedText(0.0F), QStringLiteral("0,00"));
-  EXPECT_EQ(FixedText(12345.6F), QStringLiteral("1,235E4"));
-  SetDecimalSeparator(saved);
+  EXPECT_EQ(FixedText(3.14159F, u','), QStringLiteral("3,14"));
+  EXPECT_EQ(FixedText(0.0F, u','), QStringLiteral("0,00"));
+  EXPECT_EQ(FixedText(12345.6F, u','), QStringLiteral("1,235E4"));
 }
 
 // Below 100 the text is the exact value rounded to hundredths, half up: a

@@ -57,7 +57,8 @@ TEST(ChangingFile, ReaderOutlivesChangesBetweenRefills) {
     const QString path = dir.Write("a.dat", Counts(100));
     SpectrumReader reader(4);
     reader.Open(path);
-    reader.ReadHeaderLine();
+    QByteArray header;
+    reader.TakeHeaderLine(header);
     std::vector<std::int32_t> got;
     SampleResult result;
     for (std::int64_t ordinal = 1; ordinal <= 1000; ++ordinal) {
@@ -91,7 +92,8 @@ TEST(ChangingFile, PathsThatAreNoRegularFile) {
     SpectrumReader reader;
     reader.Open(path);
     EXPECT_TRUE(reader.Failed());
-    reader.ReadHeaderLine();
+    QByteArray header;
+    reader.TakeHeaderLine(header);
     EXPECT_EQ(reader.NextSample(1).kind, Kind::FormatError);
     reader.Close();
     const HeaderNumbers numbers = ReadGeometry(path);

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "plot/plot_state.h"
 #include "plot/spectrum_reader.h"
 #include "tests/support/test_files.h"
 
@@ -60,11 +59,11 @@ TEST(CompleteLines, TheTextEndsAtTheLastLineFeed) {
     for (const std::size_t buffer : {std::size_t{2}, std::size_t{3}, kReadBufferSize}) {
       SCOPED_TRACE(std::string(c.name) + ", buffer " + std::to_string(buffer));
       const QString path = dir.Write(QStringLiteral("c.dat"), c.text);
-      SharedState().HeaderLine = "before";
+      QByteArray header = "before";
       SpectrumReader reader(buffer);
       reader.Open(path, TextExtent::CompleteLines);
-      reader.ReadHeaderLine();
-      EXPECT_EQ(SharedState().HeaderLine, c.header);
+      reader.TakeHeaderLine(header);
+      EXPECT_EQ(header, c.header);
       const Reading reading = ReadAll(reader);
       EXPECT_EQ(reading.counts, c.counts);
       EXPECT_EQ(reading.last, c.last);
@@ -78,7 +77,8 @@ TEST(CompleteLines, TheWholeTextForThePlotCommandsAsAlways) {
   const test::ScratchDir dir;
   SpectrumReader reader;
   reader.Open(dir.Write(QStringLiteral("c.dat"), "h\n1\n2\n3"));
-  reader.ReadHeaderLine();
+  QByteArray header;
+  reader.TakeHeaderLine(header);
   EXPECT_EQ(ReadAll(reader).counts, (std::vector<std::int32_t>{1, 2, 3}));
   EXPECT_EQ(reader.TextEnd(), -1);
 }
@@ -90,7 +90,8 @@ TEST(CompleteLines, AReadingGoesOnWhereTheLastOneEnded) {
   {
     SpectrumReader reader;
     reader.Open(path, TextExtent::CompleteLines);
-    reader.ReadHeaderLine();
+    QByteArray header;
+    reader.TakeHeaderLine(header);
     EXPECT_EQ(ReadAll(reader).counts, (std::vector<std::int32_t>{1, 2}));
     end = reader.TextEnd();
   }

@@ -166,7 +166,8 @@ TViewParameters RandomView(Random& random, std::size_t length, int width) {
 CurveTrace DrawPlainly(PlotSurface& surface, const PlotMapping& mapping, const QString& path, std::size_t buffer) {
   SpectrumReader reader(buffer);
   reader.Open(path);
-  reader.ReadHeaderLine();
+  QByteArray header;
+  reader.TakeHeaderLine(header);
   const QPoint start = mapping.CurveStart();
   surface.MoveTo(start.x(), start.y());
   SampleResult sample;
@@ -179,7 +180,8 @@ CurveTrace DrawPlainly(PlotSurface& surface, const PlotMapping& mapping, const Q
 CurveTrace DrawTraced(PlotSurface& surface, const PlotMapping& mapping, const QString& path, std::size_t buffer) {
   SpectrumReader reader(buffer);
   reader.Open(path);
-  reader.ReadHeaderLine();
+  QByteArray header;
+  reader.TakeHeaderLine(header);
   const QSize bitmap = surface.BitmapSize();
   CurveRaster raster(bitmap.width(), bitmap.height(),
                      [&surface](int x, int top, int bottom) { surface.PaintColumn(x, top, bottom); });

@@ -19,7 +19,9 @@
 #include "platform/plot_surface.h"
 #include "plot/geometry_view.h"
 #include "plot/plot_rendering.h"
+#include "plot/plot_session.h"
 #include "plot/view_parameters.h"
+#include "tests/support/fake_desktop.h"
 #include "tests/support/platform_error.h"
 #include "tests/support/test_files.h"
 
@@ -125,6 +127,8 @@ std::optional<std::string> FrameError(const TViewParameters& p, int width) {
 
 TEST(Extremes, PlotAndReadoutOverSizesAndParameters) {
   test::ScratchDir dir;
+  test::FakeDesktop desktop;
+  PlotSession session(desktop);
   // Counts at both ends of the 32-bit range, and a data-format error after them.
   const QString file = dir.Write("extreme.dat", "100 10 -5 4\n2147483647\n-2147483648\n0\n1400\n-1\n7x\n");
   const std::int32_t ordinals[] = {0, 1, INT_MAX, INT_MIN};
@@ -142,13 +146,13 @@ TEST(Extremes, PlotAndReadoutOverSizesAndParameters) {
         EXPECT_LE(static_cast<std::int64_t>(mapping.TickLabels(widths, size.width).size()),
                   TickLabelLimit(size.width));
       }
-      EXPECT_EQ(ErrorOf([&] { ClearSurface(surface); }), std::nullopt);
+      EXPECT_EQ(ErrorOf([&] { ClearSurface(session, surface); }), std::nullopt);
       // The frame maps with the picture's width: a negative control side makes an empty picture.
-      EXPECT_EQ(ErrorOf([&] { PlotFrame(surface, p); }), FrameError(p, surface.PictureWidth()));
+      EXPECT_EQ(ErrorOf([&] { PlotFrame(session, surface, p); }), FrameError(p, surface.PictureWidth()));
       for (const std::int32_t n : ordinals) {
         const std::optional<std::string> want =
             size.height == 100 ? std::optional<std::string>(kDivision) : std::nullopt;
-        EXPECT_EQ(ErrorOf([&] { PlotFile(surface, p, file, n); }), want);
+        EXPECT_EQ(ErrorOf([&] { PlotFile(session, surface, p, file, n); }), want);
       }
       const TReadoutScale scale = ReadoutScaleOf(p);
       for (const int x : positions) {
@@ -181,11 +185,13 @@ TEST(Extremes, BitmapOfAHugeControlIsCappedAndClipped) {
       {{1, 16777215}, {1, 16777215}},
       {{0, 16777215}, {0, 0}},
   };
+  test::FakeDesktop desktop;
+  PlotSession session(desktop);
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.control.width() << "x" << c.control.height());
     PlotSurface surface([&c] { return c.control; });
-    ClearSurface(surface);
-    PlotFrame(surface, TViewParameters{});
+    ClearSurface(session, surface);
+    PlotFrame(session, surface, TViewParameters{});
     EXPECT_EQ(surface.HasBitmap(), true);
     EXPECT_EQ(surface.Bitmap().size(), c.bitmap.isEmpty() ? QSize(0, 0) : c.bitmap);
   }
@@ -234,8 +240,7 @@ TEST(Extremes, FixedTextOfExtremeHeaders) {
       {-0.0F, "0.00"},         {0.005F, "0.00"},        {-0.004999F, "0.00"}, {9999.49F, "9999.00"},
       {9999.5F, "1E4"},        {99999.5F, "1E5"},       {1e9F, "1E9"},       {-4.0F, "-4.00"},
   };
-  SetDecimalSeparator(u'.');
-  for (const Case& c : cases) EXPECT_EQ(FixedText(c.value).toStdString(), c.text) << c.value;
+  for (const Case& c : cases) EXPECT_EQ(FixedText(c.value, u'.').toStdString(), c.text) << c.value;
 }
 
 }  // namespace

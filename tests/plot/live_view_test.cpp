@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "plot/plot_commands.h"
-#include "plot/plot_state.h"
+#include "plot/plot_session.h"
 #include "tests/support/fake_desktop.h"
 #include "tests/support/fake_plot_host.h"
 #include "tests/support/test_files.h"
@@ -56,7 +56,6 @@ QStringList Sorted(QStringList list) {
 class LiveViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetSharedState();
     auto timer = std::make_unique<ManualTimer>();
     timer_ = timer.get();
     live_.SetTimer(std::move(timer));
@@ -68,19 +67,18 @@ class LiveViewTest : public ::testing::Test {
   }
 
   QString File(const QString& name) { return dir_.Write(name, "100 10 -5 4\n1400\n"); }
-  // Plots `paths` on a fresh picture, telling live view as the plot window does.
+  // Plots `paths` on a fresh picture; live view follows the session.
   void PlotAllOf(const QStringList& paths) {
     host_.model.clear();
     for (const QString& path : paths) host_.AddRow(path);
-    PlotAll(host_);
-    live_.PictureChanged();
+    PlotAll(session_, host_);
   }
 
   test::ScratchDir dir_;
   test::FakeDesktop desktop_;
-  ScopedDesktop installed_{&desktop_};
+  PlotSession session_{desktop_};
   FakeHost host_;
-  LiveView live_;
+  LiveView live_{session_};
   ManualTimer* timer_ = nullptr;
   std::vector<QSet<QString>> updates_;
   bool update_answer_ = true;
@@ -111,9 +109,8 @@ TEST_F(LiveViewTest, WatchesThePicturesFilesAndTheirFoldersWhileOn) {
   EXPECT_EQ(live_.WatchedFiles(), QStringList{b});
   host_.AddRow(a);
   host_.Select(1);
-  host_.on_click = [this] { PlotSelected(host_); };
-  AddToPlot(host_);
-  live_.PictureChanged();
+  host_.on_click = [this] { PlotSelected(session_, host_); };
+  AddToPlot(session_, host_);
   EXPECT_EQ(Sorted(live_.WatchedFiles()), (QStringList{a, b}));
 
   live_.SetOn(false);
@@ -211,8 +208,7 @@ TEST_F(LiveViewTest, ClearingThePictureSwitchesItOffAndChangesWhileOffAreNotKept
   PlotAllOf({a});
   live_.SetOn(true);
   live_.FileChanged(a);
-  ClearPlot(host_);
-  live_.PictureChanged();
+  ClearPlot(session_, host_);
   EXPECT_FALSE(live_.IsOn());
   EXPECT_EQ(switched_, (std::vector<bool>{true, false}));
   EXPECT_TRUE(live_.PendingChanges().isEmpty());

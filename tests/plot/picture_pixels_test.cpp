@@ -12,7 +12,8 @@
 
 #include "platform/plot_surface.h"
 #include "plot/plot_rendering.h"
-#include "plot/plot_state.h"
+#include "plot/plot_session.h"
+#include "tests/support/fake_desktop.h"
 #include "tests/support/canvas.h"
 #include "tests/support/test_files.h"
 
@@ -104,31 +105,32 @@ TEST(PicturePixels, TheNearestCurveAndOnATieTheOneOnTop) {
 
 // Blanking, a frame and a curve keep the record of the surface drawn on; another surface starts afresh.
 TEST(PicturePixels, FollowsTheSurfaceDrawnOn) {
-  ResetSharedState();
+  test::FakeDesktop desktop;
+  PlotSession session(desktop);
   test::ScratchDir dir;
   const QString path = dir.Write("flat.dat", "1 2 3 4\n1400\n1400\n1400\n");
   Canvas first;
   Canvas second;
-  const PicturePixels& record = SharedState().Pixels;
-  NewPicture(first.surface);
+  const PicturePixels& record = session.Pixels;
+  NewPicture(session, first.surface);
   EXPECT_TRUE(record.Follows(first.surface));
   EXPECT_FALSE(record.Frame());
-  PlotFrame(first.surface, {3, 2.0F, 4, 5.0F});
+  PlotFrame(session, first.surface, {3, 2.0F, 4, 5.0F});
   ASSERT_TRUE(record.Frame());
   EXPECT_EQ(record.Frame()->Parameters(), (TViewParameters{3, 2.0F, 4, 5.0F}));
   EXPECT_EQ(record.Frame()->Height(), 645);
-  PlotFile(first.surface, {3, 2.0F, 4, 5.0F}, path, 0);
-  PlotFile(first.surface, {3, 2.0F, 4, 5.0F}, path, 1);
+  PlotFile(session, first.surface, {3, 2.0F, 4, 5.0F}, path, 0);
+  PlotFile(session, first.surface, {3, 2.0F, 4, 5.0F}, path, 1);
   EXPECT_EQ(record.Curves().size(), 2u);
-  PlotFrame(first.surface, {});  // add-to-plot draws a frame over the curves: they stay
+  PlotFrame(session, first.surface, {});  // add-to-plot draws a frame over the curves: they stay
   EXPECT_EQ(record.Curves().size(), 2u);
   EXPECT_EQ(record.Frame()->Parameters(), TViewParameters{});
 
-  PlotFile(second.surface, {}, path, 0);
+  PlotFile(session, second.surface, {}, path, 0);
   EXPECT_TRUE(record.Follows(second.surface));
   EXPECT_FALSE(record.Frame());
   EXPECT_EQ(record.Curves().size(), 1u);
-  NewPicture(second.surface);
+  NewPicture(session, second.surface);
   EXPECT_TRUE(record.Curves().empty());
 }
 
@@ -144,14 +146,15 @@ TEST(PicturePixels, PlotFileRecordsTheCurvesPixels) {
   test::ScratchDir dir;
   const QString path = dir.Write("saw.dat", text);
   for (const auto& v : views) {
-    ResetSharedState();
+    test::FakeDesktop desktop;
+    PlotSession session(desktop);
     Canvas canvas;
-    NewPicture(canvas.surface);
-    PlotFile(canvas.surface, v.view, path, 0);
-    ASSERT_EQ(SharedState().Pixels.Curves().size(), 1u);
+    NewPicture(session, canvas.surface);
+    PlotFile(session, canvas.surface, v.view, path, 0);
+    ASSERT_EQ(session.Pixels.Curves().size(), 1u);
     // Below the legend, where only the curve is green.
     std::map<int, RowSpan> recorded;
-    for (const auto& [x, span] : RecordedSpans(SharedState().Pixels.Curves().front(), 913)) {
+    for (const auto& [x, span] : RecordedSpans(session.Pixels.Curves().front(), 913)) {
       if (span.bottom < 60) continue;
       recorded[x] = {std::max(span.top, 60), span.bottom};
     }
@@ -163,17 +166,18 @@ TEST(PicturePixels, PlotFileRecordsTheCurvesPixels) {
 
 // A flat line of 1400 at row 615 across columns 10 to 35 (the fixture of the window tests).
 TEST(PointerStatusText, ChannelCountAndTheFileWithinThreePixels) {
-  ResetSharedState();
+  test::FakeDesktop desktop;
+  PlotSession session(desktop);
   test::ScratchDir dir;
   QByteArray text = "100 10 -5 4\n";
   for (int i = 0; i < 300; ++i) text += "1400\n";
   const QString path = dir.Write("flat.dat", text);
   Canvas canvas;
-  EXPECT_EQ(PointerStatusText(SharedState().Pixels, 20, 615), "");  // nothing drawn yet
-  NewPicture(canvas.surface);
-  PlotFrame(canvas.surface, {});
-  EXPECT_EQ(PointerStatusText(SharedState().Pixels, 20, 615), QStringLiteral("能量：115  电子数：1400"));
-  PlotFile(canvas.surface, {}, path, 0);
+  EXPECT_EQ(PointerStatusText(session.Pixels, 20, 615), "");  // nothing drawn yet
+  NewPicture(session, canvas.surface);
+  PlotFrame(session, canvas.surface, {});
+  EXPECT_EQ(PointerStatusText(session.Pixels, 20, 615), QStringLiteral("能量：115  电子数：1400"));
+  PlotFile(session, canvas.surface, {}, path, 0);
   const struct {
     int x, y;
     const char* text;
@@ -185,7 +189,7 @@ TEST(PointerStatusText, ChannelCountAndTheFileWithinThreePixels) {
       {7, 600, "能量：-34  电子数：3500  文件：flat.dat"}, {6, 600, "能量：-46  电子数：3500"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(PointerStatusText(SharedState().Pixels, c.x, c.y), QString::fromUtf8(c.text)) << c.x << "," << c.y;
+    EXPECT_EQ(PointerStatusText(session.Pixels, c.x, c.y), QString::fromUtf8(c.text)) << c.x << "," << c.y;
   }
 }
 

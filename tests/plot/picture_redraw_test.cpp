@@ -17,7 +17,7 @@
 #include "platform/errors.h"
 #include "platform/plot_surface.h"
 #include "plot/plot_commands.h"
-#include "plot/plot_state.h"
+#include "plot/plot_session.h"
 #include "tests/support/fake_desktop.h"
 #include "tests/support/fake_plot_host.h"
 #include "tests/support/picture_colours.h"
@@ -60,51 +60,53 @@ void Append(const QString& path, const QByteArray& bytes) {
 
 class PictureRedrawTest : public ::testing::Test {
  protected:
-  void SetUp() override { ResetSharedState(); }
-
   // Plots `paths` with plot-all on the test's host.
   void PlotAllOf(const QStringList& paths) {
     for (const QString& path : paths) host_.AddRow(path);
-    PlotAll(host_);
+    PlotAll(session_, host_);
   }
 
   // The picture that plot-all over `paths` with `texts`, then a redraw, draws
-  // on a host of its own: a fresh redraw. The shared state and the messages
-  // shown are left as they were.
+  // on a host and session of its own, from the test session's header line
+  // and curve colour: a fresh redraw. The messages shown are left as they were.
   QImage FreshRedraw(const QStringList& paths, const std::array<QString, 4>& texts) {
-    const PlotState saved = SharedState();
     test::FakeDesktop quiet;
-    const ScopedDesktop installed(&quiet);
+    PlotSession fresh_session(quiet);
+    GoOnFromTheTestSession(fresh_session);
     FakeHost fresh;
     fresh.texts = texts;
     fresh.picture_size = host_.picture_size;
     for (const QString& path : paths) fresh.AddRow(path);
-    PlotAll(fresh);
-    RedrawPlot(fresh);
-    SharedState() = saved;
+    PlotAll(fresh_session, fresh);
+    RedrawPlot(fresh_session, fresh);
     return fresh.surface.Bitmap().copy();
   }
   QImage FreshRedraw(const QStringList& paths) { return FreshRedraw(paths, host_.texts); }
 
   // What plot-all alone over `paths` draws, on a host of its own.
   QImage FreshPlotAll(const QStringList& paths) {
-    const PlotState saved = SharedState();
     test::FakeDesktop quiet;
-    const ScopedDesktop installed(&quiet);
+    PlotSession fresh_session(quiet);
+    GoOnFromTheTestSession(fresh_session);
     FakeHost fresh;
     fresh.texts = host_.texts;
     fresh.picture_size = host_.picture_size;
     for (const QString& path : paths) fresh.AddRow(path);
-    PlotAll(fresh);
-    SharedState() = saved;
+    PlotAll(fresh_session, fresh);
     return fresh.surface.Bitmap().copy();
   }
 
   QImage Picture() const { return host_.surface.Bitmap().copy(); }
 
+  // A fresh session goes on from the test session's header line and curve colour.
+  void GoOnFromTheTestSession(PlotSession& fresh) const {
+    fresh.HeaderLine = session_.HeaderLine;
+    fresh.CurveColour = session_.CurveColour;
+  }
+
   test::ScratchDir dir_;
   test::FakeDesktop desktop_;
-  ScopedDesktop installed_{&desktop_};
+  PlotSession session_{desktop_};
   FakeHost host_;
 };
 
@@ -116,7 +118,7 @@ TEST_F(PictureRedrawTest, RedrawIsAFreshPlotOfTheSameEntriesWithTheEditsPresentV
   host_.calls.clear();
   host_.plot_count = 11;
   host_.texts = {QStringLiteral("30"), QStringLiteral("2.0"), QStringLiteral("-10"), QStringLiteral("1.5")};
-  RedrawPlot(host_);
+  RedrawPlot(session_, host_);
   EXPECT_EQ(Picture(), FreshPlotAll(paths));
   // The readout follows the values drawn with; nothing else changes.
   ASSERT_TRUE(host_.readout.has_value());
@@ -133,13 +135,13 @@ TEST_F(PictureRedrawTest, AnAddedToPictureRedrawsAsItsEntriesInDrawingOrder) {
   for (const QString& path : {a, b, c}) host_.AddRow(path);
   host_.Select(0);
   host_.Select(2);
-  PlotSelected(host_);
+  PlotSelected(session_, host_);
   host_.selection.clearSelection();
   host_.Select(1);
-  host_.on_click = [this] { PlotSelected(host_); };  // as the window's button does
-  AddToPlot(host_);
+  host_.on_click = [this] { PlotSelected(session_, host_); };  // as the window's button does
+  AddToPlot(session_, host_);
   EXPECT_EQ(host_.plot_count, 3);
-  RedrawPlot(host_);
+  RedrawPlot(session_, host_);
   EXPECT_EQ(Picture(), FreshPlotAll({a, c, b}));
 }
 
@@ -151,7 +153,7 @@ TEST_F(PictureRedrawTest, AMissingFileKeepsItsSlotAndIsDrawnThereWhenItAppears) 
   PlotAllOf({a, b, c, d});
   ASSERT_TRUE(QFile::remove(b));
   dir_.Write("c.dat", Spectrum({4200, 4200}));
-  RedrawPlot(host_);
+  RedrawPlot(session_, host_);
   EXPECT_EQ(LegendColourAt(host_.surface, 0), colours::kGreen);
   EXPECT_EQ(LegendColourAt(host_.surface, 1), std::nullopt);
   EXPECT_EQ(LegendColourAt(host_.surface, 2), colours::kPurple);
@@ -164,7 +166,7 @@ TEST_F(PictureRedrawTest, AnEditThatDoesNotConvertEndsTheRedrawBeforeItDraws) {
   const QImage before = Picture();
   host_.texts[2] = QStringLiteral("1-2");
   try {
-    RedrawPlot(host_);
+    RedrawPlot(session_, host_);
     FAIL() << "no conversion error";
   } catch (const PlatformError& error) {
     EXPECT_EQ(error.Message(), QStringLiteral("'1-2' is not a valid integer value"));
@@ -174,15 +176,15 @@ TEST_F(PictureRedrawTest, AnEditThatDoesNotConvertEndsTheRedrawBeforeItDraws) {
 
 TEST_F(PictureRedrawTest, APictureNoCommandDrewOrThatWasClearedIsLeftAlone) {
   host_.texts[0] = QStringLiteral("x");  // not even converted
-  RedrawPlot(host_);
+  RedrawPlot(session_, host_);
   EXPECT_FALSE(host_.surface.HasBitmap());
-  EXPECT_EQ(UpdateLivePlot(host_, {QStringLiteral("/any.dat")}), LiveUpdate::Nothing);
+  EXPECT_EQ(UpdateLivePlot(session_, host_, {QStringLiteral("/any.dat")}), LiveUpdate::Nothing);
 
   host_.texts[0] = QStringLiteral("0");
   PlotAllOf({dir_.Write("a.dat", Spectrum({1400}))});
-  ClearPlot(host_);
+  ClearPlot(session_, host_);
   const QImage blank = Picture();
-  RedrawPlot(host_);
+  RedrawPlot(session_, host_);
   EXPECT_EQ(Picture(), blank);
   EXPECT_EQ(test::CountColour(blank, colours::kWhite, blank.rect()), blank.width() * blank.height());
 }
@@ -197,19 +199,19 @@ TEST_F(PictureRedrawTest, ALastLineWithoutItsLineEndIsNoCountForARedrawUntilItEn
   const QString empty = dir_.Write("empty.dat", "");
   PlotAllOf({growing});
   const QImage plotted = Picture();
-  RedrawPlot(host_);
+  RedrawPlot(session_, host_);
   EXPECT_NE(Picture(), plotted);  // the plot command took 4200 as a count, as always
   EXPECT_EQ(Picture(), FreshPlotAll({written}));
 
   Append(growing, "\r\n");
-  RedrawPlot(host_);
+  RedrawPlot(session_, host_);
   EXPECT_EQ(Picture(), plotted);
 
   // A header still being written: no complete line, so the text is empty.
-  ClearPlot(host_);
+  ClearPlot(session_, host_);
   host_.model.clear();
   PlotAllOf({header_only});
-  RedrawPlot(host_);
+  RedrawPlot(session_, host_);
   EXPECT_EQ(Picture(), FreshPlotAll({empty}));
   EXPECT_TRUE(desktop_.messages.empty());
 }
@@ -218,21 +220,21 @@ TEST_F(PictureRedrawTest, AFormatErrorShowsOncePerFileAndCountAcrossRedraws) {
   const QString bad = dir_.Write("bad.dat", "1 2 3 4\n5\nx\n");
   PlotAllOf({bad});
   ASSERT_EQ(desktop_.messages.size(), 1U);
-  RedrawPlot(host_);
-  RedrawPlot(host_);
-  EXPECT_EQ(UpdateLivePlot(host_, {bad}), LiveUpdate::Continued);
+  RedrawPlot(session_, host_);
+  RedrawPlot(session_, host_);
+  EXPECT_EQ(UpdateLivePlot(session_, host_, {bad}), LiveUpdate::Continued);
   EXPECT_EQ(desktop_.messages.size(), 1U);
 
   dir_.Write("bad.dat", "1 2 3 4\n5\n6\n7\ny\n");  // another error, at count 4
-  RedrawPlot(host_);
-  RedrawPlot(host_);
+  RedrawPlot(session_, host_);
+  RedrawPlot(session_, host_);
   ASSERT_EQ(desktop_.messages.size(), 2U);
   EXPECT_TRUE(desktop_.messages[1].text.contains(QStringLiteral("位置在第4行")));
 
   // The plot commands show theirs as always.
-  PlotAll(host_);
+  PlotAll(session_, host_);
   EXPECT_EQ(desktop_.messages.size(), 3U);
-  RedrawPlot(host_);
+  RedrawPlot(session_, host_);
   EXPECT_EQ(desktop_.messages.size(), 3U);
 }
 
@@ -243,10 +245,10 @@ TEST_F(PictureRedrawTest, ARedrawAskedForWhileARedrawsMessageShowsWaitsForIt) {
   dir_.Write("bad.dat", "1 2 3 4\n5\n6\nx\n");
   std::vector<LiveUpdate> nested;
   desktop_.during_message = [&] {
-    RedrawPlot(host_);
-    nested.push_back(UpdateLivePlot(host_, {good}));
+    RedrawPlot(session_, host_);
+    nested.push_back(UpdateLivePlot(session_, host_, {good}));
   };
-  RedrawPlot(host_);
+  RedrawPlot(session_, host_);
   EXPECT_EQ(nested, std::vector<LiveUpdate>{LiveUpdate::Busy});
   EXPECT_EQ(Picture(), FreshRedraw({bad, good}));
 }
@@ -298,17 +300,17 @@ TEST_P(LiveUpdateTest, GivesThePictureOfAFreshRedraw) {
   const QString first = dir_.Write("first.dat", Rising(500, 2000, 3));
   const QString last = dir_.Write("last.dat", change.last);
   PlotAllOf({first, last});
-  RedrawPlot(host_);  // as live view does when it is switched on
+  RedrawPlot(session_, host_);  // as live view does when it is switched on
   const std::size_t before = desktop_.messages.size();
   change.apply(first, last, host_);
   QSet<QString> changed{last};
   if (change.first_changed) changed.insert(first);
-  EXPECT_EQ(UpdateLivePlot(host_, changed), change.expected);
+  EXPECT_EQ(UpdateLivePlot(session_, host_, changed), change.expected);
   EXPECT_EQ(desktop_.messages.size() - before, change.messages);
   EXPECT_EQ(Picture(), FreshRedraw({first, last}));
   // And once more: an update after an update.
   Append(last, Rising(30, 100, 50).mid(12));
-  UpdateLivePlot(host_, {last});
+  UpdateLivePlot(session_, host_, {last});
   EXPECT_EQ(Picture(), FreshRedraw({first, last}));
 }
 
@@ -395,9 +397,9 @@ TEST_F(PictureRedrawTest, ACurveBeyondThePictureGoesOnBeingReadWhenItsFileGrows)
   const QString last = dir_.Write("long.dat", Rising(2000, 1000, 1));
   host_.texts[1] = QStringLiteral("20");
   PlotAllOf({dir_.Write("a.dat", Spectrum({700})), last});
-  RedrawPlot(host_);
+  RedrawPlot(session_, host_);
   Append(last, Rising(5000, 1000, 1).mid(12) + "x\r\n");
-  EXPECT_EQ(UpdateLivePlot(host_, {last}), LiveUpdate::Continued);
+  EXPECT_EQ(UpdateLivePlot(session_, host_, {last}), LiveUpdate::Continued);
   ASSERT_EQ(desktop_.messages.size(), 1U);
   EXPECT_TRUE(desktop_.messages[0].text.contains(QStringLiteral("位置在第7001行")));
   EXPECT_EQ(Picture(), FreshRedraw({dir_.Path("a.dat"), last}));
@@ -429,12 +431,12 @@ TEST_F(PictureRedrawTest, DrawingOnMatchesAFreshRedrawWhereverTheAppendsFall) {
     qsizetype written = 1000;
     const QString last = dir_.Write("last.dat", text.first(written));
     PlotAllOf({first, last});
-    RedrawPlot(host_);
+    RedrawPlot(session_, host_);
     for (const qsizetype piece : {7, 2000, 13, 9000, 31, 20000, 500000}) {
       const qsizetype end = std::min(written + piece, text.size());
       Append(last, text.mid(written, end - written));
       written = end;
-      EXPECT_EQ(UpdateLivePlot(host_, {last}), LiveUpdate::Continued);
+      EXPECT_EQ(UpdateLivePlot(session_, host_, {last}), LiveUpdate::Continued);
       ASSERT_EQ(Picture(), FreshRedraw({first, last})) << "after " << written << " bytes";
     }
   }
@@ -444,13 +446,13 @@ TEST_F(PictureRedrawTest, ALiveUpdateAfterAPlotCommandRedrawsWhole) {
   const QString a = dir_.Write("a.dat", Spectrum({1400, 2800}));
   PlotAllOf({a});
   Append(a, "4200\n");
-  EXPECT_EQ(UpdateLivePlot(host_, {a}), LiveUpdate::Redrawn);
-  EXPECT_EQ(UpdateLivePlot(host_, {a}), LiveUpdate::Continued);
+  EXPECT_EQ(UpdateLivePlot(session_, host_, {a}), LiveUpdate::Redrawn);
+  EXPECT_EQ(UpdateLivePlot(session_, host_, {a}), LiveUpdate::Continued);
   host_.AddRow(dir_.Write("b.dat", Spectrum({700})));
   host_.Select(1);
-  host_.on_click = [this] { PlotSelected(host_); };
-  AddToPlot(host_);
-  EXPECT_EQ(UpdateLivePlot(host_, {a}), LiveUpdate::Redrawn);
+  host_.on_click = [this] { PlotSelected(session_, host_); };
+  AddToPlot(session_, host_);
+  EXPECT_EQ(UpdateLivePlot(session_, host_, {a}), LiveUpdate::Redrawn);
   EXPECT_EQ(Picture(), FreshRedraw({a, dir_.Path("b.dat")}));
 }
 

@@ -11,7 +11,7 @@
 #include "platform/errors.h"
 #include "platform/plot_surface.h"
 #include "plot/plot_rendering.h"
-#include "plot/plot_state.h"
+#include "plot/plot_session.h"
 #include "plot/spectrum_reader.h"
 #include "plot/view_parameters.h"
 #include "tests/support/fake_desktop.h"
@@ -34,15 +34,11 @@ QByteArray Spectrum(const char* header, std::initializer_list<int> counts) {
 
 class PlotCommandsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ResetSharedState();
-  }
-
   QString File(const QString& name) { return dir_.Write(name, Spectrum("100 10 -5 4", {1400, 2800, 700})); }
 
   test::ScratchDir dir_;
   test::FakeDesktop desktop_;
-  ScopedDesktop installed_{&desktop_};
+  PlotSession session_{desktop_};
   FakeHost host_;
 };
 
@@ -51,7 +47,7 @@ TEST_F(PlotCommandsTest, PlotAllDrawsEveryItemInListOrderAndCountsMissingFiles) 
   host_.AddRow(dir_.Path("missing.dat"));
   host_.AddRow(File("c.dat"));
   host_.plot_count = 5;
-  PlotAll(host_);
+  PlotAll(session_, host_);
   EXPECT_EQ(host_.plot_count, 3);
   EXPECT_EQ(host_.calls, (std::vector<std::string>{"show", "events", "events", "events"}));
   EXPECT_EQ(LegendColourAt(host_.surface, 0), colours::kGreen);
@@ -64,7 +60,7 @@ TEST_F(PlotCommandsTest, PlotAllDrawsEveryItemInListOrderAndCountsMissingFiles) 
 TEST_F(PlotCommandsTest, PlotAllWithAnEmptyListRunsAddAndDrawsNothingEvenWhenFilesWereAdded) {
   host_.plot_count = 4;
   host_.on_add = [this] { host_.AddRow(File("a.dat")); };
-  PlotAll(host_);
+  PlotAll(session_, host_);
   EXPECT_EQ(host_.calls, (std::vector<std::string>{"add"}));
   EXPECT_EQ(host_.plot_count, 0);
   EXPECT_FALSE(host_.surface.HasBitmap());
@@ -75,7 +71,7 @@ TEST_F(PlotCommandsTest, PlotAllResetsTheCountBeforeAConversionErrorAndKeepsTheR
   host_.plot_count = 7;
   host_.texts = {QStringLiteral("12"), QStringLiteral("2.5"), QStringLiteral("1-2"), QStringLiteral("3")};
   try {
-    PlotAll(host_);
+    PlotAll(session_, host_);
     FAIL() << "the conversion error was not raised";
   } catch (const PlatformError& error) {
     EXPECT_EQ(error.Message(), QStringLiteral("'1-2' is not a valid integer value"));
@@ -84,9 +80,9 @@ TEST_F(PlotCommandsTest, PlotAllResetsTheCountBeforeAConversionErrorAndKeepsTheR
   EXPECT_FALSE(host_.readout.has_value());
   EXPECT_TRUE(host_.calls.empty());
   // The fields converted before the error keep their new values.
-  EXPECT_EQ(SharedState().ViewParameters.XShift, 12);
-  EXPECT_EQ(SharedState().ViewParameters.XZoom, 2.5F);
-  EXPECT_EQ(SharedState().ViewParameters.YShift, 0);
+  EXPECT_EQ(session_.View().XShift, 12);
+  EXPECT_EQ(session_.View().XZoom, 2.5F);
+  EXPECT_EQ(session_.View().YShift, 0);
 }
 
 TEST_F(PlotCommandsTest, PlotAllReReadsTheItemCountOnEveryPass) {
@@ -94,7 +90,7 @@ TEST_F(PlotCommandsTest, PlotAllReReadsTheItemCountOnEveryPass) {
   host_.on_events = [this](int run) {
     if (run == 1) host_.model.removeRow(2);  // the list shrinks: two passes only
   };
-  PlotAll(host_);
+  PlotAll(session_, host_);
   EXPECT_EQ(host_.events_runs, 2);
   EXPECT_EQ(host_.plot_count, 2);
 
@@ -103,7 +99,7 @@ TEST_F(PlotCommandsTest, PlotAllReReadsTheItemCountOnEveryPass) {
   growing.on_events = [&growing, this](int run) {
     if (run == 1) growing.AddRow(File("b.dat"));  // an item added meanwhile is visited too
   };
-  PlotAll(growing);
+  PlotAll(session_, growing);
   EXPECT_EQ(growing.events_runs, 2);
   EXPECT_EQ(LegendColourAt(growing.surface, 1), colours::kOlive);
 }
@@ -111,16 +107,16 @@ TEST_F(PlotCommandsTest, PlotAllReReadsTheItemCountOnEveryPass) {
 TEST_F(PlotCommandsTest, PlotSelectedWithAnEmptyListRunsAddThenConvertsThenEndsUnselected) {
   host_.on_add = [this] { host_.AddRow(File("a.dat")); };
   host_.texts[1] = QStringLiteral("x");
-  EXPECT_THROW(PlotSelected(host_), PlatformError);
+  EXPECT_THROW(PlotSelected(session_, host_), PlatformError);
   EXPECT_EQ(host_.calls, (std::vector<std::string>{"add"}));  // the dialog came first
 
   FakeHost fresh;
   fresh.on_add = [&fresh, this] { fresh.AddRow(File("a.dat")); };
-  SharedState().AddToPlotPending = true;
-  PlotSelected(fresh);
+  session_.AddToPlotPending = true;
+  PlotSelected(session_, fresh);
   EXPECT_EQ(fresh.calls, (std::vector<std::string>{"add"}));
   EXPECT_TRUE(fresh.readout.has_value());
-  EXPECT_TRUE(SharedState().AddToPlotPending);  // the flag waits for a plot that gets past its selection test
+  EXPECT_TRUE(session_.AddToPlotPending);  // the flag waits for a plot that gets past its selection test
 }
 
 TEST_F(PlotCommandsTest, PlotSelectedStartsAFreshPictureUnlessAddToPlotIsPending) {
@@ -128,16 +124,16 @@ TEST_F(PlotCommandsTest, PlotSelectedStartsAFreshPictureUnlessAddToPlotIsPending
   host_.Select(1);
   host_.Select(3);
   host_.plot_count = 9;
-  PlotSelected(host_);
+  PlotSelected(session_, host_);
   EXPECT_EQ(host_.plot_count, 2);
   EXPECT_EQ(LegendColourAt(host_.surface, 0), colours::kGreen);
   EXPECT_EQ(LegendColourAt(host_.surface, 1), colours::kOlive);
 
   host_.selection.clearSelection();
   host_.Select(0);
-  SharedState().AddToPlotPending = true;
-  PlotSelected(host_);
-  EXPECT_FALSE(SharedState().AddToPlotPending);
+  session_.AddToPlotPending = true;
+  PlotSelected(session_, host_);
+  EXPECT_FALSE(session_.AddToPlotPending);
   EXPECT_EQ(host_.plot_count, 3);
   EXPECT_EQ(LegendColourAt(host_.surface, 0), colours::kGreen);  // kept
   EXPECT_EQ(LegendColourAt(host_.surface, 2), colours::kPurple);
@@ -145,20 +141,20 @@ TEST_F(PlotCommandsTest, PlotSelectedStartsAFreshPictureUnlessAddToPlotIsPending
 
 TEST_F(PlotCommandsTest, AddToPlotSetsTheFlagThenClicksPlotSelected) {
   bool pending_at_click = false;
-  host_.on_click = [&pending_at_click] { pending_at_click = SharedState().AddToPlotPending; };
-  AddToPlot(host_);
+  host_.on_click = [this, &pending_at_click] { pending_at_click = session_.AddToPlotPending; };
+  AddToPlot(session_, host_);
   EXPECT_TRUE(pending_at_click);
   EXPECT_EQ(host_.calls, (std::vector<std::string>{"click"}));
 }
 
 TEST_F(PlotCommandsTest, ClearPlotBlanksAndResetsTheCountOnly) {
   host_.AddRow(File("a.dat"));
-  PlotAll(host_);
+  PlotAll(session_, host_);
   host_.calls.clear();
-  SharedState().AddToPlotPending = true;
-  ClearPlot(host_);
+  session_.AddToPlotPending = true;
+  ClearPlot(session_, host_);
   EXPECT_EQ(host_.plot_count, 0);
-  EXPECT_TRUE(SharedState().AddToPlotPending);
+  EXPECT_TRUE(session_.AddToPlotPending);
   EXPECT_TRUE(host_.calls.empty());
   const QImage& image = host_.surface.Bitmap();
   for (int y = 0; y < image.height(); y += 7) {
@@ -171,7 +167,7 @@ TEST_F(PlotCommandsTest, ClearPlotBlanksAndResetsTheCountOnly) {
 // 913 x 645, the control changes size and one command runs.
 struct SizeCase {
   const char* name;
-  std::function<void(FakeHost&)> command;
+  std::function<void(PlotSession&, FakeHost&)> command;
   bool fresh;   // a new picture at the control's new size, else the one kept
   bool framed;  // the command draws the frame
 };
@@ -186,15 +182,15 @@ TEST_P(PictureSizeTest, FreshPicturesFollowTheControl) {
     FakeHost reference;  // the same commands with a control that never changes
     reference.AddRow(host_.model.item(0)->text());
     reference.Select(0);
-    ResetSharedState();
-    PlotAll(reference);
-    GetParam().command(reference);
+    PlotSession reference_session(desktop_);
+    PlotAll(reference_session, reference);
+    GetParam().command(reference_session, reference);
 
-    ResetSharedState();
+    PlotSession session(desktop_);
     host_.picture_size = {913, 645};
-    PlotAll(host_);
+    PlotAll(session, host_);
     host_.picture_size = control;
-    GetParam().command(host_);
+    GetParam().command(session, host_);
     const QImage& image = host_.surface.Bitmap();
     if (!GetParam().fresh) {
       // Kept at its size, and what was added lies where it lies on the unchanged picture.
@@ -215,30 +211,32 @@ TEST_P(PictureSizeTest, FreshPicturesFollowTheControl) {
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, PictureSizeTest,
-    ::testing::Values(SizeCase{"PlotAll", [](FakeHost& host) { PlotAll(host); }, true, true},
-                      SizeCase{"PlotSelected", [](FakeHost& host) { PlotSelected(host); }, true, true},
+    ::testing::Values(SizeCase{"PlotAll", [](PlotSession& s, FakeHost& host) { PlotAll(s, host); }, true, true},
+                      SizeCase{"PlotSelected", [](PlotSession& s, FakeHost& host) { PlotSelected(s, host); }, true,
+                               true},
                       SizeCase{"AddToPlot",
-                               [](FakeHost& host) {
-                                 host.on_click = [&host] { PlotSelected(host); };
-                                 AddToPlot(host);
+                               [](PlotSession& s, FakeHost& host) {
+                                 host.on_click = [&s, &host] { PlotSelected(s, host); };
+                                 AddToPlot(s, host);
                                  host.on_click = nullptr;
                                },
                                false, true},
-                      SizeCase{"ClearPlot", [](FakeHost& host) { ClearPlot(host); }, true, false}),
+                      SizeCase{"ClearPlot", [](PlotSession& s, FakeHost& host) { ClearPlot(s, host); }, true,
+                               false}),
     [](const ::testing::TestParamInfo<SizeCase>& size_case) { return std::string(size_case.param.name); });
 
 TEST_F(PlotCommandsTest, ZeroZoomClearsThePendingFlagBeforeTheFrameFails) {
   host_.AddRow(File("a.dat"));
   host_.Select(0);
   host_.texts[1] = QStringLiteral("0");
-  SharedState().AddToPlotPending = true;
+  session_.AddToPlotPending = true;
   try {
-    PlotSelected(host_);
+    PlotSelected(session_, host_);
     FAIL() << "no error";
   } catch (const PlatformError& error) {
     EXPECT_EQ(error.Message(), QStringLiteral("Floating point division by zero"));
   }
-  EXPECT_FALSE(SharedState().AddToPlotPending);
+  EXPECT_FALSE(session_.AddToPlotPending);
   EXPECT_EQ(host_.events_runs, 0);
 }
 
@@ -246,7 +244,7 @@ TEST_F(PlotCommandsTest, APictureHundredPixelsHighFailsAtTheFirstExistingFileUnc
   host_.picture_size = QSize(913, 100);
   host_.AddRow(dir_.Path("missing.dat"));
   host_.AddRow(File("b.dat"));
-  EXPECT_THROW(PlotAll(host_), PlatformError);
+  EXPECT_THROW(PlotAll(session_, host_), PlatformError);
   EXPECT_EQ(host_.plot_count, 1);
 }
 
@@ -269,7 +267,7 @@ TEST_P(PlotSelectedListChangeTest, VisitsOnlyItemsThatStillStand) {
   host_.on_events = [this](int run) {
     if (run == 1) GetParam().change(host_);
   };
-  PlotSelected(host_);
+  PlotSelected(session_, host_);
   EXPECT_EQ(host_.plot_count, GetParam().plot_count);
   for (std::size_t n = 0; n < GetParam().legends.size(); ++n) {
     EXPECT_EQ(LegendColourAt(host_.surface, static_cast<int>(n)), GetParam().legends[n]) << "slot " << n;
@@ -315,7 +313,7 @@ TEST_F(PlotCommandsTest, PlotSelectedEndsWhenItsItemIsDeletedWhileTheFormatMessa
   host_.Select(0);
   host_.Select(1);
   desktop_.during_message = [this] { host_.model.removeRow(0); };
-  PlotSelected(host_);
+  PlotSelected(session_, host_);
   EXPECT_EQ(desktop_.messages.size(), 1U);
   EXPECT_EQ(host_.plot_count, 1);
   EXPECT_EQ(LegendColourAt(host_.surface, 1), std::nullopt);
@@ -326,9 +324,9 @@ TEST_F(PlotCommandsTest, ACommandRunWhileEventsRunSharesPlotCount) {
   host_.Select(0);
   host_.Select(2);
   host_.on_events = [this](int run) {
-    if (run == 1) PlotAll(host_);  // runs to its end inside the first command
+    if (run == 1) PlotAll(session_, host_);  // runs to its end inside the first command
   };
-  PlotSelected(host_);
+  PlotSelected(session_, host_);
   // Plot-all left PlotCount at 3; plot-selected then drew c as the fourth curve.
   EXPECT_EQ(host_.plot_count, 4);
   EXPECT_EQ(LegendColourAt(host_.surface, 3), colours::kNavy);

@@ -15,7 +15,7 @@
 #include "platform/desktop.h"
 #include "platform/errors.h"
 #include "platform/plot_surface.h"
-#include "plot/plot_state.h"
+#include "plot/plot_session.h"
 #include "plot/spectrum_reader.h"
 #include "tests/plot/printers.h"
 #include "tests/support/canvas.h"
@@ -51,7 +51,6 @@ const QRect kCurveArea(0, 300, 913, 345);
 class PlotRendering : public testing::Test {
  protected:
   void SetUp() override {
-    ResetSharedState();
     // The descriptors open while each message shows: the file must be closed by then.
     desktop_.during_message = [this] { descriptors_at_message_.push_back(OpenDescriptors()); };
   }
@@ -59,7 +58,7 @@ class PlotRendering : public testing::Test {
   QString File(const QByteArray& bytes) { return dir_.Write(QStringLiteral("f%1.dat").arg(files_++), bytes); }
 
   test::FakeDesktop desktop_;
-  ScopedDesktop installed_{&desktop_};
+  PlotSession session_{desktop_};
   std::vector<int> descriptors_at_message_;
   ScratchDir dir_;
   const TViewParameters defaults_{};
@@ -77,7 +76,7 @@ TEST_F(PlotRendering, ClearSurfaceBlanksThePictureAtItsSize) {
     canvas.surface.SetBrushColour(colours::kRed);
     canvas.surface.FillRect(0, 0, 100, 80);
     canvas.size = control;
-    ClearSurface(canvas.surface);
+    ClearSurface(session_, canvas.surface);
     EXPECT_EQ(canvas.surface.BrushColour(), colours::kWhite);
     EXPECT_EQ(canvas.surface.Bitmap().size(), QSize(100, 80));
     EXPECT_EQ(canvas.CountOf(colours::kWhite), 100 * 80);
@@ -86,10 +85,10 @@ TEST_F(PlotRendering, ClearSurfaceBlanksThePictureAtItsSize) {
 
 TEST_F(PlotRendering, NewPictureTakesTheControlSizeOfTheMoment) {
   Canvas canvas;
-  PlotFrame(canvas.surface, defaults_);
+  PlotFrame(session_, canvas.surface, defaults_);
   canvas.surface.SetBrushColour(colours::kRed);
   canvas.size = {1200, 800};
-  NewPicture(canvas.surface);
+  NewPicture(session_, canvas.surface);
   EXPECT_EQ(canvas.surface.Bitmap().size(), QSize(1200, 800));
   EXPECT_EQ(canvas.surface.BrushColour(), colours::kWhite);
   EXPECT_TRUE(canvas.InkBox().isEmpty());  // all white
@@ -104,18 +103,18 @@ TEST_F(PlotRendering, AKeptPictureMapsWithItsOwnSize) {
   for (int k = 0; k < 12000; ++k) counts += QByteArray::number(1400 + (k % 50) * 140) + "\n";
   const QString file = File(counts);
   Canvas unchanged;
-  PlotFrame(unchanged.surface, defaults_);
-  PlotFile(unchanged.surface, defaults_, file, 0);
-  PlotFrame(unchanged.surface, defaults_);
-  PlotFile(unchanged.surface, defaults_, file, 1);
+  PlotFrame(session_, unchanged.surface, defaults_);
+  PlotFile(session_, unchanged.surface, defaults_, file, 0);
+  PlotFrame(session_, unchanged.surface, defaults_);
+  PlotFile(session_, unchanged.surface, defaults_, file, 1);
   for (const QSize control : {QSize(600, 400), QSize(1500, 900)}) {
     SCOPED_TRACE(testing::Message() << control.width() << "x" << control.height());
     Canvas canvas;
-    PlotFrame(canvas.surface, defaults_);
-    PlotFile(canvas.surface, defaults_, file, 0);
+    PlotFrame(session_, canvas.surface, defaults_);
+    PlotFile(session_, canvas.surface, defaults_, file, 0);
     canvas.size = control;
-    PlotFrame(canvas.surface, defaults_);
-    PlotFile(canvas.surface, defaults_, file, 1);
+    PlotFrame(session_, canvas.surface, defaults_);
+    PlotFile(session_, canvas.surface, defaults_, file, 1);
     ASSERT_EQ(canvas.surface.Bitmap().size(), QSize(913, 645));
     EXPECT_TRUE(canvas.surface.Bitmap() == unchanged.surface.Bitmap());
     // The last tick label, "10000" at column 879, and the curve beyond column 600.
@@ -128,7 +127,7 @@ TEST_F(PlotRendering, FrameWithTheDefaults) {
   Canvas canvas;
   canvas.surface.SetPenColour(colours::kRed);
   canvas.surface.SetFontColour(colours::kBlue);
-  PlotFrame(canvas.surface, defaults_);
+  PlotFrame(session_, canvas.surface, defaults_);
   EXPECT_EQ(canvas.surface.PenColour(), colours::kBlack);
   EXPECT_EQ(canvas.surface.FontColour(), colours::kBlack);
   // The baseline from the origin column to the right edge.
@@ -155,7 +154,7 @@ TEST_F(PlotRendering, FrameWithTheDefaults) {
 
 TEST_F(PlotRendering, FrameWithZoomZeroStopsBeforeTheLabels) {
   Canvas canvas;
-  EXPECT_EQ(ErrorOf([&] { PlotFrame(canvas.surface, {0, 0.0F, 0, 1.0F}); }), "Floating point division by zero");
+  EXPECT_EQ(ErrorOf([&] { PlotFrame(session_, canvas.surface, {0, 0.0F, 0, 1.0F}); }), "Floating point division by zero");
   EXPECT_EQ(canvas.InkBox({0, 625, 913, 1}), QRect(10, 625, 903, 1));
   EXPECT_FALSE(canvas.InkBox({0, 0, 913, 600}).isEmpty());
   EXPECT_TRUE(canvas.InkBox({0, 626, 913, 19}).isEmpty());
@@ -163,19 +162,19 @@ TEST_F(PlotRendering, FrameWithZoomZeroStopsBeforeTheLabels) {
 
 TEST_F(PlotRendering, FrameFollowsTheShifts) {
   Canvas canvas;
-  PlotFrame(canvas.surface, {100, 1.0F, 20, 1.0F});
+  PlotFrame(session_, canvas.surface, {100, 1.0F, 20, 1.0F});
   EXPECT_EQ(canvas.InkBox({0, 580, 913, 26}), QRect(110, 605, 803, 1));
   EXPECT_FALSE(canvas.InkBox({110, 607, 30, 18}).isEmpty());
 }
 
 TEST_F(PlotRendering, SingleCountIsAVerticalSegmentAtTheOriginColumn) {
   Canvas canvas;
-  PlotFile(canvas.surface, defaults_, File("1 2 3 4\r\n1400\r\n"), 0);
+  PlotFile(session_, canvas.surface, defaults_, File("1 2 3 4\r\n1400\r\n"), 0);
   // From the curve start (10, 595) to (10, 615), the end point unpainted.
   EXPECT_EQ(canvas.PixelsOf(colours::kGreen, kCurveArea), Column(10, 595, 614));
   EXPECT_EQ(canvas.InkBox(kCurveArea), QRect(10, 595, 1, 20));
   EXPECT_EQ(canvas.surface.PenPosition(), QPoint(10, 615));
-  EXPECT_EQ(SharedState().HeaderLine, "1 2 3 4");
+  EXPECT_EQ(session_.HeaderLine, "1 2 3 4");
   EXPECT_TRUE(desktop_.messages.empty());
 }
 
@@ -183,7 +182,7 @@ TEST_F(PlotRendering, CurveThroughEveryCount) {
   Canvas canvas;
   QByteArray counts = "h\r\n";
   for (int k = 0; k < 20; ++k) counts += "0\r\n";
-  PlotFile(canvas.surface, defaults_, File(counts), 0);
+  PlotFile(session_, canvas.surface, defaults_, File(counts), 0);
   // Down to the baseline at channel 0, then along it: channel 12 reaches column 11.
   EXPECT_EQ(canvas.PixelsOf(colours::kGreen, kCurveArea), Column(10, 595, 625));
   EXPECT_EQ(canvas.surface.PenPosition(), QPoint(11, 625));
@@ -191,7 +190,7 @@ TEST_F(PlotRendering, CurveThroughEveryCount) {
 
 TEST_F(PlotRendering, CurveFollowsTheViewParameters) {
   Canvas canvas;
-  PlotFile(canvas.surface, {100, 2.5F, -5, 2.0F}, File("h\n0\n1400\n"), 0);
+  PlotFile(session_, canvas.surface, {100, 2.5F, -5, 2.0F}, File("h\n0\n1400\n"), 0);
   // Start (110, 600); channel 0 count 0 at (110, 630); channel 1 count 1400 at (110, 610).
   EXPECT_EQ(canvas.PixelsOf(colours::kGreen, kCurveArea), Column(110, 600, 630));
   EXPECT_EQ(canvas.surface.PenPosition(), QPoint(110, 610));
@@ -209,8 +208,8 @@ TEST_F(PlotRendering, ColourCycle) {
     SCOPED_TRACE(c.n);
     EXPECT_EQ(CurveColourFor(c.n), c.colour);
     Canvas canvas;
-    PlotFile(canvas.surface, defaults_, path, c.n);
-    EXPECT_EQ(SharedState().CurveColour, c.colour);
+    PlotFile(session_, canvas.surface, defaults_, path, c.n);
+    EXPECT_EQ(session_.CurveColour, c.colour);
     EXPECT_EQ(canvas.surface.PenColour(), c.colour);
     EXPECT_EQ(canvas.surface.FontColour(), c.colour);
     EXPECT_EQ(canvas.PixelsOf(c.colour, kCurveArea), Column(10, 595, 614));
@@ -234,7 +233,7 @@ TEST_F(PlotRendering, LegendEntriesWithoutCounts) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.n);
     Canvas canvas;
-    PlotFile(canvas.surface, defaults_, path, c.n);
+    PlotFile(session_, canvas.surface, defaults_, path, c.n);
     EXPECT_EQ(canvas.surface.Bitmap(), LegendAlone("100 10 -5 4", CurveColourFor(c.n), c.slot));
   }
   EXPECT_TRUE(desktop_.messages.empty());
@@ -242,18 +241,18 @@ TEST_F(PlotRendering, LegendEntriesWithoutCounts) {
 
 TEST_F(PlotRendering, LegendTextIsDecodedAndEndsAtANul) {
   Canvas gbk;
-  PlotFile(gbk.surface, defaults_, File("\xCA\xFD\xBE\xDD 1 2 3\r\n"), 0);
+  PlotFile(session_, gbk.surface, defaults_, File("\xCA\xFD\xBE\xDD 1 2 3\r\n"), 0);
   EXPECT_EQ(gbk.surface.Bitmap(), LegendAlone(QStringLiteral("数据 1 2 3"), colours::kGreen, {200, 25}));
   Canvas nul;
-  PlotFile(nul.surface, defaults_, File(QByteArray("ab\0cd\r\n", 7)), 0);
+  PlotFile(session_, nul.surface, defaults_, File(QByteArray("ab\0cd\r\n", 7)), 0);
   EXPECT_EQ(nul.surface.Bitmap(), LegendAlone("ab", colours::kGreen, {200, 25}));
 }
 
 TEST_F(PlotRendering, EmptyFileDrawsNothing) {
   Canvas canvas;
-  SharedState().HeaderLine = "previous";
-  PlotFile(canvas.surface, defaults_, File(""), 0);
-  EXPECT_EQ(SharedState().HeaderLine, "");
+  session_.HeaderLine = "previous";
+  PlotFile(session_, canvas.surface, defaults_, File(""), 0);
+  EXPECT_EQ(session_.HeaderLine, "");
   EXPECT_TRUE(canvas.InkBox(canvas.surface.Bitmap().rect()).isEmpty());
   EXPECT_TRUE(desktop_.messages.empty());
 }
@@ -269,7 +268,7 @@ TEST_F(PlotRendering, FormatErrorKeepsThePointsDrawn) {
   Canvas canvas;
   const QString path = File("h\r\n12.5\r\n7\r\n");
   const int descriptors = OpenDescriptors();
-  PlotFile(canvas.surface, defaults_, path, 0);
+  PlotFile(session_, canvas.surface, defaults_, path, 0);
   // The segment to the first count, 12 (row 624), stays.
   EXPECT_EQ(canvas.PixelsOf(colours::kGreen, kCurveArea), Column(10, 595, 623));
   ASSERT_EQ(desktop_.messages.size(), 1U);
@@ -289,7 +288,7 @@ TEST_F(PlotRendering, AnsweringOkOpensTheFile) {
   desktop_.default_answer = MessageAnswer::Ok;
   Canvas canvas;
   const QString path = File("h\r\n1,000\r\n");
-  PlotFile(canvas.surface, defaults_, path, 3);
+  PlotFile(session_, canvas.surface, defaults_, path, 3);
   ASSERT_EQ(desktop_.messages.size(), 1U);
   EXPECT_EQ(desktop_.messages[0].text, FormatErrorMessage(path, 2));
   EXPECT_EQ(desktop_.opened, QStringList{path});
@@ -305,9 +304,9 @@ TEST_F(PlotRendering, UnreadableFileDrawsThePreviousHeader) {
     Canvas canvas;
     Canvas expected;
     const QString good = File("PREV 1 2 3\r\n");
-    PlotFile(canvas.surface, defaults_, good, 0);
-    PlotFile(expected.surface, defaults_, good, 0);
-    PlotFile(canvas.surface, defaults_, path, 1);
+    PlotFile(session_, canvas.surface, defaults_, good, 0);
+    PlotFile(session_, expected.surface, defaults_, good, 0);
+    PlotFile(session_, canvas.surface, defaults_, path, 1);
     expected.surface.SetFontColour(colours::kOlive);
     expected.surface.TextOut(200, 40, QStringLiteral("PREV 1 2 3"));
     EXPECT_EQ(canvas.surface.Bitmap(), expected.surface.Bitmap());
@@ -321,8 +320,8 @@ TEST_F(PlotRendering, LongHeaderLineReportsOrdinalOne) {
   Canvas canvas;
   const QByteArray header(120, 'h');
   const QString path = File(header + "\r\n5\r\n");
-  PlotFile(canvas.surface, defaults_, path, 0);
-  EXPECT_EQ(SharedState().HeaderLine, header.first(99));
+  PlotFile(session_, canvas.surface, defaults_, path, 0);
+  EXPECT_EQ(session_.HeaderLine, header.first(99));
   EXPECT_EQ(canvas.surface.Bitmap(), LegendAlone(QString(99, u'h'), colours::kGreen, {200, 25}));
   ASSERT_EQ(desktop_.messages.size(), 1U);
   EXPECT_EQ(desktop_.messages[0].text, FormatErrorMessage(path, 1));
@@ -330,10 +329,10 @@ TEST_F(PlotRendering, LongHeaderLineReportsOrdinalOne) {
 
 TEST_F(PlotRendering, HeightHundredFailsBeforeTheLegend) {
   Canvas canvas({913, 100});
-  ClearSurface(canvas.surface);
+  ClearSurface(session_, canvas.surface);
   const int descriptors = OpenDescriptors();
-  EXPECT_EQ(ErrorOf([&] { PlotFile(canvas.surface, defaults_, File("header\r\n5\r\n"), 2); }), "Division by zero");
-  EXPECT_EQ(SharedState().HeaderLine, "header");  // read before the failure
+  EXPECT_EQ(ErrorOf([&] { PlotFile(session_, canvas.surface, defaults_, File("header\r\n5\r\n"), 2); }), "Division by zero");
+  EXPECT_EQ(session_.HeaderLine, "header");  // read before the failure
   EXPECT_EQ(canvas.surface.FontColour(), colours::kPurple);
   EXPECT_TRUE(canvas.InkBox(canvas.surface.Bitmap().rect()).isEmpty());
   EXPECT_TRUE(desktop_.messages.empty());
@@ -342,8 +341,8 @@ TEST_F(PlotRendering, HeightHundredFailsBeforeTheLegend) {
 
 TEST_F(PlotRendering, FrameAfterACurveIsBlackAgain) {
   Canvas canvas;
-  PlotFile(canvas.surface, defaults_, File("h\r\n1400\r\n"), 0);
-  PlotFrame(canvas.surface, defaults_);
+  PlotFile(session_, canvas.surface, defaults_, File("h\r\n1400\r\n"), 0);
+  PlotFrame(session_, canvas.surface, defaults_);
   EXPECT_EQ(canvas.surface.PenColour(), colours::kBlack);
   EXPECT_EQ(canvas.surface.FontColour(), colours::kBlack);
   EXPECT_EQ(canvas.At(500, 625), colours::kBlack);
@@ -381,9 +380,9 @@ TEST_F(PlotRendering, CurveEqualsThePlainPolyline) {
       SCOPED_TRACE(testing::PrintToString(parameters) + (path == broken ? " broken" : ""));
       Canvas canvas;
       Canvas expected;
-      ClearSurface(canvas.surface);
-      ClearSurface(expected.surface);
-      PlotFile(canvas.surface, parameters, path, 0);
+      ClearSurface(session_, canvas.surface);
+      ClearSurface(session_, expected.surface);
+      PlotFile(session_, canvas.surface, parameters, path, 0);
       const PlotMapping mapping(parameters, 913, 645);
       expected.surface.SetPenColour(colours::kGreen);
       expected.surface.MoveTo(mapping.CurveStart().x(), mapping.CurveStart().y());
@@ -406,9 +405,9 @@ TEST_F(PlotRendering, ExtremeViewParametersNeverMisbehave) {
   const QString path = File("h\r\n-2147483648\r\n2147483647\r\n0\r\n5\r\n");
   for (const TViewParameters& parameters : cases) {
     Canvas canvas;
-    ClearSurface(canvas.surface);
-    PlotFrame(canvas.surface, parameters);
-    PlotFile(canvas.surface, parameters, path, 0);
+    ClearSurface(session_, canvas.surface);
+    PlotFrame(session_, canvas.surface, parameters);
+    PlotFile(session_, canvas.surface, parameters, path, 0);
   }
   EXPECT_TRUE(desktop_.messages.empty());
 }
@@ -424,7 +423,11 @@ void PrintTo(const EveryLabelCase& c, std::ostream* os) {
   *os << "XShift " << c.x_shift << " XZoom " << c.x_zoom << " W " << c.width << " from " << c.from;
 }
 
-class FrameAgainstEveryLabel : public testing::TestWithParam<EveryLabelCase> {};
+class FrameAgainstEveryLabel : public testing::TestWithParam<EveryLabelCase> {
+ protected:
+  test::FakeDesktop desktop_;
+  PlotSession session_{desktop_};
+};
 
 // The tick labels of the frame against every label of the rule drawn in
 // turn with the same text output, in the real font: the rows of the labels
@@ -436,11 +439,11 @@ TEST_P(FrameAgainstEveryLabel, SamePixels) {
   const int top = kHeight - 18;
   const TViewParameters parameters{c.x_shift, c.x_zoom, 0, 1.0F};
   Canvas frame({c.width, kHeight});
-  ClearSurface(frame.surface);
-  PlotFrame(frame.surface, parameters);
+  ClearSurface(session_, frame.surface);
+  PlotFrame(session_, frame.surface, parameters);
 
   Canvas every({c.width, kHeight});
-  ClearSurface(every.surface);
+  ClearSurface(session_, every.surface);
   const double bound = (c.width - static_cast<double>(c.x_shift)) / (static_cast<double>(c.x_zoom) * 100.0) + 1.0;
   const double step = ((1.0 / 11.5) * static_cast<double>(c.x_zoom)) * 1000.0;
   const double x0 = c.x_shift + 10.0;

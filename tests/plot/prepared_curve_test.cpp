@@ -1,5 +1,5 @@
-// Curves worked out ahead (PrepareCurve) and painted by PlotFile through an
-// installed CurveSource: the same picture, shared header line, pen and
+// Curves worked out ahead (PrepareCurve) and painted by PlotFile through the
+// session's CurveSource: the same picture, session header line, pen and
 // messages, in the same order, as PlotFile reading each file itself; and a
 // source that has no curve for a file leaves PlotFile to read it.
 #include "plot/prepared_curve.h"
@@ -15,7 +15,7 @@
 #include "platform/errors.h"
 #include "platform/plot_surface.h"
 #include "plot/plot_rendering.h"
-#include "plot/plot_state.h"
+#include "plot/plot_session.h"
 #include "tests/support/canvas.h"
 #include "tests/support/test_files.h"
 
@@ -48,34 +48,34 @@ class PreparingSource final : public CurveSource {
   QStringList asked;
 };
 
-// What PlotFile leaves: the picture, the shared header line and the pen after each file, the messages.
+// What PlotFile leaves: the picture, the session's header line and the pen after each file, the messages.
 struct Outcome {
   QImage picture;
   std::vector<std::string> headers;
   std::vector<QPoint> pens;
   std::vector<std::string> messages;
   std::string error;  // the PlatformError that ended the drawing, if any
+  std::string last_header;  // the session's header line at the end
 };
 
 Outcome Draw(const QStringList& files, const TViewParameters& view, QSize size, CurveSource* source) {
-  ResetSharedState();
-  SharedState().HeaderLine = "from before";
   RecordingDesktop desktop;
-  const ScopedDesktop installed(&desktop);
-  const ScopedCurveSource curves(source);
+  PlotSession session(desktop, source);
+  session.HeaderLine = "from before";
   Canvas canvas(size);
-  ClearSurface(canvas.surface);
+  ClearSurface(session, canvas.surface);
   Outcome outcome;
   try {
     for (int n = 0; n < files.size(); ++n) {
-      PlotFile(canvas.surface, view, files[n], n);
-      outcome.headers.push_back(SharedState().HeaderLine.toStdString());
+      PlotFile(session, canvas.surface, view, files[n], n);
+      outcome.headers.push_back(session.HeaderLine.toStdString());
       outcome.pens.push_back(canvas.surface.PenPosition());
     }
   } catch (const PlatformError& error) {
     outcome.error = error.Message().toStdString();
   }
   outcome.picture = canvas.surface.Bitmap();
+  outcome.last_header = session.HeaderLine.toStdString();
   outcome.messages = desktop.messages;
   return outcome;
 }
@@ -126,15 +126,14 @@ TEST_F(PreparedCurves, LegendDivisionByZeroAfterTheHeaderIsTaken) {
   EXPECT_EQ(prepared.error, "Division by zero");
   EXPECT_EQ(prepared.error, read.error);
   EXPECT_EQ(test::FirstDifference(read.picture, prepared.picture), "");
-  EXPECT_EQ(SharedState().HeaderLine, "7 1.5 -2 3");  // taken before the legend slot failed
+  EXPECT_EQ(prepared.last_header, "7 1.5 -2 3");  // taken before the legend slot failed
+  EXPECT_EQ(prepared.last_header, read.last_header);
 }
 
 TEST(PreparedCurve, HoldsTheHeaderTheRunsAndTheEnd) {
   ScratchDir dir;
   const QString path = dir.Write("a.dat", "5 1 2 3\n140\n280\n");
-  SharedState().HeaderLine = "untouched";
   const PreparedCurve curve = PrepareCurve(path, {}, {913, 645}, {913, 645});
-  EXPECT_EQ(SharedState().HeaderLine, "untouched");
   EXPECT_TRUE(curve.header_read);
   EXPECT_EQ(curve.header, "5 1 2 3");
   // From the curve start (10, 595) up to (10, 624) and (10, 623), the last point unpainted.

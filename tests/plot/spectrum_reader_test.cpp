@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "plot/plot_state.h"
 #include "tests/support/test_files.h"
 
 namespace qkt {
@@ -45,10 +44,12 @@ std::string Trace(SpectrumReader& reader, int limit = 100) {
   }
 }
 
-std::string TraceOfFile(const QString& path, int limit = 100) {
+std::string TraceOfFile(const QString& path, int limit = 100, QByteArray* header_read = nullptr) {
   SpectrumReader reader;
   reader.Open(path);
-  reader.ReadHeaderLine();
+  QByteArray header;
+  reader.TakeHeaderLine(header);
+  if (header_read != nullptr) *header_read = header;
   std::string trace = Trace(reader, limit);
   reader.Close();
   return trace;
@@ -60,7 +61,8 @@ std::string TraceOfFile(const QString& path, int limit = 100) {
 std::string SkipTrace(const QString& path, std::size_t buffer_size, int one_by_one) {
   SpectrumReader reader(buffer_size);
   reader.Open(path);
-  reader.ReadHeaderLine();
+  QByteArray header;
+  reader.TakeHeaderLine(header);
   std::string trace;
   std::int64_t k = 0;
   for (; k < one_by_one; ++k) {
@@ -124,11 +126,11 @@ TEST_P(ReaderCases, HeaderAndCounts) {
   for (const std::size_t buffer_size : {kReadBufferSize, std::size_t{2}, std::size_t{3}, std::size_t{5},
                                         std::size_t{8}, std::size_t{13}}) {
     SCOPED_TRACE(buffer_size);
-    SharedState().HeaderLine = "left over";
+    QByteArray header = "left over";
     SpectrumReader reader(buffer_size);
     reader.Open(path);
-    reader.ReadHeaderLine();
-    EXPECT_EQ(SharedState().HeaderLine, c.header);
+    reader.TakeHeaderLine(header);
+    EXPECT_EQ(header, c.header);
     EXPECT_EQ(Trace(reader), c.trace);
     // Once finished, the reader keeps its answer.
     const SampleResult again = reader.NextSample(1000);
@@ -241,7 +243,8 @@ TEST(SpectrumReaderBuffer, ManyCountsAcrossSeveralBlocks) {
   ScratchDir dir;
   SpectrumReader reader;
   reader.Open(dir.Write("long.dat", bytes));
-  reader.ReadHeaderLine();
+  QByteArray header;
+  reader.TakeHeaderLine(header);
   std::int64_t read_sum = 0;
   int read = 0;
   SampleResult result;
@@ -321,7 +324,8 @@ TEST(SpectrumReaderSkipping, AgreesWithReadingOneByOne) {
 std::string BulkTrace(const QString& path, std::size_t buffer_size, std::mt19937& random) {
   SpectrumReader reader(buffer_size);
   reader.Open(path);
-  reader.ReadHeaderLine();
+  QByteArray header;
+  reader.TakeHeaderLine(header);
   std::string trace;
   std::vector<CountKey> keys(1100);
   std::int64_t k = 0;
@@ -386,7 +390,8 @@ TEST(SpectrumReaderBulk, KeysKeepTheOrderOfCounts) {
   for (int i = 0; i < 20; ++i) text += "0000123 -0 +7 0000000\r\n";
   SpectrumReader reader;
   reader.Open(dir.Write("zeros.dat", text));
-  reader.ReadHeaderLine();
+  QByteArray header;
+  reader.TakeHeaderLine(header);
   std::vector<CountKey> keys(80);
   CountKey smallest = 0;
   CountKey largest = 0;
@@ -456,9 +461,9 @@ TEST(SpectrumReaderBuffer, LinesOfManyMegabytes) {
   EXPECT_EQ(TraceOfFile(dir.Write("digits.dat", "h\n" + Repeat('9', size) + "\n")), "E1");
   EXPECT_EQ(TraceOfFile(dir.Write("digits_end.dat", "h\n" + Repeat('9', size))), "End");
   EXPECT_EQ(TraceOfFile(dir.Write("letters.dat", "h\n" + Repeat('x', size))), "E1");
-  SharedState().HeaderLine.clear();
-  EXPECT_EQ(TraceOfFile(dir.Write("header.dat", Repeat('h', size) + "\n5\n")), "E1");
-  EXPECT_EQ(SharedState().HeaderLine, Repeat('h', 99));
+  QByteArray header;
+  EXPECT_EQ(TraceOfFile(dir.Write("header.dat", Repeat('h', size) + "\n5\n"), 100, &header), "E1");
+  EXPECT_EQ(header, Repeat('h', 99));
 }
 
 TEST(SpectrumReaderFailedState, UnreadableFilesFailAtTheFirstCount) {
@@ -468,12 +473,12 @@ TEST(SpectrumReaderFailedState, UnreadableFilesFailAtTheFirstCount) {
   const QString paths[] = {dir.Path("missing.dat"), dir.Root(), fifo, QString(), QStringLiteral("/dev/null")};
   for (const QString& path : paths) {
     SCOPED_TRACE(path.toStdString());
-    SharedState().HeaderLine = "previous header";
+    QByteArray header = "previous header";
     SpectrumReader reader;
     reader.Open(path);  // a pipe without a writer must not block here
     EXPECT_TRUE(reader.Failed());
-    reader.ReadHeaderLine();
-    EXPECT_EQ(SharedState().HeaderLine, "previous header");
+    EXPECT_FALSE(reader.TakeHeaderLine(header));
+    EXPECT_EQ(header, "previous header");
     const SampleResult first = reader.NextSample(1);
     EXPECT_EQ(first.kind, SampleResult::Kind::FormatError);
     EXPECT_EQ(first.ordinal, 1);
@@ -486,11 +491,12 @@ TEST(SpectrumReaderFailedState, LongHeaderReadsNothingMore) {
   ScratchDir dir;
   SpectrumReader reader;
   reader.Open(dir.Write("long.dat", k100 + "\nsecond line\n5\n"));
-  reader.ReadHeaderLine();
-  EXPECT_EQ(SharedState().HeaderLine, k99);
-  SharedState().HeaderLine = "kept";
-  reader.ReadHeaderLine();  // a failed reader reads nothing
-  EXPECT_EQ(SharedState().HeaderLine, "kept");
+  QByteArray header;
+  reader.TakeHeaderLine(header);
+  EXPECT_EQ(header, k99);
+  header = "kept";
+  EXPECT_FALSE(reader.TakeHeaderLine(header));  // a failed reader reads nothing
+  EXPECT_EQ(header, "kept");
   EXPECT_EQ(reader.NextSample(1).kind, SampleResult::Kind::FormatError);
 }
 
@@ -500,7 +506,8 @@ TEST(SpectrumReaderFailedState, ReopeningStartsAfresh) {
   reader.Open(dir.Path("missing.dat"));
   EXPECT_TRUE(reader.Failed());
   reader.Open(dir.Write("good.dat", "h\n5\n"));
-  reader.ReadHeaderLine();
+  QByteArray header;
+  reader.TakeHeaderLine(header);
   EXPECT_EQ(Trace(reader), "5 End");
 }
 
@@ -516,7 +523,8 @@ TEST(SpectrumReaderChangingFile, FileShrinksAfterOpening) {
   const QString path = dir.Write("shrinks.dat", ManyOnes());
   SpectrumReader reader;
   reader.Open(path);
-  reader.ReadHeaderLine();
+  QByteArray header;
+  reader.TakeHeaderLine(header);
   ASSERT_EQ(reader.NextSample(1).kind, SampleResult::Kind::Sample);
   ASSERT_EQ(::truncate(QFile::encodeName(path).constData(), 0), 0);
   // What was buffered before the truncation is read; then the file has ended.
@@ -534,7 +542,8 @@ TEST(SpectrumReaderChangingFile, FileVanishesAfterOpening) {
   const QString path = dir.Write("vanishes.dat", bytes);
   SpectrumReader reader;
   reader.Open(path);
-  reader.ReadHeaderLine();
+  QByteArray header;
+  reader.TakeHeaderLine(header);
   ASSERT_TRUE(QFile::remove(path));
   int samples = 0;
   SampleResult result;
@@ -563,7 +572,8 @@ TEST_P(HeaderNumbersCases, ReadFromTheStart) {
   SpectrumReader reader;
   reader.Open(dir.Write("numbers.dat", c.bytes));
   // Reading the counts first must not matter: the numbers come from the start.
-  reader.ReadHeaderLine();
+  QByteArray header;
+  reader.TakeHeaderLine(header);
   reader.NextSample(1);
   const HeaderNumbers numbers = reader.ReadHeaderNumbers();
   EXPECT_EQ(numbers.numbers_read, c.numbers_read);

@@ -239,23 +239,18 @@ TEST(ViewTexts, ConvertBackExactly) {
                                    {3, 1.0F / 3.0F, -3, 16777217.0F},
                                    {0, static_cast<float>(kLargestGestureZoom), 0, static_cast<float>(kSmallestGestureZoom)},
                                    {0, 9.13F, 0, 21.5F}};
-  const QChar saved = DecimalSeparator();
   for (const QChar separator : {QChar(u'.'), QChar(u',')}) {
-    SetDecimalSeparator(separator);
     for (const TViewParameters& view : views) {
-      const std::array<QString, 4> texts = ViewTexts(view);
+      const std::array<QString, 4> texts = ViewTexts(view, separator);
       TViewParameters back{1, 2.0F, 3, 4.0F};
-      TakeViewParameters(back, texts[0], texts[1], texts[2], texts[3]);
+      TakeViewParameters(back, texts[0], texts[1], texts[2], texts[3], separator);
       EXPECT_EQ(back.XShift, view.XShift);
       EXPECT_EQ(back.YShift, view.YShift);
       EXPECT_EQ(std::memcmp(&back.XZoom, &view.XZoom, sizeof(float)), 0) << texts[1].toStdString();
       EXPECT_EQ(std::memcmp(&back.YZoom, &view.YZoom, sizeof(float)), 0) << texts[3].toStdString();
     }
   }
-  SetDecimalSeparator(u',');
-  const QString comma = ZoomText(2.5F);
-  SetDecimalSeparator(saved);
-  EXPECT_EQ(comma, "2,5");
+  EXPECT_EQ(ZoomText(2.5F, u','), "2,5");
 }
 
 }  // namespace

@@ -82,12 +82,9 @@ INSTANTIATE_TEST_SUITE_P(
         TakeCase{"", "3.4028236e38", "", "", kStart, "Floating point overflow"}));
 
 TEST(TakeViewParameters, DecimalSeparatorOfTheLocale) {
-  const QChar saved = DecimalSeparator();
-  SetDecimalSeparator(u',');
   TViewParameters parameters = kStart;
-  const auto with_point = ErrorOf([&] { TakeViewParameters(parameters, "", "", "", "1.5"); });
-  const auto with_comma = ErrorOf([&] { TakeViewParameters(parameters, "", "2,5", "", ""); });
-  SetDecimalSeparator(saved);
+  const auto with_point = ErrorOf([&] { TakeViewParameters(parameters, "", "", "", "1.5", u','); });
+  const auto with_comma = ErrorOf([&] { TakeViewParameters(parameters, "", "2,5", "", "", u','); });
   EXPECT_EQ(with_point, "'1.5' is not a valid floating point value");
   EXPECT_EQ(with_comma, std::nullopt);
   EXPECT_EQ(parameters.XZoom, 2.5F);

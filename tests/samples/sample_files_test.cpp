@@ -15,7 +15,7 @@
 
 #include "platform/desktop.h"
 #include "platform/plot_surface.h"
-#include "plot/plot_state.h"
+#include "plot/plot_session.h"
 #include "plot/plot_rendering.h"
 #include "plot/spectrum_reader.h"
 #include "plot/view_parameters.h"
@@ -57,6 +57,7 @@ constexpr double kGeometryScale = 5.0;
 QString SamplePath(const char* file) { return QStringLiteral(QKT_SAMPLES_DIR "/") + QString::fromUtf8(file); }
 
 struct ReadRun {
+  QByteArray header;
   std::vector<std::int32_t> counts;
   SampleResult last;
 };
@@ -65,7 +66,7 @@ ReadRun ReadCounts(const QString& path) {
   ReadRun run;
   SpectrumReader reader;
   reader.Open(path);
-  reader.ReadHeaderLine();
+  reader.TakeHeaderLine(run.header);
   for (;;) {
     const SampleResult sample = reader.NextSample(static_cast<std::int64_t>(run.counts.size()) + 1);
     if (sample.kind != SampleResult::Kind::Sample) {
@@ -92,7 +93,7 @@ TEST_P(SampleFileTest, ReadsItsHeaderAndCounts) {
   EXPECT_EQ(bytes.count('\r'), sample.crlf ? lines : 0);
   const ReadRun run = ReadCounts(path);
   const QByteArray first_line = bytes.left(bytes.indexOf(sample.crlf ? "\r\n" : "\n"));
-  EXPECT_EQ(SharedState().HeaderLine, first_line);
+  EXPECT_EQ(run.header, first_line);
   EXPECT_LE(first_line.size(), kHeaderLineCapacity);
 
   SpectrumReader reader;
@@ -153,12 +154,12 @@ INSTANTIATE_TEST_SUITE_P(Samples, SampleFileTest, ::testing::ValuesIn(kSamples),
 
 TEST(SampleFiles, PlottingThemAllShowsTheFormatMessageForTheBadFileOnly) {
   test::FakeDesktop desktop;  // answers Cancel, so nothing is opened
-  const ScopedDesktop scope(&desktop);
+  PlotSession session(desktop);
   PlotSurface surface([] { return QSize(kPlotWidth, kPlotHeight); });
   const TViewParameters parameters;
-  ClearSurface(surface);
-  PlotFrame(surface, parameters);
-  for (int n = 0; n < kSampleCount; ++n) PlotFile(surface, parameters, SamplePath(kSamples[n].file), n);
+  ClearSurface(session, surface);
+  PlotFrame(session, surface, parameters);
+  for (int n = 0; n < kSampleCount; ++n) PlotFile(session, surface, parameters, SamplePath(kSamples[n].file), n);
 
   ASSERT_EQ(desktop.messages.size(), 1U);
   EXPECT_EQ(desktop.messages[0].caption, QStringLiteral("数据格式错误"));

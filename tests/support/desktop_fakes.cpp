@@ -1,5 +1,7 @@
 #include "desktop_fakes.h"
 
+#include "platform/widgets/exception_report.h"
+
 namespace qkt::test {
 
 std::optional<QStringList> FakeFileDialogs::OpenFiles(QWidget* owner, const OpenFileRequest& request) {
@@ -22,14 +24,8 @@ std::optional<QString> FakeFileDialogs::SavePicture(QWidget* owner, const SavePi
   return answer;
 }
 
-InstalledFakes::InstalledFakes() {
-  InstallDesktop(&desktop);
-  InstallFileDialogs(&dialogs);
-}
+InstalledFakes::InstalledFakes() : previous_(SetReportDesktop(&desktop)) {}
 
-InstalledFakes::~InstalledFakes() {
-  InstallFileDialogs(nullptr);
-  InstallDesktop(nullptr);
-}
+InstalledFakes::~InstalledFakes() { SetReportDesktop(previous_); }
 
 }  // namespace qkt::test

@@ -30,7 +30,8 @@ class FakeFileDialogs final : public FileDialogs {
   std::optional<QString> SavePicture(QWidget* owner, const SavePictureRequest& request) override;
 };
 
-// Installs a FakeDesktop and FakeFileDialogs for its lifetime.
+// A FakeDesktop and FakeFileDialogs, to be handed to what shows messages and
+// dialogs; the desktop shows the exception reports too, for the fakes' lifetime.
 class InstalledFakes {
  public:
   InstalledFakes();
@@ -40,6 +41,9 @@ class InstalledFakes {
 
   FakeDesktop desktop;
   FakeFileDialogs dialogs;
+
+ private:
+  Desktop* previous_;
 };
 
 }  // namespace qkt::test

@@ -32,7 +32,6 @@ class FakeHost final : public PlotCommandHost {
   std::optional<TReadoutScale> readout;
   std::vector<std::string> calls;
   int events_runs = 0;
-  int picture_changes = 0;
   std::function<void()> on_add;
   std::function<void(int)> on_events;  // with the number of this run, from 1
   std::function<void()> on_click;
@@ -56,7 +55,6 @@ class FakeHost final : public PlotCommandHost {
   }
   void ShowPlotWindow() override { calls.push_back("show"); }
   PlotSurface& PlotPicture() override { return surface; }
-  void PictureChanged() override { ++picture_changes; }
   void ProcessEvents() override {
     calls.push_back("events");
     ++events_runs;

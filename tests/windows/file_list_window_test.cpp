@@ -15,7 +15,7 @@
 #include "platform/widgets/column_menu.h"
 #include "platform/widgets/labeled_edit.h"
 #include "platform/widgets/picture_control.h"
-#include "plot/plot_state.h"
+#include "plot/plot_session.h"
 #include "plot/plot_commands.h"
 #include "tests/support/qtest_main.h"
 #include "window_fixture.h"
@@ -25,10 +25,6 @@
 
 namespace qkt {
 
-using test::GeometryView;
-using test::ListWindow;
-using test::PlotWin;
-using test::WindowFixture;
 
 namespace {
 
@@ -47,12 +43,10 @@ bool Drop(const QList<QUrl>& urls) {
 
 }  // namespace
 
-class TestFileListWindow : public QObject {
+class TestFileListWindow : public test::WindowTest {
   Q_OBJECT
 
  private slots:
-  void init() { fixture_ = std::make_unique<WindowFixture>(); }
-  void cleanup() { fixture_.reset(); }
 
   void toolBarButtons_data() {
     QTest::addColumn<QString>("name");
@@ -211,12 +205,12 @@ class TestFileListWindow : public QObject {
     QFETCH(QString, trigger);
     fixture_->Add({fixture_->dir.Path("a.dat"), fixture_->dir.Path("b.dat")});
     ListWindow()->PlotCount = 2;
-    SharedState().AddToPlotPending = true;
+    test::Session().AddToPlotPending = true;
     fixture_->Trigger(trigger);
     QCOMPARE(fixture_->Listed(), QStringList{});
     // Editing the list leaves the picture's state alone.
     QCOMPARE(ListWindow()->PlotCount, 2);
-    QVERIFY(SharedState().AddToPlotPending);
+    QVERIFY(test::Session().AddToPlotPending);
   }
 
   void drop_data() {
@@ -291,7 +285,7 @@ class TestFileListWindow : public QObject {
     QVERIFY(PlotWin()->isVisible());
     QCOMPARE(ListWindow()->PlotCount, 1);
     QCOMPARE(test::LegendColourAt(fixture_->Picture(), 0), colours::kGreen);
-    QVERIFY(!SharedState().AddToPlotPending);
+    QVERIFY(!test::Session().AddToPlotPending);
     // Items cannot be edited in place.
     QVERIFY(list->findChild<QLineEdit*>() == nullptr || !list->findChild<QLineEdit*>()->isVisible());
   }
@@ -302,7 +296,7 @@ class TestFileListWindow : public QObject {
     fixture_->Select({0});
     test::DoubleClick(list->viewport(), QPoint(50, list->viewport()->height() - 5));
     QVERIFY(!PlotWin()->isVisible());
-    QVERIFY(SharedState().AddToPlotPending);  // waits for the next plot-selected that has a selection
+    QVERIFY(test::Session().AddToPlotPending);  // waits for the next plot-selected that has a selection
   }
 
   void headerClickKeepsTheOrder() {
@@ -471,9 +465,6 @@ class TestFileListWindow : public QObject {
     QVERIFY(!timed_out);
     QVERIFY(!ListWindow()->isVisible());
   }
-
- private:
-  std::unique_ptr<WindowFixture> fixture_;
 };
 
 QKT_QTEST_SUITE(TestFileListWindow);

@@ -14,10 +14,6 @@
 namespace qkt {
 
 using test::CountColour;
-using test::GeometryView;
-using test::ListWindow;
-using test::PlotWin;
-using test::WindowFixture;
 
 namespace {
 
@@ -57,17 +53,16 @@ class PaintCounter final : public QObject {
 
 }  // namespace
 
-class TestGeometryViewWindow : public QObject {
+class TestGeometryViewWindow : public test::WindowTest {
   Q_OBJECT
 
  private slots:
   void init() {
-    fixture_ = std::make_unique<WindowFixture>();
+    WindowTest::init();
     a_ = fixture_->Spectrum("a.dat");  // header 100 10 -5 4
     b_ = fixture_->dir.Write("b.dat", "7 -20 8 2\n5\n");
     fixture_->Add({b_, a_});
   }
-  void cleanup() { fixture_.reset(); }
 
   void showsTheFirstSelectedFile_data() {
     QTest::addColumn<QString>("trigger");
@@ -164,8 +159,8 @@ class TestGeometryViewWindow : public QObject {
     QTRY_COMPARE(GeometryView()->picture->grab().toImage().convertToFormat(QImage::Format_RGB32), picture);
   }
 
+
  private:
-  std::unique_ptr<WindowFixture> fixture_;
   QString a_;
   QString b_;
 };

@@ -12,8 +12,9 @@
 #include "platform/widgets/labeled_edit.h"
 #include "platform/widgets/picture_control.h"
 #include "plot/plot_rendering.h"
-#include "plot/plot_state.h"
+#include "plot/plot_session.h"
 #include "tests/support/canvas.h"
+#include "tests/support/fake_desktop.h"
 #include "tests/support/qtest_main.h"
 #include "window_fixture.h"
 #include "windows/file_list/file_list_window.h"
@@ -21,23 +22,23 @@
 
 namespace qkt {
 
-using test::ListWindow;
-using test::PlotWin;
-using test::WindowFixture;
 
 namespace {
 
 // What plot-all over `paths` draws on a picture of the plot window's size
-// with the view parameters in force: a fresh picture of the same files.
+// with the view parameters in force: a fresh picture of the same files, on a
+// session of its own that goes on from the windows' header line.
 QImage FreshPicture(const QStringList& paths) {
-  const PlotState saved = SharedState();
+  test::FakeDesktop quiet;
+  PlotSession session(quiet);
+  session.HeaderLine = test::Session().HeaderLine;
+  const TViewParameters view = test::Session().View();
   test::Canvas canvas(PlotWin()->picture->size());
-  ClearSurface(canvas.surface);
-  PlotFrame(canvas.surface, SharedState().ViewParameters);
+  ClearSurface(session, canvas.surface);
+  PlotFrame(session, canvas.surface, view);
   for (int n = 0; n < paths.size(); ++n) {
-    if (FileExists(paths[n])) PlotFile(canvas.surface, SharedState().ViewParameters, paths[n], n);
+    if (FileExists(paths[n])) PlotFile(session, canvas.surface, view, paths[n], n);
   }
-  SharedState() = saved;
   return canvas.surface.Bitmap().copy();
 }
 
@@ -58,12 +59,10 @@ void FocusIn(QWidget* window, QWidget* focus) {
 
 }  // namespace
 
-class TestLiveView : public QObject {
+class TestLiveView : public test::WindowTest {
   Q_OBJECT
 
  private slots:
-  void init() { fixture_ = std::make_unique<WindowFixture>(); }
-  void cleanup() { fixture_.reset(); }
 
   void liveViewButtonAtTheRightEndOfThePanelAndOffAtStart() {
     BitButton* button = PlotWin()->findChild<BitButton*>(QStringLiteral("liveViewButton"));
@@ -248,9 +247,6 @@ class TestLiveView : public QObject {
     QVERIFY(!PlotWin()->liveViewButton->isChecked());
     QVERIFY(PlotWin()->live.WatchedFiles().isEmpty());
   }
-
- private:
-  std::unique_ptr<WindowFixture> fixture_;
 };
 
 QKT_QTEST_SUITE(TestLiveView);

@@ -27,10 +27,6 @@
 
 namespace qkt {
 
-using test::GeometryView;
-using test::ListWindow;
-using test::PlotWin;
-using test::WindowFixture;
 
 namespace {
 
@@ -104,12 +100,10 @@ QString MakePath(WindowFixture& fixture, const QString& kind) {
 
 }  // namespace
 
-class TestPathKinds : public QObject {
+class TestPathKinds : public test::WindowTest {
   Q_OBJECT
 
  private slots:
-  void init() { fixture_ = std::make_unique<WindowFixture>(); }
-  void cleanup() { fixture_.reset(); }
 
   void plotAndViewData_data() {
     QTest::addColumn<QString>("kind");
@@ -211,17 +205,15 @@ class TestPathKinds : public QObject {
     const QString becomes_pipe = fixture_->Spectrum("d.dat");
     fixture_->Add({bad, vanishes, truncated, becomes_pipe});
 
-    test::FakeDesktop desktop;
+    test::FakeDesktop& desktop = fixture_->fakes.desktop;
     desktop.during_message = [&] {
       QFile::remove(vanishes);
       QFile(truncated).resize(20);
       QFile::remove(becomes_pipe);
       ::mkfifo(QFile::encodeName(becomes_pipe).constData(), 0600);
     };
-    {
-      const ScopedDesktop installed(&desktop);
-      fixture_->Trigger("plotAllButton");
-    }
+    fixture_->Trigger("plotAllButton");
+    desktop.during_message = nullptr;
     // a's error, then d (now a pipe) cannot be read: its message too.
     QCOMPARE(desktop.messages.size(), std::size_t{2});
     QCOMPARE(ListWindow()->PlotCount, 4);
@@ -249,9 +241,6 @@ class TestPathKinds : public QObject {
     QCOMPARE(fixture_->fakes.desktop.messages.size(), std::size_t{1});  // the pipe
     QCOMPARE(ListWindow()->PlotCount, 4);
   }
-
- private:
-  std::unique_ptr<WindowFixture> fixture_;
 };
 
 QKT_QTEST_SUITE(TestPathKinds);

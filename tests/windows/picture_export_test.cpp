@@ -15,10 +15,6 @@
 
 namespace qkt {
 
-using test::GeometryView;
-using test::ListWindow;
-using test::PlotWin;
-using test::WindowFixture;
 
 namespace {
 
@@ -44,12 +40,10 @@ double MeanDifference(const QImage& a, const QImage& b) {
 
 }  // namespace
 
-class TestPictureExport : public QObject {
+class TestPictureExport : public test::WindowTest {
   Q_OBJECT
 
  private slots:
-  void init() { fixture_ = std::make_unique<WindowFixture>(); }
-  void cleanup() { fixture_.reset(); }
 
   void nothingWhileThePlotWindowIsHidden_data() {
     QTest::addColumn<QString>("trigger");
@@ -197,9 +191,6 @@ class TestPictureExport : public QObject {
     fixture_->Trigger("savePictureButton");
     QVERIFY(!JpegIn(fixture_->dir.Path("again.jpg")).isNull());
   }
-
- private:
-  std::unique_ptr<WindowFixture> fixture_;
 };
 
 QKT_QTEST_SUITE(TestPictureExport);

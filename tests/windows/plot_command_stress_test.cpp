@@ -31,7 +31,8 @@
 #include "platform/widgets/file_dialogs.h"
 #include "platform/widgets/labeled_edit.h"
 #include "platform/widgets/picture_control.h"
-#include "plot/plot_state.h"
+#include "plot/plot_session.h"
+#include "platform/widgets/exception_report.h"
 #include "plot/plot_commands.h"
 #include "tests/support/qtest_main.h"
 #include "window_fixture.h"
@@ -41,10 +42,6 @@
 
 namespace qkt {
 
-using test::GeometryView;
-using test::ListWindow;
-using test::PlotWin;
-using test::WindowFixture;
 
 namespace {
 
@@ -86,26 +83,23 @@ class RandomDialogs final : public FileDialogs {
 
 class Stress {
  public:
-  Stress(WindowFixture& fixture, quint32 seed, bool picture_commands)
-      : fixture_(fixture), random_(seed), picture_commands_(picture_commands) {
-    pool_ = QStringList{fixture.Spectrum("a.dat", 1400),
-             fixture.Spectrum("B.dat", 2800),
-             fixture.Spectrum("b.dat", 4200),
-             fixture.Spectrum("c.DAT", 5600),
-             fixture.Spectrum(QStringLiteral("数据.dat"), 7000),
-             fixture.Spectrum("f.Dat", 2100),
-             fixture.dir.Write("bad.dat", "100 10 -5 4\n1400\n12x\n1400\n"),
-             fixture.dir.Write("bad2.DAT", "100 10\n"),
-             fixture.Missing("missing.dat"),
-             fixture.Missing("Zz.DAT"),
-             fixture.Spectrum("e.txt")};
-    previous_desktop_ = InstallDesktop(&desktop_);
-    previous_dialogs_ = InstallFileDialogs(&dialogs_);
+  // The windows of the stress run on its own desktop (which shows the exception reports too) and dialogs.
+  Stress(quint32 seed, bool picture_commands)
+      : fixture_(desktop_, dialogs_), random_(seed), picture_commands_(picture_commands) {
+    pool_ = QStringList{fixture_.Spectrum("a.dat", 1400),
+             fixture_.Spectrum("B.dat", 2800),
+             fixture_.Spectrum("b.dat", 4200),
+             fixture_.Spectrum("c.DAT", 5600),
+             fixture_.Spectrum(QStringLiteral("数据.dat"), 7000),
+             fixture_.Spectrum("f.Dat", 2100),
+             fixture_.dir.Write("bad.dat", "100 10 -5 4\n1400\n12x\n1400\n"),
+             fixture_.dir.Write("bad2.DAT", "100 10\n"),
+             fixture_.Missing("missing.dat"),
+             fixture_.Missing("Zz.DAT"),
+             fixture_.Spectrum("e.txt")};
+    previous_report_desktop_ = SetReportDesktop(&desktop_);
   }
-  ~Stress() {
-    InstallFileDialogs(previous_dialogs_);
-    InstallDesktop(previous_desktop_);
-  }
+  ~Stress() { SetReportDesktop(previous_report_desktop_); }
   Stress(const Stress&) = delete;
   Stress& operator=(const Stress&) = delete;
 
@@ -118,7 +112,7 @@ class Stress {
     const std::int32_t count_before = ListWindow()->PlotCount;
     step_visits_ = 0;
     const int selected_before = static_cast<int>(ListWindow()->fileList->selectedItems().size());
-    const bool pending_before = SharedState().AddToPlotPending;
+    const bool pending_before = test::Session().AddToPlotPending;
     const int kind = RunRandomAction();
     // Commands queued by a command that let no events run start now.
     while (queued_ > 0) QCoreApplication::processEvents();
@@ -367,7 +361,10 @@ class Stress {
   }
   friend class RandomDialogs;
 
-  WindowFixture& fixture_;
+  ReentrantDesktop desktop_{*this};
+  RandomDialogs dialogs_{*this};
+  Desktop* previous_report_desktop_ = nullptr;
+  WindowFixture fixture_;
   QRandomGenerator random_;
   bool picture_commands_;
   // Off at start, and after a clear of the picture until live view is switched again.
@@ -385,10 +382,6 @@ class Stress {
   bool menu_used_ = false;
   int actions_total_ = 0;
   int nested_total_ = 0;
-  ReentrantDesktop desktop_{*this};
-  RandomDialogs dialogs_{*this};
-  Desktop* previous_desktop_ = nullptr;
-  FileDialogs* previous_dialogs_ = nullptr;
 };
 
 MessageAnswer ReentrantDesktop::ShowMessage(const MessageRequest& request) {
@@ -419,8 +412,7 @@ class TestPlotCommandStress : public QObject {
     const quint32 max_steps = EnvNumber("QKT_STRESS_STEPS", 5000);
     qInfo("stress seed %u, %u steps (QKT_STRESS_SEED=%u QKT_STRESS_STEPS=%u repeats this run)", seed, max_steps, seed,
           max_steps);
-    WindowFixture fixture;
-    Stress stress(fixture, seed, EnvNumber("QKT_STRESS_PICTURE_COMMANDS", 0) != 0);
+    Stress stress(seed, EnvNumber("QKT_STRESS_PICTURE_COMMANDS", 0) != 0);
     QElapsedTimer clock;  // only reported, never a reason to stop
     clock.start();
     quint32 steps = 0;

@@ -6,7 +6,7 @@
 
 #include "platform/widgets/labeled_edit.h"
 #include "platform/widgets/picture_control.h"
-#include "plot/plot_state.h"
+#include "plot/plot_session.h"
 #include "plot/plot_commands.h"
 #include "plot/plot_rendering.h"
 #include "tests/support/qtest_main.h"
@@ -18,10 +18,6 @@ namespace qkt {
 
 using test::CountColour;
 using test::LegendColourAt;
-using test::GeometryView;
-using test::ListWindow;
-using test::PlotWin;
-using test::WindowFixture;
 
 namespace {
 
@@ -43,12 +39,10 @@ void WhenEventsRun(std::function<void()> action) {
 
 }  // namespace
 
-class TestPlotCommandsWindow : public QObject {
+class TestPlotCommandsWindow : public test::WindowTest {
   Q_OBJECT
 
  private slots:
-  void init() { fixture_ = std::make_unique<WindowFixture>(); }
-  void cleanup() { fixture_.reset(); }
 
   void plotAllDrawsGreenOliveAndPurple_data() {
     QTest::addColumn<QString>("trigger");
@@ -108,7 +102,7 @@ class TestPlotCommandsWindow : public QObject {
       fixture_->Trigger(trigger);
     }
     QCOMPARE(ListWindow()->PlotCount, 3);
-    QVERIFY(!SharedState().AddToPlotPending);
+    QVERIFY(!test::Session().AddToPlotPending);
     const QImage picture = fixture_->Picture();
     QCOMPARE(LegendColourAt(picture, 0), OptionalColour(colours::kGreen));
     QCOMPARE(LegendColourAt(picture, 1), OptionalColour(colours::kOlive));
@@ -159,12 +153,12 @@ class TestPlotCommandsWindow : public QObject {
     fixture_->Trigger("plotSelectedButton");
     fixture_->Select({});
     fixture_->Trigger("addToPlotButton");
-    QVERIFY(SharedState().AddToPlotPending);
+    QVERIFY(test::Session().AddToPlotPending);
     fixture_->Trigger("plotAllButton");  // plot-all neither reads nor clears the flag
-    QVERIFY(SharedState().AddToPlotPending);
+    QVERIFY(test::Session().AddToPlotPending);
     fixture_->Select({2});
     fixture_->Trigger("plotSelectedAction");
-    QVERIFY(!SharedState().AddToPlotPending);
+    QVERIFY(!test::Session().AddToPlotPending);
     QCOMPARE(ListWindow()->PlotCount, 4);  // after the three of plot-all
     QCOMPARE(LegendColourAt(fixture_->Picture(), 3), OptionalColour(colours::kNavy));
     QCOMPARE(LegendColourAt(fixture_->Picture(), 2), OptionalColour(colours::kPurple));
@@ -313,9 +307,6 @@ class TestPlotCommandsWindow : public QObject {
     QCOMPARE(ListWindow()->PlotCount, 3);
     QCOMPARE(LegendColourAt(fixture_->Picture(), 2), OptionalColour(colours::kPurple));
   }
-
- private:
-  std::unique_ptr<WindowFixture> fixture_;
 };
 
 QKT_QTEST_SUITE(TestPlotCommandsWindow);

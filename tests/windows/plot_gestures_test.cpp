@@ -3,14 +3,18 @@
 // The fixture's spectrum is a flat line of 1400 counts: row 615, columns 10 to
 // 35 at the defaults, with the curve's first segment down column 10 from row 595.
 #include <QApplication>
+#include <QFileInfo>
+#include <QMenu>
 #include <QLabel>
 #include <QPushButton>
 #include <QRubberBand>
 #include <QWheelEvent>
 
+#include "platform/widgets/bit_button.h"
+#include "platform/widgets/column_menu.h"
 #include "platform/widgets/labeled_edit.h"
 #include "platform/widgets/picture_control.h"
-#include "plot/plot_state.h"
+#include "plot/plot_session.h"
 #include "tests/support/qtest_main.h"
 #include "window_fixture.h"
 #include "windows/plot/plot_window.h"
@@ -18,8 +22,6 @@
 namespace qkt {
 
 using test::CountColour;
-using test::PlotWin;
-using test::WindowFixture;
 
 namespace {
 
@@ -74,15 +76,14 @@ class DrawWatch {
 
 }  // namespace
 
-class TestPlotGestures : public QObject {
+class TestPlotGestures : public test::WindowTest {
   Q_OBJECT
 
  private slots:
   void init() {
-    fixture_ = std::make_unique<WindowFixture>();
+    WindowTest::init();
     fixture_->Add({fixture_->Spectrum("a.dat")});
   }
-  void cleanup() { fixture_.reset(); }
 
   // The status line lies under the picture; the window grew by its height, so
   // the picture keeps 913 x 645 (the outer window 921 x 717).
@@ -115,7 +116,7 @@ class TestPlotGestures : public QObject {
     QVERIFY(redraws.Drawn());
     // X zoom 913 / 20, Y zoom 645 / 30; channel 115 (column 20) to column 0, count 3500 (row 600) to row 0.
     QCOMPARE(EditTexts(), QStringList({"-467", "45.65", "88", "21.5"}));
-    QCOMPARE(SharedState().ViewParameters, (TViewParameters{-467, 45.65F, 88, 21.5F}));
+    QCOMPARE(test::Session().View(), (TViewParameters{-467, 45.65F, 88, 21.5F}));
     // The flat line now runs along row 322 (old row 615, 15 rows below the
     // rectangle's top, times 21.5) from column 0 to 729 (channel 299).
     QCOMPARE(GreenIn(QRect(0, 322, 729, 1)), 729);
@@ -208,7 +209,7 @@ class TestPlotGestures : public QObject {
     QCOMPARE(EditTexts(), texts);
     TViewParameters taken;
     TakeViewParameters(taken, texts[0], texts[1], texts[2], texts[3]);
-    QCOMPARE(SharedState().ViewParameters, taken);  // drawn again with the edits
+    QCOMPARE(test::Session().View(), taken);  // drawn again with the edits
   }
 
   void wheelBeforeAnyPictureDoesNothing() {
@@ -239,7 +240,7 @@ class TestPlotGestures : public QObject {
     QTest::keyClick(test::ViewEdit(2), Qt::Key_Home);
     QVERIFY(redraws.Drawn());
     QCOMPARE(EditTexts(), QStringList({"0", "1.0", "0", "1.0"}));
-    QCOMPARE(SharedState().ViewParameters, TViewParameters{});
+    QCOMPARE(test::Session().View(), TViewParameters{});
     QCOMPARE(GreenIn(QRect(11, 615, 25, 1)), 25);  // the flat line is back at the defaults' place
 
     SetEditTexts({"1", "2", "3", "4"});
@@ -253,6 +254,74 @@ class TestPlotGestures : public QObject {
     QTest::keyClick(PlotWin(), Qt::Key_Home);
     QCOMPARE(EditTexts(), QStringList({"0", "1.0", "0", "1.0"}));
     QVERIFY(from_the_window.Drawn());
+  }
+
+  // The picture menu holds the picture's commands with their keys; "工具" at
+  // the status line's right end, Shift+right-click and the Menu key over the
+  // picture open it, while a plain right-click keeps the file list window's menu.
+  void pictureMenu() {
+    fixture_->Trigger("plotAllButton");
+    QMenu* menu = PlotWin()->pictureMenu;
+    QStringList items;
+    for (QAction* action : menu->actions()) {
+      items << (action->isSeparator() ? QStringLiteral("-")
+                                      : action->text() + u'|' + action->shortcut().toString());
+    }
+    QCOMPARE(items, QStringList({"重绘|F5", "实时|Shift+F5", "复原视图\tHome|", "-", "全体绘图|", "部分绘图|",
+                                 "存储图像|", "清除图像|"}));
+    QCOMPARE(PlotWin()->toolsButton->parentWidget(), static_cast<QWidget*>(PlotWin()->statusLine));
+    QCOMPARE(PlotWin()->toolsButton->geometry(), QRect(873, 0, 40, 20));
+    QCOMPARE(PlotWin()->toolsButton->text(), QStringLiteral("工具"));
+
+    QTest::mouseClick(PlotWin()->toolsButton, Qt::LeftButton);
+    QTRY_VERIFY(menu->isVisible());
+    QTest::keyClick(menu, Qt::Key_Escape);
+    QTRY_VERIFY(!menu->isVisible());
+
+    QWidget* window = PlotWin();
+    QTest::mouseClick(window->windowHandle(), Qt::RightButton, Qt::ShiftModifier, Picture()->mapTo(window, QPoint(300, 300)));
+    QTRY_VERIFY(menu->isVisible());
+    QVERIFY(!ListWindow()->contextMenu->isVisible());
+    QTest::keyClick(menu, Qt::Key_Escape);
+    QTRY_VERIFY(!menu->isVisible());
+
+    test::RightClick(Picture(), QPoint(300, 300));
+    QTRY_VERIFY(ListWindow()->contextMenu->isVisible());
+    QVERIFY(!menu->isVisible());
+    QTest::keyClick(ListWindow()->contextMenu, Qt::Key_Escape);
+
+    PlotWin()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(PlotWin()));
+    test::ViewEdit(1)->setFocus();
+    MoveTo(QPoint(320, 310));  // somewhere else than the clicks: a move to the same place is no move
+    QTest::keyClick(test::ViewEdit(1), Qt::Key_Menu);
+    QTRY_VERIFY(menu->isVisible());
+    QTest::keyClick(menu, Qt::Key_Escape);
+    QTRY_VERIFY(!menu->isVisible());
+  }
+
+  // The picture menu's items run the same commands as the keys and the buttons.
+  void pictureMenuItemsRunTheCommands() {
+    SetEditTexts({"100", "2.5", "-40", "3"});
+    fixture_->Trigger("plotAllButton");
+    const DrawWatch reset;
+    PlotWin()->resetViewAction->trigger();
+    QVERIFY(reset.Drawn());
+    QCOMPARE(EditTexts(), QStringList({"0", "1.0", "0", "1.0"}));
+    QCOMPARE(GreenIn(QRect(11, 615, 25, 1)), 25);
+
+    QCOMPARE(ListWindow()->PlotCount, 1);
+    PlotWin()->clearPlotAction->trigger();
+    QCOMPARE(ListWindow()->PlotCount, 0);
+    QCOMPARE(GreenIn(QRect(0, 0, 913, 645)), 0);
+    PlotWin()->plotAllAction->trigger();
+    QCOMPARE(ListWindow()->PlotCount, 1);
+    QCOMPARE(GreenIn(QRect(11, 615, 25, 1)), 25);
+
+    fixture_->fakes.dialogs.save_answers.push_back(fixture_->dir.Path("menu.jpg"));
+    PlotWin()->savePictureAction->trigger();
+    QCOMPARE(fixture_->fakes.dialogs.save_owners, std::vector<QWidget*>{ListWindow()});
+    QVERIFY(QFileInfo::exists(fixture_->dir.Path("menu.jpg")));
   }
 
   // While the pointer moves over the picture, the status line shows the
@@ -296,9 +365,6 @@ class TestPlotGestures : public QObject {
     QTest::mouseClick(Picture(), Qt::LeftButton, Qt::NoModifier, QPoint(12, 600));
     QCOMPARE(Picture()->toolTip(), QStringLiteral("能量：11  电子数：1750"));
   }
-
- private:
-  std::unique_ptr<WindowFixture> fixture_;
 };
 
 QKT_QTEST_SUITE(TestPlotGestures);

@@ -22,10 +22,6 @@
 
 namespace qkt {
 
-using test::GeometryView;
-using test::ListWindow;
-using test::PlotWin;
-using test::WindowFixture;
 
 namespace {
 
@@ -44,12 +40,10 @@ QString ShownTooltip() {
 
 }  // namespace
 
-class TestPlotWindow : public QObject {
+class TestPlotWindow : public test::WindowTest {
   Q_OBJECT
 
  private slots:
-  void init() { fixture_ = std::make_unique<WindowFixture>(); }
-  void cleanup() { fixture_.reset(); }
 
   void panelEdits_data() {
     QTest::addColumn<int>("number");
@@ -78,7 +72,7 @@ class TestPlotWindow : public QObject {
     QCOMPARE(PlotWin()->panel->geometry(), QRect(0, 0, PlotWin()->width(), 25));
   }
 
-  void panelButtonsClickTheFileListButtons_data() {
+  void panelButtonsRunTheFileListCommands_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("left");
     QTest::addColumn<QString>("caption");
@@ -88,7 +82,7 @@ class TestPlotWindow : public QObject {
     QTest::newRow("savePictureButton") << "savePictureButton" << 639 << QStringLiteral("存储图像") << "savePictureButton";
     QTest::newRow("clearPlotButton") << "clearPlotButton" << 738 << QStringLiteral("清除图像") << "clearPlotButton";
   }
-  void panelButtonsClickTheFileListButtons() {
+  void panelButtonsRunTheFileListCommands() {
     QFETCH(QString, name);
     QFETCH(int, left);
     QFETCH(QString, caption);
@@ -102,9 +96,20 @@ class TestPlotWindow : public QObject {
     // The same tooltip as the button it repeats, which says what it does.
     QVERIFY(!button->toolTip().isEmpty());
     QCOMPARE(button->toolTip(), fixture_->ListButton(clicked)->toolTip());
+    // The same command runs, not a click of the other window's button. On an
+    // empty list plotting asks for files (plot-all resets PlotCount first);
+    // saving asks for a name; clearing resets PlotCount.
     QSignalSpy file_list_clicks(fixture_->ListButton(clicked), &QPushButton::clicked);
+    ListWindow()->PlotCount = 3;
     fixture_->Trigger("plot." + name);
-    QCOMPARE(file_list_clicks.size(), 1);
+    QCOMPARE(file_list_clicks.size(), 0);
+    const auto& dialogs = fixture_->fakes.dialogs;
+    QCOMPARE(dialogs.owners.size(), std::size_t{name.startsWith(QLatin1String("plot")) ? 1U : 0U});
+    QCOMPARE(dialogs.save_owners.size(), std::size_t{name == QLatin1String("savePictureButton") ? 1U : 0U});
+    for (QWidget* owner : dialogs.owners) QCOMPARE(owner, static_cast<QWidget*>(ListWindow()));
+    for (QWidget* owner : dialogs.save_owners) QCOMPARE(owner, static_cast<QWidget*>(ListWindow()));
+    const bool resets = name == QLatin1String("plotAllButton") || name == QLatin1String("clearPlotButton");
+    QCOMPARE(ListWindow()->PlotCount, resets ? 0 : 3);
   }
 
   void keyFilters_data() {
@@ -376,9 +381,6 @@ class TestPlotWindow : public QObject {
     QVERIFY(PlotWin()->clearPlotButton->geometry().right() + 75 < 900);  // room for one more button
     QCOMPARE(PlotWin()->picture->geometry(), QRect(0, 25, 900, 150));
   }
-
- private:
-  std::unique_ptr<WindowFixture> fixture_;
 };
 
 QKT_QTEST_SUITE(TestPlotWindow);

@@ -13,19 +13,39 @@
 #include "plot/plot_commands.h"
 #include "plot/plot_rendering.h"
 #include "plot/spectrum_reader.h"
-#include "plot/plot_state.h"
 #include "plot/view_parameters.h"
 #include "windows/file_list/file_list_window.h"
 #include "windows/plot/plot_window.h"
 
 namespace qkt::test {
 
-WindowFixture::WindowFixture() {
-  ResetSharedState();
-  windows_ = std::make_unique<WindowSet>();
+namespace {
+
+WindowFixture* running = nullptr;
+
+}  // namespace
+
+WindowFixture& Fixture() {
+  if (running == nullptr) qFatal("no window fixture");
+  return *running;
 }
 
-WindowFixture::~WindowFixture() { windows_.reset(); }
+FileListWindow* ListWindow() { return &Fixture().Windows().FileList(); }
+PlotWindow* PlotWin() { return &Fixture().Windows().Plot(); }
+GeometryWindow* GeometryView() { return &Fixture().Windows().Geometry(); }
+PlotSession& Session() { return Fixture().Windows().Session(); }
+
+WindowFixture::WindowFixture() : WindowFixture(fakes.desktop, fakes.dialogs) {}
+
+WindowFixture::WindowFixture(Desktop& desktop, FileDialogs& dialogs)
+    : windows_(std::make_unique<WindowSet>(desktop, dialogs)) {
+  running = this;
+}
+
+WindowFixture::~WindowFixture() {
+  windows_.reset();
+  running = nullptr;
+}
 
 QString WindowFixture::Spectrum(const QString& name, int level) {
   QByteArray text = "100 10 -5 4\n";

@@ -1,13 +1,14 @@
 #pragma once
-// The program's real window set for one test: created afresh with the
-// process-wide state at its start values, the desktop and dialogs faked, and
-// a scratch folder for spectrum files. Commands are triggered the way a
+// The program's real window set for one test: created afresh with its own
+// plot session, the desktop and dialogs faked, and a scratch folder for
+// spectrum files. Commands are triggered the way a
 // user does it, by name: "plotAllButton" (a tool bar button of the file list
 // window), "plot.plotAllButton" (a button of the plot window), "plotAllAction" (a context
 // menu item chosen over the list), "plot.plotAllAction" (chosen over the plot
 // window's picture), "Return", "Shift+Enter", "Delete" (keys in the list).
 
 #include <QImage>
+#include <QObject>
 #include <QStringList>
 #include <memory>
 #include <optional>
@@ -31,16 +32,23 @@ class LabeledEdit;
 
 namespace qkt::test {
 
-// The windows of the window set in being.
-inline FileListWindow* ListWindow() { return &WindowSet::Current()->FileList(); }
-inline PlotWindow* PlotWin() { return &WindowSet::Current()->Plot(); }
-inline GeometryWindow* GeometryView() { return &WindowSet::Current()->Geometry(); }
+class WindowFixture;
+
+// The fixture of the test that runs (tests run one at a time), and its
+// window set's windows and plot session.
+WindowFixture& Fixture();
+FileListWindow* ListWindow();
+PlotWindow* PlotWin();
+GeometryWindow* GeometryView();
+PlotSession& Session();
 // The plot window's edits by number, 1 to 4: X shift, X zoom, Y shift, Y zoom.
 LabeledEdit* ViewEdit(int number);
 
 class WindowFixture {
  public:
   WindowFixture();
+  // The windows on other services than the fakes (which still show the exception reports).
+  WindowFixture(Desktop& desktop, FileDialogs& dialogs);
   ~WindowFixture();
   WindowFixture(const WindowFixture&) = delete;
   WindowFixture& operator=(const WindowFixture&) = delete;
@@ -71,11 +79,26 @@ class WindowFixture {
   // The plot window's picture.
   QImage Picture() const;
 
+  WindowSet& Windows() { return *windows_; }
+
   InstalledFakes fakes;
   ScratchDir dir;
 
  private:
   std::unique_ptr<WindowSet> windows_;
+};
+
+// The window tests' common start: each test function runs on a fresh fixture.
+// A test class with an init() of its own calls WindowTest::init() first.
+class WindowTest : public QObject {
+  Q_OBJECT
+
+ protected slots:
+  void init() { fixture_ = std::make_unique<WindowFixture>(); }
+  void cleanup() { fixture_.reset(); }
+
+ protected:
+  std::unique_ptr<WindowFixture> fixture_;
 };
 
 // A right-click at `at` in `over`, delivered through its window as the window system does.
@@ -85,3 +108,11 @@ void DoubleClick(QWidget* over, const QPoint& at);
 
 
 }  // namespace qkt::test
+
+namespace qkt {
+// The names every window test uses.
+using test::GeometryView;
+using test::ListWindow;
+using test::PlotWin;
+using test::WindowFixture;
+}  // namespace qkt

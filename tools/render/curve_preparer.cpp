@@ -1,7 +1,6 @@
 // The renderer's worker thread: the run's curves worked out in list order while Qt starts.
 #include "curve_preparer.h"
 
-#include <bit>
 #include <exception>
 #include <utility>
 
@@ -17,13 +16,6 @@ namespace {
 // runs in all (12 bytes each; a curve has about one per column).
 constexpr std::size_t kMostCurvesAhead = 64;
 constexpr std::int64_t kMostRunsAhead = std::int64_t{1} << 20;
-
-// The same parameters, bit for bit (a zoom of -0 is not taken for one of 0).
-bool SameParameters(const TViewParameters& a, const TViewParameters& b) {
-  return a.XShift == b.XShift && a.YShift == b.YShift &&
-         std::bit_cast<std::uint32_t>(a.XZoom) == std::bit_cast<std::uint32_t>(b.XZoom) &&
-         std::bit_cast<std::uint32_t>(a.YZoom) == std::bit_cast<std::uint32_t>(b.YZoom);
-}
 
 }  // namespace
 
@@ -79,7 +71,7 @@ void CurvePreparer::Work() {
 
 std::optional<PreparedCurve> CurvePreparer::Take(const QString& path, const TViewParameters& parameters,
                                                  QSize control, QSize bitmap) {
-  if (!usable_ || !SameParameters(parameters, parameters_) || control != picture_ || bitmap != picture_) {
+  if (!usable_ || parameters != parameters_ || control != picture_ || bitmap != picture_) {
     return std::nullopt;
   }
   std::unique_lock lock(mutex_);

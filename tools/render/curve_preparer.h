@@ -2,7 +2,7 @@
 // The curves of a run's files, worked out on a thread of their own in list
 // order, from before Qt has started: while the drawing thread starts Qt and
 // its fonts and draws the frame, this one reads and parses the files. The plot
-// command asks it first (it is the installed CurveSource) and paints what it
+// command asks it first (it is the CurveSource of the run's plot session) and paints what it
 // worked out; the picture, the messages and their order are those of reading
 // each file at its turn.
 

@@ -17,7 +17,7 @@
 #include "plot/geometry_view.h"
 #include "plot/plot_commands.h"
 #include "plot/plot_rendering.h"
-#include "plot/plot_state.h"
+#include "plot/plot_session.h"
 #include "plot/view_parameters.h"
 
 namespace qkt::render {
@@ -80,26 +80,30 @@ class RenderHost final : public PlotCommandHost {
 // after each list entry. With no file it draws the frame, as plot-all does
 // for a list none of whose files exists. Returns the readout scale the command
 // leaves; throws PlatformError where the command ends with an error.
-TReadoutScale DrawPlotAll(PlotSurface& surface, const QStringList& files, const RenderOptions& options,
+TReadoutScale DrawPlotAll(PlotSession& session, PlotSurface& surface, const QStringList& files,
+                          const RenderOptions& options,
                           const std::function<void(qsizetype index, bool existed)>& after_entry) {
   if (files.isEmpty()) {
-    TViewParameters& parameters = SharedState().ViewParameters;
-    TakeViewParameters(parameters, options.x_shift, options.x_zoom, options.y_shift, options.y_zoom);
-    NewPicture(surface);
-    PlotFrame(surface, parameters);
-    return ReadoutScaleOf(parameters);
+    session.TakeViewTexts({options.x_shift, options.x_zoom, options.y_shift, options.y_zoom});
+    NewPicture(session, surface);
+    PlotFrame(session, surface, session.View());
+    return ReadoutScaleOf(session.View());
   }
   RenderHost host(files, options, surface,
                   [&](qsizetype row) { after_entry(row, FileExists(files[row])); });
-  PlotAll(host);
+  PlotAll(session, host);
   return host.ReadoutScale();
 }
 
-// One run: its console, its desktop and the worst outcome so far.
+// One run: its console, its desktop, its plot session (one for all its
+// pictures, as the program's windows share one) and the worst outcome so far.
 class Run {
  public:
   Run(const RenderOptions& options, CurveSource* prepared)
-      : options_(options), prepared_(prepared), console_(IsTerminal(StandardStream::Error)), desktop_(console_) {}
+      : options_(options),
+        console_(IsTerminal(StandardStream::Error)),
+        desktop_(console_),
+        session_(desktop_, prepared) {}
 
   int Execute();
 
@@ -117,9 +121,9 @@ class Run {
   void NoteFileProblem() { status_ = std::max(status_, kExitFileProblem); }
 
   const RenderOptions& options_;
-  CurveSource* prepared_;
   Console console_;
   ConsoleDesktop desktop_;
+  PlotSession session_;
   int status_ = kExitAllDrawn;
   TReadoutScale readout_scale_;  // the plot window's, after the last picture
   std::int64_t entries_done_ = 0;
@@ -127,8 +131,6 @@ class Run {
 };
 
 int Run::Execute() {
-  const ScopedDesktop installed(&desktop_);
-  const ScopedCurveSource curves(prepared_);
   try {
     if (options_.kind == PictureKind::Geometry) {
       DrawGeometries();
@@ -209,7 +211,7 @@ void Run::DrawGeometries() {
 
 void Run::DrawFiles(PlotSurface& surface, const QStringList& files, bool& any_drawn) {
   const int messages_before = desktop_.MessagesShown();
-  readout_scale_ = DrawPlotAll(surface, files, options_, [&](qsizetype index, bool existed) {
+  readout_scale_ = DrawPlotAll(session_, surface, files, options_, [&](qsizetype index, bool existed) {
     any_drawn = any_drawn || existed;
     NoteEntryDone(files[index], existed, existed ? FileSize(files[index]) : 0);
   });

@@ -126,7 +126,8 @@ const MenuPlace kMenu[] = {
 
 }  // namespace
 
-FileListWindow::FileListWindow(QWidget* parent) : Form(QStringLiteral("QKT数据绘图"), true, parent) {
+FileListWindow::FileListWindow(PlotSession& session, Desktop& desktop, FileDialogs& dialogs, QWidget* parent)
+    : Form(QStringLiteral("QKT数据绘图"), true, parent), session_(session), desktop_(desktop), dialogs_(dialogs) {
   setObjectName(QStringLiteral("fileListWindow"));
   SetBounds(kLeft, kTop, kOuterWidth, kOuterHeight);
   CreateControls();
@@ -185,10 +186,6 @@ void FileListWindow::CreateControls() {
   openDialog.filter = QStringLiteral("(*.dat)|*.dat");
   openDialog.multiple_selection = true;
   openDialog.must_exist = false;
-
-  savePictureDialog.filter = QStringLiteral("JPEG Image File (*.jpg)|*.jpg");
-  savePictureDialog.default_extension = QStringLiteral("jpg");
-  savePictureDialog.confirm_overwrite = true;
 }
 
 void FileListWindow::LayoutControls() {
@@ -197,7 +194,7 @@ void FileListWindow::LayoutControls() {
 }
 
 void FileListWindow::AddFiles() {
-  const std::optional<QStringList> chosen = CurrentFileDialogs().OpenFiles(this, openDialog);
+  const std::optional<QStringList> chosen = dialogs_.OpenFiles(this, openDialog);
   if (chosen) AppendItems(*chosen);
 }
 
@@ -211,22 +208,26 @@ void FileListWindow::DeleteSelectedFiles() {
 
 void FileListWindow::ClearList() { fileList->clear(); }
 
-void FileListWindow::PlotAllFiles() { PlotAll(*this, PlotWindow()); }
+void FileListWindow::PlotAllFiles() { PlotAll(session_, *this, PlotWindow()); }
 
-void FileListWindow::PlotSelectedFiles() { PlotSelected(*this, PlotWindow()); }
+void FileListWindow::PlotSelectedFiles() { PlotSelected(session_, *this, PlotWindow()); }
 
-void FileListWindow::AddSelectedToPlot() { AddToPlot(*this); }
+void FileListWindow::AddSelectedToPlot() { AddToPlot(session_, *this); }
 
-void FileListWindow::ClearPicture() { ClearPlot(*this, PlotWindow()); }
+void FileListWindow::ClearPicture() { ClearPlot(session_, *this, PlotWindow()); }
 
 void FileListWindow::OpenSelectedFiles() {
   for (int row = 0; row < fileList->topLevelItemCount(); ++row) {
     const QTreeWidgetItem* item = fileList->topLevelItem(row);
-    if (item->isSelected() && FileExists(item->text(0))) CurrentDesktop().OpenDocument(item->text(0));
+    if (item->isSelected() && FileExists(item->text(0))) desktop_.OpenDocument(item->text(0));
   }
 }
 
 void FileListWindow::Exit() { close(); }
+
+void FileListWindow::SavePicture() {
+  if (links_.save_picture) links_.save_picture();
+}
 
 void FileListWindow::RedrawPicture() {
   if (links_.redraw) links_.redraw();

@@ -3,8 +3,10 @@
 // files, filled by the open-file dialog and by files dropped from the
 // desktop, and every command of the program on its tool bar, its context
 // menu, its keys and a double-click in the list. It is the list side of the
-// plot commands; the plot window and the geometry view are reached only
-// through the links that app/ connects.
+// plot commands, which it runs on the plot session it is given; the plot
+// window (the picture side, which holds the picture's own commands: saving,
+// redraw, live view) and the geometry view are reached only through the
+// links that app/ connects.
 
 #include <QString>
 #include <QUrl>
@@ -23,6 +25,8 @@ namespace qkt {
 
 class BitButton;
 class ColumnMenu;
+class Desktop;
+class PlotSession;
 struct HeaderNumbers;
 
 class FileListWindow final : public Form, private PlotListSide {
@@ -33,16 +37,18 @@ class FileListWindow final : public Form, private PlotListSide {
   struct Links {
     // The plot window's side of the plot commands (the window may be created at this call).
     std::function<PlotPictureSide&()> plot;
-    // The plot window's picture while the window shows; nullptr while it is hidden.
-    std::function<const PlotSurface*()> shown_picture;
     // Shows the geometry of the file at `path` in the geometry view.
     std::function<void(const QString& path, const HeaderNumbers& numbers)> show_geometry;
-    // The plot window's redraw and its switch of live view.
+    // The plot window's commands of the picture itself: saving it, drawing it
+    // again, switching live view.
+    std::function<void()> save_picture;
     std::function<void()> redraw;
     std::function<void()> toggle_live_view;
   };
 
-  explicit FileListWindow(QWidget* parent = nullptr);
+  // `session`, `desktop` (which opens the listed files) and `dialogs` (the
+  // open-file dialog) are not owned and must outlive the window.
+  FileListWindow(PlotSession& session, Desktop& desktop, FileDialogs& dialogs, QWidget* parent = nullptr);
   void Connect(Links links) { links_ = std::move(links); }
 
   // Tool bar, left to right.
@@ -76,7 +82,6 @@ class FileListWindow final : public Form, private PlotListSide {
   QAction* redrawAction;
   QAction* liveViewAction;
   OpenFileRequest openDialog;
-  SavePictureRequest savePictureDialog;
 
   // The number of list entries taken by the current picture.
   std::int32_t PlotCount = 0;
@@ -134,6 +139,9 @@ class FileListWindow final : public Form, private PlotListSide {
   void ClickPlotSelected() override;
   void ProcessEvents() override;
 
+  PlotSession& session_;
+  Desktop& desktop_;
+  FileDialogs& dialogs_;
   Links links_;
   bool list_shown_ = false;
 };

@@ -3,20 +3,23 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QMenu>
 #include <QRubberBand>
 #include <QScreen>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 
+#include "platform/colour.h"
 #include "platform/errors.h"
-#include "platform/number_conversion.h"
+#include "platform/jpeg_image.h"
+#include "platform/plot_surface.h"
 #include "platform/widgets/bit_button.h"
 #include "platform/widgets/exception_report.h"
 #include "platform/widgets/handlers.h"
@@ -24,7 +27,7 @@
 #include "platform/widgets/picture_control.h"
 #include "plot/picture_pixels.h"
 #include "plot/picture_redraw.h"
-#include "plot/plot_state.h"
+#include "plot/plot_session.h"
 #include "plot/view_gestures.h"
 
 namespace qkt {
@@ -54,6 +57,8 @@ constexpr int kMinimumWidth = 900;
 constexpr int kMinimumPictureHeight = 150;
 // At the right end, after "清除图像", whole at the smallest width.
 constexpr int kLiveViewButtonLeft = 822;
+// The picture menu's button at the right end of the status line.
+constexpr int kToolsButtonWidth = 40;
 
 // Digits, signs and Backspace: the characters of a whole number being typed.
 bool IsShiftCharacter(QChar key) {
@@ -61,27 +66,51 @@ bool IsShiftCharacter(QChar key) {
 }
 
 // Whether edit `field` (0 to 3: X shift, X zoom, Y shift, Y zoom) converts to that field of `view`.
-bool HoldsValue(const QString& text, int field, const TViewParameters& view) {
+bool HoldsValue(const QString& text, std::size_t field, const TViewParameters& view) {
+  if (text.isEmpty()) return false;  // an empty edit shows no value
+  std::array<QString, 4> texts;
+  texts[field] = text;
+  TViewParameters taken = view;
   try {
-    if (field == 0) return StrToInt(text) == view.XShift;
-    if (field == 2) return StrToInt(text) == view.YShift;
-    const float zoom = ToSingle(StrToFloat(text));
-    const float wanted = field == 1 ? view.XZoom : view.YZoom;
-    return std::memcmp(&zoom, &wanted, sizeof zoom) == 0;
+    TakeViewParameters(taken, texts[0], texts[1], texts[2], texts[3]);
   } catch (const PlatformError&) {
     return false;
   }
+  return taken == view;
+}
+
+// The picture as it stands: its bitmap at its own size. A picture never drawn
+// on has no bitmap yet; it is then saved as the blank picture its first
+// drawing would start from (white, the control's current size), without
+// making the bitmap, so that a later plot still fixes the size.
+QImage PictureToSave(const PlotSurface& surface) {
+  if (surface.HasBitmap()) return surface.Bitmap();
+  QImage blank(surface.ControlWidth(), surface.ControlHeight(), QImage::Format_RGB32);
+  blank.fill(colours::kWhite.Argb());
+  return blank;
 }
 
 }  // namespace
 
-PlotWindow::PlotWindow(QWidget* parent) : Form(QStringLiteral("QKT数据作图"), false, parent) {
+PlotWindow::PlotWindow(PlotSession& session, FileDialogs& dialogs, QWidget* dialog_owner, QWidget* parent)
+    : Form(QStringLiteral("QKT数据作图"), false, parent),
+      live(session),
+      session_(session),
+      dialogs_(dialogs),
+      dialog_owner_(dialog_owner) {
   setObjectName(QStringLiteral("plotWindow"));
   setMinimumSize(kMinimumWidth, kPanelHeight + kMinimumPictureHeight + kStatusHeight);
   resize(kOuterWidth - kFrameWidth, kOuterHeight + kStatusHeight - kFrameHeight);
   // Every widget of the toolkit paints double-buffered already.
   CreateControls();
   LayoutControls();
+  savePictureDialog.filter = QStringLiteral("JPEG Image File (*.jpg)|*.jpg");
+  savePictureDialog.default_extension = QStringLiteral("jpg");
+  savePictureDialog.confirm_overwrite = true;
+  connect(&session_, &PlotSession::ViewChanged, this, [this](const TViewParameters& view, ViewOrigin origin) {
+    // A view the edits were read for is shown already: an edit is never rewritten because a command read it.
+    if (origin == ViewOrigin::Gesture) ShowInEdits(view);
+  });
 }
 
 void PlotWindow::CreateControls() {
@@ -113,7 +142,8 @@ void PlotWindow::CreateControls() {
     this->*row.edit = edit;
   }
 
-  // The buttons repeat the file list window's commands of the same names; app/ connects them.
+  // The plot commands' buttons: app/ connects those that run on the file
+  // list to the file list window's commands of the same names.
   struct ButtonRow {
     BitButton* PlotWindow::*button;
     const char* name;
@@ -136,6 +166,7 @@ void PlotWindow::CreateControls() {
     button->installEventFilter(this);  // Home over the picture
     this->*row.button = button;
   }
+  ConnectHandler(savePictureButton, &QPushButton::clicked, this, &PlotWindow::SavePicture);
 
   // Live view is the window's own: the button shows whether it is on.
   liveViewButton = new BitButton(QStringLiteral("实时"), panel);
@@ -150,27 +181,7 @@ void PlotWindow::CreateControls() {
   connect(&live, &LiveView::Switched, liveViewButton, &QPushButton::setChecked);
   live.SetUpdate([this](const QSet<QString>& changed) { return UpdateLiveView(changed); });
 
-  struct ActionRow {
-    QAction* PlotWindow::*action;
-    const char* name;
-    const char* caption;
-    QKeySequence keys;
-    void (PlotWindow::*handler)();
-  };
-  const ActionRow actions[] = {
-      {&PlotWindow::redrawAction, "redrawAction", "重绘", QKeySequence(Qt::Key_F5), &PlotWindow::RedrawPicture},
-      {&PlotWindow::liveViewAction, "liveViewAction", "实时", QKeySequence(Qt::SHIFT | Qt::Key_F5),
-       &PlotWindow::ToggleLiveView},
-  };
-  for (const ActionRow& row : actions) {
-    QAction* action = new QAction(QString::fromUtf8(row.caption), this);
-    action->setObjectName(QLatin1String(row.name));
-    action->setShortcut(row.keys);
-    action->setShortcutContext(Qt::WindowShortcut);
-    addAction(action);
-    ConnectHandler(action, &QAction::triggered, this, row.handler);
-    this->*row.action = action;
-  }
+  CreatePictureMenu();
 
   // The save button comes before "部分绘图" although it stands to its right.
   setTabOrder(xShiftEdit, xZoomEdit);
@@ -198,13 +209,70 @@ void PlotWindow::CreateControls() {
   statusLine->setObjectName(QStringLiteral("statusLine"));
   statusLine->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   statusLine->setIndent(4);
+  // The picture menu's button at the status line's right end; the text stops before it.
+  toolsButton = new BitButton(QStringLiteral("工具"), statusLine);
+  toolsButton->setObjectName(QStringLiteral("toolsButton"));
+  toolsButton->setToolTip(QStringLiteral("图像的命令（图像上按 Menu 键或 Shift+右键）"));
+  toolsButton->setFocusPolicy(Qt::NoFocus);  // the tab order stays the panel's
+  statusLine->setContentsMargins(0, 0, kToolsButtonWidth, 0);
+  connect(toolsButton, &QPushButton::clicked, this,
+          [this] { ShowPictureMenu(toolsButton->mapToGlobal(QPoint(0, toolsButton->height()))); });
+  picture->installEventFilter(this);  // Shift+right-click
 }
+
+void PlotWindow::CreatePictureMenu() {
+  // The picture's commands, in the picture menu's order. A key of the window
+  // acts wherever the focus is in the window (F5); a key over the picture acts
+  // while the pointer is over it, whatever has the focus (Home), and is shown
+  // beside its item. Those without a handler run on the file list: app/ connects them.
+  const PictureCommand commands[] = {
+      {&PlotWindow::redrawAction, "redrawAction", "重绘", Qt::Key_F5, KeyScope::Window, &PlotWindow::RedrawPicture},
+      {&PlotWindow::liveViewAction, "liveViewAction", "实时", Qt::SHIFT | Qt::Key_F5, KeyScope::Window,
+       &PlotWindow::ToggleLiveView},
+      {&PlotWindow::resetViewAction, "resetViewAction", "复原视图", Qt::Key_Home, KeyScope::OverPicture,
+       &PlotWindow::ResetView},
+      {nullptr, nullptr},  // a separator
+      {&PlotWindow::plotAllAction, "plotAllAction", "全体绘图", {}, KeyScope::Window, nullptr},
+      {&PlotWindow::plotSelectedAction, "plotSelectedAction", "部分绘图", {}, KeyScope::Window, nullptr},
+      {&PlotWindow::savePictureAction, "savePictureAction", "存储图像", {}, KeyScope::Window, &PlotWindow::SavePicture},
+      {&PlotWindow::clearPlotAction, "clearPlotAction", "清除图像", {}, KeyScope::Window, nullptr},
+  };
+  pictureMenu = new QMenu(this);
+  pictureMenu->setObjectName(QStringLiteral("pictureMenu"));
+  for (const PictureCommand& command : commands) AddPictureCommand(command);
+}
+
+QAction* PlotWindow::AddPictureCommand(const PictureCommand& command) {
+  if (command.name == nullptr) {
+    pictureMenu->addSeparator();
+    return nullptr;
+  }
+  QAction* action = new QAction(QString::fromUtf8(command.caption), this);
+  action->setObjectName(QLatin1String(command.name));
+  if (!command.keys.isEmpty() && command.scope == KeyScope::Window) {
+    action->setShortcut(command.keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    addAction(action);
+  } else if (!command.keys.isEmpty()) {
+    // Not a shortcut, which would take the key from the edits: the key filter
+    // below triggers it while the pointer is over the picture.
+    action->setText(action->text() + u'\t' + command.keys.toString(QKeySequence::NativeText));
+    picture_keys_.push_back({command.keys, action});
+  }
+  if (command.handler != nullptr) ConnectHandler(action, &QAction::triggered, this, command.handler);
+  if (command.action != nullptr) this->*command.action = action;
+  pictureMenu->addAction(action);
+  return action;
+}
+
+void PlotWindow::ShowPictureMenu(const QPoint& global_position) { pictureMenu->popup(global_position); }
 
 void PlotWindow::LayoutControls() {
   panel->setGeometry(0, 0, width(), kPanelHeight);
   const int picture_height = std::max(0, height() - kPanelHeight - kStatusHeight);
   picture->setGeometry(0, kPanelHeight, width(), picture_height);
   statusLine->setGeometry(0, kPanelHeight + picture_height, width(), kStatusHeight);
+  toolsButton->setGeometry(width() - kToolsButtonWidth, 0, kToolsButtonWidth, kStatusHeight);
 }
 
 void PlotWindow::IntegerKeyFilter(QChar& key) {
@@ -279,12 +347,12 @@ void PlotWindow::ResetView() {
   LabeledEdit* const edits[] = {xShiftEdit, xZoomEdit, yShiftEdit, yZoomEdit};
   for (int i = 0; i < 4; ++i) edits[i]->setText(QString::fromLatin1(kInitialTexts[i]));
   if (ShownMapping() == nullptr) return;  // nothing drawn to draw again
-  RedrawPlot(*this);
+  RedrawPlot(session_, *this);
   UpdateStatus();
 }
 
 const PlotMapping* PlotWindow::ShownMapping() const {
-  const PicturePixels& record = SharedState().Pixels;
+  const PicturePixels& record = session_.Pixels;
   if (!record.Follows(picture->Surface()) || !record.Frame()) return nullptr;
   return &*record.Frame();
 }
@@ -292,14 +360,18 @@ const PlotMapping* PlotWindow::ShownMapping() const {
 QPoint PlotWindow::ToPicture(QPoint at) const { return picture->Surface().PicturePointAt(at); }
 
 void PlotWindow::ShowView(const TViewParameters& view) {
+  session_.SetView(view);
+  RedrawPlot(session_, *this);
+  UpdateStatus();  // the picture under the pointer has changed
+}
+
+void PlotWindow::ShowInEdits(const TViewParameters& view) {
   const std::array<QString, 4> texts = ViewTexts(view);
   LabeledEdit* const edits[] = {xShiftEdit, xZoomEdit, yShiftEdit, yZoomEdit};
-  for (int i = 0; i < 4; ++i) {
+  for (std::size_t i = 0; i < 4; ++i) {
     // An edit that holds the value already keeps its text ("1.0" stays "1.0").
-    if (!HoldsValue(edits[i]->text(), i, view)) edits[i]->setText(texts[static_cast<std::size_t>(i)]);
+    if (!HoldsValue(edits[i]->text(), i, view)) edits[i]->setText(texts[i]);
   }
-  RedrawPlot(*this);
-  UpdateStatus();  // the picture under the pointer has changed
 }
 
 void PlotWindow::UpdateStatus() {
@@ -308,24 +380,39 @@ void PlotWindow::UpdateStatus() {
     return;
   }
   const QPoint at = ToPicture(*pointer_);
-  const PicturePixels& record = SharedState().Pixels;
+  const PicturePixels& record = session_.Pixels;
   statusLine->setText(record.Follows(picture->Surface()) ? PointerStatusText(record, at.x(), at.y()) : QString());
 }
 
-bool PlotWindow::HandleHomeKey(const QKeyEvent& key) {
-  if (key.key() != Qt::Key_Home || key.modifiers() != Qt::NoModifier || !pointer_) return false;
-  RunHandler([this] { ResetView(); });
-  return true;
+bool PlotWindow::HandlePictureKey(const QKeyEvent& key) {
+  if (!pointer_) return false;
+  if (key.key() == Qt::Key_Menu && key.modifiers() == Qt::NoModifier) {
+    ShowPictureMenu(picture->mapToGlobal(*pointer_));
+    return true;
+  }
+  const QKeySequence pressed(key.keyCombination());
+  for (const PictureKey& picture_key : picture_keys_) {
+    if (picture_key.keys != pressed) continue;
+    picture_key.action->trigger();  // its handler reports its own errors
+    return true;
+  }
+  return false;
 }
 
 void PlotWindow::keyPressEvent(QKeyEvent* event) {
-  if (HandleHomeKey(*event)) return;
+  if (HandlePictureKey(*event)) return;
   Form::keyPressEvent(event);
 }
 
 bool PlotWindow::eventFilter(QObject* watched, QEvent* event) {
   // The edits would take Home for their cursor: over the picture it is the picture's.
-  if (event->type() == QEvent::KeyPress && HandleHomeKey(*static_cast<QKeyEvent*>(event))) return true;
+  if (event->type() == QEvent::KeyPress && HandlePictureKey(*static_cast<QKeyEvent*>(event))) return true;
+  if (watched == picture && event->type() == QEvent::ContextMenu &&
+      static_cast<QContextMenuEvent*>(event)->modifiers().testFlag(Qt::ShiftModifier)) {
+    // Shift+right-click: the picture menu; a plain right-click keeps the file list window's menu.
+    ShowPictureMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
+    return true;
+  }
   return Form::eventFilter(watched, event);
 }
 
@@ -344,9 +431,14 @@ void PlotWindow::ShowPlotWindow() { ShowInFront(); }
 
 PlotSurface& PlotWindow::PlotPicture() { return picture->Surface(); }
 
-void PlotWindow::PictureChanged() { live.PictureChanged(); }
+void PlotWindow::SavePicture() {
+  if (!isVisible()) return;  // only a picture on show can be saved
+  const std::optional<QString> path = dialogs_.SavePicture(dialog_owner_, savePictureDialog);
+  if (!path) return;
+  SaveJpeg(PictureToSave(picture->Surface()), *path);
+}
 
-void PlotWindow::RedrawPicture() { RedrawPlot(*this); }
+void PlotWindow::RedrawPicture() { RedrawPlot(session_, *this); }
 
 void PlotWindow::SwitchLiveView(bool on) {
   live.SetOn(on);
@@ -354,7 +446,7 @@ void PlotWindow::SwitchLiveView(bool on) {
   liveViewButton->setChecked(live.IsOn());
   if (!on) return;
   try {
-    RedrawPlot(*this);
+    RedrawPlot(session_, *this);
   } catch (...) {
     live.SetOn(false);
     throw;
@@ -367,7 +459,7 @@ bool PlotWindow::UpdateLiveView(const QSet<QString>& changed) {
   LiveUpdate result = LiveUpdate::Nothing;
   RunHandler([&] {
     try {
-      result = UpdateLivePlot(*this, changed);
+      result = UpdateLivePlot(session_, *this, changed);
     } catch (...) {
       live.SetOn(false);  // not the same message again at every change
       throw;

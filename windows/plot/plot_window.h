@@ -1,21 +1,25 @@
 #pragma once
 // The plot window: the picture the plot commands draw, the four edits the
-// view parameters are taken from, four buttons that repeat the file list
-// window's commands (app/ connects them), and the energy and electron count
-// at the point last clicked on the picture, shown as the picture's tooltip.
-// It is the picture side of the plot commands, and so holds the commands of
-// the picture itself: redraw (F5) and live view (Shift+F5 and the "实时"
-// button), which the file list window's keys reach through app/.
+// view parameters are taken from, buttons for the plot commands (app/
+// connects the three that run on the file list, to the same commands as the
+// file list window's), and the energy and electron count at the point last
+// clicked on the picture, shown as the picture's tooltip. It is the picture
+// side of the plot commands, and so holds the commands of the picture
+// itself: saving it, redraw (F5) and live view (Shift+F5 and the "实时"
+// button), which the file list window reaches through app/.
 //
-// The mouse zooms and pans through the edits: a rectangle dragged with the
-// left button, the wheel (Ctrl+wheel up and down) and Home over the picture
-// write the view they ask for into the four edits and redraw the picture. A
-// status line under the picture names the channel, the count and the file of
-// the curve under the pointer.
+// The mouse zooms and pans: a rectangle dragged with the left button, the
+// wheel (Ctrl+wheel up and down) and Home over the picture set the view they
+// ask for in the plot session, whose view the four edits then show, and
+// redraw the picture. A status line under the picture names the channel, the
+// count and the file of the curve under the pointer.
 
+#include <QKeySequence>
 #include <QPoint>
 #include <optional>
+#include <vector>
 
+#include "platform/widgets/file_dialogs.h"
 #include "platform/widgets/form.h"
 #include "plot/live_view.h"
 #include "plot/plot_commands.h"
@@ -24,6 +28,7 @@
 class QAction;
 class QFrame;
 class QLabel;
+class QMenu;
 class QRubberBand;
 
 namespace qkt {
@@ -31,12 +36,15 @@ namespace qkt {
 class BitButton;
 class LabeledEdit;
 class PictureControl;
+class PlotSession;
 
 class PlotWindow final : public Form, public PlotPictureSide {
   Q_OBJECT
 
  public:
-  explicit PlotWindow(QWidget* parent = nullptr);
+  // `session` and `dialogs` (the save dialog, owned by `dialog_owner`) are not
+  // owned and must outlive the window.
+  PlotWindow(PlotSession& session, FileDialogs& dialogs, QWidget* dialog_owner, QWidget* parent = nullptr);
 
   // The panel across the top, left to right.
   QFrame* panel;
@@ -50,17 +58,29 @@ class PlotWindow final : public Form, public PlotPictureSide {
   BitButton* clearPlotButton;
   BitButton* liveViewButton;  // checkable: checked while live view is on
   PictureControl* picture;
-  // Under the picture: what the pointer is over.
+  // Under the picture: what the pointer is over, and at its right end the
+  // button "工具" that opens the picture menu.
   QLabel* statusLine;
-  // F5 and Shift+F5, whatever control of the window has the focus.
-  QAction* redrawAction;
-  QAction* liveViewAction;
+  BitButton* toolsButton;
+  // The picture menu: the picture's commands with their keys. It opens from
+  // "工具", the Menu key over the picture and Shift+right-click on it (a plain
+  // right-click opens the file list window's menu).
+  QMenu* pictureMenu;
+  QAction* redrawAction;     // F5, whatever control of the window has the focus
+  QAction* liveViewAction;   // Shift+F5, the same
+  QAction* resetViewAction;  // Home with the pointer over the picture
+  QAction* plotAllAction;    // these three run on the file list: app/ connects them
+  QAction* plotSelectedAction;
+  QAction* clearPlotAction;
+  QAction* savePictureAction;
 
   // Watches the picture's files while live view is on.
   LiveView live;
 
   // The view parameters of the last plot command whose edits converted.
   TReadoutScale ReadoutScale;
+  // The save dialog's settings.
+  SavePictureRequest savePictureDialog;
 
   // Key filters of the edits: whole numbers for the shifts, reals for the zooms.
   void IntegerKeyFilter(QChar& key);
@@ -82,10 +102,15 @@ class PlotWindow final : public Form, public PlotPictureSide {
   void PointerLeft();
   // Home over the picture: the edits' initial texts, and the picture drawn again.
   void ResetView();
+  // Opens the picture menu at `global_position`.
+  void ShowPictureMenu(const QPoint& global_position);
 
   // Shows the window in front of the others, centred on the desktop the first time.
   void ShowInFront();
 
+  // Saves the picture on show as a JPEG file named in the save dialog; a
+  // hidden window's picture is not saved.
+  void SavePicture();
   // Draws the picture's files again with the edits' present values.
   void RedrawPicture();
   // Switches live view on or off; switching on redraws the picture at once,
@@ -98,7 +123,6 @@ class PlotWindow final : public Form, public PlotPictureSide {
   void SetReadoutScale(const TReadoutScale& scale) override;
   void ShowPlotWindow() override;
   PlotSurface& PlotPicture() override;
-  void PictureChanged() override;
 
  signals:
   // The picture's context menu was asked for at `global_position`; the menu is the file list window's.
@@ -110,21 +134,50 @@ class PlotWindow final : public Form, public PlotPictureSide {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Where a picture command's key acts.
+  enum class KeyScope {
+    Window,       // anywhere in the window: a shortcut of the window
+    OverPicture,  // while the pointer is over the picture, whatever has the focus
+  };
+  // One command of the picture menu. A new command is one more row in
+  // CreatePictureMenu; its handler runs inside RunHandler.
+  struct PictureCommand {
+    QAction* PlotWindow::*action = nullptr;  // where the window keeps it, if it does
+    const char* name = nullptr;              // its object name; nullptr: a separator
+    const char* caption = nullptr;
+    QKeySequence keys;
+    KeyScope scope = KeyScope::Window;
+    void (PlotWindow::*handler)() = nullptr;  // nullptr: app/ connects it
+  };
+  struct PictureKey {
+    QKeySequence keys;
+    QAction* action;
+  };
+
   void CreateControls();
+  void CreatePictureMenu();
+  QAction* AddPictureCommand(const PictureCommand& command);
   void LayoutControls();
   void CentreOnDesktop();
   // The mapping the picture was drawn with, or nullptr while it shows no frame.
   const PlotMapping* ShownMapping() const;
   // A position in the picture control as a position in the picture's own pixels.
   QPoint ToPicture(QPoint at) const;
-  // Writes `view` into the edits (leaving those that already hold its value) and redraws the picture.
+  // A gesture's view: set in the session (the edits show it) and the picture drawn again with it.
   void ShowView(const TViewParameters& view);
+  // Writes `view` into the edits, leaving those that already hold its value.
+  void ShowInEdits(const TViewParameters& view);
   void UpdateStatus();
-  // Home over the picture, from whichever control has the focus.
-  bool HandleHomeKey(const QKeyEvent& key);
+  // A key of the picture (Home, Menu...) with the pointer over it, from
+  // whichever control has the focus; false when the key is not one.
+  bool HandlePictureKey(const QKeyEvent& key);
   // Live view's update: an error (an edit that does not convert) is shown and switches live view off.
   bool UpdateLiveView(const QSet<QString>& changed);
 
+  PlotSession& session_;
+  FileDialogs& dialogs_;
+  QWidget* dialog_owner_;
+  std::vector<PictureKey> picture_keys_;
   bool placed_ = false;
   QRubberBand* rubber_band_ = nullptr;
   std::optional<QPoint> rectangle_from_;  // where a left press started a rectangle

@@ -125,11 +125,6 @@ class TestFileDialogs : public QObject {
     QCOMPARE(dialog->result(), int(QDialog::Rejected));
   }
 
-  void withoutInstalledDialogsEveryDialogIsCancelled() {
-    QVERIFY(!CurrentFileDialogs().OpenFiles(nullptr, kDataFiles).has_value());
-    QVERIFY(!CurrentFileDialogs().SavePicture(nullptr, kJpegPicture).has_value());
-  }
-
   void savePictureDialogSettings() {
     const auto dialog = MakeSavePictureDialog(nullptr, kJpegPicture);
     QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);

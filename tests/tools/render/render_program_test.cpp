@@ -10,12 +10,13 @@
 #include "platform/file_system.h"
 #include "platform/jpeg_image.h"
 #include "platform/plot_surface.h"
-#include "plot/plot_state.h"
+#include "plot/plot_session.h"
 #include "plot/geometry_view.h"
 #include "plot/plot_rendering.h"
 #include "plot/spectrum_reader.h"
 #include "plot/view_parameters.h"
 #include "render_program_run.h"
+#include "tests/support/fake_desktop.h"
 #include "tests/support/test_files.h"
 
 namespace qkt::render {
@@ -54,13 +55,14 @@ QByteArray PeakSpectrum(const char* header, int channels, int height) {
 QImage CoreDrawing(const QStringList& files, QSize size, const QStringList& texts) {
   TViewParameters parameters;
   TakeViewParameters(parameters, texts[0], texts[1], texts[2], texts[3]);
-  SharedState().HeaderLine.clear();  // as at the program's start
+  test::FakeDesktop desktop;
+  PlotSession session(desktop);  // as at the program's start
   PlotSurface surface([size] { return size; });
-  ClearSurface(surface);
-  PlotFrame(surface, parameters);
+  ClearSurface(session, surface);
+  PlotFrame(session, surface, parameters);
   std::int32_t count = 0;
   for (const QString& file : files) {
-    if (FileExists(file)) PlotFile(surface, parameters, file, count);
+    if (FileExists(file)) PlotFile(session, surface, parameters, file, count);
     ++count;
   }
   return surface.Bitmap();

@@ -12,10 +12,6 @@
 
 namespace qkt {
 
-using test::GeometryView;
-using test::ListWindow;
-using test::PlotWin;
-using test::WindowFixture;
 
 namespace {
 
