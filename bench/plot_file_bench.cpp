@@ -116,15 +116,26 @@ void BM_PlotHighAmplitudeWholeSpectrumInView(benchmark::State& state) {
   PlotWithZoom(state, TheSpectra().high_path, kHighSpectrum, kWholeSpectrumZoom);
 }
 
-// Every count of the high-amplitude spectrum read as keys, as the whole
-// spectrum in view reads them, and nothing drawn: the floor of that view.
-void ReadHighAmplitudeCounts(benchmark::State& state, qkt::count_scanning::Variant variant) {
+// Every count of the high-amplitude spectrum read by `read_all` (which
+// answers how many it read) with the reader scanning by `variant`.
+template <typename ReadAll>
+void ReadHighAmplitude(benchmark::State& state, qkt::count_scanning::Variant variant, ReadAll read_all) {
   const QString path = QString::fromStdString(TheSpectra().high_path);
-  std::vector<qkt::CountKey> keys(1024);
   for (auto _ : state) {
     qkt::SpectrumReader reader(qkt::kReadBufferSize, variant);
     reader.Open(path);
     reader.ReadHeaderLine();
+    if (read_all(reader) != kHighSpectrum) state.SkipWithError("the spectrum did not read whole");
+  }
+  state.SetBytesProcessed(state.iterations() * FileSize(TheSpectra().high_path));
+  state.SetItemsProcessed(state.iterations() * kHighSpectrum);
+}
+
+// Read as keys, as the whole spectrum in view reads them, and nothing drawn:
+// the floor of that view.
+void ReadHighAmplitudeCounts(benchmark::State& state, qkt::count_scanning::Variant variant) {
+  std::vector<qkt::CountKey> keys(1024);
+  ReadHighAmplitude(state, variant, [&keys](qkt::SpectrumReader& reader) {
     std::int64_t counts = 0;
     qkt::CountKey smallest = 0;
     qkt::CountKey largest = 0;
@@ -137,30 +148,21 @@ void ReadHighAmplitudeCounts(benchmark::State& state, qkt::count_scanning::Varia
       if (reader.NextSample(counts + 1).kind != qkt::SampleResult::Kind::Sample) break;
       ++counts;
     }
-    if (counts != kHighSpectrum) state.SkipWithError("the spectrum did not read whole");
     benchmark::DoNotOptimize(largest);
-  }
-  state.SetBytesProcessed(state.iterations() * FileSize(TheSpectra().high_path));
-  state.SetItemsProcessed(state.iterations() * kHighSpectrum);
+    return counts;
+  });
 }
 
-// Every count of the high-amplitude spectrum skipped in one call, only the
-// last one converted.
+// Skipped in one call, only the last count converted, as a curve that has
+// left the picture reads the rest.
 void SkipHighAmplitudeCounts(benchmark::State& state, qkt::count_scanning::Variant variant) {
-  const QString path = QString::fromStdString(TheSpectra().high_path);
-  for (auto _ : state) {
-    qkt::SpectrumReader reader(qkt::kReadBufferSize, variant);
-    reader.Open(path);
-    reader.ReadHeaderLine();
+  ReadHighAmplitude(state, variant, [](qkt::SpectrumReader& reader) {
     std::int64_t counts = 0;
     std::int32_t last = 0;
-    if (reader.SkipSamples(1, counts, last).kind != qkt::SampleResult::Kind::End || counts != kHighSpectrum) {
-      state.SkipWithError("the spectrum did not read whole");
-    }
+    const bool ended = reader.SkipSamples(1, counts, last).kind == qkt::SampleResult::Kind::End;
     benchmark::DoNotOptimize(last);
-  }
-  state.SetBytesProcessed(state.iterations() * FileSize(TheSpectra().high_path));
-  state.SetItemsProcessed(state.iterations() * kHighSpectrum);
+    return ended ? counts : -1;
+  });
 }
 
 // The name of a variant's benchmark: "BM_ReadHighAmplitudeCounts/sse2".
