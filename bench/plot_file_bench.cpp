@@ -7,6 +7,9 @@
 // the ratio of those two is the cost of the view. Reading every count of
 // that spectrum (in bulk, as the whole-spectrum view reads them) without
 // drawing anything shows how much of the whole view's time is the reading.
+// That reading, and skipping over every count (as a curve that has left the
+// picture reads the rest), are timed with each way of scanning the processor
+// runs (plain, SSE2, AVX-512), each against the plain one.
 // Afterwards two child runs plot a 14-million-count and a 1.4-million-count
 // file once each and report their peak resident memory, which must not grow
 // with the file.
@@ -40,6 +43,7 @@
 #include "bench/spectrum_files.h"
 #include "platform/desktop.h"
 #include "platform/plot_surface.h"
+#include "plot/count_scanning.h"
 #include "plot/plot_rendering.h"
 #include "plot/plot_session.h"
 #include "plot/spectrum_reader.h"
@@ -116,16 +120,27 @@ void BM_PlotHighAmplitudeWholeSpectrumInView(benchmark::State& state) {
   PlotWithZoom(state, TheSpectra().high_path, kHighSpectrum, kWholeSpectrumZoom);
 }
 
-// Every count of the high-amplitude spectrum read as keys, as the whole
-// spectrum in view reads them, and nothing drawn: the floor of that view.
-void BM_ReadHighAmplitudeCounts(benchmark::State& state) {
+// Every count of the high-amplitude spectrum read by `read_all` (which
+// answers how many it read) with the reader scanning by `variant`.
+template <typename ReadAll>
+void ReadHighAmplitude(benchmark::State& state, qkt::count_scanning::Variant variant, ReadAll read_all) {
   const QString path = QString::fromStdString(TheSpectra().high_path);
-  std::vector<qkt::CountKey> keys(1024);
   for (auto _ : state) {
-    qkt::SpectrumReader reader;
+    qkt::SpectrumReader reader(qkt::kReadBufferSize, variant);
     reader.Open(path);
     QByteArray header;
     reader.TakeHeaderLine(header);
+    if (read_all(reader) != kHighSpectrum) state.SkipWithError("the spectrum did not read whole");
+  }
+  state.SetBytesProcessed(state.iterations() * FileSize(TheSpectra().high_path));
+  state.SetItemsProcessed(state.iterations() * kHighSpectrum);
+}
+
+// Read as keys, as the whole spectrum in view reads them, and nothing drawn:
+// the floor of that view.
+void ReadHighAmplitudeCounts(benchmark::State& state, qkt::count_scanning::Variant variant) {
+  std::vector<qkt::CountKey> keys(1024);
+  ReadHighAmplitude(state, variant, [&keys](qkt::SpectrumReader& reader) {
     std::int64_t counts = 0;
     qkt::CountKey smallest = 0;
     qkt::CountKey largest = 0;
@@ -138,11 +153,26 @@ void BM_ReadHighAmplitudeCounts(benchmark::State& state) {
       if (reader.NextSample(counts + 1).kind != qkt::SampleResult::Kind::Sample) break;
       ++counts;
     }
-    if (counts != kHighSpectrum) state.SkipWithError("the spectrum did not read whole");
     benchmark::DoNotOptimize(largest);
-  }
-  state.SetBytesProcessed(state.iterations() * FileSize(TheSpectra().high_path));
-  state.SetItemsProcessed(state.iterations() * kHighSpectrum);
+    return counts;
+  });
+}
+
+// Skipped in one call, only the last count converted, as a curve that has
+// left the picture reads the rest.
+void SkipHighAmplitudeCounts(benchmark::State& state, qkt::count_scanning::Variant variant) {
+  ReadHighAmplitude(state, variant, [](qkt::SpectrumReader& reader) {
+    std::int64_t counts = 0;
+    std::int32_t last = 0;
+    const bool ended = reader.SkipSamples(1, counts, last).kind == qkt::SampleResult::Kind::End;
+    benchmark::DoNotOptimize(last);
+    return ended ? counts : -1;
+  });
+}
+
+// The name of a variant's benchmark: "BM_ReadHighAmplitudeCounts/sse2".
+std::string VariantBenchmark(const char* name, qkt::count_scanning::Variant variant) {
+  return std::string(name) + "/" + qkt::count_scanning::NameOf(variant);
 }
 
 // Repeated and interleaved (see main), so that all see the same machine load;
@@ -157,7 +187,19 @@ BENCHMARK(BM_PlotFile)->Apply(Configure);
 BENCHMARK(BM_PlotFileWholeSpectrumInView)->Apply(Configure);
 BENCHMARK(BM_PlotHighAmplitude)->Apply(Configure);
 BENCHMARK(BM_PlotHighAmplitudeWholeSpectrumInView)->Apply(Configure);
-BENCHMARK(BM_ReadHighAmplitudeCounts)->Apply(Configure);
+
+// The reading and skipping benchmarks, one per variant this processor runs.
+void RegisterVariantBenchmarks() {
+  for (const auto variant : qkt::count_scanning::kVariants) {
+    if (!qkt::count_scanning::Runnable(variant)) continue;
+    benchmark::RegisterBenchmark(VariantBenchmark("BM_ReadHighAmplitudeCounts", variant).c_str(),
+                                 ReadHighAmplitudeCounts, variant)
+        ->Apply(Configure);
+    benchmark::RegisterBenchmark(VariantBenchmark("BM_SkipHighAmplitudeCounts", variant).c_str(),
+                                 SkipHighAmplitudeCounts, variant)
+        ->Apply(Configure);
+  }
+}
 
 // Peak resident memory of a child run that plots `path` once, in KiB.
 long PeakRssOfOnePlot(const std::string& path) {
@@ -198,6 +240,7 @@ int main(int argc, char** argv) {
   QGuiApplication application(argc, argv);  // fonts for the legend text
   if (argc == 3 && std::strcmp(argv[1], "--plot-once") == 0) return PlotOnce(argv[2]);
 
+  RegisterVariantBenchmarks();
   if (!qkt::bench::InitializeInterleaved(argc, argv)) return 1;
   const Spectra& spectra = TheSpectra();
   std::printf("Spectrum: %lld counts, %lld bytes; high amplitude: %lld counts, %lld bytes; picture %d x %d\n",
@@ -227,10 +270,22 @@ int main(int argc, char** argv) {
                   "(target: at most 1.5)\n",
                   statistic, high_whole->second, high->second, high_whole->second / high->second);
     }
-    const auto reading = times.find("BM_ReadHighAmplitudeCounts");
+    const std::string best =
+        VariantBenchmark("BM_ReadHighAmplitudeCounts", qkt::count_scanning::BestVariant());
+    const auto reading = times.find(best);
     if (high_whole != times.end() && reading != times.end()) {
       std::printf("High amplitude, whole spectrum in view / reading all its counts (%s): %.2f ms / %.2f ms = %.2f\n",
                   statistic, high_whole->second, reading->second, high_whole->second / reading->second);
+    }
+    for (const char* name : {"BM_ReadHighAmplitudeCounts", "BM_SkipHighAmplitudeCounts"}) {
+      const auto plain = times.find(VariantBenchmark(name, qkt::count_scanning::Variant::Plain));
+      for (const auto variant : {qkt::count_scanning::Variant::Sse2, qkt::count_scanning::Variant::Avx512}) {
+        const auto timed = times.find(VariantBenchmark(name, variant));
+        if (plain == times.end() || timed == times.end()) continue;
+        std::printf("%s, %s / plain (%s): %.2f ms / %.2f ms = %.2f\n", name + 3,
+                    qkt::count_scanning::NameOf(variant), statistic, timed->second, plain->second,
+                    timed->second / plain->second);
+      }
     }
   }
   const long rss_long = PeakRssOfOnePlot(spectra.long_path);

@@ -23,8 +23,11 @@ class InputDraws {
 
   // True for about one input in `n`; successive calls draw independently
   // while the hash's bits last (64 bits: a few draws of up to 1 in 256).
-  bool OneIn(std::uint32_t n) {
-    const bool drawn = bits_ % n == 0;
+  bool OneIn(std::uint32_t n) { return Below(n) == 0; }
+
+  // One of 0 to n - 1, each about as often.
+  std::uint32_t Below(std::uint32_t n) {
+    const auto drawn = static_cast<std::uint32_t>(bits_ % n);
     bits_ /= n;
     return drawn;
   }

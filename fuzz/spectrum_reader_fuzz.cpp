@@ -12,6 +12,9 @@
 // each refill is a read, a text of more than 64 bytes gets a buffer of at
 // least a quarter of its length, or of a sixty-fourth on one input in 32.
 // Every buffer size meets short texts always and long ones now and then.
+// The way of scanning (count_scanning.h) is drawn too, among those this
+// processor runs, so that one run tries each of them; a finding replays with
+// its variant on a processor that runs the same ones.
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -31,8 +34,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "fuzz/input_draws.h"
+#include "plot/count_keys.h"
+#include "plot/count_scanning.h"
 #include "plot/spectrum_reader.h"
 
 // The reference's own branches and comparisons tell the fuzzer nothing the
@@ -259,6 +266,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool real_file = draws.OneIn(16);
   constexpr std::int64_t kOneByOne[] = {-1, 0, 1, 5};  // -1: never skip, and read in bulk by turns
   const std::int64_t one_by_one = kOneByOne[data[0] >> 6];
+  static const std::vector<qkt::count_scanning::Variant> variants = [] {
+    std::vector<qkt::count_scanning::Variant> runnable;
+    for (const auto variant : qkt::count_scanning::kVariants) {
+      if (qkt::count_scanning::Runnable(variant)) runnable.push_back(variant);
+    }
+    return runnable;
+  }();
+  const auto variant = variants[draws.Below(static_cast<std::uint32_t>(variants.size()))];
   const QString& path = File().Hold(data + 1, length, real_file);
   const char* const bytes = reinterpret_cast<const char*>(data + 1);
   const void* const end_of_text = std::memchr(bytes, '\x1A', length);
@@ -289,11 +304,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string_view header = text.bytes.substr(0, header_length);
   header = header.substr(0, header.find('\0'));
 
-  // One reader per buffer size, reopened for each input: the full-size
-  // buffer is a large allocation, costly to make and to free every time.
-  static std::map<std::size_t, std::unique_ptr<qkt::SpectrumReader>> readers;
-  std::unique_ptr<qkt::SpectrumReader>& kept = readers[buffer_size];
-  if (!kept) kept = std::make_unique<qkt::SpectrumReader>(buffer_size);
+  // One reader per buffer size and variant, reopened for each input: the
+  // full-size buffer is a large allocation, costly to make and to free every time.
+  static std::map<std::pair<std::size_t, qkt::count_scanning::Variant>, std::unique_ptr<qkt::SpectrumReader>> readers;
+  std::unique_ptr<qkt::SpectrumReader>& kept = readers[{buffer_size, variant}];
+  if (!kept) kept = std::make_unique<qkt::SpectrumReader>(buffer_size, variant);
   qkt::SpectrumReader& reader = *kept;
   reader.Open(path);
   Check(!reader.Failed(), "open");

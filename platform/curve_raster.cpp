@@ -4,24 +4,9 @@
 #include <cstdlib>
 #include <utility>
 
+#include "wide_division.h"
+
 namespace qkt {
-namespace {
-
-__extension__ using Wide = __int128;  // products of two 33-bit lengths
-
-// Floor and ceiling of n / d for d > 0.
-Wide FloorDiv(Wide n, Wide d) {
-  Wide q = n / d;
-  if ((n % d != 0) && (n < 0)) --q;
-  return q;
-}
-Wide CeilDiv(Wide n, Wide d) {
-  Wide q = n / d;
-  if ((n % d != 0) && (n > 0)) ++q;
-  return q;
-}
-
-}  // namespace
 
 CurveRaster::CurveRaster(int width, int height, RunSink sink)
     : width_(std::max(width, 0)), height_(std::max(height, 0)), sink_(std::move(sink)) {}

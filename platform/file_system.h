@@ -1,5 +1,6 @@
 #pragma once
-// File existence and reading, the platform layer's only contact with the file system.
+// Reading files: whether a path names a file, which file it is, and a file
+// opened for reading. Writing them is file_replacement.h's.
 
 #include <QString>
 #include <cstddef>
@@ -51,7 +52,6 @@ class InputFile {
   // The open file's identity (not existing when closed).
   FileIdentity Identity() const;
   void Close();
-  bool IsOpen() const { return descriptor_ >= 0; }
 
  private:
   int descriptor_ = -1;

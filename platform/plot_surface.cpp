@@ -8,23 +8,10 @@
 #include <limits>
 
 #include "bitmap_memory.h"
+#include "wide_division.h"
 
 namespace qkt {
 namespace {
-
-__extension__ using Wide = __int128;  // products of two 33-bit lengths
-
-// Floor and ceiling of n / d for d > 0.
-Wide FloorDiv(Wide n, Wide d) {
-  Wide q = n / d;
-  if ((n % d != 0) && (n < 0)) --q;
-  return q;
-}
-Wide CeilDiv(Wide n, Wide d) {
-  Wide q = n / d;
-  if ((n % d != 0) && (n > 0)) ++q;
-  return q;
-}
 
 // The steps i of the major axis for which `start + step * i` lies in [0, length).
 void ClampAxis(std::int64_t start, int step, std::int64_t length, std::int64_t& lo, std::int64_t& hi) {

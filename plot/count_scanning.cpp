@@ -1,6 +1,6 @@
-// The reader's block counting and bulk taking: sixteen bytes classified at
-// once with SSE2, and, where the processor has AVX-512 with its byte
-// permutes, eight counts taken at once.
+// The reader's block counting and bulk taking in their variants: sixteen
+// bytes classified at once with SSE2, and, where the processor has AVX-512
+// with its byte permutes, eight counts taken at once.
 #include "count_scanning.h"
 
 // The wide taking is compiled for its instruction sets alone and chosen when
@@ -102,18 +102,14 @@ inline std::uint64_t RunsOfEight(std::uint64_t digits, std::uint64_t next) {
   high &= high >> 2;
   return low & ((low >> 4) | (high << 60));
 }
-#endif
-
-}  // namespace
 
 // Where the text is plainly valid, every run of digits is exactly one count,
 // and no byte needs to wait for the one before it: a block of 64 bytes gives
 // its counts at once, as the runs of digits that start in it. Each block is
 // followed by 16 more valid bytes before `end`, which show where its digit
 // runs end: a run cut by `end` could go on in the file beyond it.
-std::int64_t CountPlainCounts(const char* p, const char* end, const char*& resume) {
+std::int64_t CountPlainCountsSse2(const char* p, const char* end, const char*& resume) {
   resume = p;
-#if defined(__SSE2__)
   const char* const start = p;
   const char* last_count = nullptr;
   std::int64_t counts = 0;
@@ -136,10 +132,6 @@ std::int64_t CountPlainCounts(const char* p, const char* end, const char*& resum
   if (last_count > start && (last_count[-1] == '-' || last_count[-1] == '+')) --last_count;
   resume = last_count;
   return counts - 1;
-#else
-  static_cast<void>(end);
-  return 0;
-#endif
 }
 
 // 64 bytes at a time: where a block is plain and every sign in it stands
@@ -148,10 +140,9 @@ std::int64_t CountPlainCounts(const char* p, const char* end, const char*& resum
 // waits for the one before. Each block is followed by 16 more valid bytes
 // before `end`: a run that starts in the block ends before them, so it cannot
 // go on in the part of the file not yet read.
-std::size_t TakePlainCountKeysNarrow(const char* p, const char* end, std::int64_t* keys, std::size_t capacity,
-                                     std::int64_t& smallest, std::int64_t& largest, const char*& resume) {
+std::size_t TakeKeysSse2(const char* p, const char* end, std::int64_t* keys, std::size_t capacity,
+                         std::int64_t& smallest, std::int64_t& largest, const char*& resume) {
   resume = p;
-#if defined(__SSE2__)
   std::size_t taken = 0;
   const char* last = nullptr;      // where the last count taken begins
   std::uint64_t digit_before = 0;  // the byte before the block is a digit (of a count taken)
@@ -206,15 +197,10 @@ std::size_t TakePlainCountKeysNarrow(const char* p, const char* end, std::int64_
   smallest = low;
   largest = high;
   return taken;
-#else
-  static_cast<void>(end);
-  static_cast<void>(keys);
-  static_cast<void>(capacity);
-  static_cast<void>(smallest);
-  static_cast<void>(largest);
-  return 0;
-#endif
 }
+#endif
+
+}  // namespace
 
 #if QKT_WIDE_TAKING
 // GCC 12's AVX-512 intrinsics start some results from a deliberately
@@ -244,7 +230,7 @@ alignas(64) constexpr std::array<std::array<std::uint8_t, 64>, 4> kSpread = {
     ByteTable([](int i) { return i / 8; }), ByteTable([](int i) { return 8 + i / 8; }),
     ByteTable([](int i) { return 16 + i / 8; }), ByteTable([](int i) { return 24 + i / 8; })};
 
-// As TakePlainCountKeysNarrow, but by the counts that end in each block: the
+// As TakeKeysSse2, but by the counts that end in each block: the
 // eight bytes up to each last digit are gathered into one 64-bit lane, last
 // digit lowest, and cut at the first byte that is no digit, which gives the
 // key at once, eight lanes at a time. That byte is also the count's sign.
@@ -330,6 +316,8 @@ std::size_t TakeEightAtOnce(const char* p, const char* end, std::int64_t* keys, 
 #endif
 #endif
 
+namespace {
+
 bool WideTakingAvailable() {
 #if QKT_WIDE_TAKING
   static const bool available = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
@@ -341,19 +329,78 @@ bool WideTakingAvailable() {
 #endif
 }
 
-// The wide taking goes as far as whole blocks allow; the narrow one takes
-// the rest from its last count, up to the exact byte where it must stop.
-std::size_t TakePlainCountKeys(const char* p, const char* end, std::int64_t* keys, std::size_t capacity,
-                               std::int64_t& smallest, std::int64_t& largest, const char*& resume) {
+}  // namespace
+
+bool Runnable(Variant variant) {
+  switch (variant) {
+    case Variant::Plain:
+      return true;
+    case Variant::Sse2:
+#if defined(__SSE2__)
+      return true;
+#else
+      return false;
+#endif
+    case Variant::Avx512:
+      return WideTakingAvailable();
+  }
+  return false;
+}
+
+Variant BestVariant() {
+  static const Variant best = Runnable(Variant::Avx512) ? Variant::Avx512
+                              : Runnable(Variant::Sse2) ? Variant::Sse2
+                                                        : Variant::Plain;
+  return best;
+}
+
+const char* NameOf(Variant variant) {
+  switch (variant) {
+    case Variant::Plain:
+      return "plain";
+    case Variant::Sse2:
+      return "sse2";
+    case Variant::Avx512:
+      return "avx512";
+  }
+  return "?";
+}
+
+// Avx512 counts as Sse2 does: it has no block counting of its own.
+std::int64_t CountPlainCounts(Variant variant, const char* p, const char* end, const char*& resume) {
+#if defined(__SSE2__)
+  if (variant != Variant::Plain) return CountPlainCountsSse2(p, end, resume);
+#else
+  static_cast<void>(variant);
+  static_cast<void>(end);
+#endif
+  resume = p;
+  return 0;
+}
+
+// The wide taking goes as far as whole blocks allow; the SSE2 one takes the
+// rest from its last count, up to the exact byte where it must stop.
+std::size_t TakePlainCountKeys(Variant variant, const char* p, const char* end, std::int64_t* keys,
+                               std::size_t capacity, std::int64_t& smallest, std::int64_t& largest,
+                               const char*& resume) {
 #if QKT_WIDE_TAKING
-  if (WideTakingAvailable()) {
+  if (variant == Variant::Avx512) {
     const std::size_t wide = TakeEightAtOnce(p, end, keys, capacity, smallest, largest, resume);
-    if (wide > 0) {
-      return wide + TakePlainCountKeysNarrow(resume, end, keys + wide, capacity - wide, smallest, largest, resume);
-    }
+    if (wide > 0) return wide + TakeKeysSse2(resume, end, keys + wide, capacity - wide, smallest, largest, resume);
   }
 #endif
-  return TakePlainCountKeysNarrow(p, end, keys, capacity, smallest, largest, resume);
+#if defined(__SSE2__)
+  if (variant != Variant::Plain) return TakeKeysSse2(p, end, keys, capacity, smallest, largest, resume);
+#else
+  static_cast<void>(variant);
+  static_cast<void>(end);
+  static_cast<void>(keys);
+  static_cast<void>(capacity);
+  static_cast<void>(smallest);
+  static_cast<void>(largest);
+#endif
+  resume = p;
+  return 0;
 }
 
 }  // namespace qkt::count_scanning

@@ -1,10 +1,11 @@
 #pragma once
-// The spectrum reader's fast path, private to the reader: scanning a count
-// that lies wholly inside the read buffer eight bytes at a time, counting the
-// counts of plainly valid text, and taking them as keys, sixteen bytes times
-// four at a time (SSE2). The buffer
-// is padded, so the loads may run past its valid bytes; a NUL after them
-// stops every scanning loop.
+// The spectrum reader's fast paths, private to the reader: scanning a count
+// that lies wholly inside the read buffer eight bytes at a time, and, in
+// blocks of 64 bytes where the text is plainly valid, counting the counts and
+// taking them as keys (plot/count_keys.h). The block scanning comes in
+// variants, chosen per reader: the tests, the fuzz target and the benchmark
+// run each one the processor can. The buffer is padded, so the loads may run
+// past its valid bytes; a NUL after them stops every scanning loop.
 
 #include <bit>
 #include <cstddef>
@@ -63,30 +64,37 @@ inline std::int32_t ValueOf(const BufferedCount& count) {
   return count.negative ? -magnitude : magnitude;
 }
 
-// Counts the counts from `p`, a point between counts, 64 bytes at a time, as
-// far as the text is plainly valid: only digits, whitespace and signs, every
-// sign followed by a digit, and no run of more than 7 digits (so every count
-// is in range). The last count found is left uncounted: `resume` points at
-// its beginning (its sign, if any), so that the caller reads it, and its
-// value, the ordinary way. Without SSE2 it counts nothing.
-std::int64_t CountPlainCounts(const char* p, const char* end, const char*& resume);
+// The ways of scanning in blocks, plainest first. Plain scans none: the
+// reader reads every count by itself. Sse2 classifies sixteen bytes at once.
+// Avx512 takes eight counts at once with AVX-512 and its byte permutes (F,
+// BW, VBMI, VBMI2), and does the rest as Sse2 does.
+enum class Variant { Plain, Sse2, Avx512 };
+inline constexpr Variant kVariants[] = {Variant::Plain, Variant::Sse2, Variant::Avx512};
 
-// Takes up to `capacity` counts from `p`, a point between counts, 64 bytes at
-// a time, as far as the text is plainly valid (as for CountPlainCounts), as
-// keys (see CountKey in spectrum_reader.h) into `keys`, widening [smallest,
-// largest] to take them in. Stops before a run of 8 digits or more, and 80
-// bytes before `end`. Returns how many it took; `resume` points just after
-// the last of them. Without SSE2 it takes nothing.
-std::size_t TakePlainCountKeys(const char* p, const char* end, std::int64_t* keys, std::size_t capacity,
-                               std::int64_t& smallest, std::int64_t& largest, const char*& resume);
+// Whether this build can run `variant` on this processor: Sse2 needs an
+// SSE2 build, Avx512 an x86-64 build by GCC or Clang and the processor's
+// AVX-512 as above. Plain runs everywhere.
+bool Runnable(Variant variant);
+// The best runnable variant: what a reader takes unless told otherwise.
+Variant BestVariant();
+// "plain", "sse2" or "avx512", for test and benchmark names.
+const char* NameOf(Variant variant);
 
-// The same with SSE2 alone, whatever the processor has: what
-// TakePlainCountKeys does without AVX-512, and what the wide taking is held to.
-std::size_t TakePlainCountKeysNarrow(const char* p, const char* end, std::int64_t* keys, std::size_t capacity,
-                                     std::int64_t& smallest, std::int64_t& largest, const char*& resume);
+// Counts the counts from `p`, a point between counts, as far as the text is
+// plainly valid: only digits, whitespace and signs, every sign followed by a
+// digit, and no run of more than 7 digits (so every count is in range). The
+// last count found is left uncounted: `resume` points at its beginning (its
+// sign, if any), so that the caller reads it, and its value, the ordinary
+// way. The Plain variant counts nothing.
+std::int64_t CountPlainCounts(Variant variant, const char* p, const char* end, const char*& resume);
 
-// Whether TakePlainCountKeys takes eight counts at once here: built for
-// x86-64 with GCC or Clang, on a processor with AVX-512 (F, BW, VBMI, VBMI2).
-bool WideTakingAvailable();
+// Takes up to `capacity` counts from `p`, a point between counts, as far as
+// the text is plainly valid (as for CountPlainCounts), as keys into `keys`,
+// widening [smallest, largest] to take them in. Stops before a run of 8
+// digits or more, and 80 bytes before `end`. Returns how many it took;
+// `resume` points just after the last of them. The Plain variant takes nothing.
+std::size_t TakePlainCountKeys(Variant variant, const char* p, const char* end, std::int64_t* keys,
+                               std::size_t capacity, std::int64_t& smallest, std::int64_t& largest,
+                               const char*& resume);
 
 }  // namespace qkt::count_scanning

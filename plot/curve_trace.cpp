@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <limits>
 
+#include "count_keys.h"
+
 namespace qkt {
 namespace {
 

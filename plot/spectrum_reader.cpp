@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "count_keys.h"
 
 namespace qkt {
 
@@ -80,8 +81,9 @@ class Significand {
 // zeroed padding for the eight-byte loads of the fast path. Only those bytes
 // are cleared: the rest of the buffer is touched only as the file fills it,
 // so a small file costs a few pages, not the whole buffer's.
-SpectrumReader::SpectrumReader(std::size_t buffer_size)
-    : capacity_(std::max<std::size_t>(buffer_size, 2)), buffer_(new char[capacity_ + kPadding]) {
+SpectrumReader::SpectrumReader(std::size_t buffer_size, count_scanning::Variant variant)
+    : variant_(count_scanning::Runnable(variant) ? variant : count_scanning::BestVariant()),
+      capacity_(std::max<std::size_t>(buffer_size, 2)), buffer_(new char[capacity_ + kPadding]) {
   std::memset(buffer_.get(), 0, kPadding);
 }
 
@@ -236,7 +238,7 @@ SampleResult SpectrumReader::SkipSamples(std::int64_t ordinal, std::int64_t& rea
       count_scanning::BufferedCount scanned{};
       bool any = false;
       for (;;) {
-        counts += count_scanning::CountPlainCounts(p, end, p);
+        counts += count_scanning::CountPlainCounts(variant_, p, end, p);
         if (!count_scanning::ScanBufferedCount(p, end, scanned)) break;
         count = scanned;
         any = true;
@@ -275,7 +277,7 @@ std::size_t SpectrumReader::TakeCountKeys(CountKey* keys, std::size_t capacity, 
                                           CountKey& largest) {
   if (failed_ || at_end_) return 0;
   const char* resume = nullptr;
-  const std::size_t taken = count_scanning::TakePlainCountKeys(buffer_.get() + pos_, buffer_.get() + len_, keys,
+  const std::size_t taken = count_scanning::TakePlainCountKeys(variant_, buffer_.get() + pos_, buffer_.get() + len_, keys,
                                                                capacity, smallest, largest, resume);
   if (taken > 0) pos_ = static_cast<std::size_t>(resume - buffer_.get());
   return taken;

@@ -26,32 +26,10 @@ struct SampleResult {
   std::int64_t ordinal = 0;   // with FormatError: the 1-based count asked for
 };
 
-// A count in the form that bulk reading gives without converting it: the
-// decimal digits of its magnitude as base-256 digits, the last one lowest,
-// negated for a negative count; magnitudes of 10 000 000 and more (which only
-// the one-by-one reading meets) lie above all of those, at kLargeCountKey plus
-// the magnitude. Keys compare as their counts do, so the smallest and largest
-// count of a stretch are found without converting each.
+// A count as bulk reading gives it, without converting it: its encoding and
+// conversions are the reader's own (plot/count_keys.h). Keys compare as their
+// counts do.
 using CountKey = std::int64_t;
-inline constexpr CountKey kLargeCountKey = CountKey{0x0A} << 56;
-
-// The key of a count.
-CountKey KeyOfCount(std::int32_t count);
-// The count of a key.
-inline std::int32_t CountOfKey(CountKey key) {
-  const std::uint64_t magnitude = key < 0 ? 0 - static_cast<std::uint64_t>(key) : static_cast<std::uint64_t>(key);
-  std::uint64_t value = 0;
-  if (magnitude >= static_cast<std::uint64_t>(kLargeCountKey)) {
-    value = magnitude - static_cast<std::uint64_t>(kLargeCountKey);
-  } else {
-    // Byte-swapped, the first digit comes lowest: the pairwise combination below.
-    std::uint64_t word = __builtin_bswap64(magnitude);
-    word = (word * 10 + (word >> 8)) & 0x00FF00FF00FF00FFu;
-    word = (word * 100 + (word >> 16)) & 0x0000FFFF0000FFFFu;
-    value = (word * 10000 + (word >> 32)) & 0xFFFFFFFFu;
-  }
-  return static_cast<std::int32_t>(key < 0 ? 0 - value : value);
-}
 
 // The four numbers of a header line. `numbers_read` tells how many were read
 // (in the order F, X, Z, R); those not read are 0.
@@ -79,8 +57,11 @@ enum class TextExtent {
 // header read does nothing and its first count read is a FormatError.
 class SpectrumReader {
  public:
-  // `buffer_size` (at least 2) is for tests that want refills within small files.
-  explicit SpectrumReader(std::size_t buffer_size = kReadBufferSize);
+  // `buffer_size` (at least 2) is for tests that want refills within small
+  // files; `variant` for the tests and benchmarks of each way of scanning
+  // (one that cannot run here gives way to the best that can).
+  explicit SpectrumReader(std::size_t buffer_size = kReadBufferSize,
+                          count_scanning::Variant variant = count_scanning::BestVariant());
   ~SpectrumReader();
   SpectrumReader(const SpectrumReader&) = delete;
   SpectrumReader& operator=(const SpectrumReader&) = delete;
@@ -154,6 +135,7 @@ class SpectrumReader {
   static constexpr std::int64_t kUnlimited = std::numeric_limits<std::int64_t>::max();
 
   InputFile file_;
+  count_scanning::Variant variant_;
   std::size_t capacity_;
   std::unique_ptr<char[]> buffer_;
   std::size_t pos_ = 0;

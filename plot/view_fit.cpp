@@ -1,5 +1,7 @@
 #include "view_fit.h"
 
+#include "count_keys.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -19,9 +21,8 @@ constexpr int kDigits = 7;
 const QString kInitialZoom = QStringLiteral("1.0");
 
 // The text of mantissa x 10^(exponent − digits + 1), mantissa having `digits` digits.
-QString DecimalOf(std::int64_t mantissa, int exponent, int digits) {
+QString DecimalOf(std::int64_t mantissa, int exponent, int digits, QChar separator) {
   QString text = QString::number(mantissa);
-  const QChar separator = DecimalSeparator();
   if (exponent >= digits - 1) {
     text += QString(exponent - (digits - 1), u'0');
   } else if (exponent >= 0) {
@@ -50,11 +51,11 @@ std::pair<std::int64_t, int> RoundedDown(double value, int digits) {
 // The zoom text for `bound` rounded down, stepped down further by the last
 // digit while the zoom it gives (in single precision, as the edit holds it)
 // fails `fits`; the initial zoom when none of a few steps fits.
-QString FittingZoom(double bound, const std::function<bool(float)>& fits) {
+QString FittingZoom(double bound, QChar separator, const std::function<bool(float)>& fits) {
   if (!(bound > 0.0) || !std::isfinite(bound)) return kInitialZoom;
   auto [mantissa, exponent] = RoundedDown(bound, kDigits);
   for (int attempt = 0; attempt < 8 && mantissa > 0; ++attempt, --mantissa) {
-    const QString text = DecimalOf(mantissa, exponent, kDigits);
+    const QString text = DecimalOf(mantissa, exponent, kDigits, separator);
     try {
       const float zoom = ToSingle(StrToFloat(text));
       if (zoom > 0.0F && fits(zoom)) return text;
@@ -91,12 +92,12 @@ CurveExtent MeasureCurve(SpectrumReader& reader, SampleResult* end) {
   return extent;
 }
 
-QString RoundedDownText(double value, int digits) {
+QString RoundedDownText(double value, int digits, QChar separator) {
   const auto [mantissa, exponent] = RoundedDown(value, digits);
-  return DecimalOf(mantissa, exponent, digits);
+  return DecimalOf(mantissa, exponent, digits, separator);
 }
 
-FittedView FitView(std::span<const CurveExtent> curves, int width, int height, CountAxis axis) {
+FittedView FitView(std::span<const CurveExtent> curves, int width, int height, CountAxis axis, QChar separator) {
   std::int64_t channels = 0;
   bool any_count = false;
   std::int32_t highest = 0;
@@ -116,7 +117,7 @@ FittedView FitView(std::span<const CurveExtent> curves, int width, int height, C
   QString x_text = kInitialZoom;
   if (channels >= 2 && room_x > 0.0) {
     const double bound = room_x * 11.5 / static_cast<double>(channels - 1);
-    x_text = FittingZoom(bound, [&](float zoom) { return mapping_with(zoom, 1.0F).MapX(channels - 1) <= width - 1; });
+    x_text = FittingZoom(bound, separator, [&](float zoom) { return mapping_with(zoom, 1.0F).MapX(channels - 1) <= width - 1; });
   }
 
   // Up: the curve area is the rows above the baseline Y0 = H − 20.
@@ -127,13 +128,13 @@ FittedView FitView(std::span<const CurveExtent> curves, int width, int height, C
       // Whole decades from 1 up to the first power of ten at or above the highest count.
       const double decades = highest > 1 ? std::max(1.0, std::ceil(std::log10(static_cast<double>(highest)))) : 1.0;
       const double top = std::pow(10.0, decades);
-      y_text = FittingZoom(y0 / (100.0 * decades), [&](float zoom) {
+      y_text = FittingZoom(y0 / (100.0 * decades), separator, [&](float zoom) {
         return CountScale(mapping_with(1.0F, zoom), CountAxis::Log).RowOfValue(top) >= 0;
       });
     } else if (highest > 0) {
       // The highest count 5 % of the area below the top: inside the top tenth.
       const double bound = 0.95 * y0 * 140.0 / static_cast<double>(highest);
-      y_text = FittingZoom(bound, [&](float zoom) {
+      y_text = FittingZoom(bound, separator, [&](float zoom) {
         const std::int32_t row = mapping_with(1.0F, zoom).MapY(highest);
         return row >= 0 && row <= y0 / 10.0;
       });
@@ -142,7 +143,7 @@ FittedView FitView(std::span<const CurveExtent> curves, int width, int height, C
 
   FittedView fitted;
   fitted.texts = {QStringLiteral("0"), x_text, QStringLiteral("0"), y_text};
-  TakeViewParameters(fitted.view, fitted.texts[0], fitted.texts[1], fitted.texts[2], fitted.texts[3]);
+  TakeViewParameters(fitted.view, fitted.texts[0], fitted.texts[1], fitted.texts[2], fitted.texts[3], separator);
   return fitted;
 }
 

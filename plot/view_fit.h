@@ -39,11 +39,12 @@ struct FittedView {
 // none longer than one channel, or no column right of the origin; up, with no
 // count above 0 (above 1 counts on the log axis, which then shows one
 // decade), or no row above the baseline.
-FittedView FitView(std::span<const CurveExtent> curves, int width, int height, CountAxis axis);
+FittedView FitView(std::span<const CurveExtent> curves, int width, int height, CountAxis axis,
+                   QChar separator = DecimalSeparator());
 
 // `value` (positive, finite) rounded down to `digits` significant digits, as
-// the text of a real with the locale's decimal separator ("0.0716538",
+// the text of a real with `separator` ("0.0716538",
 // "1234567", "25").
-QString RoundedDownText(double value, int digits);
+QString RoundedDownText(double value, int digits, QChar separator = DecimalSeparator());
 
 }  // namespace qkt

@@ -7,7 +7,7 @@ need=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-qpa-p
 mode=${1:-test}
 if [ "$mode" = test ] || [ "$mode" = bench ]; then
   need+=(libgtest-dev libbenchmark-dev xvfb xauth openbox wmctrl xdotool x11-utils imagemagick clang libclang-rt-14-dev
-        python3 desktop-file-utils python3-scipy lintian appstream man-db)
+        python3 desktop-file-utils python3-scipy lintian appstream man-db clang-format-14 git)
 fi
 if [ "$mode" != run ]; then
   need+=(dpkg-dev)  # dpkg-shlibdeps works out the package's dependencies

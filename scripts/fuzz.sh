@@ -14,9 +14,8 @@ if [ ${#targets[@]} -eq 0 ]; then
   targets=(spectrum_reader view_parameters fixed_text dropped_files)
 fi
 scripts/deps.sh test
-CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DQKT_BUILD_FUZZ=ON -DQKT_BUILD_TESTS=OFF -DQKT_BUILD_BENCH=OFF >/dev/null
-cmake --build build/fuzz -j2 --target "${targets[@]/%/_fuzz}"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j2 --target "${targets[@]/%/_fuzz}"
 # ASan keeps 256 MB of freed memory from reuse by default, so that every run
 # of a fast target allocates fresh pages; 16 MB still hold what thousands of
 # runs free, ample to catch a use after free within one.

@@ -10,10 +10,4 @@ void BitButton::SetCaptionColour(Colour colour) {
   setPalette(colours);
 }
 
-Colour BitButton::CaptionColour() const {
-  const QColor colour = palette().color(QPalette::ButtonText);
-  return {static_cast<std::uint8_t>(colour.red()), static_cast<std::uint8_t>(colour.green()),
-          static_cast<std::uint8_t>(colour.blue())};
-}
-
 }  // namespace qkt

@@ -14,7 +14,6 @@ class BitButton final : public QPushButton {
   BitButton(const QString& caption, QWidget* parent);
 
   void SetCaptionColour(Colour colour);
-  Colour CaptionColour() const;
 };
 
 }  // namespace qkt

@@ -6,6 +6,7 @@
 
 #include "app/command_line.h"
 #include "app/window_set.h"
+#include "tests/support/desktop_fakes.h"
 #include "tests/support/qtest_main.h"
 #include "windows/file_list/file_list_window.h"
 
@@ -52,7 +53,8 @@ class TestCommandLine : public QObject {
   // The files start in the list as the open dialog's files are added: all of
   // them, missing or not, sorted by name.
   void filesAreListedAsAddListsThem() {
-    WindowSet windows;
+    test::InstalledFakes fakes;
+    WindowSet windows(fakes.desktop, fakes.dialogs);
     const CommandLine command_line =
         ReadCommandLine({QStringLiteral("qktplot"), QStringLiteral("/data/b.dat"), QStringLiteral("/data/a.dat"),
                          QStringLiteral("/data/B.dat"), QStringLiteral("/data/a.dat")});

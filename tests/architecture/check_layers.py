@@ -1,9 +1,15 @@
 #!/usr/bin/env python3
 """The layer rule: each source folder includes only from the layers below it.
 
-platform (headless) <- plot (the core, headless) <- platform/widgets <- windows
-<- app, and tools/ beside the windows on the core. A window includes no other
-window: app/ connects them. The headless layers include no QtWidgets header.
+platform (headless) is the bottom. The core, plot (headless), and the window
+controls, platform/widgets, each stand on platform alone; the windows stand on
+both, and app on the windows. tools/render stands on the core, beside the
+windows, and is headless too. A window includes no other window: app/
+connects them. The headless layers include no QtWidgets header. The reader's
+fast paths and its count keys are private to plot/. The build enforces the
+layers too (cmake/Layers.cmake: each layer's targets see only the folders
+below them); this check adds the rules it cannot see: between the windows,
+the private headers and the QtWidgets headers.
 Usage: check_layers.py SOURCE_ROOT QTWIDGETS_INCLUDE_DIR
 Prints each include that breaks the rule and exits 1 if there is any.
 """
@@ -26,6 +32,8 @@ forbidden = {
     "tools/render": ["platform/widgets/", "windows/", "app/"],
 }
 headless = {"platform", "plot", "tools/render"}
+# header -> the only folder whose files may include it
+private = {"plot/count_scanning.h": "plot", "plot/count_keys.h": "plot"}
 
 
 def layer_of(relative):
@@ -58,6 +66,8 @@ for folder in forbidden:
                     match = project_include.match(line)
                     if match and any(match.group(1).startswith(bad) for bad in forbidden[layer]):
                         problems.append(f"{relative}:{number}: {layer}/ includes {match.group(1)}")
+                    if match and private.get(match.group(1), layer) != layer:
+                        problems.append(f"{relative}:{number}: {match.group(1)} is private to {private[match.group(1)]}/")
                     match = system_include.match(line)
                     if match and layer in headless and is_widgets_header(match.group(1)):
                         problems.append(f"{relative}:{number}: headless {layer}/ includes <{match.group(1)}>")

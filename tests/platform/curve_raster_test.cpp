@@ -18,31 +18,13 @@
 
 #include "platform/plot_surface.h"
 #include "tests/support/canvas.h"
+#include "tests/support/random.h"
 
 namespace qkt {
 namespace {
 
 using test::Canvas;
-
-// splitmix64: the same numbers on every platform.
-class Random {
- public:
-  explicit Random(std::uint64_t seed) : state_(seed) {}
-  std::uint64_t Next() {
-    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15u);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
-    return z ^ (z >> 31);
-  }
-  // 0 .. n-1
-  std::int64_t Below(std::int64_t n) { return static_cast<std::int64_t>(Next() % static_cast<std::uint64_t>(n)); }
-  // lo .. hi
-  std::int64_t Between(std::int64_t lo, std::int64_t hi) { return lo + Below(hi - lo + 1); }
-  bool OneIn(std::int64_t n) { return Below(n) == 0; }
-
- private:
-  std::uint64_t state_;
-};
+using test::Random;
 
 int Clamp32(std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX)); }
 

@@ -1,9 +1,10 @@
-// The reader's bulk taking of counts, eight at once with AVX-512 and sixteen
-// bytes at a time with SSE2, held to reading byte by byte, wherever the
-// counts fall against the 64-byte blocks.
+// The reader's bulk taking of counts in each variant this processor runs
+// (eight at once with AVX-512, sixteen bytes at a time with SSE2, none in
+// the plain one), held to reading byte by byte, wherever the counts fall
+// against the 64-byte blocks.
 #include "plot/count_scanning.h"
 
-#include "plot/spectrum_reader.h"
+#include "plot/count_keys.h"
 
 #include <gtest/gtest.h>
 
@@ -25,15 +26,14 @@ struct Taking {
   std::ptrdiff_t resume = 0;
 };
 
-template <typename Take>
-Taking TakeOnce(Take take, const std::string& padded, std::size_t length, std::ptrdiff_t from, std::size_t capacity) {
+Taking TakeOnce(Variant variant, const std::string& padded, std::size_t length, std::ptrdiff_t from, std::size_t capacity) {
   Taking result;
   result.keys.assign(capacity, -77);
   result.smallest = 3;  // stands for what earlier batches gave
   result.largest = 3;
   const char* const text = padded.data();
   const char* resume = nullptr;
-  result.taken = take(text + from, text + length, result.keys.data(), capacity, result.smallest, result.largest, resume);
+  result.taken = TakePlainCountKeys(variant, text + from, text + length, result.keys.data(), capacity, result.smallest, result.largest, resume);
   result.keys.resize(std::min(result.taken, capacity));
   result.resume = resume - text;
   return result;
@@ -107,14 +107,19 @@ std::string RandomText(std::mt19937& random) {
   return text;
 }
 
-// Both ways of taking, from the same points, must each take the first
-// counts there; the wide one may stop at other block boundaries, but must
-// take some wherever the narrow one does.
-TEST(CountScanning, TakingEightAtOnceTakesWhatSixteenBytesAtATimeTake) {
-  if (!WideTakingAvailable()) GTEST_SKIP() << "this processor has no AVX-512 byte permutes";
+// From random points, each variant must take the first counts there. The
+// wide one is held to the SSE2 one beside it: it may stop at other block
+// boundaries, but must take some wherever that one does.
+class EachVariant : public testing::TestWithParam<Variant> {};
+
+TEST_P(EachVariant, TakesTheCountsThatReadingByteByByteFinds) {
+  const Variant variant = GetParam();
+  if (!Runnable(variant)) GTEST_SKIP() << "this build or processor cannot run it";
   std::mt19937 random(2026);
-  std::size_t wide_total = 0;
-  for (int round = 0; round < 2000; ++round) {
+  std::size_t total = 0;
+  // The plain variant takes nothing, so each of its calls steps past one count only: fewer rounds.
+  const int rounds = variant == Variant::Plain ? 100 : 2000;
+  for (int round = 0; round < rounds; ++round) {
     const std::string text = RandomText(random);
     const std::string padded = text + std::string(128, '\0');
     SCOPED_TRACE(testing::Message() << "round " << round << ", " << text.size() << " bytes");
@@ -122,14 +127,15 @@ TEST(CountScanning, TakingEightAtOnceTakesWhatSixteenBytesAtATimeTake) {
     for (int call = 0; call < 1000; ++call) {
       // Mostly room for many counts; at times just enough, or too little, for a block's worth.
       const auto capacity = static_cast<std::size_t>(random() % 4 == 0 ? 1 + random() % 64 : 1 + random() % 1100);
-      const Taking wide = TakeOnce(TakePlainCountKeys, padded, text.size(), from, capacity);
-      const Taking narrow = TakeOnce(TakePlainCountKeysNarrow, padded, text.size(), from, capacity);
-      ASSERT_EQ(Wrongness(wide, text, from, capacity), "") << "wide, from " << from << ", room for " << capacity;
-      ASSERT_EQ(Wrongness(narrow, text, from, capacity), "") << "narrow, from " << from << ", room for " << capacity;
-      ASSERT_TRUE(wide.taken > 0 || narrow.taken == 0) << "from " << from;
-      wide_total += wide.taken;
-      // Go on from where either stopped, so that the blocks fall differently.
-      const Taking& next = random() % 2 == 0 ? wide : narrow;
+      const Taking taking = TakeOnce(variant, padded, text.size(), from, capacity);
+      ASSERT_EQ(Wrongness(taking, text, from, capacity), "") << "from " << from << ", room for " << capacity;
+      total += taking.taken;
+      Taking next = taking;
+      if (variant == Variant::Avx512) {
+        const Taking narrow = TakeOnce(Variant::Sse2, padded, text.size(), from, capacity);
+        ASSERT_TRUE(taking.taken > 0 || narrow.taken == 0) << "from " << from;
+        if (random() % 2 == 0) next = narrow;  // go on from where either stopped, so that the blocks fall differently
+      }
       if (next.taken > 0) {
         from = next.resume;
       } else {  // stopped at once: go on after the next whitespace
@@ -138,7 +144,26 @@ TEST(CountScanning, TakingEightAtOnceTakesWhatSixteenBytesAtATimeTake) {
       }
     }
   }
-  EXPECT_GT(wide_total, 100000u);  // the texts gave the taking plenty to do
+  if (variant == Variant::Plain) {
+    EXPECT_EQ(total, 0u);  // it leaves every count to the reader's count-by-count path
+  } else {
+    EXPECT_GT(total, 100000u);  // the texts gave the taking plenty to do
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(CountScanning, EachVariant, testing::ValuesIn(kVariants),
+                         [](const testing::TestParamInfo<Variant>& param_info) { return std::string(NameOf(param_info.param)); });
+
+// The default is the best variant this processor runs.
+TEST(CountScanning, BestVariantIsTheMostCapableRunnable) {
+  EXPECT_TRUE(Runnable(Variant::Plain));
+  const Variant best = BestVariant();
+  EXPECT_TRUE(Runnable(best));
+  for (const Variant variant : kVariants) {
+    if (Runnable(variant)) {
+      EXPECT_GE(static_cast<int>(best), static_cast<int>(variant)) << NameOf(variant);
+    }
+  }
 }
 
 }  // namespace

@@ -22,36 +22,15 @@
 #include "plot/spectrum_reader.h"
 #include "plot/view_parameters.h"
 #include "tests/support/canvas.h"
+#include "tests/support/random.h"
 #include "tests/support/test_files.h"
 
 namespace qkt {
 namespace {
 
 using test::Canvas;
+using test::Random;
 using test::ScratchDir;
-
-// splitmix64: the same numbers on every platform.
-class Random {
- public:
-  explicit Random(std::uint64_t seed) : state_(seed) {}
-  std::uint64_t Next() {
-    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15u);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
-    return z ^ (z >> 31);
-  }
-  std::int64_t Below(std::int64_t n) { return static_cast<std::int64_t>(Next() % static_cast<std::uint64_t>(n)); }
-  std::int64_t Between(std::int64_t lo, std::int64_t hi) { return lo + Below(hi - lo + 1); }
-  bool OneIn(std::int64_t n) { return Below(n) == 0; }
-  double Unit() { return static_cast<double>(Next() >> 11) / 9007199254740992.0; }
-  template <typename T, std::size_t N>
-  T Pick(const T (&values)[N]) {
-    return values[Below(static_cast<std::int64_t>(N))];
-  }
-
- private:
-  std::uint64_t state_;
-};
 
 std::int32_t Clamp32(double v) {
   return static_cast<std::int32_t>(std::clamp(v, -2147483648.0, 2147483647.0));

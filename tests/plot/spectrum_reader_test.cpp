@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "plot/count_keys.h"
 #include "tests/support/test_files.h"
 
 namespace qkt {
@@ -58,8 +59,9 @@ std::string TraceOfFile(const QString& path, int limit = 100, QByteArray* header
 // The same as TraceOfFile, read with NextSample for the first `one_by_one`
 // counts and with SkipSamples after them: the skipped counts show as "+N"
 // followed by the last of them.
-std::string SkipTrace(const QString& path, std::size_t buffer_size, int one_by_one) {
-  SpectrumReader reader(buffer_size);
+std::string SkipTrace(const QString& path, std::size_t buffer_size, int one_by_one,
+                      count_scanning::Variant variant = count_scanning::BestVariant()) {
+  SpectrumReader reader(buffer_size, variant);
   reader.Open(path);
   QByteArray header;
   reader.TakeHeaderLine(header);
@@ -300,9 +302,23 @@ std::string FirstDifference(const std::string& actual, const std::string& expect
          "\" against \"" + expected.substr(differ > 40 ? differ - 40 : 0, 80) + "\"";
 }
 
+// The tests of reading in blocks run with each way of scanning that this
+// processor runs; the reference, NextSample, scans no blocks.
+class SpectrumReaderScanning : public testing::TestWithParam<count_scanning::Variant> {
+ protected:
+  void SetUp() override {
+    if (!count_scanning::Runnable(GetParam())) GTEST_SKIP() << "this build or processor cannot run it";
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Variants, SpectrumReaderScanning, testing::ValuesIn(count_scanning::kVariants),
+                         [](const testing::TestParamInfo<count_scanning::Variant>& param_info) {
+                           return std::string(count_scanning::NameOf(param_info.param));
+                         });
+
 // Random texts: SkipSamples must stop where NextSample stops, having read as
 // many counts, the last of them the same.
-TEST(SpectrumReaderSkipping, AgreesWithReadingOneByOne) {
+TEST_P(SpectrumReaderScanning, SkippingAgreesWithReadingOneByOne) {
   std::mt19937 random(7);
   const auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
   ScratchDir dir;
@@ -312,7 +328,7 @@ TEST(SpectrumReaderSkipping, AgreesWithReadingOneByOne) {
     const int one_by_one = pick(3) == 0 ? 0 : pick(50);
     SCOPED_TRACE(testing::Message() << "text " << text << ", buffer " << buffer_size << ", one by one "
                                     << one_by_one);
-    const std::string skipping = SkipTrace(path, buffer_size, one_by_one);
+    const std::string skipping = SkipTrace(path, buffer_size, one_by_one, GetParam());
     const std::string one_by_one_trace = TraceOfFile(path, 1000000);
     EXPECT_TRUE(skipping == one_by_one_trace) << FirstDifference(skipping, one_by_one_trace);
   }
@@ -321,8 +337,9 @@ TEST(SpectrumReaderSkipping, AgreesWithReadingOneByOne) {
 // The same as TraceOfFile, read in bulk with TakeCountKeys (batches of random
 // sizes, and now and then a count with NextSample), NextSample only where
 // TakeCountKeys takes none. Checks the least and greatest key of each batch.
-std::string BulkTrace(const QString& path, std::size_t buffer_size, std::mt19937& random) {
-  SpectrumReader reader(buffer_size);
+std::string BulkTrace(const QString& path, std::size_t buffer_size, std::mt19937& random,
+                      count_scanning::Variant variant) {
+  SpectrumReader reader(buffer_size, variant);
   reader.Open(path);
   QByteArray header;
   reader.TakeHeaderLine(header);
@@ -358,14 +375,14 @@ std::string BulkTrace(const QString& path, std::size_t buffer_size, std::mt19937
 }
 
 // Random texts read in bulk give the counts, errors and ordinals of one-by-one reading.
-TEST(SpectrumReaderBulk, AgreesWithReadingOneByOne) {
+TEST_P(SpectrumReaderScanning, BulkAgreesWithReadingOneByOne) {
   std::mt19937 random(11);
   ScratchDir dir;
   for (int text = 0; text < 60; ++text) {
     const QString path = dir.Write(QStringLiteral("random%1.dat").arg(text), RandomCountText(random, text));
     const std::size_t buffer_size = text % 3 == 0 ? kReadBufferSize : 2 + random() % 5000;
     SCOPED_TRACE(testing::Message() << "text " << text << ", buffer " << buffer_size);
-    const std::string bulk = BulkTrace(path, buffer_size, random);
+    const std::string bulk = BulkTrace(path, buffer_size, random, GetParam());
     const std::string one_by_one = TraceOfFile(path, 1000000);
     EXPECT_TRUE(bulk == one_by_one) << FirstDifference(bulk, one_by_one);
   }
@@ -406,7 +423,7 @@ TEST(SpectrumReaderBulk, KeysKeepTheOrderOfCounts) {
 // next, by a byte that is neither a digit nor a space (0xB2) was taken in bulk
 // with bits of that byte in its key: 4101 for 576. Each such byte, after plain
 // counts and 0 to 63 blanks, so that the count crosses a block's end.
-TEST(SpectrumReaderBulk, ACountEndedByAByteThatIsNoSpace) {
+TEST_P(SpectrumReaderScanning, BulkCountEndedByAByteThatIsNoSpace) {
   ScratchDir dir;
   QByteArray plain = "h\n";
   for (int i = 0; i < 40; ++i) plain += QByteArray::number(100 + 37 * i) + "\n";
@@ -419,7 +436,7 @@ TEST(SpectrumReaderBulk, ACountEndedByAByteThatIsNoSpace) {
                                       << blanks << " blanks");
       const std::string one_by_one = TraceOfFile(path, 1000000);
       ASSERT_EQ(one_by_one.substr(one_by_one.size() - 7), "576 E42");
-      const std::string bulk = BulkTrace(path, kReadBufferSize, random);
+      const std::string bulk = BulkTrace(path, kReadBufferSize, random, GetParam());
       ASSERT_TRUE(bulk == one_by_one) << FirstDifference(bulk, one_by_one);
     }
   }
@@ -427,7 +444,7 @@ TEST(SpectrumReaderBulk, ACountEndedByAByteThatIsNoSpace) {
 
 // Found by fuzzing: plain counts, then one out of range that the end of the
 // buffer cut; SkipSamples kept a count from before the plain ones as the last.
-TEST(SpectrumReaderSkipping, CountCutByTheBufferEnd) {
+TEST_P(SpectrumReaderScanning, SkippingCountCutByTheBufferEnd) {
   ScratchDir dir;
   const QString found = dir.Write(
       "found.dat",
@@ -439,7 +456,7 @@ TEST(SpectrumReaderSkipping, CountCutByTheBufferEnd) {
           "370d0a313831340d0a0a323131300d0a393134370d0a323138340d0a323232310d0a323235380d0a323239350d0a323333320d0a"
           "323336390d0a323430363939393939393939") +
           QByteArray(59, '\xFF') + "99999");
-  EXPECT_EQ(SkipTrace(found, 34, 5), TraceOfFile(found));
+  EXPECT_EQ(SkipTrace(found, 34, 5, GetParam()), TraceOfFile(found));
   QByteArray plain = "h\r\n";
   for (int i = 0; i < 40; ++i) plain += QByteArray::number(1000 + 37 * i) + "\r\n";
   const QString cut = dir.Write("cut.dat", plain + "24069999999999\r\n5\r\n");
@@ -447,8 +464,8 @@ TEST(SpectrumReaderSkipping, CountCutByTheBufferEnd) {
   for (std::size_t buffer_size = 16; buffer_size < 300; ++buffer_size) {
     for (const int one_by_one : {0, 1, 3}) {
       SCOPED_TRACE(testing::Message() << "buffer " << buffer_size << ", one by one " << one_by_one);
-      EXPECT_EQ(SkipTrace(cut, buffer_size, one_by_one), TraceOfFile(cut));
-      EXPECT_EQ(SkipTrace(cut_at_end, buffer_size, one_by_one), TraceOfFile(cut_at_end));
+      EXPECT_EQ(SkipTrace(cut, buffer_size, one_by_one, GetParam()), TraceOfFile(cut));
+      EXPECT_EQ(SkipTrace(cut_at_end, buffer_size, one_by_one, GetParam()), TraceOfFile(cut_at_end));
     }
   }
 }

@@ -26,7 +26,8 @@ using Texts = std::array<QString, 4>;
 CurveExtent Measured(const QString& path, SampleResult* end = nullptr) {
   SpectrumReader reader;
   reader.Open(path);
-  reader.ReadHeaderLine();
+  QByteArray header;
+  reader.TakeHeaderLine(header);
   return MeasureCurve(reader, end);
 }
 
@@ -129,10 +130,8 @@ TEST(FitView, EdgeCasesOfTheData) {
 }
 
 TEST(FitView, TextsUseTheLocaleSeparator) {
-  SetDecimalSeparator(u',');
   const std::vector<CurveExtent> curves = {{8192, 987654}};
-  const FittedView fitted = FitView(curves, 913, 645, CountAxis::Linear);
-  SetDecimalSeparator(u'.');
+  const FittedView fitted = FitView(curves, 913, 645, CountAxis::Linear, u',');
   EXPECT_EQ(fitted.texts, (Texts{"0", "1,266389", "0", "0,08416408"}));
   EXPECT_EQ(fitted.view, (TViewParameters{0, 1.266389F, 0, 0.08416408F}));
 }
