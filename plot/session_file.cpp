@@ -47,8 +47,11 @@ QString SessionFolder(const QString& session_path) {
   return QDir::cleanPath(QFileInfo(session_path).absolutePath());
 }
 
+// By the file system's rule alone: Qt takes ":/..." for an absolute path into its resources too.
+bool IsAbsolute(const QString& path) { return path.startsWith(QLatin1Char('/')); }
+
 QString StoredPath(const QString& path, const QString& folder) {
-  const QString absolute = QDir::cleanPath(QDir::current().absoluteFilePath(path));
+  const QString absolute = QDir::cleanPath(IsAbsolute(path) ? path : QDir::currentPath() + QLatin1Char('/') + path);
   const QString prefix = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
   if (absolute.startsWith(prefix) && absolute.size() > prefix.size()) return absolute.mid(prefix.size());
   return absolute;
@@ -136,7 +139,7 @@ QString ReadPath(const QJsonValue& value, const QString& where, const QString& f
   const QString path = value.toString();
   if (path.isEmpty()) Refuse(QStringLiteral("%1是空的路径").arg(Quoted(where)));
   if (path.contains(QChar(u'\0'))) Refuse(QStringLiteral("%1含有空字符").arg(Quoted(where)));
-  return QDir::cleanPath(QDir::isAbsolutePath(path) ? path : folder + QLatin1Char('/') + path);
+  return QDir::cleanPath(IsAbsolute(path) ? path : folder + QLatin1Char('/') + path);
 }
 
 SessionEntry ReadEntry(const QJsonValue& value, const QString& where, const QString& folder) {

@@ -119,6 +119,15 @@ TEST(SessionFile, TheValidFixtureIsValid) {
   EXPECT_EQ(read.session->regions.size(), 1U);
 }
 
+TEST(SessionFile, APathIsAbsoluteOnlyWhenItBeginsWithASlash) {
+  std::string text = kValid;
+  text.replace(text.find(R"(["a.dat"])"), 9, R"([":/a.dat","/b//./c/../d.dat","../e.dat"])");
+  const SessionReading read = ParseSession(QByteArray::fromStdString(text), QStringLiteral("/data/in/s.qkt"));
+  ASSERT_TRUE(read.session.has_value()) << read.error.toStdString();
+  EXPECT_EQ(read.session->list, (std::vector<QString>{QStringLiteral("/data/in/:/a.dat"), QStringLiteral("/b/d.dat"),
+                                                      QStringLiteral("/data/e.dat")}));
+}
+
 struct RefusalCase {
   const char* name;
   std::string from;  // the first occurrence of this in kValid
