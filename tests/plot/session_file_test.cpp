@@ -14,6 +14,7 @@
 #include <string>
 
 #include "plot/plot_rendering.h"
+#include "tests/support/platform_error.h"
 #include "tests/support/test_files.h"
 
 namespace qkt {
@@ -238,6 +239,14 @@ TEST(SessionFile, WritingOverASessionReplacesItWhole) {
   session.steps = true;
   WriteSessionFile(session, path);
   EXPECT_EQ(test::ReadAll(path), SessionText(session, path));
+}
+
+TEST(SessionFile, ASessionThatCannotBeWrittenSaysSoAndLeavesNoFile) {
+  const test::ScratchDir dir;
+  const QString path = dir.Path(QStringLiteral("no such folder/s.qkt"));
+  EXPECT_EQ(test::ErrorOf([&] { WriteSessionFile(Session{}, path); }),
+            "Cannot create file " + path.toStdString());
+  EXPECT_FALSE(QFile::exists(path));
 }
 
 }  // namespace
