@@ -18,18 +18,19 @@ WindowSet::WindowSet(Desktop& desktop, FileDialogs& dialogs) : dialogs_(dialogs)
   file_list_->show();
   file_list_->Connect({
       .plot = [this]() -> PlotPictureSide& { return Plot(); },
-      .show_geometry = [this](const QString& path, const HeaderNumbers& numbers) {
-        Geometry().ShowGeometry(path, numbers);
-      },
+      .show_geometry = [this](const QString& path,
+                              const HeaderNumbers& numbers) { Geometry().ShowGeometry(path, numbers); },
       // The picture's own commands live in the plot window. Before it exists
       // there is no picture to save or draw again (a window not yet created is
       // hidden), but live view may be switched on for the next one.
-      .save_picture = [this] {
-        if (plot_ != nullptr) plot_->SavePicture();
-      },
-      .redraw = [this] {
-        if (plot_ != nullptr) plot_->RedrawPicture();
-      },
+      .save_picture =
+          [this] {
+            if (plot_ != nullptr) plot_->SavePicture();
+          },
+      .redraw =
+          [this] {
+            if (plot_ != nullptr) plot_->RedrawPicture();
+          },
       .toggle_live_view = [this] { Plot().ToggleLiveView(); },
   });
 }

@@ -58,8 +58,10 @@ void BM_AnalyseShirley(benchmark::State& state) { Analyse(state, qkt::analysis::
 // Repeated and interleaved (see main), so that all see the same machine load;
 // the minimum is the run least disturbed by other work on the machine.
 void Configure(benchmark::internal::Benchmark* benchmark) {
-  benchmark->Unit(benchmark::kMicrosecond)->Repetitions(10)->DisplayAggregatesOnly()->ComputeStatistics(
-      "min", qkt::bench::Minimum);
+  benchmark->Unit(benchmark::kMicrosecond)
+      ->Repetitions(10)
+      ->DisplayAggregatesOnly()
+      ->ComputeStatistics("min", qkt::bench::Minimum);
 }
 
 BENCHMARK(BM_SumCounts)->Apply(Configure);
@@ -70,8 +72,8 @@ BENCHMARK(BM_AnalyseShirley)->Apply(Configure);
 
 int main(int argc, char** argv) {
   if (!qkt::bench::InitializeInterleaved(argc, argv)) return 1;
-  const auto probe = qkt::analysis::AnalyseRegion({Counts(), 0}, {0, kChannels - 1},
-                                                  qkt::analysis::BackgroundKind::Linear);
+  const auto probe =
+      qkt::analysis::AnalyseRegion({Counts(), 0}, {0, kChannels - 1}, qkt::analysis::BackgroundKind::Linear);
   std::printf("Region: %lld channels, net %.1f, fit centroid %.3f, sigma %.3f, area %.1f, %d fit iterations\n",
               static_cast<long long>(kChannels), probe.net.value_or(0.0), probe.fit.centroid.value_or(0.0),
               probe.fit.sigma.value_or(0.0), probe.fit.area.value_or(0.0), probe.fit.iterations);
@@ -85,8 +87,8 @@ int main(int argc, char** argv) {
     for (const char* name : {"BM_AnalyseLinear", "BM_AnalyseShirley"}) {
       const double analysis = times[name];
       if (analysis <= 0.0) continue;
-      std::printf("%s (%s, %s): %.1f us (target: under 5000 us), %.0f times the summing pass (%.3f us)\n", name,
-                  kind, statistic, analysis, analysis / baseline, baseline);
+      std::printf("%s (%s, %s): %.1f us (target: under 5000 us), %.0f times the summing pass (%.3f us)\n", name, kind,
+                  statistic, analysis, analysis / baseline, baseline);
     }
   });
   benchmark::Shutdown();

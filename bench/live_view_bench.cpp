@@ -34,9 +34,9 @@
 
 namespace {
 
-constexpr std::int64_t kSpectrum = 14'000'000;  // 84 MB
+constexpr std::int64_t kSpectrum = 14'000'000;     // 84 MB
 constexpr std::int64_t kAppendedCounts = 170'000;  // about 1 MB
-constexpr int kAppendsPerRun = 32;               // the file grows by at most this many MB in a run
+constexpr int kAppendsPerRun = 32;                 // the file grows by at most this many MB in a run
 
 std::int64_t FileSize(const std::string& path) {
   struct stat info {};
@@ -155,13 +155,20 @@ void BM_FullRedraw(benchmark::State& state) {
 // Repeated and interleaved (see main), so that all see the same machine load;
 // the minimum is the run least disturbed by other work on the machine.
 void Configure(benchmark::internal::Benchmark* benchmark) {
-  benchmark->Unit(benchmark::kMicrosecond)->Iterations(kAppendsPerRun)->Repetitions(10)->DisplayAggregatesOnly()
+  benchmark->Unit(benchmark::kMicrosecond)
+      ->Iterations(kAppendsPerRun)
+      ->Repetitions(10)
+      ->DisplayAggregatesOnly()
       ->ComputeStatistics("min", qkt::bench::Minimum);
 }
 
 BENCHMARK(BM_ReadAppendedBytes)->Apply(Configure);
 BENCHMARK(BM_LiveUpdateAfterAppend)->Apply(Configure);
-BENCHMARK(BM_FullRedraw)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->DisplayAggregatesOnly()
+BENCHMARK(BM_FullRedraw)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(3)
+    ->DisplayAggregatesOnly()
     ->ComputeStatistics("min", qkt::bench::Minimum);
 
 }  // namespace
@@ -191,11 +198,11 @@ int main(int argc, char** argv) {
       const double redraw = times["BM_FullRedraw"];
       if (baseline <= 0.0) continue;
       const char* kind = cpu ? "processor time" : "wall time";
-      std::printf("live update / reading the new bytes (%s, %s): %.1f us / %.1f us = %.2f%s\n", kind, statistic,
-                  update, baseline, update / baseline, cpu ? "" : " (target: at most 3)");
+      std::printf("live update / reading the new bytes (%s, %s): %.1f us / %.1f us = %.2f%s\n", kind, statistic, update,
+                  baseline, update / baseline, cpu ? "" : " (target: at most 3)");
       if (redraw > 0.0) {
-        std::printf("full redraw / reading the new bytes (%s, %s): %.1f us / %.1f us = %.1f\n", kind, statistic,
-                    redraw, baseline, redraw / baseline);
+        std::printf("full redraw / reading the new bytes (%s, %s): %.1f us / %.1f us = %.1f\n", kind, statistic, redraw,
+                    baseline, redraw / baseline);
       }
     }
   }

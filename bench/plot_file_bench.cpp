@@ -113,9 +113,7 @@ void BM_PlotFileWholeSpectrumInView(benchmark::State& state) {
 }
 
 // The spectrum of high amplitude in the default view, and whole.
-void BM_PlotHighAmplitude(benchmark::State& state) {
-  PlotWithZoom(state, TheSpectra().high_path, kHighSpectrum, 1.0F);
-}
+void BM_PlotHighAmplitude(benchmark::State& state) { PlotWithZoom(state, TheSpectra().high_path, kHighSpectrum, 1.0F); }
 void BM_PlotHighAmplitudeWholeSpectrumInView(benchmark::State& state) {
   PlotWithZoom(state, TheSpectra().high_path, kHighSpectrum, kWholeSpectrumZoom);
 }
@@ -178,7 +176,10 @@ std::string VariantBenchmark(const char* name, qkt::count_scanning::Variant vari
 // Repeated and interleaved (see main), so that all see the same machine load;
 // the minimum is the run least disturbed by other work on the machine.
 void Configure(benchmark::internal::Benchmark* benchmark) {
-  benchmark->Unit(benchmark::kMillisecond)->Repetitions(10)->MinTime(0.5)->DisplayAggregatesOnly()
+  benchmark->Unit(benchmark::kMillisecond)
+      ->Repetitions(10)
+      ->MinTime(0.5)
+      ->DisplayAggregatesOnly()
       ->ComputeStatistics("min", qkt::bench::Minimum);
 }
 
@@ -227,7 +228,7 @@ int PlotOnce(const char* path) {
   qkt::PlotSession session(desktop);
   qkt::ClearSurface(session, surface);
   qkt::PlotFile(session, surface, {}, QString::fromLocal8Bit(path), 0);
-  rusage usage {};
+  rusage usage{};
   ::getrusage(RUSAGE_SELF, &usage);
   std::printf("%ld\n", usage.ru_maxrss);
   return 0;
@@ -266,12 +267,12 @@ int main(int argc, char** argv) {
     const auto high = times.find("BM_PlotHighAmplitude");
     const auto high_whole = times.find("BM_PlotHighAmplitudeWholeSpectrumInView");
     if (high != times.end() && high_whole != times.end()) {
-      std::printf("High amplitude, whole spectrum in view / default view (%s): %.2f ms / %.2f ms = %.2f "
-                  "(target: at most 1.5)\n",
-                  statistic, high_whole->second, high->second, high_whole->second / high->second);
+      std::printf(
+          "High amplitude, whole spectrum in view / default view (%s): %.2f ms / %.2f ms = %.2f "
+          "(target: at most 1.5)\n",
+          statistic, high_whole->second, high->second, high_whole->second / high->second);
     }
-    const std::string best =
-        VariantBenchmark("BM_ReadHighAmplitudeCounts", qkt::count_scanning::BestVariant());
+    const std::string best = VariantBenchmark("BM_ReadHighAmplitudeCounts", qkt::count_scanning::BestVariant());
     const auto reading = times.find(best);
     if (high_whole != times.end() && reading != times.end()) {
       std::printf("High amplitude, whole spectrum in view / reading all its counts (%s): %.2f ms / %.2f ms = %.2f\n",
@@ -282,9 +283,8 @@ int main(int argc, char** argv) {
       for (const auto variant : {qkt::count_scanning::Variant::Sse2, qkt::count_scanning::Variant::Avx512}) {
         const auto timed = times.find(VariantBenchmark(name, variant));
         if (plain == times.end() || timed == times.end()) continue;
-        std::printf("%s, %s / plain (%s): %.2f ms / %.2f ms = %.2f\n", name + 3,
-                    qkt::count_scanning::NameOf(variant), statistic, timed->second, plain->second,
-                    timed->second / plain->second);
+        std::printf("%s, %s / plain (%s): %.2f ms / %.2f ms = %.2f\n", name + 3, qkt::count_scanning::NameOf(variant),
+                    statistic, timed->second, plain->second, timed->second / plain->second);
       }
     }
   }

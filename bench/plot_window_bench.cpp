@@ -177,10 +177,11 @@ int main(int argc, char** argv) {
       const double renderer = times["BM_RendererPlotAll"];
       return renderer > 0 ? window / renderer : 0.0;
     };
-    std::printf("\nEnter to picture / renderer's plot-all (medians): real time %.2f ms / %.2f ms = %.2f, "
-                "CPU time %.2f (target: at most 1.5)\n",
-                reporter.times["median"]["BM_EnterToPicture"], reporter.times["median"]["BM_RendererPlotAll"],
-                ratio(reporter.times["median"]), ratio(reporter.cpu_times["median"]));
+    std::printf(
+        "\nEnter to picture / renderer's plot-all (medians): real time %.2f ms / %.2f ms = %.2f, "
+        "CPU time %.2f (target: at most 1.5)\n",
+        reporter.times["median"]["BM_EnterToPicture"], reporter.times["median"]["BM_RendererPlotAll"],
+        ratio(reporter.times["median"]), ratio(reporter.cpu_times["median"]));
   }
   benchmark::Shutdown();
   return 0;

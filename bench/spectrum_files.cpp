@@ -26,8 +26,8 @@ class Counts {
     random_ ^= random_ >> 7;
     random_ ^= random_ << 17;
     const double offset = static_cast<double>(k % 250000 - 125000) / 4000.0;
-    const double shape = 1000.0 + 600.0 * std::exp(static_cast<double>(k) / -3e6) +
-                         3400.0 * std::exp(-0.5 * offset * offset);
+    const double shape =
+        1000.0 + 600.0 * std::exp(static_cast<double>(k) / -3e6) + 3400.0 * std::exp(-0.5 * offset * offset);
     const double noise = static_cast<double>(random_ % 121) - 60.0;
     return std::clamp(static_cast<int>(shape + noise), 0, 5200);
   }
@@ -76,7 +76,8 @@ void WriteLines(const std::string& path, std::string_view header, std::int64_t c
 
 void WriteSpectrum(const std::string& path, std::int64_t counts) {
   Counts values(kSeed);
-  WriteLines(path, "100 10 -5 4\r\n", counts, [&values](char* at, std::int64_t k) { return PutCount(at, values.At(k)); });
+  WriteLines(path, "100 10 -5 4\r\n", counts,
+             [&values](char* at, std::int64_t k) { return PutCount(at, values.At(k)); });
 }
 
 void WriteHighSpectrum(const std::string& path, std::int64_t counts) {

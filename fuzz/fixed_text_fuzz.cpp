@@ -81,8 +81,14 @@ struct Exact {
     Big right(n_twice);
     if (!halves) right = Big(n_twice);
     if (halves) left.MulSmall(2);
-    if (exponent >= 0) left.Pow2(exponent); else right.Pow2(-exponent);
-    if (p >= 0) left.Pow10(p); else right.Pow10(-p);
+    if (exponent >= 0)
+      left.Pow2(exponent);
+    else
+      right.Pow2(-exponent);
+    if (p >= 0)
+      left.Pow10(p);
+    else
+      right.Pow10(-p);
     return Compare(left, right);
   }
 };
@@ -102,7 +108,10 @@ std::string Reference(float value, char separator) {
   std::uint64_t lo = 0, hi = 10001;
   while (hi - lo > 1) {
     const std::uint64_t mid = (lo + hi) / 2;
-    if (exact.CompareScaled(d, 2 * mid - 1, true) >= 0) lo = mid; else hi = mid;
+    if (exact.CompareScaled(d, 2 * mid - 1, true) >= 0)
+      lo = mid;
+    else
+      hi = mid;
   }
   const std::uint64_t n = lo;
   if (n == 0) return std::string("0") + separator + "00";

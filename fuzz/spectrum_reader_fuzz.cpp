@@ -181,7 +181,7 @@ class HeldFile {
     return static_cast<ssize_t>(n);
   }
   off_t Seek(off_t offset, int whence) {
-    const off_t base = whence == SEEK_SET ? 0
+    const off_t base = whence == SEEK_SET   ? 0
                        : whence == SEEK_CUR ? static_cast<off_t>(offset_)
                        : whence == SEEK_END ? static_cast<off_t>(bytes_.size())
                                             : -1;

@@ -151,12 +151,13 @@ std::optional<float> CheckZoom(const QString& text, const std::optional<std::str
   const auto halfway = [](double d) {
     const float f = static_cast<float>(d);
     const float other = std::nextafter(f, d > static_cast<double>(f) ? std::numeric_limits<float>::infinity()
-                                                : -std::numeric_limits<float>::infinity());
+                                                                     : -std::numeric_limits<float>::infinity());
     return d != static_cast<double>(f) && (static_cast<double>(f) + static_cast<double>(other)) / 2 == d;
   };
   try {
     const float single = qkt::ToSingle(got);
-    Check(SameBits(static_cast<double>(single), static_cast<double>(direct)) || (halfway(got) && !overflows), "ToSingle differs from strtof", text);
+    Check(SameBits(static_cast<double>(single), static_cast<double>(direct)) || (halfway(got) && !overflows),
+          "ToSingle differs from strtof", text);
     Check(std::isfinite(single), "ToSingle gave a non-finite zoom", text);
     return single;
   } catch (const qkt::PlatformError& error) {

@@ -51,8 +51,8 @@ QImage NewBitmapImage(int width, int height) {
   mapping->start = MapAligned(mapping->length);
   if (mapping->start == MAP_FAILED) return QImage(width, height, QImage::Format_RGB32);
   ::madvise(mapping->start, mapping->length, MADV_HUGEPAGE);  // advice only: else ordinary pages
-  QImage image(static_cast<uchar*>(mapping->start), width, height, static_cast<qsizetype>(row),
-               QImage::Format_RGB32, Unmap, mapping.get());
+  QImage image(static_cast<uchar*>(mapping->start), width, height, static_cast<qsizetype>(row), QImage::Format_RGB32,
+               Unmap, mapping.get());
   if (image.isNull()) {
     ::munmap(mapping->start, mapping->length);
     return image;

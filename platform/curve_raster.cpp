@@ -108,8 +108,8 @@ void CurveRaster::Slanted(std::int64_t x0, std::int64_t y0, std::int64_t x1, std
     for (std::int64_t m = m_first; m <= m_last; ++m) {
       const std::int64_t first =
           std::max<std::int64_t>(0, static_cast<std::int64_t>(CeilDiv(Wide{2} * b * m - b, Wide{2} * a)));
-      const std::int64_t last = std::min<std::int64_t>(
-          b - 1, static_cast<std::int64_t>(CeilDiv(Wide{2} * b * (m + 1) - b, Wide{2} * a)) - 1);
+      const std::int64_t last =
+          std::min<std::int64_t>(b - 1, static_cast<std::int64_t>(CeilDiv(Wide{2} * b * (m + 1) - b, Wide{2} * a)) - 1);
       if (first > last) continue;  // the end column, when the last steps lie before it
       const std::int64_t from = y0 + step_y * first;
       const std::int64_t to = y0 + step_y * last;

@@ -30,8 +30,8 @@ bool BelowOne(const std::string& ascii) {
   const std::size_t first = mantissa.find_first_of("123456789");
   if (first == std::string::npos) return true;
   // The first non-zero digit stands for 10^(lead - 1).
-  const std::int64_t lead = first < point ? static_cast<std::int64_t>(point - first)
-                                          : -static_cast<std::int64_t>(first - point - 1);
+  const std::int64_t lead =
+      first < point ? static_cast<std::int64_t>(point - first) : -static_cast<std::int64_t>(first - point - 1);
   return lead + exponent <= 0;
 }
 

@@ -28,8 +28,8 @@ struct Decimal {
 // trailing zeros; an empty digit string for zero.
 Decimal ExactDecimal(float magnitude) {
   std::array<char, 48 + kExactDecimals> buffer{};
-  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
-                                    std::chars_format::fixed, kExactDecimals);
+  const auto result =
+      std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude, std::chars_format::fixed, kExactDecimals);
   const std::string text(buffer.data(), result.ptr);
   const std::size_t point = text.find('.');
   std::string digits = text.substr(0, point) + text.substr(point + 1);

@@ -74,8 +74,8 @@ QPoint PlotSurface::PicturePointAt(QPoint at) const {
   auto scale = [](int coordinate, int picture_side, int control_side) {
     if (control_side <= 0) return coordinate;
     const std::int64_t scaled = std::int64_t{coordinate} * picture_side / control_side;
-    return static_cast<int>(std::clamp<std::int64_t>(scaled, std::numeric_limits<int>::min(),
-                                                     std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<std::int64_t>(scaled, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
   };
   return {scale(at.x(), width_, control.width()), scale(at.y(), height_, control.height())};
 }
@@ -126,8 +126,8 @@ void PlotSurface::DrawLine(int x0, int y0, int x1, int y1) {
 
   std::int64_t lo = 0;
   std::int64_t hi = b - 1;
-  const bool inside = x0 >= 0 && x0 < width_ && x1 >= 0 && x1 < width_ && y0 >= 0 && y0 < height_ &&
-                      y1 >= 0 && y1 < height_;
+  const bool inside =
+      x0 >= 0 && x0 < width_ && x1 >= 0 && x1 < width_ && y0 >= 0 && y0 < height_ && y1 >= 0 && y1 < height_;
   if (!inside) {
     ClampAxis(major0, major_step, major_len, lo, hi);
     // The minor offset m(i) must lie in [low, high].

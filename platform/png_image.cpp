@@ -36,8 +36,8 @@ void Warn(png_structp, png_const_charp) {}  // warnings do not stop the picture
 void Append(png_structp png, png_bytep data, png_size_t size) {
   bool appended = true;
   try {
-    static_cast<PngState*>(png_get_io_ptr(png))->bytes->append(reinterpret_cast<const char*>(data),
-                                                               static_cast<qsizetype>(size));
+    static_cast<PngState*>(png_get_io_ptr(png))
+        ->bytes->append(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
   } catch (const std::bad_alloc&) {
     appended = false;  // the jump is made outside the handler, with no exception alive
   }
@@ -111,7 +111,8 @@ void SavePng(const QImage& bitmap, const QString& path) {
     // Pictures are drawn as 32-bit RGB; any other format is converted first.
     const QImage rgb = bitmap.format() == QImage::Format_RGB32 ? bitmap : bitmap.convertToFormat(QImage::Format_RGB32);
     if (rgb.isNull() && !bitmap.isNull()) {
-      throw PlatformError(QString::fromLatin1(messages::kCannotWriteFile).arg(path, QStringLiteral("Insufficient memory")));
+      throw PlatformError(
+          QString::fromLatin1(messages::kCannotWriteFile).arg(path, QStringLiteral("Insufficient memory")));
     }
     PngCompressor compressor;
     if (!compressor.Encode(rgb, bytes)) {

@@ -50,10 +50,10 @@ struct RoundStep {
 RoundStep RoundStepAtLeast(double size);
 
 struct AxisTick {
-  double value = 0.0;   // channel, energy or count
-  int position = 0;     // column (across) or row (up)
-  QString text;         // empty for a minor tick
-  int text_left = 0;    // across: the label box's left column, the label centred on the tick
+  double value = 0.0;  // channel, energy or count
+  int position = 0;    // column (across) or row (up)
+  QString text;        // empty for a minor tick
+  int text_left = 0;   // across: the label box's left column, the label centred on the tick
   bool major = true;
 };
 

@@ -144,8 +144,8 @@ CalibrationFitOutcome FitCalibration(std::span<const CalibrationPair> pairs, int
   std::sort(channels.begin(), channels.end());
   const auto distinct = static_cast<std::size_t>(std::unique(channels.begin(), channels.end()) - channels.begin());
   if (distinct < needed) {
-    outcome.refusal = quadratic ? QStringLiteral("二次标定至少需要三个不同的道")
-                                : QStringLiteral("线性标定至少需要两个不同的道");
+    outcome.refusal =
+        quadratic ? QStringLiteral("二次标定至少需要三个不同的道") : QStringLiteral("线性标定至少需要两个不同的道");
     return outcome;
   }
 
@@ -161,8 +161,8 @@ CalibrationFitOutcome FitCalibration(std::span<const CalibrationPair> pairs, int
   std::array<long double, 3> x{};  // a, b, c of E = a + b·t + c·t²
   const bool solved = quadratic ? SolveNormalEquations<3>(pairs, t_of, x) : SolveNormalEquations<2>(pairs, t_of, x);
   if (!solved) {
-    outcome.refusal = quadratic ? QStringLiteral("二次标定至少需要三个不同的道")
-                                : QStringLiteral("线性标定至少需要两个不同的道");
+    outcome.refusal =
+        quadratic ? QStringLiteral("二次标定至少需要三个不同的道") : QStringLiteral("线性标定至少需要两个不同的道");
     return outcome;
   }
   const long double a = x[0];
@@ -209,7 +209,8 @@ QString AxisReadoutText(const AxisReadout& readout, const Calibration* calibrati
 std::pair<std::int64_t, std::int64_t> ChannelsNearColumn(const PlotMapping& mapping, int x, int reach,
                                                          std::int64_t channels) {
   const auto column = [](std::int64_t c) {
-    return static_cast<int>(std::clamp<std::int64_t>(c, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<std::int64_t>(c, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
   };
   const std::int64_t left = std::int64_t{x} - reach;
   const std::int64_t right = std::int64_t{x} + reach;
@@ -240,8 +241,9 @@ std::optional<double> PeakVertex(std::span<const std::int32_t> counts, std::int6
   std::vector<std::size_t> order(counts.size());
   std::iota(order.begin(), order.end(), std::size_t{0});
   const std::size_t top = std::min<std::size_t>(3, order.size());
-  std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(top), order.end(),
-                    [&](std::size_t l, std::size_t r) { return counts[l] != counts[r] ? counts[l] > counts[r] : l < r; });
+  std::partial_sort(
+      order.begin(), order.begin() + static_cast<std::ptrdiff_t>(top), order.end(),
+      [&](std::size_t l, std::size_t r) { return counts[l] != counts[r] ? counts[l] > counts[r] : l < r; });
   const auto channel_of = [&](std::size_t i) { return static_cast<double>(first_channel) + static_cast<double>(i); };
   const double highest = channel_of(order[0]);
   if (top < 3) return highest;

@@ -41,7 +41,8 @@ ByteClasses Classify(const char* p) {
   };
   const __m128i digit = in_range('0', 10);
   const __m128i space = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')), in_range('\t', 5));
-  const __m128i sign = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('+')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('-')));
+  const __m128i sign =
+      _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('+')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('-')));
   const auto mask = [](__m128i m) { return static_cast<unsigned>(_mm_movemask_epi8(m)); };
   return {mask(digit), mask(sign), mask(_mm_or_si128(_mm_or_si128(digit, space), sign)) == 0xFFFFu};
 }
@@ -119,7 +120,7 @@ std::int64_t CountPlainCountsSse2(const char* p, const char* end, const char*& r
     if (!block.plain) break;
     const std::uint64_t next = Classify(p + 64).digits;
     const std::uint64_t before_digit = (block.digits >> 1) | (next << 63);
-    if ((block.signs & ~before_digit) != 0) break;  // a sign without a digit after it
+    if ((block.signs & ~before_digit) != 0) break;    // a sign without a digit after it
     if (RunsOfEight(block.digits, next) != 0) break;  // left to the range check
     const std::uint64_t starts = block.digits & ~((block.digits << 1) | digit_before);
     if (starts != 0) {

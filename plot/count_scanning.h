@@ -39,7 +39,7 @@ struct BufferedCount {
 inline bool ScanBufferedCount(const char* p, const char* end, BufferedCount& count) {
   std::uint16_t pair = 0;
   std::memcpy(&pair, p, sizeof pair);
-  if (pair == kCrLf) p += 2;  // the usual line end, taken in one step
+  if (pair == kCrLf) p += 2;                            // the usual line end, taken in one step
   while (IsSpace(static_cast<unsigned char>(*p))) ++p;  // the NUL after the valid bytes stops this
   count.negative = *p == '-';
   if (*p == '-' || *p == '+') ++p;

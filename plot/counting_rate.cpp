@@ -5,8 +5,8 @@ namespace qkt {
 
 void CountingRate::Add(const QString& file, Milliseconds at, double total, std::size_t channels, bool replaced) {
   // A clock that went back cannot give a rate with the samples before it.
-  const bool restart = replaced || samples_.empty() || file != file_ || total < samples_.back().total ||
-                       at < samples_.back().at;
+  const bool restart =
+      replaced || samples_.empty() || file != file_ || total < samples_.back().total || at < samples_.back().at;
   if (restart) samples_.clear();
   file_ = file;
   channels_ = channels;

@@ -65,9 +65,7 @@ class Tracer {
   int Row(CountKey key) const { return mapping_.MapY(CountOfKey(key)); }
   // Beyond the picture on the side the columns run toward (either side for a zoom of 0).
   bool Beyond(std::int32_t x) const {
-    return direction_ > 0 ? !raster_.ColumnInside(x) && x >= 0
-           : direction_ < 0 ? x < 0
-                            : !raster_.ColumnInside(x);
+    return direction_ > 0 ? !raster_.ColumnInside(x) && x >= 0 : direction_ < 0 ? x < 0 : !raster_.ColumnInside(x);
   }
   // Before the picture, on the side the curve comes from.
   bool Before(std::int32_t x) const { return !raster_.ColumnInside(x) && !Beyond(x); }
@@ -145,7 +143,7 @@ void Tracer::ContinueInColumn(std::size_t count, CountKey smallest, CountKey lar
   const std::int64_t lo = std::min(a, b);
   const std::int64_t hi = std::max(a, b);
   if (lo == hi && last == (held_ ? held_last_ : raster_.PenY())) return;  // all on the pen's row
-  Release(true);  // some point of this batch leaves the pen's row
+  Release(true);   // some point of this batch leaves the pen's row
   if (lo == hi) {  // all on one row: the whole batch is its trailing stretch
     raster_.ContinueInColumn(1, 0, last);
   } else if (last > lo && last < hi) {
@@ -196,8 +194,7 @@ CurveTrace TraceCurve(SpectrumReader& reader, const PlotMapping& mapping, CurveR
   return TraceCurve(reader, mapping, raster, {0, mapping.CurveStart()});
 }
 
-CurveTrace TraceCurve(SpectrumReader& reader, const PlotMapping& mapping, CurveRaster& raster,
-                      const TraceStart& from) {
+CurveTrace TraceCurve(SpectrumReader& reader, const PlotMapping& mapping, CurveRaster& raster, const TraceStart& from) {
   Tracer tracer(mapping, raster, from);
   SampleResult sample;
   for (;;) {

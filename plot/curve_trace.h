@@ -16,9 +16,9 @@
 namespace qkt {
 
 struct CurveTrace {
-  SampleResult end;            // what ended the curve: End or FormatError
-  QPoint pen;                  // the curve's last point (CurveStart without counts): where LineTo leaves the pen
-  std::int64_t channels = 0;   // the curve's points so far, those drawn before it included
+  SampleResult end;           // what ended the curve: End or FormatError
+  QPoint pen;                 // the curve's last point (CurveStart without counts): where LineTo leaves the pen
+  std::int64_t channels = 0;  // the curve's points so far, those drawn before it included
 };
 
 // Where a curve's tracing starts: at channel 0 from CurveStart, or, to go on
@@ -35,7 +35,6 @@ struct TraceStart {
 // counted. Streams: memory does not grow with the file.
 CurveTrace TraceCurve(SpectrumReader& reader, const PlotMapping& mapping, CurveRaster& raster);
 // The same, going on from `from`.
-CurveTrace TraceCurve(SpectrumReader& reader, const PlotMapping& mapping, CurveRaster& raster,
-                      const TraceStart& from);
+CurveTrace TraceCurve(SpectrumReader& reader, const PlotMapping& mapping, CurveRaster& raster, const TraceStart& from);
 
 }  // namespace qkt

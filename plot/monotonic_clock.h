@@ -14,9 +14,7 @@ using MonotonicClock = std::function<Milliseconds()>;
 
 // The system's steady clock.
 inline MonotonicClock SteadyClock() {
-  return [] {
-    return std::chrono::duration_cast<Milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
-  };
+  return [] { return std::chrono::duration_cast<Milliseconds>(std::chrono::steady_clock::now().time_since_epoch()); };
 }
 
 }  // namespace qkt

@@ -36,7 +36,9 @@ std::optional<std::int64_t> CurvePixels::DistanceSquared(int x, int y, int radiu
     if (column < std::numeric_limits<int>::min() || column > std::numeric_limits<int>::max()) continue;
     const RowSpan span = Column(static_cast<int>(column));
     if (span.Empty()) continue;
-    const std::int64_t dy = y < span.top ? std::int64_t{span.top} - y : y > span.bottom ? std::int64_t{y} - span.bottom : 0;
+    const std::int64_t dy = y < span.top      ? std::int64_t{span.top} - y
+                            : y > span.bottom ? std::int64_t{y} - span.bottom
+                                              : 0;
     const std::int64_t distance = dx * dx + dy * dy;
     if (distance <= std::int64_t{radius} * radius && (!nearest || distance < *nearest)) nearest = distance;
   }

@@ -20,8 +20,7 @@ QString PathAt(const QModelIndex& index) { return index.data(Qt::DisplayRole).to
 
 // PlotCount + 1 in 32-bit arithmetic.
 void CountOne(std::int32_t& count) {
-  count = count == std::numeric_limits<std::int32_t>::max() ? std::numeric_limits<std::int32_t>::min()
-                                                             : count + 1;
+  count = count == std::numeric_limits<std::int32_t>::max() ? std::numeric_limits<std::int32_t>::min() : count + 1;
 }
 
 // A fresh picture at the control's size, and a fresh record.

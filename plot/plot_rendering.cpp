@@ -17,9 +17,8 @@ namespace qkt {
 
 namespace {
 
-constexpr std::array<Colour, 7> kCurveColours = {colours::kGreen, colours::kOlive, colours::kPurple,
-                                                 colours::kNavy,  colours::kRed,   colours::kBlue,
-                                                 colours::kBlack};
+constexpr std::array<Colour, 7> kCurveColours = {colours::kGreen, colours::kOlive, colours::kPurple, colours::kNavy,
+                                                 colours::kRed,   colours::kBlue,  colours::kBlack};
 
 }  // namespace
 
@@ -126,8 +125,7 @@ CurveOutcome DrawCurve(PlotSession& session, PlotSurface& surface, const TViewPa
 }
 
 CurveOutcome ContinueCurve(PlotSession& session, PlotSurface& surface, const TViewParameters& parameters,
-                           SpectrumReader& reader, const QString& path, std::int32_t n,
-                           std::int64_t first_channel) {
+                           SpectrumReader& reader, const QString& path, std::int32_t n, std::int64_t first_channel) {
   TakeCurveColour(session, surface, n);
   surface.SetFontColour(session.CurveColour);
   const QSize size = surface.PictureSize();
@@ -143,8 +141,7 @@ namespace {
 // pixels, legend and session state; nullopt, having drawn nothing, when the
 // session has no source or it has no such curve.
 std::optional<CurveOutcome> DrawPreparedCurve(PlotSession& session, PlotSurface& surface,
-                                              const TViewParameters& parameters, const QString& path,
-                                              std::int32_t n) {
+                                              const TViewParameters& parameters, const QString& path, std::int32_t n) {
   CurveSource* const source = session.PreparedCurves();
   if (source == nullptr) return std::nullopt;
   const std::optional<PreparedCurve> curve =

@@ -67,8 +67,7 @@ CurveOutcome DrawFileCurve(PlotSession& session, PlotSurface& surface, const TVi
 // `first_channel`: the same pixels as if they had been drawn with the rest.
 // `path` names the curve's file.
 CurveOutcome ContinueCurve(PlotSession& session, PlotSurface& surface, const TViewParameters& parameters,
-                           SpectrumReader& reader, const QString& path, std::int32_t n,
-                           std::int64_t first_channel);
+                           SpectrumReader& reader, const QString& path, std::int32_t n, std::int64_t first_channel);
 
 // The message shown for a data-format error at the `ordinal`-th count of `path`.
 QString FormatErrorMessage(const QString& path, std::int64_t ordinal);

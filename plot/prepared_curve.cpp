@@ -17,8 +17,9 @@ PreparedCurve PrepareCurve(SpectrumReader& reader, const QString& path, const TV
   reader.Open(path);
   curve.header_read = reader.TakeHeaderLine(curve.header);
   const PlotMapping mapping(parameters, control.width(), control.height());
-  CurveRaster raster(bitmap.width(), bitmap.height(),
-                     [&curve](int x, int top, int bottom) { curve.runs.push_back({x, top, bottom}); });
+  CurveRaster raster(bitmap.width(), bitmap.height(), [&curve](int x, int top, int bottom) {
+    curve.runs.push_back({x, top, bottom});
+  });
   curve.outcome = TraceCurve(reader, mapping, raster);
   reader.Close();
   return curve;

@@ -43,9 +43,7 @@ QString Quoted(const QString& where) { return QStringLiteral("“%1”").arg(whe
 }
 
 // The session file's folder, absolute and clean, without a trailing '/' (except the root).
-QString SessionFolder(const QString& session_path) {
-  return QDir::cleanPath(QFileInfo(session_path).absolutePath());
-}
+QString SessionFolder(const QString& session_path) { return QDir::cleanPath(QFileInfo(session_path).absolutePath()); }
 
 // By the file system's rule alone: Qt takes ":/..." for an absolute path into its resources too.
 bool IsAbsolute(const QString& path) { return path.startsWith(QLatin1Char('/')); }
@@ -146,8 +144,8 @@ SessionEntry ReadEntry(const QJsonValue& value, const QString& where, const QStr
   const Fields fields(ObjectAt(value, where), where);
   SessionEntry entry;
   entry.path = ReadPath(fields.Required("file"), fields.Place("file"), folder);
-  entry.slot = static_cast<std::int32_t>(fields.Integer("slot", std::numeric_limits<std::int32_t>::min(),
-                                                        std::numeric_limits<std::int32_t>::max()));
+  entry.slot = static_cast<std::int32_t>(
+      fields.Integer("slot", std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
   entry.colour = CurveColourFor(entry.slot);
   const QString colour = fields.Text("colour");
   if (colour.compare(ColourName(entry.colour), Qt::CaseInsensitive) != 0) {
@@ -165,7 +163,10 @@ SessionRegion ReadRegion(const QJsonValue& value, const QString& where) {
   region.channels.from = fields.Integer("from", 0, kExactIntegers);
   region.channels.to = fields.Integer("to", 0, kExactIntegers);
   if (region.channels.to < region.channels.from) {
-    Refuse(QStringLiteral("%1的终点道 %2 小于起点道 %3").arg(Quoted(where)).arg(region.channels.to).arg(region.channels.from));
+    Refuse(QStringLiteral("%1的终点道 %2 小于起点道 %3")
+               .arg(Quoted(where))
+               .arg(region.channels.to)
+               .arg(region.channels.from));
   }
   const QString background = fields.Text("background");
   if (background == QLatin1String(BackgroundName(analysis::BackgroundKind::Linear))) {
@@ -237,13 +238,15 @@ Session ReadSession(const QByteArray& text, const QString& folder, int& newer_ve
   session.legend_names = top.Flag("legend_names", false);
   if (top.Has("regions")) {
     const QJsonArray regions = top.List("regions");
-    for (qsizetype i = 0; i < regions.size(); ++i) session.regions.push_back(ReadRegion(regions[i], Element("regions", i)));
+    for (qsizetype i = 0; i < regions.size(); ++i)
+      session.regions.push_back(ReadRegion(regions[i], Element("regions", i)));
   }
   return session;
 }
 
 SessionReading Refused(const QString& session_path, const QString& problem) {
-  return {std::nullopt, QStringLiteral("会话文件 %1 不是有效的会话：%2").arg(QDir::toNativeSeparators(session_path), problem)};
+  return {std::nullopt,
+          QStringLiteral("会话文件 %1 不是有效的会话：%2").arg(QDir::toNativeSeparators(session_path), problem)};
 }
 
 }  // namespace
@@ -301,9 +304,10 @@ SessionReading ParseSession(const QByteArray& text, const QString& session_path)
   try {
     Session session = ReadSession(text, SessionFolder(session_path), newer_version);
     if (newer_version > 0) {
-      return {std::nullopt, QStringLiteral("会话文件 %1 的格式版本是 %2，本程序只能读到版本 %3，请用更新的 qktplot 打开")
-                                .arg(QDir::toNativeSeparators(session_path), QString::number(newer_version),
-                                     QString::number(kSessionFormatVersion))};
+      return {std::nullopt,
+              QStringLiteral("会话文件 %1 的格式版本是 %2，本程序只能读到版本 %3，请用更新的 qktplot 打开")
+                  .arg(QDir::toNativeSeparators(session_path), QString::number(newer_version),
+                       QString::number(kSessionFormatVersion))};
     }
     return {std::move(session), QString()};
   } catch (const Refusal& refusal) {
@@ -314,12 +318,14 @@ SessionReading ParseSession(const QByteArray& text, const QString& session_path)
 SessionReading ReadSessionFile(const QString& session_path) {
   QFile file(session_path);
   if (!file.open(QIODevice::ReadOnly)) {
-    return {std::nullopt, QStringLiteral("无法读取会话文件 %1：%2").arg(QDir::toNativeSeparators(session_path), file.errorString())};
+    return {std::nullopt,
+            QStringLiteral("无法读取会话文件 %1：%2").arg(QDir::toNativeSeparators(session_path), file.errorString())};
   }
   // A folder opens, and a device may never end: only what fits the limit is read.
   const QByteArray text = file.read(kSessionFileLimit + 1);
   if (file.error() != QFileDevice::NoError) {
-    return {std::nullopt, QStringLiteral("无法读取会话文件 %1：%2").arg(QDir::toNativeSeparators(session_path), file.errorString())};
+    return {std::nullopt,
+            QStringLiteral("无法读取会话文件 %1：%2").arg(QDir::toNativeSeparators(session_path), file.errorString())};
   }
   if (text.size() > kSessionFileLimit) {
     return Refused(session_path, QStringLiteral("文件大于 %1 MB").arg(kSessionFileLimit / (1024 * 1024)));

@@ -51,8 +51,8 @@ struct SessionRegion {
 // Every field's default is the program as it is when none of the features
 // beyond the original ones is used, and as it starts.
 struct Session {
-  std::vector<QString> list;            // the file list, in order
-  std::vector<SessionEntry> picture;    // the picture's entries, in drawing order
+  std::vector<QString> list;          // the file list, in order
+  std::vector<SessionEntry> picture;  // the picture's entries, in drawing order
   std::array<QString, 4> edits{QStringLiteral("0"), QStringLiteral("1.0"), QStringLiteral("0"),
                                QStringLiteral("1.0")};  // X右移, X放大, Y上移, Y放大
   bool log_axis = false;

@@ -83,7 +83,8 @@ class Significand {
 // so a small file costs a few pages, not the whole buffer's.
 SpectrumReader::SpectrumReader(std::size_t buffer_size, count_scanning::Variant variant)
     : variant_(count_scanning::Runnable(variant) ? variant : count_scanning::BestVariant()),
-      capacity_(std::max<std::size_t>(buffer_size, 2)), buffer_(new char[capacity_ + kPadding]) {
+      capacity_(std::max<std::size_t>(buffer_size, 2)),
+      buffer_(new char[capacity_ + kPadding]) {
   std::memset(buffer_.get(), 0, kPadding);
 }
 
@@ -145,8 +146,8 @@ int SpectrumReader::Refill() {
     pos_ = 0;
   }
   if (!eof_ && len_ < capacity_) {
-    const std::size_t room = static_cast<std::size_t>(
-        std::min<std::int64_t>(static_cast<std::int64_t>(capacity_ - len_), remaining_));
+    const std::size_t room =
+        static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(capacity_ - len_), remaining_));
     const std::size_t got = room == 0 ? 0 : file_.Read(buffer_.get() + len_, room);
     remaining_ -= static_cast<std::int64_t>(got);
     if (got == 0) {
@@ -260,8 +261,8 @@ SampleResult SpectrumReader::SkipSamples(std::int64_t ordinal, std::int64_t& rea
 }
 
 CountKey KeyOfCount(std::int32_t count) {
-  std::uint64_t magnitude = count < 0 ? 0 - static_cast<std::uint64_t>(static_cast<std::int64_t>(count))
-                                      : static_cast<std::uint64_t>(count);
+  std::uint64_t magnitude =
+      count < 0 ? 0 - static_cast<std::uint64_t>(static_cast<std::int64_t>(count)) : static_cast<std::uint64_t>(count);
   CountKey key = 0;
   if (magnitude >= 10'000'000) {
     key = kLargeCountKey + static_cast<CountKey>(magnitude);
@@ -273,12 +274,11 @@ CountKey KeyOfCount(std::int32_t count) {
   return count < 0 ? -key : key;
 }
 
-std::size_t SpectrumReader::TakeCountKeys(CountKey* keys, std::size_t capacity, CountKey& smallest,
-                                          CountKey& largest) {
+std::size_t SpectrumReader::TakeCountKeys(CountKey* keys, std::size_t capacity, CountKey& smallest, CountKey& largest) {
   if (failed_ || at_end_) return 0;
   const char* resume = nullptr;
-  const std::size_t taken = count_scanning::TakePlainCountKeys(variant_, buffer_.get() + pos_, buffer_.get() + len_, keys,
-                                                               capacity, smallest, largest, resume);
+  const std::size_t taken = count_scanning::TakePlainCountKeys(variant_, buffer_.get() + pos_, buffer_.get() + len_,
+                                                               keys, capacity, smallest, largest, resume);
   if (taken > 0) pos_ = static_cast<std::size_t>(resume - buffer_.get());
   return taken;
 }

@@ -22,8 +22,8 @@ inline constexpr std::size_t kReadBufferSize = std::size_t{1} << 20;
 struct SampleResult {
   enum class Kind { Sample, End, FormatError };
   Kind kind = Kind::End;
-  std::int32_t value = 0;     // with Sample
-  std::int64_t ordinal = 0;   // with FormatError: the 1-based count asked for
+  std::int32_t value = 0;    // with Sample
+  std::int64_t ordinal = 0;  // with FormatError: the 1-based count asked for
 };
 
 // A count as bulk reading gives it, without converting it: its encoding and
@@ -140,7 +140,7 @@ class SpectrumReader {
   std::unique_ptr<char[]> buffer_;
   std::size_t pos_ = 0;
   std::size_t len_ = 0;
-  bool eof_ = false;      // no more bytes will come from the file
+  bool eof_ = false;                     // no more bytes will come from the file
   std::int64_t remaining_ = kUnlimited;  // bytes the text may still take from the file
   std::int64_t text_end_ = -1;
   bool met_end_of_text_ = false;

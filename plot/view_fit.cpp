@@ -117,7 +117,8 @@ FittedView FitView(std::span<const CurveExtent> curves, int width, int height, C
   QString x_text = kInitialZoom;
   if (channels >= 2 && room_x > 0.0) {
     const double bound = room_x * 11.5 / static_cast<double>(channels - 1);
-    x_text = FittingZoom(bound, separator, [&](float zoom) { return mapping_with(zoom, 1.0F).MapX(channels - 1) <= width - 1; });
+    x_text = FittingZoom(bound, separator,
+                         [&](float zoom) { return mapping_with(zoom, 1.0F).MapX(channels - 1) <= width - 1; });
   }
 
   // Up: the curve area is the rows above the baseline Y0 = H − 20.

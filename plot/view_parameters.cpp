@@ -171,7 +171,7 @@ std::int64_t PlotMapping::NextColumnChannel(std::int64_t channel) const {
   if (channel >= kLastChannel || same(kLastChannel)) return kNoChannel;
   const double edge = static_cast<double>(column) + XDirection();
   const double estimate = (edge - x0_) / (x_factor_ * kChannelsPerPixel);
-  std::int64_t lo = channel;  // in the column
+  std::int64_t lo = channel;       // in the column
   std::int64_t hi = kLastChannel;  // beyond it
   if (estimate > static_cast<double>(channel) && estimate < static_cast<double>(kLastChannel)) {
     const auto guess = std::max(channel + 1, static_cast<std::int64_t>(std::ceil(estimate)));
@@ -195,8 +195,7 @@ std::int64_t PlotMapping::NextColumnChannel(std::int64_t channel) const {
 }
 
 QPoint PlotMapping::CurveStart() const {
-  return {Saturate(std::int64_t{parameters_.XShift} + 10),
-          Saturate(std::int64_t{height_} - 50 - parameters_.YShift)};
+  return {Saturate(std::int64_t{parameters_.XShift} + 10), Saturate(std::int64_t{height_} - 50 - parameters_.YShift)};
 }
 
 std::vector<TickLabel> PlotMapping::TickLabels(const TickLabelWidths& widths, int columns) const {
@@ -218,9 +217,7 @@ std::vector<TickLabel> PlotMapping::TickLabels(const TickLabelWidths& widths, in
   // The label columns run monotonically with i, to the right for a positive
   // zoom and to the left for a negative one; `key` makes them ascend either way.
   const std::int64_t direction = step > 0.0 ? 1 : -1;
-  const auto key = [&](std::int64_t i) {
-    return direction * TruncSaturated(step * static_cast<double>(i) + x0_);
-  };
+  const auto key = [&](std::int64_t i) { return direction * TruncSaturated(step * static_cast<double>(i) + x0_); };
   // A label further left than the widest label's width cannot reach column 0.
   const std::int64_t first_column = -std::int64_t{widest};
   const std::int64_t last_column = std::int64_t{columns} - 1;

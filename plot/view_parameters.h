@@ -32,8 +32,7 @@ struct TViewParameters {
   // The one equality of views: the zooms bit for bit, so that a zoom of -0
   // is not taken for one of 0 (their texts differ) and a NaN equals itself.
   friend bool operator==(const TViewParameters& a, const TViewParameters& b) {
-    return a.XShift == b.XShift && SameBits(a.XZoom, b.XZoom) && a.YShift == b.YShift &&
-           SameBits(a.YZoom, b.YZoom);
+    return a.XShift == b.XShift && SameBits(a.XZoom, b.XZoom) && a.YShift == b.YShift && SameBits(a.YZoom, b.YZoom);
   }
   static bool SameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
 };

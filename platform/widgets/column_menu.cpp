@@ -156,9 +156,8 @@ void ColumnMenu::Activate(int index) {
 
 int ColumnMenu::RowOf(int index) const {
   int row = 0;
-  for (int i = index - 1; i >= 0 && items_[static_cast<std::size_t>(i)].column ==
-                                        items_[static_cast<std::size_t>(index)].column;
-       --i) {
+  for (int i = index - 1;
+       i >= 0 && items_[static_cast<std::size_t>(i)].column == items_[static_cast<std::size_t>(index)].column; --i) {
     ++row;
   }
   return row;

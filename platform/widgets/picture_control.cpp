@@ -15,8 +15,7 @@ QPoint PixelAt(const QPointF& at) {
 
 }  // namespace
 
-PictureControl::PictureControl(QWidget* parent)
-    : QWidget(parent), surface_([this] { return size(); }) {
+PictureControl::PictureControl(QWidget* parent) : QWidget(parent), surface_([this] { return size(); }) {
   surface_.SetChangedCallback([this] { update(); });
   setMouseTracking(true);  // moves without a button held are reported too
 }

@@ -15,9 +15,10 @@ CountGatherer::CountGatherer(std::span<const Region> regions) {
   std::sort(sorted.begin(), sorted.end(), [](const Region& a, const Region& b) { return a.from < b.from; });
   for (const Region& region : sorted) {
     // Overlapping, or touching: starting right after the last stretch (written so that no channel overflows).
-    const bool joins = !stretches_.empty() && (region.from <= stretches_.back().to ||
-                                               (stretches_.back().to < std::numeric_limits<std::int64_t>::max() &&
-                                                region.from == stretches_.back().to + 1));
+    const bool joins =
+        !stretches_.empty() &&
+        (region.from <= stretches_.back().to ||
+         (stretches_.back().to < std::numeric_limits<std::int64_t>::max() && region.from == stretches_.back().to + 1));
     if (joins) {
       stretches_.back().to = std::max(stretches_.back().to, region.to);
     } else {

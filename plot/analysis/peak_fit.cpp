@@ -245,8 +245,8 @@ PeakFit FitPeak(std::span<const std::int32_t> region_counts, std::int64_t from) 
   const double centre = gsl_vector_get(solution, kCentre);
   const double sigma = sign * gsl_vector_get(solution, kSigma);
   const double area = sign * gsl_vector_get(solution, kArea);
-  const std::array<double, 8> values{centre, error_of(kCentre), sigma, error_of(kSigma), area, error_of(kArea),
-                                     chi2_ndf, kFwhmPerSigma * sigma};
+  const std::array<double, 8> values{centre, error_of(kCentre), sigma,    error_of(kSigma),
+                                     area,   error_of(kArea),   chi2_ndf, kFwhmPerSigma * sigma};
   if (!std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); })) return fit;
   // A centre outside the region, or no width, is no peak of this region.
   if (!(sigma > 0.0) || centre < 0.0 || centre > static_cast<double>(n - 1)) return fit;

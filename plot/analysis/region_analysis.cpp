@@ -115,7 +115,8 @@ std::optional<ShirleyResult> ShirleyBackground(std::span<const std::int32_t> reg
 
 std::optional<double> HalfMaximumWidth(std::span<const double> net_counts) {
   if (net_counts.empty()) return std::nullopt;
-  const auto top = static_cast<std::size_t>(std::max_element(net_counts.begin(), net_counts.end()) - net_counts.begin());
+  const auto top =
+      static_cast<std::size_t>(std::max_element(net_counts.begin(), net_counts.end()) - net_counts.begin());
   const double maximum = net_counts[top];
   if (!(maximum > 0.0) || !std::isfinite(maximum)) return std::nullopt;
   const double half = maximum / 2.0;

@@ -89,7 +89,7 @@ struct ShirleyResult {
   bool converged = false;
 };
 std::optional<ShirleyResult> ShirleyBackground(std::span<const std::int32_t> region_counts,
-                                              int max_iterations = kShirleyIterations);
+                                               int max_iterations = kShirleyIterations);
 
 // The full width at half maximum of the net counts of a region (first
 // channel `from`): from the channel of the highest net count (the first of

@@ -30,9 +30,11 @@ class TestWindowSet : public QObject {
     QTest::addColumn<QSize>("client");     // the outer size less a 4-pixel frame and a 23-pixel caption
     QTest::addColumn<bool>("on_top");
     QTest::addColumn<bool>("visible");
-    QTest::newRow("file list window") << 1 << QStringLiteral("QKT数据绘图") << QPoint(576, 227) << QSize(402, 196) << true << true;
+    QTest::newRow("file list window") << 1 << QStringLiteral("QKT数据绘图") << QPoint(576, 227) << QSize(402, 196)
+                                      << true << true;
     QTest::newRow("plot window") << 2 << QStringLiteral("QKT数据作图") << QPoint() << QSize(913, 690) << false << false;
-    QTest::newRow("geometry view") << 3 << QStringLiteral("图形相互关系") << QPoint(283, 165) << QSize(391, 307) << true << false;
+    QTest::newRow("geometry view") << 3 << QStringLiteral("图形相互关系") << QPoint(283, 165) << QSize(391, 307) << true
+                                   << false;
   }
   void windows() {
     QFETCH(int, form);
@@ -41,7 +43,9 @@ class TestWindowSet : public QObject {
     QFETCH(QSize, client);
     QFETCH(bool, on_top);
     QFETCH(bool, visible);
-    Form* window = form == 1 ? static_cast<Form*>(ListWindow()) : form == 2 ? static_cast<Form*>(PlotWin()) : GeometryView();
+    Form* window = form == 1   ? static_cast<Form*>(ListWindow())
+                   : form == 2 ? static_cast<Form*>(PlotWin())
+                               : GeometryView();
     QVERIFY(window != nullptr);
     QCOMPARE(window->windowTitle(), caption);
     if (!position.isNull()) QCOMPARE(window->pos(), position);

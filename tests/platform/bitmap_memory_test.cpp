@@ -63,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes, NewBitmap,
                          ::testing::Values(QSize(1, 1), QSize(391, 307), QSize(913, 645), QSize(1024, 1024),
                                            QSize(1, 300000)),
                          [](const ::testing::TestParamInfo<QSize>& size_info) {
-                           return std::to_string(size_info.param.width()) + "x" + std::to_string(size_info.param.height());
+                           return std::to_string(size_info.param.width()) + "x" +
+                                  std::to_string(size_info.param.height());
                          });
 
 }  // namespace

@@ -33,10 +33,14 @@ enum class XOrder { Rising, Falling, Any };
 // A coordinate near a picture side of `size` pixels, or far off.
 int Coordinate(Random& random, int size) {
   switch (random.Below(8)) {
-    case 0: return random.OneIn(2) ? INT_MIN : INT_MAX;
-    case 1: return Clamp32(random.Between(-2'000'000'000LL, 2'000'000'000LL));
-    case 2: return Clamp32(random.Between(-3 * std::int64_t{size} - 5, 3 * std::int64_t{size} + 5));
-    default: return Clamp32(random.Between(-3, std::int64_t{size} + 2));
+    case 0:
+      return random.OneIn(2) ? INT_MIN : INT_MAX;
+    case 1:
+      return Clamp32(random.Between(-2'000'000'000LL, 2'000'000'000LL));
+    case 2:
+      return Clamp32(random.Between(-3 * std::int64_t{size} - 5, 3 * std::int64_t{size} + 5));
+    default:
+      return Clamp32(random.Between(-3, std::int64_t{size} + 2));
   }
 }
 
@@ -46,11 +50,26 @@ int NextX(Random& random, int x, int width, XOrder order) {
   if (order == XOrder::Any) return random.OneIn(3) ? x : Coordinate(random, width);
   std::int64_t step = 0;
   switch (random.Below(10)) {
-    case 0: case 1: case 2: case 3: case 4: step = 0; break;
-    case 5: case 6: step = 1; break;
-    case 7: step = random.Between(2, 6); break;
-    case 8: step = random.Between(7, 3 * std::int64_t{width} + 10); break;
-    default: step = random.OneIn(2) ? random.Between(1, 4'000'000'000LL) : 0; break;
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+      step = 0;
+      break;
+    case 5:
+    case 6:
+      step = 1;
+      break;
+    case 7:
+      step = random.Between(2, 6);
+      break;
+    case 8:
+      step = random.Between(7, 3 * std::int64_t{width} + 10);
+      break;
+    default:
+      step = random.OneIn(2) ? random.Between(1, 4'000'000'000LL) : 0;
+      break;
   }
   return Clamp32(order == XOrder::Rising ? std::int64_t{x} + step : std::int64_t{x} - step);
 }
@@ -58,11 +77,18 @@ int NextX(Random& random, int x, int width, XOrder order) {
 // The next y: a random walk near the picture, repeats, jumps and far-off rows.
 int NextY(Random& random, int y, int height) {
   switch (random.Below(10)) {
-    case 0: case 1: return y;  // a repeated point: a segment of no pixels
-    case 2: case 3: case 4: return Clamp32(std::int64_t{y} + random.Between(-3, 3));
-    case 5: case 6: return Clamp32(std::int64_t{y} + random.Between(-2 * std::int64_t{height} - 2,
-                                                                    2 * std::int64_t{height} + 2));
-    default: return Coordinate(random, height);
+    case 0:
+    case 1:
+      return y;  // a repeated point: a segment of no pixels
+    case 2:
+    case 3:
+    case 4:
+      return Clamp32(std::int64_t{y} + random.Between(-3, 3));
+    case 5:
+    case 6:
+      return Clamp32(std::int64_t{y} + random.Between(-2 * std::int64_t{height} - 2, 2 * std::int64_t{height} + 2));
+    default:
+      return Coordinate(random, height);
   }
 }
 
@@ -91,7 +117,8 @@ QImage DrawPlainly(QSize picture, const std::vector<Curve>& curves) {
   for (const Curve& curve : curves) {
     canvas.surface.SetPenColour(curve.colour);
     canvas.surface.MoveTo(curve.points[0].x(), curve.points[0].y());
-    for (std::size_t i = 1; i < curve.points.size(); ++i) canvas.surface.LineTo(curve.points[i].x(), curve.points[i].y());
+    for (std::size_t i = 1; i < curve.points.size(); ++i)
+      canvas.surface.LineTo(curve.points[i].x(), curve.points[i].y());
   }
   return canvas.surface.Bitmap();
 }
@@ -210,8 +237,9 @@ TEST_P(CurveRasterCases, PaintsWhatLineToPaints) {
   Random random(1);
   RunsPerColumn runs;
   for (const bool summaries : {false, true}) {
-    EXPECT_EQ(test::FirstDifference(DrawPlainly(c.picture, curves), DrawMerged(c.picture, curves, summaries, random, runs)),
-              "")
+    EXPECT_EQ(
+        test::FirstDifference(DrawPlainly(c.picture, curves), DrawMerged(c.picture, curves, summaries, random, runs)),
+        "")
         << c.name << ", summaries " << summaries;
   }
 }
@@ -228,10 +256,17 @@ INSTANTIATE_TEST_SUITE_P(
         NamedCase{"a slanted entry next to a vertical stretch", {20, 20}, {{1, 1}, {4, 15}, {4, 3}, {4, 9}, {9, 9}}},
         NamedCase{"steep segment whose end column gets no pixel", {20, 20}, {{2, 0}, {3, 19}, {3, 5}}},
         NamedCase{"clipped at every edge", {6, 5}, {{-3, -4}, {-3, 9}, {2, 9}, {2, -9}, {9, 2}, {9, -1}, {-5, 3}}},
-        NamedCase{"the ends of the 32-bit range", {30, 20},
-                  {{INT_MIN, INT_MIN}, {INT_MIN, INT_MAX}, {5, INT_MAX}, {5, INT_MIN}, {6, 4}, {INT_MAX, INT_MIN},
+        NamedCase{"the ends of the 32-bit range",
+                  {30, 20},
+                  {{INT_MIN, INT_MIN},
+                   {INT_MIN, INT_MAX},
+                   {5, INT_MAX},
+                   {5, INT_MIN},
+                   {6, 4},
+                   {INT_MAX, INT_MIN},
                    {INT_MAX, INT_MAX}}},
-        NamedCase{"falling x with vertical stretches", {20, 20}, {{15, 10}, {15, 2}, {12, 12}, {12, 0}, {12, 18}, {3, 4}}}));
+        NamedCase{
+            "falling x with vertical stretches", {20, 20}, {{15, 10}, {15, 2}, {12, 12}, {12, 0}, {12, 18}, {3, 4}}}));
 
 }  // namespace
 }  // namespace qkt

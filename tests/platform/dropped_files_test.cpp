@@ -18,15 +18,17 @@ TEST(DroppedFiles, ExtensionRule) {
       {"/d/y.DAT", "/d/y.DAT"},
       {"/d/z.Dat", nullptr},
       {"/d/w.txt", nullptr},
-      {"/d/x.dat/", "/d/x.dat"},         // a folder's URL: listed like the folder itself
+      {"/d/x.dat/", "/d/x.dat"},  // a folder's URL: listed like the folder itself
       {"/d/x.dat///", "/d/x.dat"},
-      {"/d.dat/x", nullptr},             // the "." of a folder does not count
-      {"/d/.dat", "/d/.dat"},            // a name that is all extension
+      {"/d.dat/x", nullptr},   // the "." of a folder does not count
+      {"/d/.dat", "/d/.dat"},  // a name that is all extension
       {"/d/x.dat.txt", nullptr},
       {"/d/x.txt.dat", "/d/x.txt.dat"},
       {"/d/x.dat ", nullptr},
       {"/d/x.datx", nullptr},
-      {"/d/x\xef\xbc\x8e" "dat", nullptr},  // a full-width point
+      {"/d/x\xef\xbc\x8e"
+       "dat",
+       nullptr},  // a full-width point
       {"/", nullptr},
       {"", nullptr},
       {".dat", ".dat"},

@@ -25,8 +25,7 @@ QByteArray NewContents() {
 }
 
 QStringList Entries(const test::ScratchDir& dir) {
-  return QDir(dir.Root()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                    QDir::Name);
+  return QDir(dir.Root()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 struct stat StatOf(const QString& path) {
@@ -84,8 +83,7 @@ bool ReplaceThroughPlan(const QString& path, const QByteArray& contents, const F
   } catch (const PlatformError& error) {
     EXPECT_FALSE(succeeds) << error.what();
     const int reason = plan.error == 0 ? ENOSPC : plan.error;
-    EXPECT_EQ(error.Message(),
-              QString::fromLatin1(messages::kCannotWriteFile).arg(path, qt_error_string(reason)));
+    EXPECT_EQ(error.Message(), QString::fromLatin1(messages::kCannotWriteFile).arg(path, qt_error_string(reason)));
   }
   return succeeds;
 }
@@ -118,16 +116,17 @@ TEST_P(ReplaceWithWrites, InPlaceNamesThePathAndNeverEmptiesTheFile) {
   EXPECT_EQ(Entries(dir), (QStringList{QStringLiteral("other.jpg"), QStringLiteral("plot.jpg")}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ReplaceWithWrites,
-    ::testing::Values(FailingWrite{0, kAll, ENOSPC, false, "FailsAtOnce"},
-                      FailingWrite{1, kAll, ENOSPC, false, "FailsAfterOneByte"},
-                      FailingWrite{4096, 1000, EIO, false, "FailsAfterSomeShortWrites"},
-                      FailingWrite{99999, kAll, EDQUOT, false, "FailsBeforeTheLastByte"},
-                      FailingWrite{50000, kAll, 0, false, "StopsMakingProgress"},
-                      FailingWrite{kAll, 777, 0, false, "ShortWritesComplete"},
-                      FailingWrite{kAll, kAll, 0, true, "InterruptedWriteIsRetried"}),
-    [](const ::testing::TestParamInfo<FailingWrite>& param_info) { return param_info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Table, ReplaceWithWrites,
+                         ::testing::Values(FailingWrite{0, kAll, ENOSPC, false, "FailsAtOnce"},
+                                           FailingWrite{1, kAll, ENOSPC, false, "FailsAfterOneByte"},
+                                           FailingWrite{4096, 1000, EIO, false, "FailsAfterSomeShortWrites"},
+                                           FailingWrite{99999, kAll, EDQUOT, false, "FailsBeforeTheLastByte"},
+                                           FailingWrite{50000, kAll, 0, false, "StopsMakingProgress"},
+                                           FailingWrite{kAll, 777, 0, false, "ShortWritesComplete"},
+                                           FailingWrite{kAll, kAll, 0, true, "InterruptedWriteIsRetried"}),
+                         [](const ::testing::TestParamInfo<FailingWrite>& param_info) {
+                           return param_info.param.name;
+                         });
 
 TEST(ReplaceFileContents, CreatesANewFileWithTheUsualPermissions) {
   test::ScratchDir dir;
@@ -196,8 +195,9 @@ TEST(ReplaceFileContents, WritesThroughSymbolicLinksAndKeepsThem) {
   EXPECT_TRUE(S_ISLNK(StatOf(dir.Path(QStringLiteral("link.jpg"))).st_mode));
   EXPECT_TRUE(S_ISLNK(StatOf(dir.Path(QStringLiteral("pictures/latest.jpg"))).st_mode));
   EXPECT_EQ(Entries(dir), (QStringList{QStringLiteral("link.jpg"), QStringLiteral("pictures")}));
-  EXPECT_EQ(QDir(dir.Path(QStringLiteral("pictures"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-            (QStringList{QStringLiteral("latest.jpg"), QStringLiteral("plot.jpg")}));
+  EXPECT_EQ(
+      QDir(dir.Path(QStringLiteral("pictures"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+      (QStringList{QStringLiteral("latest.jpg"), QStringLiteral("plot.jpg")}));
 }
 
 TEST(ReplaceFileContents, LinkToAMissingFileCreatesThatFile) {

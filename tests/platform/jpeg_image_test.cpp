@@ -31,13 +31,13 @@ namespace {
 
 // The tables of the JPEG standard's annex K, row by row.
 constexpr std::array<int, 64> kStandardLuminance = {
-    16, 11, 10, 16, 24,  40,  51,  61,  12, 12, 14, 19, 26,  58,  60,  55,  14, 13, 16, 24,  40,  57,
-    69, 56, 14, 17, 22,  29,  51,  87,  80, 62, 18, 22, 37,  56,  68,  109, 103, 77, 24, 35,  55,  64,
-    81, 104, 113, 92, 49, 64, 78,  87,  103, 121, 120, 101, 72, 92, 95, 98,  112, 100, 103, 99};
-constexpr std::array<int, 64> kStandardChrominance = {
-    17, 18, 24, 47, 99, 99, 99, 99, 18, 21, 26, 66, 99, 99, 99, 99, 24, 26, 56, 99, 99, 99,
-    99, 99, 47, 66, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99,
-    99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99};
+    16, 11,  10,  16, 24, 40, 51, 61, 12,  12,  14,  19,  26, 58, 60, 55,  14,  13,  16,  24, 40, 57,
+    69, 56,  14,  17, 22, 29, 51, 87, 80,  62,  18,  22,  37, 56, 68, 109, 103, 77,  24,  35, 55, 64,
+    81, 104, 113, 92, 49, 64, 78, 87, 103, 121, 120, 101, 72, 92, 95, 98,  112, 100, 103, 99};
+constexpr std::array<int, 64> kStandardChrominance = {17, 18, 24, 47, 99, 99, 99, 99, 18, 21, 26, 66, 99, 99, 99, 99,
+                                                      24, 26, 56, 99, 99, 99, 99, 99, 47, 66, 99, 99, 99, 99, 99, 99,
+                                                      99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99,
+                                                      99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99};
 // Code counts by length (index 1..16) of the standard's Huffman tables.
 constexpr std::array<int, 17> kDcLuminanceBits = {0, 0, 1, 5, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0};
 constexpr std::array<int, 17> kDcChrominanceBits = {0, 0, 3, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0};
@@ -208,8 +208,8 @@ TEST_P(SaveJpegSize, KeepsTheBitmapsOwnPixelSize) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SaveJpegSize,
-                         ::testing::Values(QSize(1, 1), QSize(8, 8), QSize(17, 9), QSize(391, 307),
-                                           QSize(1, 300), QSize(1200, 3)),
+                         ::testing::Values(QSize(1, 1), QSize(8, 8), QSize(17, 9), QSize(391, 307), QSize(1, 300),
+                                           QSize(1200, 3)),
                          [](const ::testing::TestParamInfo<QSize>& param_info) {
                            return std::to_string(param_info.param.width()) + "x" +
                                   std::to_string(param_info.param.height());
@@ -276,8 +276,8 @@ TEST_P(SaveJpegFailure, LeavesEverythingAsItWasAndNamesThePath) {
     SaveJpeg(picture, path);
     ADD_FAILURE() << "no error for " << path.toStdString();
   } catch (const PlatformError& error) {
-    const QString expected = *c.write_reason == '\0' ? CannotCreate(path)
-                                                      : CannotWrite(path, QString::fromLatin1(c.write_reason));
+    const QString expected =
+        *c.write_reason == '\0' ? CannotCreate(path) : CannotWrite(path, QString::fromLatin1(c.write_reason));
     EXPECT_EQ(error.Message(), expected);
   }
   EXPECT_EQ(Snapshot(dir.Root()), before);
@@ -294,8 +294,7 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     kSmall, ""},
         FailureCase{"MissingFolder",
-                    [](const test::ScratchDir& d) { return d.Path(QStringLiteral("no%2folder/x.jpg")); }, kSmall,
-                    ""},
+                    [](const test::ScratchDir& d) { return d.Path(QStringLiteral("no%2folder/x.jpg")); }, kSmall, ""},
         FailureCase{"FolderNobodyMayWriteTo",
                     [](const test::ScratchDir&) {
                       return QDir(QStringLiteral("/proc")).exists()
@@ -348,8 +347,8 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     kSmall, ""},
         FailureCase{"PictureTooWideForJpeg",
-                    [](const test::ScratchDir& d) { return d.Path(QStringLiteral("earlier.jpg")); },
-                    QSize(65501, 2), "Maximum supported image dimension is 65500 pixels"},
+                    [](const test::ScratchDir& d) { return d.Path(QStringLiteral("earlier.jpg")); }, QSize(65501, 2),
+                    "Maximum supported image dimension is 65500 pixels"},
         FailureCase{"NoPicture", [](const test::ScratchDir& d) { return d.Path(QStringLiteral("earlier.jpg")); },
                     QSize(), "Empty JPEG image (DNL not supported)"}),
     [](const ::testing::TestParamInfo<FailureCase>& param_info) { return param_info.param.name; });

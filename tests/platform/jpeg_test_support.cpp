@@ -41,8 +41,8 @@ bool Run(Decompressor& d, const QByteArray& bytes, DecodedJpeg& out) {
                static_cast<unsigned long>(bytes.size()));
   jpeg_read_header(&d.info, TRUE);
   // Made and assigned in one expression, between library calls.
-  out.pixels = QImage(static_cast<int>(d.info.image_width), static_cast<int>(d.info.image_height),
-                      QImage::Format_RGB888);
+  out.pixels =
+      QImage(static_cast<int>(d.info.image_width), static_cast<int>(d.info.image_height), QImage::Format_RGB888);
   out.width = static_cast<int>(d.info.image_width);
   out.height = static_cast<int>(d.info.image_height);
   out.components = d.info.num_components;

@@ -41,18 +41,18 @@ TEST_P(StrToIntCases, Converts) {
 
 std::string InvalidInteger(const char* text) { return std::string("'") + text + "' is not a valid integer value"; }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, StrToIntCases,
-    testing::Values(IntCase{"0", 0}, IntCase{"-5", -5}, IntCase{"+7", 7}, IntCase{"00012", 12}, IntCase{" 3", 3},
-                    IntCase{"2147483647", INT_MAX}, IntCase{"-2147483648", INT_MIN},
-                    IntCase{"-0000000000000002147483648", INT_MIN},
-                    IntCase{"2147483648", InvalidInteger("2147483648")},
-                    IntCase{"-2147483649", InvalidInteger("-2147483649")},
-                    IntCase{"99999999999999999999999", InvalidInteger("99999999999999999999999")},
-                    IntCase{"", InvalidInteger("")}, IntCase{" ", InvalidInteger(" ")}, IntCase{"-", InvalidInteger("-")},
-                    IntCase{"+-1", InvalidInteger("+-1")}, IntCase{"1-2", InvalidInteger("1-2")},
-                    IntCase{"3 ", InvalidInteger("3 ")}, IntCase{"1.0", InvalidInteger("1.0")},
-                    IntCase{"１", InvalidInteger("１")}));
+INSTANTIATE_TEST_SUITE_P(Texts, StrToIntCases,
+                         testing::Values(IntCase{"0", 0}, IntCase{"-5", -5}, IntCase{"+7", 7}, IntCase{"00012", 12},
+                                         IntCase{" 3", 3}, IntCase{"2147483647", INT_MAX},
+                                         IntCase{"-2147483648", INT_MIN},
+                                         IntCase{"-0000000000000002147483648", INT_MIN},
+                                         IntCase{"2147483648", InvalidInteger("2147483648")},
+                                         IntCase{"-2147483649", InvalidInteger("-2147483649")},
+                                         IntCase{"99999999999999999999999", InvalidInteger("99999999999999999999999")},
+                                         IntCase{"", InvalidInteger("")}, IntCase{" ", InvalidInteger(" ")},
+                                         IntCase{"-", InvalidInteger("-")}, IntCase{"+-1", InvalidInteger("+-1")},
+                                         IntCase{"1-2", InvalidInteger("1-2")}, IntCase{"3 ", InvalidInteger("3 ")},
+                                         IntCase{"1.0", InvalidInteger("1.0")}, IntCase{"１", InvalidInteger("１")}));
 
 struct FloatCase {
   QString text;
@@ -128,9 +128,18 @@ TEST(TruncSaturated, TowardZeroWithinTheIntegerRange) {
   const struct {
     double value;
     std::int32_t result;
-  } cases[] = {{1.9, 1},           {-1.9, -1},          {0.5, 0},          {-0.5, 0},
-               {2147483646.9, 2147483646}, {2147483647.5, INT_MAX}, {2147483648.0, INT_MAX}, {1e300, INT_MAX},
-               {-2147483648.9, INT_MIN},   {-1e300, INT_MIN},       {kInfinity, INT_MAX},    {-kInfinity, INT_MIN},
+  } cases[] = {{1.9, 1},
+               {-1.9, -1},
+               {0.5, 0},
+               {-0.5, 0},
+               {2147483646.9, 2147483646},
+               {2147483647.5, INT_MAX},
+               {2147483648.0, INT_MAX},
+               {1e300, INT_MAX},
+               {-2147483648.9, INT_MIN},
+               {-1e300, INT_MIN},
+               {kInfinity, INT_MAX},
+               {-kInfinity, INT_MIN},
                {std::nan(""), 0}};
   for (const auto& c : cases) EXPECT_EQ(TruncSaturated(c.value), c.result) << c.value;
 }

@@ -19,24 +19,21 @@ void PrintTo(const FixedCase& c, std::ostream* os) { *os << c.value << " -> " <<
 
 class FixedTextTest : public ::testing::TestWithParam<FixedCase> {};
 
-TEST_P(FixedTextTest, WritesTheRoundedValue) {
-  EXPECT_EQ(FixedText(GetParam().value).toStdString(), GetParam().text);
-}
+TEST_P(FixedTextTest, WritesTheRoundedValue) { EXPECT_EQ(FixedText(GetParam().value).toStdString(), GetParam().text); }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, FixedTextTest,
     ::testing::Values(
         // Four significant digits or two decimals, whichever keeps fewer.
         FixedCase{3.14159F, "3.14"}, FixedCase{2.0449F, "2.04"}, FixedCase{123.456F, "123.50"},
-        FixedCase{1234.56F, "1235.00"}, FixedCase{-0.5F, "-0.50"}, FixedCase{10.0F, "10.00"},
-        FixedCase{-5.0F, "-5.00"}, FixedCase{4.0F, "4.00"}, FixedCase{1.3F, "1.30"}, FixedCase{0.9F, "0.90"},
+        FixedCase{1234.56F, "1235.00"}, FixedCase{-0.5F, "-0.50"}, FixedCase{10.0F, "10.00"}, FixedCase{-5.0F, "-5.00"},
+        FixedCase{4.0F, "4.00"}, FixedCase{1.3F, "1.30"}, FixedCase{0.9F, "0.90"},
         FixedCase{12.345F, "12.35"},  // the single is 12.3450002...: above the half
         FixedCase{0.125F, "0.13"},    // an exact half goes away from zero
         FixedCase{-0.125F, "-0.13"}, FixedCase{2.5F, "2.50"}, FixedCase{0.375F, "0.38"},
-        FixedCase{1.005F, "1.00"},    // the single is 1.00499999...: below the half
-        FixedCase{1.015F, "1.01"},    // the single is 1.01499998...
-        FixedCase{0.01F, "0.01"}, FixedCase{0.006F, "0.01"}, FixedCase{0.005F, "0.00"},
-        FixedCase{999.94F, "999.90"},
+        FixedCase{1.005F, "1.00"},  // the single is 1.00499999...: below the half
+        FixedCase{1.015F, "1.01"},  // the single is 1.01499998...
+        FixedCase{0.01F, "0.01"}, FixedCase{0.006F, "0.01"}, FixedCase{0.005F, "0.00"}, FixedCase{999.94F, "999.90"},
         FixedCase{999.95F, "1000.00"},  // a carry into a fourth digit before the point
         FixedCase{9.9951F, "10.00"}, FixedCase{99.995F, "100.00"},
         // Zero, and what rounds to it, has no sign.

@@ -105,7 +105,8 @@ TEST(PlotSurfaceBitmap, NewPictureTakesTheControlSizeOfTheMoment) {
     QSize control;
     const char* what;
   };
-  const Step steps[] = {{{80, 60}, "grown"}, {{30, 20}, "shrunk"}, {{30, 20}, "the same size"}, {{30, 90}, "taller, narrower"}};
+  const Step steps[] = {
+      {{80, 60}, "grown"}, {{30, 20}, "shrunk"}, {{30, 20}, "the same size"}, {{30, 90}, "taller, narrower"}};
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
     canvas.size = {999, 999};
@@ -137,11 +138,8 @@ TEST(PlotSurfaceBitmap, NewPictureOfAnEmptyControl) {
     bool bitmap;    // whether there are pixels
   };
   const Case cases[] = {
-      {{0, 0}, {0, 0}, false},
-      {{-5, -7}, {0, 0}, false},
-      {{0, 50}, {0, 50}, false},
-      {{50, 0}, {50, 0}, false},
-      {{40, 20}, {40, 20}, true},
+      {{0, 0}, {0, 0}, false},   {{-5, -7}, {0, 0}, false},  {{0, 50}, {0, 50}, false},
+      {{50, 0}, {50, 0}, false}, {{40, 20}, {40, 20}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.control.width() << "x" << c.control.height());
@@ -172,14 +170,14 @@ TEST(PlotSurfaceBitmap, PointOfTheControlOnThePicture) {
     QPoint expected;
   };
   const Case cases[] = {
-      {{913, 645}, {913, 645}, {97, 615}, {97, 615}},           // drawn 1:1
-      {{913, 645}, {1826, 1290}, {195, 1231}, {97, 615}},       // twice as large: halved
+      {{913, 645}, {913, 645}, {97, 615}, {97, 615}},      // drawn 1:1
+      {{913, 645}, {1826, 1290}, {195, 1231}, {97, 615}},  // twice as large: halved
       {{913, 645}, {1826, 1290}, {194, 1230}, {97, 615}},
-      {{913, 645}, {1213, 845}, {1212, 844}, {912, 644}},       // the last pixel stays the last
-      {{913, 645}, {900, 400}, {899, 399}, {911, 643}},         // smaller: stretched
+      {{913, 645}, {1213, 845}, {1212, 844}, {912, 644}},  // the last pixel stays the last
+      {{913, 645}, {900, 400}, {899, 399}, {911, 643}},    // smaller: stretched
       {{913, 645}, {900, 400}, {0, 0}, {0, 0}},
-      {{913, 645}, {900, 400}, {-3, -3}, {-3, -4}},             // truncated toward zero
-      {{913, 645}, {0, 0}, {5, 6}, {5, 6}},                     // an empty control: as it is
+      {{913, 645}, {900, 400}, {-3, -3}, {-3, -4}},                  // truncated toward zero
+      {{913, 645}, {0, 0}, {5, 6}, {5, 6}},                          // an empty control: as it is
       {{913, 645}, {1, 1}, {INT_MAX, INT_MIN}, {INT_MAX, INT_MIN}},  // saturates
       {{913, 645}, {2000, 2000}, {INT_MAX, INT_MIN}, {980326284, -692563476}},
   };
@@ -214,7 +212,8 @@ TEST_P(FillRectCases, CoversLeftToRightMinusOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rects, FillRectCases,
-                         testing::Values(RectCase{2, 3, 5, 7, QRect(2, 3, 3, 4)}, RectCase{0, 0, 20, 10, QRect(0, 0, 20, 10)},
+                         testing::Values(RectCase{2, 3, 5, 7, QRect(2, 3, 3, 4)},
+                                         RectCase{0, 0, 20, 10, QRect(0, 0, 20, 10)},
                                          RectCase{4, 4, 5, 5, QRect(4, 4, 1, 1)}, RectCase{4, 4, 4, 9, QRect()},
                                          RectCase{5, 5, 2, 8, QRect()}, RectCase{2, 8, 5, 5, QRect()},
                                          RectCase{-5, -5, 3, 2, QRect(0, 0, 3, 2)},
@@ -245,26 +244,28 @@ TEST_P(LineToCases, ExactPixelsWithoutTheEndPoint) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, LineToCases,
-    testing::Values(
-        LineCase{"horizontal", {1, 5}, {6, 5}, {"(1,5)", "(2,5)", "(3,5)", "(4,5)", "(5,5)"}},
-        LineCase{"horizontal leftward", {6, 5}, {1, 5}, {"(2,5)", "(3,5)", "(4,5)", "(5,5)", "(6,5)"}},
-        LineCase{"vertical", {3, 1}, {3, 4}, {"(3,1)", "(3,2)", "(3,3)"}},
-        LineCase{"vertical upward", {3, 4}, {3, 1}, {"(3,2)", "(3,3)", "(3,4)"}},
-        LineCase{"diagonal", {0, 0}, {5, 5}, {"(0,0)", "(1,1)", "(2,2)", "(3,3)", "(4,4)"}},
-        LineCase{"anti-diagonal", {5, 0}, {0, 5}, {"(5,0)", "(4,1)", "(3,2)", "(2,3)", "(1,4)"}},
-        LineCase{"steep", {0, 0}, {2, 6}, {"(0,0)", "(0,1)", "(1,2)", "(1,3)", "(1,4)", "(2,5)"}},
-        LineCase{"shallow", {0, 0}, {6, 2}, {"(0,0)", "(1,0)", "(2,1)", "(3,1)", "(4,1)", "(5,2)"}},
-        LineCase{"zero length", {4, 4}, {4, 4}, {}},
-        LineCase{"one step", {4, 4}, {5, 4}, {"(4,4)"}},
-        LineCase{"entering", {-3, 2}, {3, 2}, {"(0,2)", "(1,2)", "(2,2)"}},
-        LineCase{"leaving", {10, 3}, {15, 3}, {"(10,3)", "(11,3)"}},
-        LineCase{"beside", {-3, -1}, {20, -1}, {}},
-        LineCase{"across from far away", {INT_MIN, 7}, {INT_MAX, 7},
-                 {"(0,7)", "(1,7)", "(2,7)", "(3,7)", "(4,7)", "(5,7)", "(6,7)", "(7,7)", "(8,7)", "(9,7)", "(10,7)",
-                  "(11,7)"}},
-        LineCase{"corner to corner of the number range", {INT_MIN, INT_MIN}, {INT_MAX, INT_MAX},
-                 {"(0,0)", "(1,1)", "(2,2)", "(3,3)", "(4,4)", "(5,5)", "(6,6)", "(7,7)", "(8,8)", "(9,9)", "(10,10)",
-                  "(11,11)"}}),
+    testing::Values(LineCase{"horizontal", {1, 5}, {6, 5}, {"(1,5)", "(2,5)", "(3,5)", "(4,5)", "(5,5)"}},
+                    LineCase{"horizontal leftward", {6, 5}, {1, 5}, {"(2,5)", "(3,5)", "(4,5)", "(5,5)", "(6,5)"}},
+                    LineCase{"vertical", {3, 1}, {3, 4}, {"(3,1)", "(3,2)", "(3,3)"}},
+                    LineCase{"vertical upward", {3, 4}, {3, 1}, {"(3,2)", "(3,3)", "(3,4)"}},
+                    LineCase{"diagonal", {0, 0}, {5, 5}, {"(0,0)", "(1,1)", "(2,2)", "(3,3)", "(4,4)"}},
+                    LineCase{"anti-diagonal", {5, 0}, {0, 5}, {"(5,0)", "(4,1)", "(3,2)", "(2,3)", "(1,4)"}},
+                    LineCase{"steep", {0, 0}, {2, 6}, {"(0,0)", "(0,1)", "(1,2)", "(1,3)", "(1,4)", "(2,5)"}},
+                    LineCase{"shallow", {0, 0}, {6, 2}, {"(0,0)", "(1,0)", "(2,1)", "(3,1)", "(4,1)", "(5,2)"}},
+                    LineCase{"zero length", {4, 4}, {4, 4}, {}}, LineCase{"one step", {4, 4}, {5, 4}, {"(4,4)"}},
+                    LineCase{"entering", {-3, 2}, {3, 2}, {"(0,2)", "(1,2)", "(2,2)"}},
+                    LineCase{"leaving", {10, 3}, {15, 3}, {"(10,3)", "(11,3)"}},
+                    LineCase{"beside", {-3, -1}, {20, -1}, {}},
+                    LineCase{"across from far away",
+                             {INT_MIN, 7},
+                             {INT_MAX, 7},
+                             {"(0,7)", "(1,7)", "(2,7)", "(3,7)", "(4,7)", "(5,7)", "(6,7)", "(7,7)", "(8,7)", "(9,7)",
+                              "(10,7)", "(11,7)"}},
+                    LineCase{"corner to corner of the number range",
+                             {INT_MIN, INT_MIN},
+                             {INT_MAX, INT_MAX},
+                             {"(0,0)", "(1,1)", "(2,2)", "(3,3)", "(4,4)", "(5,5)", "(6,6)", "(7,7)", "(8,8)", "(9,9)",
+                              "(10,10)", "(11,11)"}}),
     [](const testing::TestParamInfo<LineCase>& param_info) {
       std::string name;
       for (const char* p = param_info.param.name; *p != '\0'; ++p) name += std::isalnum(*p) != 0 ? *p : '_';
@@ -285,8 +286,7 @@ TEST(PlotSurfaceLines, PolylineJoinsWithoutGapsOrDoubleEnds) {
 // (x1, y1): for each step i = 0 .. n-1 along the longer axis the pixel
 // start + i on that axis and start + floor((2ia + b) / 2b) on the other, with
 // a and b the shorter and longer lengths; worked out for the one pixel alone.
-bool RulePaints(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, std::int64_t px,
-                std::int64_t py) {
+bool RulePaints(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, std::int64_t px, std::int64_t py) {
   __extension__ using Wide = __int128;
   const std::int64_t dx = x1 - x0;
   const std::int64_t dy = y1 - y0;
@@ -310,10 +310,14 @@ TEST(PlotSurfaceLines, ClippedLinesPaintWhatTheUnclippedRulePaints) {
   const std::int32_t special[] = {INT_MIN, INT_MIN + 1, INT_MAX, INT_MAX - 1, -1, 0, 1, 29, 30, 39, 40, -40};
   const auto coordinate = [&](int limit) -> std::int32_t {
     switch (random() % 4) {
-      case 0: return static_cast<std::int32_t>(random() % static_cast<unsigned>(3 * limit)) - limit;  // near the bitmap
-      case 1: return static_cast<std::int32_t>(random() % 2000001) - 1000000;
-      case 2: return static_cast<std::int32_t>(random());  // anywhere
-      default: return special[random() % std::size(special)];
+      case 0:
+        return static_cast<std::int32_t>(random() % static_cast<unsigned>(3 * limit)) - limit;  // near the bitmap
+      case 1:
+        return static_cast<std::int32_t>(random() % 2000001) - 1000000;
+      case 2:
+        return static_cast<std::int32_t>(random());  // anywhere
+      default:
+        return special[random() % std::size(special)];
     }
   };
   for (int line = 0; line < 4000; ++line) {

@@ -64,9 +64,7 @@ Header ReadHeader(const QByteArray& bytes) {
 
 TEST(SavePng, KeepsEveryPixelInAnRgbFile) {
   test::ScratchDir dir;
-  const struct {
-    int width, height;
-  } sizes[] = {{1, 1}, {3, 2}, {913, 645}, {1, 300}, {1601, 7}};
+  const struct { int width, height; } sizes[] = {{1, 1}, {3, 2}, {913, 645}, {1, 300}, {1601, 7}};
   std::uint32_t seed = 7;
   for (const auto& size : sizes) {
     SCOPED_TRACE(testing::Message() << size.width << " x " << size.height);
@@ -87,8 +85,8 @@ TEST(SavePng, KeepsEveryPixelInAnRgbFile) {
 TEST(SavePng, ConvertsOtherFormats) {
   test::ScratchDir dir;
   const QImage picture = MixedPicture(57, 33, 99);
-  for (const QImage::Format format : {QImage::Format_RGB888, QImage::Format_ARGB32, QImage::Format_RGB16,
-                                      QImage::Format_Grayscale8}) {
+  for (const QImage::Format format :
+       {QImage::Format_RGB888, QImage::Format_ARGB32, QImage::Format_RGB16, QImage::Format_Grayscale8}) {
     SCOPED_TRACE(testing::Message() << "format " << format);
     const QImage converted = picture.convertToFormat(format);
     const QString path = dir.Path(QStringLiteral("f%1.png").arg(format));

@@ -94,9 +94,9 @@ class SaveAsUser : public ::testing::TestWithParam<UserSaveCase> {
       GTEST_SKIP() << "not run as root: these tests save as the user nobody through runuser, which only root "
                       "may do (permission bits do not stop root itself)";
     }
-    runuser_ = QStandardPaths::findExecutable(QStringLiteral("runuser"),
-                                              {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin"),
-                                               QStringLiteral("/usr/bin"), QStringLiteral("/bin")});
+    runuser_ = QStandardPaths::findExecutable(
+        QStringLiteral("runuser"),
+        {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin"), QStringLiteral("/usr/bin"), QStringLiteral("/bin")});
     ASSERT_FALSE(runuser_.isEmpty()) << "runuser (util-linux) is not installed";
     const passwd* user = ::getpwnam("nobody");
     ASSERT_NE(user, nullptr) << "the system has no user nobody";
@@ -124,8 +124,8 @@ class SaveAsUser : public ::testing::TestWithParam<UserSaveCase> {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("LSAN_OPTIONS"));  // its suppression file may be out of the user's reach
     process.setProcessEnvironment(environment);
-    process.start(runuser_, {QStringLiteral("-u"), QStringLiteral("nobody"), QStringLiteral("--"), program_,
-                             picture, target});
+    process.start(runuser_,
+                  {QStringLiteral("-u"), QStringLiteral("nobody"), QStringLiteral("--"), program_, picture, target});
     ProgramRun run;
     // Only a guard against a hang: a save of this picture takes milliseconds.
     if (process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit) {
@@ -203,11 +203,10 @@ TEST_P(SaveAsUser, FolderAndFilePermissionsDecideHowTheFileIsWritten) {
     }
     case Outcome::CannotCreate:
     case Outcome::EncoderFails: {
-      const QString message =
-          c.expected == Outcome::CannotCreate
-              ? QString::fromLatin1(messages::kCannotCreateFile).arg(path)
-              : QString::fromLatin1(messages::kCannotWriteFile)
-                    .arg(path, QStringLiteral("Empty JPEG image (DNL not supported)"));
+      const QString message = c.expected == Outcome::CannotCreate
+                                  ? QString::fromLatin1(messages::kCannotCreateFile).arg(path)
+                                  : QString::fromLatin1(messages::kCannotWriteFile)
+                                        .arg(path, QStringLiteral("Empty JPEG image (DNL not supported)"));
       EXPECT_EQ(run.exit_code, 1);
       EXPECT_EQ(run.err, message + u'\n');
       EXPECT_EQ(after.exists, before.exists);
@@ -225,38 +224,39 @@ constexpr bool kSingle = false;
 constexpr bool kPicture = true;
 constexpr bool kNoPicture = false;
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, SaveAsUser,
-    ::testing::Values(
-        // The folder refuses new files: a file the user may write is rewritten in place.
-        UserSaveCase{"ClosedFolderOwnFile", Owner::Root, 0755, kFile, Owner::User, 0644, kSingle, kPicture,
-                     Outcome::InPlace},
-        UserSaveCase{"ClosedFolderFileAnyoneMayWrite", Owner::Root, 0755, kFile, Owner::Root, 0666, kSingle,
-                     kPicture, Outcome::InPlace},
-        UserSaveCase{"ClosedFolderLinkedFile", Owner::Root, 0755, kFile, Owner::User, 0644, kLinked, kPicture,
-                     Outcome::InPlace},
-        // ... and a file the user may not write stays as it was.
-        UserSaveCase{"ClosedFolderFileOfAnother", Owner::Root, 0755, kFile, Owner::Root, 0644, kSingle, kPicture,
-                     Outcome::CannotCreate},
-        UserSaveCase{"ClosedFolderOwnReadOnlyFile", Owner::Root, 0755, kFile, Owner::User, 0444, kSingle,
-                     kPicture, Outcome::CannotCreate},
-        UserSaveCase{"ClosedFolderNoFile", Owner::Root, 0755, kNoFile, Owner::User, 0, kSingle, kPicture,
-                     Outcome::CannotCreate},
-        // A failed encoding never reaches the file, in place or not.
-        UserSaveCase{"ClosedFolderEncoderFails", Owner::Root, 0755, kFile, Owner::User, 0644, kSingle, kNoPicture,
-                     Outcome::EncoderFails},
-        // The user's own folder: the file is replaced in one step...
-        UserSaveCase{"OwnFolderOwnFile", Owner::User, 0755, kFile, Owner::User, 0640, kSingle, kPicture,
-                     Outcome::Replaced},
-        UserSaveCase{"OwnFolderNoFile", Owner::User, 0755, kNoFile, Owner::User, 0, kSingle, kPicture,
-                     Outcome::Replaced},
-        // ... unless it has another hard link, which is kept and shows the new picture.
-        UserSaveCase{"OwnFolderLinkedFile", Owner::User, 0755, kFile, Owner::User, 0644, kLinked, kPicture,
-                     Outcome::InPlace},
-        // A folder like /tmp lets the user make files but not replace another's.
-        UserSaveCase{"StickyFolderFileOfAnother", Owner::Root, 01777, kFile, Owner::Root, 0666, kSingle, kPicture,
-                     Outcome::InPlace}),
-    [](const ::testing::TestParamInfo<UserSaveCase>& param_info) { return param_info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Table, SaveAsUser,
+                         ::testing::Values(
+                             // The folder refuses new files: a file the user may write is rewritten in place.
+                             UserSaveCase{"ClosedFolderOwnFile", Owner::Root, 0755, kFile, Owner::User, 0644, kSingle,
+                                          kPicture, Outcome::InPlace},
+                             UserSaveCase{"ClosedFolderFileAnyoneMayWrite", Owner::Root, 0755, kFile, Owner::Root, 0666,
+                                          kSingle, kPicture, Outcome::InPlace},
+                             UserSaveCase{"ClosedFolderLinkedFile", Owner::Root, 0755, kFile, Owner::User, 0644,
+                                          kLinked, kPicture, Outcome::InPlace},
+                             // ... and a file the user may not write stays as it was.
+                             UserSaveCase{"ClosedFolderFileOfAnother", Owner::Root, 0755, kFile, Owner::Root, 0644,
+                                          kSingle, kPicture, Outcome::CannotCreate},
+                             UserSaveCase{"ClosedFolderOwnReadOnlyFile", Owner::Root, 0755, kFile, Owner::User, 0444,
+                                          kSingle, kPicture, Outcome::CannotCreate},
+                             UserSaveCase{"ClosedFolderNoFile", Owner::Root, 0755, kNoFile, Owner::User, 0, kSingle,
+                                          kPicture, Outcome::CannotCreate},
+                             // A failed encoding never reaches the file, in place or not.
+                             UserSaveCase{"ClosedFolderEncoderFails", Owner::Root, 0755, kFile, Owner::User, 0644,
+                                          kSingle, kNoPicture, Outcome::EncoderFails},
+                             // The user's own folder: the file is replaced in one step...
+                             UserSaveCase{"OwnFolderOwnFile", Owner::User, 0755, kFile, Owner::User, 0640, kSingle,
+                                          kPicture, Outcome::Replaced},
+                             UserSaveCase{"OwnFolderNoFile", Owner::User, 0755, kNoFile, Owner::User, 0, kSingle,
+                                          kPicture, Outcome::Replaced},
+                             // ... unless it has another hard link, which is kept and shows the new picture.
+                             UserSaveCase{"OwnFolderLinkedFile", Owner::User, 0755, kFile, Owner::User, 0644, kLinked,
+                                          kPicture, Outcome::InPlace},
+                             // A folder like /tmp lets the user make files but not replace another's.
+                             UserSaveCase{"StickyFolderFileOfAnother", Owner::Root, 01777, kFile, Owner::Root, 0666,
+                                          kSingle, kPicture, Outcome::InPlace}),
+                         [](const ::testing::TestParamInfo<UserSaveCase>& param_info) {
+                           return param_info.param.name;
+                         });
 
 }  // namespace
 }  // namespace qkt

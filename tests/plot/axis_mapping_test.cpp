@@ -34,25 +34,24 @@ TEST_P(LogRows, FollowTheFormula) {
   EXPECT_EQ(scale.RowOfValue(static_cast<double>(c.count)), c.row);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, LogRows,
-    testing::Values(LogCase{645, 0, 1.0F, 0, 625},             // zero: on the baseline
-                    LogCase{645, 0, 1.0F, -5, 625},            // negative: on the baseline
-                    LogCase{645, 0, 1.0F, INT_MIN, 625},
-                    LogCase{645, 0, 1.0F, 1, 625},             // log10(1) = 0
-                    LogCase{645, 0, 1.0F, 2, 594},             // 625 − 30.103
-                    LogCase{645, 0, 1.0F, 10, 525},            // a decade is 100 rows
-                    LogCase{645, 0, 1.0F, 100, 425},
-                    LogCase{645, 0, 1.0F, 1000000, 25},        // the initial picture shows 1 to 10^6
-                    LogCase{645, 0, 1.0F, 1000000000, -275},   // 10^9 above the picture
-                    LogCase{645, 0, 1.0F, INT_MAX, -308},      // 625 − 933.19
-                    LogCase{645, 10, 0.5F, 1000, 465},         // Y0 615, 50 rows a decade
-                    LogCase{645, 10, 0.5F, 1000000000, 165},
-                    LogCase{645, -30, 2.5F, 50, 230},          // 655 − 424.74
-                    LogCase{100, 0, 1.0F, 3, 32},              // 80 − 47.71
-                    LogCase{100, 0, 1.0F, 7, -4},              // 80 − 84.51 = −4.51, truncated toward zero
-                    LogCase{645, 0, -1.0F, 100, 825},          // a negative zoom runs down
-                    LogCase{645, 0, 0.0F, 1000000, 625}));     // a zoom of 0: all on the baseline
+INSTANTIATE_TEST_SUITE_P(Table, LogRows,
+                         testing::Values(LogCase{645, 0, 1.0F, 0, 625},   // zero: on the baseline
+                                         LogCase{645, 0, 1.0F, -5, 625},  // negative: on the baseline
+                                         LogCase{645, 0, 1.0F, INT_MIN, 625},
+                                         LogCase{645, 0, 1.0F, 1, 625},   // log10(1) = 0
+                                         LogCase{645, 0, 1.0F, 2, 594},   // 625 − 30.103
+                                         LogCase{645, 0, 1.0F, 10, 525},  // a decade is 100 rows
+                                         LogCase{645, 0, 1.0F, 100, 425},
+                                         LogCase{645, 0, 1.0F, 1000000, 25},  // the initial picture shows 1 to 10^6
+                                         LogCase{645, 0, 1.0F, 1000000000, -275},  // 10^9 above the picture
+                                         LogCase{645, 0, 1.0F, INT_MAX, -308},     // 625 − 933.19
+                                         LogCase{645, 10, 0.5F, 1000, 465},        // Y0 615, 50 rows a decade
+                                         LogCase{645, 10, 0.5F, 1000000000, 165},
+                                         LogCase{645, -30, 2.5F, 50, 230},  // 655 − 424.74
+                                         LogCase{100, 0, 1.0F, 3, 32},      // 80 − 47.71
+                                         LogCase{100, 0, 1.0F, 7, -4},  // 80 − 84.51 = −4.51, truncated toward zero
+                                         LogCase{645, 0, -1.0F, 100, 825},       // a negative zoom runs down
+                                         LogCase{645, 0, 0.0F, 1000000, 625}));  // a zoom of 0: all on the baseline
 
 struct InverseCase {
   std::int32_t y_shift;
@@ -70,24 +69,21 @@ TEST_P(LogReadout, FollowsTheFormula) {
   EXPECT_EQ(scale.CountAt(c.y), c.count);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, LogReadout,
-                         testing::Values(InverseCase{0, 1.0F, 625, 1},          // the baseline: 10^0
-                                         InverseCase{0, 1.0F, 626, 0},          // below it
-                                         InverseCase{0, 1.0F, 10000, 0},
-                                         InverseCase{0, 1.0F, 595, 1},          // 10^0.3 = 1.995
-                                         InverseCase{0, 1.0F, 594, 2},          // 10^0.31 = 2.04
-                                         InverseCase{0, 1.0F, 525, 10},
-                                         InverseCase{0, 1.0F, 25, 1000000},
-                                         InverseCase{0, 1.0F, 0, 1778279},      // 10^6.25
-                                         InverseCase{0, 1.0F, -275, 1000000000},
-                                         InverseCase{0, 1.0F, -500, INT_MAX},   // 10^11.25 saturates
-                                         InverseCase{0, 0.5F, 525, 100},        // 50 rows a decade
-                                         InverseCase{20, 0.5F, 505, 100},       // Y0 605
-                                         InverseCase{0, 0.25F, 600, 10},        // a zoom below 1 reads
-                                         InverseCase{0, -1.0F, 725, 10},        // a negative zoom runs down
-                                         InverseCase{0, -1.0F, 525, 0},
-                                         InverseCase{0, 0.0F, 100, 0},          // a zoom of 0 reads 0
-                                         InverseCase{0, 0.0F, 625, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, LogReadout,
+    testing::Values(InverseCase{0, 1.0F, 625, 1},                                  // the baseline: 10^0
+                    InverseCase{0, 1.0F, 626, 0},                                  // below it
+                    InverseCase{0, 1.0F, 10000, 0}, InverseCase{0, 1.0F, 595, 1},  // 10^0.3 = 1.995
+                    InverseCase{0, 1.0F, 594, 2},                                  // 10^0.31 = 2.04
+                    InverseCase{0, 1.0F, 525, 10}, InverseCase{0, 1.0F, 25, 1000000},
+                    InverseCase{0, 1.0F, 0, 1778279},                                             // 10^6.25
+                    InverseCase{0, 1.0F, -275, 1000000000}, InverseCase{0, 1.0F, -500, INT_MAX},  // 10^11.25 saturates
+                    InverseCase{0, 0.5F, 525, 100},                                               // 50 rows a decade
+                    InverseCase{20, 0.5F, 505, 100},                                              // Y0 605
+                    InverseCase{0, 0.25F, 600, 10},                               // a zoom below 1 reads
+                    InverseCase{0, -1.0F, 725, 10},                               // a negative zoom runs down
+                    InverseCase{0, -1.0F, 525, 0}, InverseCase{0, 0.0F, 100, 0},  // a zoom of 0 reads 0
+                    InverseCase{0, 0.0F, 625, 0}));
 
 // The count read at a row is one drawn at that row or below it, and the next
 // count is drawn at that row or above it: the readout inverts the mapping.
@@ -107,8 +103,8 @@ TEST(LogReadout, InvertsTheMapping) {
 
 // The linear pair is MapY and CountAt themselves.
 TEST(LinearCountScale, IsTodaysMapping) {
-  const std::vector<TViewParameters> views = {{0, 1.0F, 0, 1.0F}, {-40, 2.5F, 17, 0.37F}, {3, 1.0F, -90, -2.0F},
-                                              {0, 1.0F, 5, 0.0F}, {0, 1.0F, 0, 1e6F}};
+  const std::vector<TViewParameters> views = {
+      {0, 1.0F, 0, 1.0F}, {-40, 2.5F, 17, 0.37F}, {3, 1.0F, -90, -2.0F}, {0, 1.0F, 5, 0.0F}, {0, 1.0F, 0, 1e6F}};
   for (const TViewParameters& view : views) {
     const PlotMapping mapping(view, 913, 645);
     const CountScale scale(mapping, CountAxis::Linear);
@@ -141,8 +137,8 @@ TEST(CountScale, DecadeHeight) {
 
 // ColumnOfChannel is MapX at whole channels; ChannelAtEdge inverts it before truncation.
 TEST(ChannelAxis, RealChannelsAgreeWithMapX) {
-  const std::vector<TViewParameters> views = {{0, 1.0F, 0, 1.0F}, {-300, 0.0007F, 0, 1.0F}, {25, 37.3F, 0, 1.0F},
-                                              {900, -2.0F, 0, 1.0F}};
+  const std::vector<TViewParameters> views = {
+      {0, 1.0F, 0, 1.0F}, {-300, 0.0007F, 0, 1.0F}, {25, 37.3F, 0, 1.0F}, {900, -2.0F, 0, 1.0F}};
   for (const TViewParameters& view : views) {
     const PlotMapping mapping(view, 913, 645);
     for (std::int64_t k = 0; k < 20000; k += 37) {

@@ -208,7 +208,8 @@ TEST(ChannelLabels, NeverOverprintOverManyZooms) {
       for (const std::int32_t shift : {-100000, -3000, 0, 450}) {
         const PlotMapping mapping({shift, zoom, 0, 1.0F}, 913, 645);
         const std::vector<AxisTick> ticks = ChannelAxisTicks(mapping, c, 913, Width);
-        const std::string where = std::string(name) + " zoom " + std::to_string(zoom) + " shift " + std::to_string(shift);
+        const std::string where =
+            std::string(name) + " zoom " + std::to_string(zoom) + " shift " + std::to_string(shift);
         ExpectApart(ticks, 913, where);
         for (std::size_t i = 0; i < ticks.size(); ++i) {
           const double channel = c ? c->ChannelOfShown(ticks[i].value) : ticks[i].value;
@@ -252,7 +253,7 @@ TEST(EnergyLabels, QuadraticCalibration) {
   const Calibration calibration{0.0, 0.4, 2e-5};
   const std::vector<AxisTick> ticks =
       ChannelAxisTicks(PlotMapping({0, 1.0F, 0, 1.0F}, 913, 645), &calibration, 913, Width);
-  const std::vector<std::pair<double, int>> expected = {{0, 10},    {1000, 205}, {2000, 370}, {3000, 515},
+  const std::vector<std::pair<double, int>> expected = {{0, 10},     {1000, 205}, {2000, 370}, {3000, 515},
                                                         {4000, 646}, {5000, 767}, {6000, 879}};
   EXPECT_EQ(ValuesAndColumns(ticks), expected);
 }
@@ -265,9 +266,9 @@ TEST(EnergyLabels, BindingEnergy) {
   calibration.work_function = 4.5;
   const std::vector<AxisTick> ticks =
       ChannelAxisTicks(PlotMapping({0, 5.0F, 0, 1.0F}, 913, 645), &calibration, 913, Width);
-  const std::vector<std::pair<double, int>> expected = {
-      {1480, 19},  {1460, 106}, {1440, 193}, {1420, 279}, {1400, 366}, {1380, 453},
-      {1360, 540}, {1340, 627}, {1320, 714}, {1300, 801}, {1280, 888}};
+  const std::vector<std::pair<double, int>> expected = {{1480, 19},  {1460, 106}, {1440, 193}, {1420, 279},
+                                                        {1400, 366}, {1380, 453}, {1360, 540}, {1340, 627},
+                                                        {1320, 714}, {1300, 801}, {1280, 888}};
   EXPECT_EQ(ValuesAndColumns(ticks), expected);
   EXPECT_EQ(ticks.front().text, QStringLiteral("1480"));
 }
@@ -275,7 +276,8 @@ TEST(EnergyLabels, BindingEnergy) {
 // Fine energies get the decimals of their step: 0.023 eV a column makes 80
 // columns 1.84 eV, steps of 2; ten times finer, steps of 0.2.
 TEST(EnergyLabels, DecimalsOfTheStep) {
-  const std::vector<std::pair<double, std::vector<QString>>> cases = {{0.002, {"280", "282"}}, {0.0002, {"280.0", "280.2"}}};
+  const std::vector<std::pair<double, std::vector<QString>>> cases = {{0.002, {"280", "282"}},
+                                                                      {0.0002, {"280.0", "280.2"}}};
   for (const auto& [per_channel, texts] : cases) {
     const Calibration calibration{280.0, per_channel, 0.0};
     const std::vector<AxisTick> ticks =

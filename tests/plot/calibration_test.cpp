@@ -52,8 +52,8 @@ TEST(CalibrationFit, NoisyLinearPairsAgreeWithAnExactComputation) {
   ASSERT_TRUE(outcome.fit);
   EXPECT_NEAR(outcome.fit->A, 12.618963032039488, 1e-11);
   EXPECT_NEAR(outcome.fit->B, 0.48750814151268612, 1e-14);
-  const double residuals[] = {-0.099940013561821833, 0.27483257968833064, -0.34736507313155601,
-                              0.23211498126726007, -0.059642474262212898};
+  const double residuals[] = {-0.099940013561821833, 0.27483257968833064, -0.34736507313155601, 0.23211498126726007,
+                              -0.059642474262212898};
   ASSERT_EQ(outcome.fit->residuals.size(), 5u);
   for (std::size_t i = 0; i < 5; ++i) EXPECT_NEAR(outcome.fit->residuals[i], residuals[i], 1e-10) << i;
 }
@@ -91,16 +91,16 @@ TEST_P(CalibrationFitRefusals, SayWhy) {
   EXPECT_EQ(outcome.refusal, QString::fromUtf8(c.message));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, CalibrationFitRefusals,
-    testing::Values(FitRefusal{{}, 1, "线性标定至少需要两对（道，能量）"},
-                    FitRefusal{{{10, 5}}, 1, "线性标定至少需要两对（道，能量）"},
-                    FitRefusal{{{10, 5}, {20, 9}}, 2, "二次标定至少需要三对（道，能量）"},
-                    FitRefusal{{{10, 5}, {10, 9}, {10, 7}}, 1, "线性标定至少需要两个不同的道"},
-                    FitRefusal{{{10, 5}, {20, 9}, {10, 7}, {20, 1}}, 2, "二次标定至少需要三个不同的道"},
-                    FitRefusal{{{10, 5}, {kNaN, 9}}, 1, "道和能量必须是有限的数"},
-                    FitRefusal{{{10, 5}, {20, kInf}}, 1, "道和能量必须是有限的数"},
-                    FitRefusal{{{10, 5}, {20, 7}, {-kInf, 1}}, 2, "道和能量必须是有限的数"}));
+INSTANTIATE_TEST_SUITE_P(Table, CalibrationFitRefusals,
+                         testing::Values(FitRefusal{{}, 1, "线性标定至少需要两对（道，能量）"},
+                                         FitRefusal{{{10, 5}}, 1, "线性标定至少需要两对（道，能量）"},
+                                         FitRefusal{{{10, 5}, {20, 9}}, 2, "二次标定至少需要三对（道，能量）"},
+                                         FitRefusal{{{10, 5}, {10, 9}, {10, 7}}, 1, "线性标定至少需要两个不同的道"},
+                                         FitRefusal{
+                                             {{10, 5}, {20, 9}, {10, 7}, {20, 1}}, 2, "二次标定至少需要三个不同的道"},
+                                         FitRefusal{{{10, 5}, {kNaN, 9}}, 1, "道和能量必须是有限的数"},
+                                         FitRefusal{{{10, 5}, {20, kInf}}, 1, "道和能量必须是有限的数"},
+                                         FitRefusal{{{10, 5}, {20, 7}, {-kInf, 1}}, 2, "道和能量必须是有限的数"}));
 
 struct RefusalCase {
   Calibration calibration;
@@ -132,31 +132,29 @@ TEST_P(CalibrationRefusals, RefuseWhatTheAxisCannotShow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CalibrationRefusals,
-    testing::Values(
-        RefusalCase{Quadratic(10, 0.5, 0), 8191, nullptr},
-        RefusalCase{Quadratic(1500, -0.2, 0), 8191, nullptr},  // falling: still monotonic
-        RefusalCase{Quadratic(0, 0, 0), 8191, "B 和 C 不能同时为 0（能量不随道变化），标定未被采用"},
-        RefusalCase{Quadratic(5, 0, 0), 0, "B 和 C 不能同时为 0（能量不随道变化），标定未被采用"},
-        RefusalCase{Quadratic(0, 1, -1e-3), 400, nullptr},     // the vertex at channel 500 lies beyond
-        RefusalCase{Quadratic(0, 1, -1e-3), 500, nullptr},     // ... or at the last channel
-        RefusalCase{Quadratic(0, 1, -1e-3), 501, "能量在道 0 至 501 之间不是严格单调的，标定未被采用"},
-        RefusalCase{Quadratic(0, 1, -1e-3), 8191, "能量在道 0 至 8191 之间不是严格单调的，标定未被采用"},
-        RefusalCase{Quadratic(0, 0, 1e-4), 8191, nullptr},     // the vertex at channel 0
-        RefusalCase{Quadratic(0, -1, 1e-4), 8191, "能量在道 0 至 8191 之间不是严格单调的，标定未被采用"},
-        RefusalCase{Quadratic(0, 1, -1e-3), 0, nullptr},       // no curve: no range to check
-        RefusalCase{Quadratic(kNaN, 1, 0), 100, "标定系数必须是有限的数，标定未被采用"},
-        RefusalCase{Quadratic(0, kInf, 0), 100, "标定系数必须是有限的数，标定未被采用"},
-        RefusalCase{Quadratic(0, 1, 1e300), 100000, "能量在道 100000 超出实数的范围，标定未被采用"},
-        RefusalCase{Binding(0.1, 1486.6, 4.5), 8191, nullptr},
-        RefusalCase{Binding(0.1, kInf, 0), 8191, "标定系数必须是有限的数，标定未被采用"}));
+    testing::Values(RefusalCase{Quadratic(10, 0.5, 0), 8191, nullptr},
+                    RefusalCase{Quadratic(1500, -0.2, 0), 8191, nullptr},  // falling: still monotonic
+                    RefusalCase{Quadratic(0, 0, 0), 8191, "B 和 C 不能同时为 0（能量不随道变化），标定未被采用"},
+                    RefusalCase{Quadratic(5, 0, 0), 0, "B 和 C 不能同时为 0（能量不随道变化），标定未被采用"},
+                    RefusalCase{Quadratic(0, 1, -1e-3), 400, nullptr},  // the vertex at channel 500 lies beyond
+                    RefusalCase{Quadratic(0, 1, -1e-3), 500, nullptr},  // ... or at the last channel
+                    RefusalCase{Quadratic(0, 1, -1e-3), 501, "能量在道 0 至 501 之间不是严格单调的，标定未被采用"},
+                    RefusalCase{Quadratic(0, 1, -1e-3), 8191, "能量在道 0 至 8191 之间不是严格单调的，标定未被采用"},
+                    RefusalCase{Quadratic(0, 0, 1e-4), 8191, nullptr},  // the vertex at channel 0
+                    RefusalCase{Quadratic(0, -1, 1e-4), 8191, "能量在道 0 至 8191 之间不是严格单调的，标定未被采用"},
+                    RefusalCase{Quadratic(0, 1, -1e-3), 0, nullptr},  // no curve: no range to check
+                    RefusalCase{Quadratic(kNaN, 1, 0), 100, "标定系数必须是有限的数，标定未被采用"},
+                    RefusalCase{Quadratic(0, kInf, 0), 100, "标定系数必须是有限的数，标定未被采用"},
+                    RefusalCase{Quadratic(0, 1, 1e300), 100000, "能量在道 100000 超出实数的范围，标定未被采用"},
+                    RefusalCase{Binding(0.1, 1486.6, 4.5), 8191, nullptr},
+                    RefusalCase{Binding(0.1, kInf, 0), 8191, "标定系数必须是有限的数，标定未被采用"}));
 
 // The inverse finds the channel on the branch that holds channels 0 up,
 // and only there.
 TEST(Calibration, InverseIsExactOnTheMonotonicBranch) {
-  const std::vector<Calibration> calibrations = {Quadratic(10, 0.5, 0),      Quadratic(0, 0.4, 2e-5),
-                                                 Quadratic(3, 1, -1e-4),     Quadratic(1500, -0.3, -1e-5),
-                                                 Quadratic(0, 0, 1e-4),      Quadratic(-7, 0.01, 3e-9),
-                                                 Binding(0.1, 1486.6, 4.5)};
+  const std::vector<Calibration> calibrations = {
+      Quadratic(10, 0.5, 0), Quadratic(0, 0.4, 2e-5),   Quadratic(3, 1, -1e-4),   Quadratic(1500, -0.3, -1e-5),
+      Quadratic(0, 0, 1e-4), Quadratic(-7, 0.01, 3e-9), Binding(0.1, 1486.6, 4.5)};
   for (const Calibration& calibration : calibrations) {
     for (double channel = 0.0; channel <= 4000.0; channel += 13.25) {
       const double shown = calibration.Shown(channel);
@@ -178,14 +176,14 @@ TEST(Calibration, ShownEnergies) {
 }
 
 TEST(Calibration, DecimalsFollowTheEnergyPerChannel) {
-  EXPECT_EQ(Quadratic(0, 1, 0).Decimals(0), 0);       // ceil(−log10 1) = 0
-  EXPECT_EQ(Quadratic(0, 20, 0).Decimals(0), 0);      // ceil(−1.3) = −1, at least 0
-  EXPECT_EQ(Quadratic(0, 0.5, 0).Decimals(0), 1);     // ceil(0.301)
-  EXPECT_EQ(Quadratic(0, 0.1, 0).Decimals(7), 1);     // ceil(1)
-  EXPECT_EQ(Quadratic(0, -0.01, 0).Decimals(0), 2);   // |B|
+  EXPECT_EQ(Quadratic(0, 1, 0).Decimals(0), 0);      // ceil(−log10 1) = 0
+  EXPECT_EQ(Quadratic(0, 20, 0).Decimals(0), 0);     // ceil(−1.3) = −1, at least 0
+  EXPECT_EQ(Quadratic(0, 0.5, 0).Decimals(0), 1);    // ceil(0.301)
+  EXPECT_EQ(Quadratic(0, 0.1, 0).Decimals(7), 1);    // ceil(1)
+  EXPECT_EQ(Quadratic(0, -0.01, 0).Decimals(0), 2);  // |B|
   EXPECT_EQ(Quadratic(0, 0.001, 0).Decimals(0), 3);
-  EXPECT_EQ(Quadratic(0, 1e-6, 0).Decimals(0), 3);    // at most 3
-  EXPECT_EQ(Quadratic(0, 0, 1e-4).Decimals(0), 3);    // a flat point
+  EXPECT_EQ(Quadratic(0, 1e-6, 0).Decimals(0), 3);  // at most 3
+  EXPECT_EQ(Quadratic(0, 0, 1e-4).Decimals(0), 3);  // a flat point
   // B + 2C·ch: 0.004 at channel 0, 0.204 at channel 1000.
   EXPECT_EQ(Quadratic(0, 0.004, 1e-4).Decimals(0), 3);
   EXPECT_EQ(Quadratic(0, 0.004, 1e-4).Decimals(1000), 1);

@@ -42,14 +42,29 @@ TEST(ChangingFile, ReaderOutlivesChangesBetweenRefills) {
   const Change changes[] = {
       {"truncated to nothing", [](const QString& p) { QFile(p).resize(0); }, 100, Kind::End},
       {"truncated mid-count", [](const QString& p) { QFile(p).resize(Counts(50).size() - 2); }, 50, Kind::End},
-      {"grows", [](const QString& p) { QFile f(p); f.open(QIODevice::Append); f.write("500\n501\n"); }, 102,
-       Kind::End},
+      {"grows",
+       [](const QString& p) {
+         QFile f(p);
+         f.open(QIODevice::Append);
+         f.write("500\n501\n");
+       },
+       102, Kind::End},
       {"removed", [](const QString& p) { QFile::remove(p); }, 100, Kind::End},
-      {"replaced by a folder", [](const QString& p) { QFile::remove(p); QDir().mkdir(p); }, 100, Kind::End},
+      {"replaced by a folder",
+       [](const QString& p) {
+         QFile::remove(p);
+         QDir().mkdir(p);
+       },
+       100, Kind::End},
       {"permissions taken away", [](const QString& p) { QFile::setPermissions(p, {}); }, 100, Kind::End},
-      {"overwritten with text", [](const QString& p) {
-         QFile f(p); f.open(QIODevice::ReadWrite); f.seek(40); f.write("xx");
-       }, 100, Kind::FormatError},
+      {"overwritten with text",
+       [](const QString& p) {
+         QFile f(p);
+         f.open(QIODevice::ReadWrite);
+         f.seek(40);
+         f.write("xx");
+       },
+       100, Kind::FormatError},
   };
   for (const Change& change : changes) {
     SCOPED_TRACE(change.name);
@@ -83,8 +98,15 @@ TEST(ChangingFile, PathsThatAreNoRegularFile) {
   const QString fifo = dir.Path("pipe.dat");
   ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
   QFile::link(dir.Path("nowhere"), dir.Path("dangling.dat"));
-  const QString paths[] = {dir.Path("missing.dat"), dir.Path("x.dat"), fifo, "/dev/zero", "/dev/urandom",
-                           "/dev/null", dir.Path("dangling.dat"), "", QString(5000, u'a')};
+  const QString paths[] = {dir.Path("missing.dat"),
+                           dir.Path("x.dat"),
+                           fifo,
+                           "/dev/zero",
+                           "/dev/urandom",
+                           "/dev/null",
+                           dir.Path("dangling.dat"),
+                           "",
+                           QString(5000, u'a')};
   QSize size(391, 307);
   PlotSurface surface([&size] { return size; });
   for (const QString& path : paths) {

@@ -30,10 +30,10 @@ TEST(ChannelSteps, ApplyAboveThreePixelsAChannel) {
 TEST(ChannelSteps, LinearCountsAgainstSegments) {
   const std::vector<std::int32_t> counts = {1400, 2800, 700, 0};  // rows 615, 605, 620, 625
   const std::vector<QPoint> points = StepPoints(CountScale(kMapping, CountAxis::Linear), 0, counts);
-  const std::vector<StepSegment> expected = {
-      {{10, 595}, {10, 615}},  // from the curve start, as today
-      {{10, 615}, {14, 615}}, {{14, 615}, {14, 605}}, {{14, 605}, {18, 605}}, {{18, 605}, {18, 620}},
-      {{18, 620}, {22, 620}}, {{22, 620}, {22, 625}}, {{22, 625}, {26, 625}}};
+  const std::vector<StepSegment> expected = {{{10, 595}, {10, 615}},  // from the curve start, as today
+                                             {{10, 615}, {14, 615}}, {{14, 615}, {14, 605}}, {{14, 605}, {18, 605}},
+                                             {{18, 605}, {18, 620}}, {{18, 620}, {22, 620}}, {{22, 620}, {22, 625}},
+                                             {{22, 625}, {26, 625}}};
   EXPECT_EQ(SegmentsFrom(kMapping.CurveStart(), points), expected);
 }
 
@@ -42,9 +42,9 @@ TEST(ChannelSteps, LogCountsAgainstSegments) {
   const PlotMapping mapping({0, 46.0F, 0, 0.5F}, 913, 645);
   const std::vector<std::int32_t> counts = {10, 100, 50, 7};
   const std::vector<QPoint> points = StepPoints(CountScale(mapping, CountAxis::Log), 0, counts);
-  const std::vector<StepSegment> expected = {
-      {{10, 595}, {10, 575}}, {{10, 575}, {14, 575}}, {{14, 575}, {14, 525}}, {{14, 525}, {18, 525}},
-      {{18, 525}, {18, 540}}, {{18, 540}, {22, 540}}, {{22, 540}, {22, 582}}, {{22, 582}, {26, 582}}};
+  const std::vector<StepSegment> expected = {{{10, 595}, {10, 575}}, {{10, 575}, {14, 575}}, {{14, 575}, {14, 525}},
+                                             {{14, 525}, {18, 525}}, {{18, 525}, {18, 540}}, {{18, 540}, {22, 540}},
+                                             {{22, 540}, {22, 582}}, {{22, 582}, {26, 582}}};
   EXPECT_EQ(SegmentsFrom(mapping.CurveStart(), points), expected);
 }
 

@@ -26,14 +26,16 @@ struct Taking {
   std::ptrdiff_t resume = 0;
 };
 
-Taking TakeOnce(Variant variant, const std::string& padded, std::size_t length, std::ptrdiff_t from, std::size_t capacity) {
+Taking TakeOnce(Variant variant, const std::string& padded, std::size_t length, std::ptrdiff_t from,
+                std::size_t capacity) {
   Taking result;
   result.keys.assign(capacity, -77);
   result.smallest = 3;  // stands for what earlier batches gave
   result.largest = 3;
   const char* const text = padded.data();
   const char* resume = nullptr;
-  result.taken = TakePlainCountKeys(variant, text + from, text + length, result.keys.data(), capacity, result.smallest, result.largest, resume);
+  result.taken = TakePlainCountKeys(variant, text + from, text + length, result.keys.data(), capacity, result.smallest,
+                                    result.largest, resume);
   result.keys.resize(std::min(result.taken, capacity));
   result.resume = resume - text;
   return result;
@@ -152,7 +154,9 @@ TEST_P(EachVariant, TakesTheCountsThatReadingByteByByteFinds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CountScanning, EachVariant, testing::ValuesIn(kVariants),
-                         [](const testing::TestParamInfo<Variant>& param_info) { return std::string(NameOf(param_info.param)); });
+                         [](const testing::TestParamInfo<Variant>& param_info) {
+                           return std::string(NameOf(param_info.param));
+                         });
 
 // The default is the best variant this processor runs.
 TEST(CountScanning, BestVariantIsTheMostCapableRunnable) {

@@ -32,9 +32,7 @@ using test::Canvas;
 using test::Random;
 using test::ScratchDir;
 
-std::int32_t Clamp32(double v) {
-  return static_cast<std::int32_t>(std::clamp(v, -2147483648.0, 2147483647.0));
-}
+std::int32_t Clamp32(double v) { return static_cast<std::int32_t>(std::clamp(v, -2147483648.0, 2147483647.0)); }
 
 // The counts of a random spectrum.
 std::vector<std::int32_t> RandomCounts(Random& random) {
@@ -123,8 +121,8 @@ QByteArray SpectrumText(Random& random, const std::vector<std::int32_t>& counts)
 // picture `width` pixels wide, so that the curve ends inside it, else any.
 TViewParameters RandomView(Random& random, std::size_t length, int width) {
   const std::int32_t shifts[] = {0, 0, 0, 7, -13, -300, 500, -5000, 40000, -1000000, INT_MIN, INT_MAX};
-  const float x_zooms[] = {1.0F,   0.0007F,   0.02F,  0.3F,   2.5F,       11.5F,      40.0F,    0.0F,
-                           -1.0F,  -0.0007F,  -6.0F,  1e-6F,  1e-30F,     3.4e38F,    -3.4e38F, 1.7F};
+  const float x_zooms[] = {1.0F,  0.0007F,  0.02F, 0.3F,  2.5F,   11.5F,   40.0F,    0.0F,
+                           -1.0F, -0.0007F, -6.0F, 1e-6F, 1e-30F, 3.4e38F, -3.4e38F, 1.7F};
   const float y_zooms[] = {1.0F, 1.0F, 0.3F, 5.0F, -1.0F, 0.0F, 100.0F, 3.4e38F, -0.01F};
   TViewParameters view;
   view.XShift = random.OneIn(3) ? random.Pick(shifts) : static_cast<std::int32_t>(random.Between(-2000, 2000));
@@ -168,9 +166,9 @@ CurveTrace DrawTraced(PlotSurface& surface, const PlotMapping& mapping, const QS
 }
 
 std::string Describe(const TViewParameters& view, QSize picture) {
-  return "view " + std::to_string(view.XShift) + " " + std::to_string(view.XZoom) + " " +
-         std::to_string(view.YShift) + " " + std::to_string(view.YZoom) + ", picture " +
-         std::to_string(picture.width()) + "x" + std::to_string(picture.height());
+  return "view " + std::to_string(view.XShift) + " " + std::to_string(view.XZoom) + " " + std::to_string(view.YShift) +
+         " " + std::to_string(view.YZoom) + ", picture " + std::to_string(picture.width()) + "x" +
+         std::to_string(picture.height());
 }
 
 class CurveTraceRandom : public testing::TestWithParam<std::uint64_t> {};
@@ -191,8 +189,7 @@ TEST_P(CurveTraceRandom, PaintsWhatPlainDrawingPaints) {
     const PlotMapping mapping(view, picture.width(), picture.height());
     for (std::int64_t c = 0; c < curves; ++c) {
       const std::vector<std::int32_t>& counts = spectra[static_cast<std::size_t>(c)];
-      const QString path =
-          dir.Write(QStringLiteral("t%1_%2.dat").arg(trial).arg(c), SpectrumText(random, counts));
+      const QString path = dir.Write(QStringLiteral("t%1_%2.dat").arg(trial).arg(c), SpectrumText(random, counts));
       const std::size_t buffer = random.OneIn(3) ? 100 + static_cast<std::size_t>(random.Below(3000)) : kReadBufferSize;
       const std::string where = Describe(view, picture) + ", curve " + std::to_string(c) + " of " +
                                 std::to_string(counts.size()) + " counts, buffer " + std::to_string(buffer);
@@ -244,23 +241,23 @@ TEST(CurveTrace, LastPointsOnARowOfTheirOwn) {
   ScratchDir dir;
   const TViewParameters view{0, static_cast<float>(11.5 / 3000), 0, 1.0F};  // 3000 channels a column
   for (const int before : {9000, 9500}) {
-  for (const int ending : {60000, 40000, 50000, 50100}) {
-    for (const int points : {1, 2, 3, 20, 700, 1500, 2500, 3000, 4000}) {
-      Random random(static_cast<std::uint64_t>(ending + points));
-      QByteArray text = "1 2 3 4\n";
-      for (int k = 0; k < before; ++k) text += QByteArray::number(50000 + random.Between(-400, 400)) + '\n';
-      for (int k = 0; k < points; ++k) text += QByteArray::number(ending + (k % 2) * 7) + '\n';
-      const QString path = dir.Write("ending.dat", text);
-      Canvas plain;
-      Canvas traced;
-      const PlotMapping mapping(view, plain.size.width(), plain.size.height());
-      const CurveTrace expected = DrawPlainly(plain.surface, mapping, path, kReadBufferSize);
-      const CurveTrace actual = DrawTraced(traced.surface, mapping, path, kReadBufferSize);
-      EXPECT_EQ(actual.pen, expected.pen);
-      EXPECT_EQ(test::FirstDifference(plain.surface.Bitmap(), traced.surface.Bitmap()), "")
-          << points << " points of " << ending << " after " << before;
+    for (const int ending : {60000, 40000, 50000, 50100}) {
+      for (const int points : {1, 2, 3, 20, 700, 1500, 2500, 3000, 4000}) {
+        Random random(static_cast<std::uint64_t>(ending + points));
+        QByteArray text = "1 2 3 4\n";
+        for (int k = 0; k < before; ++k) text += QByteArray::number(50000 + random.Between(-400, 400)) + '\n';
+        for (int k = 0; k < points; ++k) text += QByteArray::number(ending + (k % 2) * 7) + '\n';
+        const QString path = dir.Write("ending.dat", text);
+        Canvas plain;
+        Canvas traced;
+        const PlotMapping mapping(view, plain.size.width(), plain.size.height());
+        const CurveTrace expected = DrawPlainly(plain.surface, mapping, path, kReadBufferSize);
+        const CurveTrace actual = DrawTraced(traced.surface, mapping, path, kReadBufferSize);
+        EXPECT_EQ(actual.pen, expected.pen);
+        EXPECT_EQ(test::FirstDifference(plain.surface.Bitmap(), traced.surface.Bitmap()), "")
+            << points << " points of " << ending << " after " << before;
+      }
     }
-  }
   }
 }
 

@@ -41,9 +41,9 @@ const std::string kOverflow = messages::kFloatOverflow;
 // Edit texts at the ends of what the conversions take, and just beyond.
 struct EditCase {
   const char* text;
-  bool as_zoom;                      // the X zoom edit, else the X shift edit
-  double value;                      // what the field becomes when no error is named
-  const char* error;                 // nullptr: converts
+  bool as_zoom;       // the X zoom edit, else the X shift edit
+  double value;       // what the field becomes when no error is named
+  const char* error;  // nullptr: converts
 };
 
 TEST(Extremes, EditTexts) {
@@ -58,7 +58,7 @@ TEST(Extremes, EditTexts) {
       {"99999999999999999999999", false, 0, "'99999999999999999999999' is not a valid integer value"},
       {"3.4028235e38", true, kLargestSingle, nullptr},
       {"-3.4028235e38", true, -kLargestSingle, nullptr},
-      {"3.40282356e38", true, kLargestSingle, nullptr},  // below the halfway point to 2^128
+      {"3.40282356e38", true, kLargestSingle, nullptr},      // below the halfway point to 2^128
       {"3.40282357e38", true, 0, messages::kFloatOverflow},  // above it
       {"3.4028236e38", true, 0, messages::kFloatOverflow},
       {"1e39", true, 0, messages::kFloatOverflow},
@@ -80,9 +80,8 @@ TEST(Extremes, EditTexts) {
     SCOPED_TRACE(c.text);
     TViewParameters p{5, 2.0F, 6, 3.0F};
     const QString text = QString::fromLatin1(c.text);
-    const auto error = ErrorOf([&] {
-      TakeViewParameters(p, c.as_zoom ? QString() : text, c.as_zoom ? text : QString(), {}, {});
-    });
+    const auto error =
+        ErrorOf([&] { TakeViewParameters(p, c.as_zoom ? QString() : text, c.as_zoom ? text : QString(), {}, {}); });
     if (c.error != nullptr) {
       EXPECT_EQ(error, std::optional<std::string>(c.error));
       EXPECT_EQ(p, (TViewParameters{5, 2.0F, 6, 3.0F}));
@@ -137,14 +136,13 @@ TEST(Extremes, PlotAndReadoutOverSizesAndParameters) {
     QSize control(size.width, size.height);
     PlotSurface surface([&control] { return control; });
     for (const TViewParameters& p : kParameters) {
-      SCOPED_TRACE(testing::Message() << size.width << "x" << size.height << " shift " << p.XShift << ","
-                                      << p.YShift << " zoom " << p.XZoom << "," << p.YZoom);
+      SCOPED_TRACE(testing::Message() << size.width << "x" << size.height << " shift " << p.XShift << "," << p.YShift
+                                      << " zoom " << p.XZoom << "," << p.YZoom);
       const PlotMapping mapping(p, size.width, size.height);
       if (!FrameError(p, size.width)) {
         const TickLabelWidths widths =
             MeasureTickLabelWidths([&surface](const QString& text) { return surface.TextWidth(text); });
-        EXPECT_LE(static_cast<std::int64_t>(mapping.TickLabels(widths, size.width).size()),
-                  TickLabelLimit(size.width));
+        EXPECT_LE(static_cast<std::int64_t>(mapping.TickLabels(widths, size.width).size()), TickLabelLimit(size.width));
       }
       EXPECT_EQ(ErrorOf([&] { ClearSurface(session, surface); }), std::nullopt);
       // The frame maps with the picture's width: a negative control side makes an empty picture.
@@ -178,12 +176,10 @@ TEST(Extremes, BitmapOfAHugeControlIsCappedAndClipped) {
     QSize bitmap;
   };
   const Case cases[] = {
-      {{100000, 10}, {100000, 10}},
-      {{10, 100000}, {10, 100000}},
+      {{100000, 10}, {100000, 10}},          {{10, 100000}, {10, 100000}},
       {{10000, 10000}, {10000, 6710}},        // full width, as many rows as the cap allows
       {{16777215, 16777215}, {16777215, 4}},  // the largest widget
-      {{1, 16777215}, {1, 16777215}},
-      {{0, 16777215}, {0, 0}},
+      {{1, 16777215}, {1, 16777215}},        {{0, 16777215}, {0, 0}},
   };
   test::FakeDesktop desktop;
   PlotSession session(desktop);
@@ -204,18 +200,25 @@ TEST(Extremes, GeometryHeaders) {
     float x, z, r;
   };
   const Header headers[] = {
-      {FLT_MAX, FLT_MAX, FLT_MAX},    {-FLT_MAX, -FLT_MAX, FLT_MAX}, {0, 0, FLT_MAX},
-      {0, 0, -FLT_MAX},               {FLT_MAX, -FLT_MAX, -FLT_MAX}, {kDenormal, -kDenormal, kDenormal},
-      {0, 0, -4},                     {10, -5, 4},                   {1e9F, 1e9F, 1e9F},
-      {-0.0F, -0.0F, -0.0F},          {4e8F, 0, 4e8F},
+      {FLT_MAX, FLT_MAX, FLT_MAX},
+      {-FLT_MAX, -FLT_MAX, FLT_MAX},
+      {0, 0, FLT_MAX},
+      {0, 0, -FLT_MAX},
+      {FLT_MAX, -FLT_MAX, -FLT_MAX},
+      {kDenormal, -kDenormal, kDenormal},
+      {0, 0, -4},
+      {10, -5, 4},
+      {1e9F, 1e9F, 1e9F},
+      {-0.0F, -0.0F, -0.0F},
+      {4e8F, 0, 4e8F},
   };
   const Size sizes[] = {{0, 0}, {1, 1}, {391, 307}, {100000, 10}, {10, 100000}};
   for (const Size& size : sizes) {
     QSize control(size.width, size.height);
     PlotSurface surface([&control] { return control; });
     for (const Header& h : headers) {
-      SCOPED_TRACE(testing::Message() << size.width << "x" << size.height << " X " << h.x << " Z " << h.z
-                                      << " R " << h.r);
+      SCOPED_TRACE(testing::Message() << size.width << "x" << size.height << " X " << h.x << " Z " << h.z << " R "
+                                      << h.r);
       HeaderNumbers numbers;
       numbers.f = INT_MIN;
       numbers.x = h.x;
@@ -236,9 +239,9 @@ TEST(Extremes, FixedTextOfExtremeHeaders) {
   };
   // 0.005F is held as 0.00499999988..., so it rounds to zero.
   const Case cases[] = {
-      {FLT_MAX, "3.403E38"},   {-FLT_MAX, "-3.403E38"}, {kDenormal, "0.00"}, {-kDenormal, "0.00"},
-      {-0.0F, "0.00"},         {0.005F, "0.00"},        {-0.004999F, "0.00"}, {9999.49F, "9999.00"},
-      {9999.5F, "1E4"},        {99999.5F, "1E5"},       {1e9F, "1E9"},       {-4.0F, "-4.00"},
+      {FLT_MAX, "3.403E38"}, {-FLT_MAX, "-3.403E38"}, {kDenormal, "0.00"},  {-kDenormal, "0.00"},
+      {-0.0F, "0.00"},       {0.005F, "0.00"},        {-0.004999F, "0.00"}, {9999.49F, "9999.00"},
+      {9999.5F, "1E4"},      {99999.5F, "1E5"},       {1e9F, "1E9"},        {-4.0F, "-4.00"},
   };
   for (const Case& c : cases) EXPECT_EQ(FixedText(c.value, u'.').toStdString(), c.text) << c.value;
 }

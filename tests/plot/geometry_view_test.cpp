@@ -228,8 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // Line ends are blanks: a short header takes its last numbers from the counts.
                       HeaderCase{"NumbersGoOnIntoTheCounts", "1 2.5\n10\n20\n", 4, 2.5F, 10.0F, 20.0F},
                       HeaderCase{"TextHeader", "F X Z R\n1\n", 0, 0, 0, 0},
-                      HeaderCase{"ThreeNumbers", "100 10 -5", 3, 10.0F, -5.0F, 0},
-                      HeaderCase{"Empty", "", 0, 0, 0, 0},
+                      HeaderCase{"ThreeNumbers", "100 10 -5", 3, 10.0F, -5.0F, 0}, HeaderCase{"Empty", "", 0, 0, 0, 0},
                       HeaderCase{"RealTooLarge", "1 1e39 2 3\n", 1, 0, 0, 0}),
     [](const ::testing::TestParamInfo<HeaderCase>& param_info) { return param_info.param.name; });
 

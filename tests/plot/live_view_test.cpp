@@ -126,7 +126,7 @@ TEST_F(LiveViewTest, ChangesAreGatheredIntoOneUpdateThatFollowsTheFirstOfThem) {
   for (int i = 0; i < 100; ++i) live_.FileChanged(a);
   live_.FileChanged(b);
   live_.FileChanged(dir_.Path("other.dat"));  // not the picture's
-  EXPECT_EQ(timer_->starts, 1);  // not put off by later changes
+  EXPECT_EQ(timer_->starts, 1);               // not put off by later changes
   EXPECT_EQ(timer_->last_milliseconds, LiveView::kGatherMilliseconds);
   EXPECT_TRUE(updates_.empty());
   timer_->Expire();

@@ -81,9 +81,20 @@ TEST(CurvePixels, DistanceToTheNearestPaintedPixel) {
   const struct {
     int x, y;
     std::optional<std::int64_t> distance;
-  } cases[] = {{10, 10, 0},          {10, 13, 9},  {10, 7, 9},          {10, 14, std::nullopt}, {10, 6, std::nullopt},
-               {32, 10, 9},          {31, 12, 8},  {32, 11, std::nullopt}, {33, 10, std::nullopt}, {2, 10, 9},
-               {1, 10, std::nullopt}, {3, 12, 8}, {-1000, 10, std::nullopt}, {INT_MAX, INT_MIN, std::nullopt}};
+  } cases[] = {{10, 10, 0},
+               {10, 13, 9},
+               {10, 7, 9},
+               {10, 14, std::nullopt},
+               {10, 6, std::nullopt},
+               {32, 10, 9},
+               {31, 12, 8},
+               {32, 11, std::nullopt},
+               {33, 10, std::nullopt},
+               {2, 10, 9},
+               {1, 10, std::nullopt},
+               {3, 12, 8},
+               {-1000, 10, std::nullopt},
+               {INT_MAX, INT_MIN, std::nullopt}};
   for (const auto& c : cases) {
     EXPECT_EQ(record.DistanceSquared(c.x, c.y, kCurveHitRadius), c.distance) << c.x << "," << c.y;
   }
@@ -139,7 +150,9 @@ TEST(PicturePixels, PlotFileRecordsTheCurvesPixels) {
   const struct {
     const char* name;
     TViewParameters view;
-  } views[] = {{"defaults", {}}, {"zoomed", {-300, 7.0F, 40, 0.5F}}, {"leftward", {790, -2.0F, 0, 1.0F}},
+  } views[] = {{"defaults", {}},
+               {"zoomed", {-300, 7.0F, 40, 0.5F}},
+               {"leftward", {790, -2.0F, 0, 1.0F}},
                {"beyond a pixel per channel", {0, 40.0F, 0, 1.0F}}};
   QByteArray text = "1 2 3 4\n";
   for (int k = 0; k < 3000; ++k) text += QByteArray::number((k * 7919) % 40000 + (k % 50 == 0 ? 20000 : 0)) + "\n";
@@ -182,11 +195,16 @@ TEST(PointerStatusText, ChannelCountAndTheFileWithinThreePixels) {
     int x, y;
     const char* text;
   } cases[] = {
-      {20, 615, "能量：115  电子数：1400  文件：flat.dat"}, {20, 612, "能量：115  电子数：1820  文件：flat.dat"},
-      {20, 611, "能量：115  电子数：1960"},                {20, 618, "能量：115  电子数：980  文件：flat.dat"},
-      {20, 619, "能量：115  电子数：840"},                 {38, 615, "能量：322  电子数：1400  文件：flat.dat"},
-      {39, 615, "能量：334  电子数：1400"},                {37, 617, "能量：311  电子数：1120  文件：flat.dat"},
-      {7, 600, "能量：-34  电子数：3500  文件：flat.dat"}, {6, 600, "能量：-46  电子数：3500"},
+      {20, 615, "能量：115  电子数：1400  文件：flat.dat"},
+      {20, 612, "能量：115  电子数：1820  文件：flat.dat"},
+      {20, 611, "能量：115  电子数：1960"},
+      {20, 618, "能量：115  电子数：980  文件：flat.dat"},
+      {20, 619, "能量：115  电子数：840"},
+      {38, 615, "能量：322  电子数：1400  文件：flat.dat"},
+      {39, 615, "能量：334  电子数：1400"},
+      {37, 617, "能量：311  电子数：1120  文件：flat.dat"},
+      {7, 600, "能量：-34  电子数：3500  文件：flat.dat"},
+      {6, 600, "能量：-46  电子数：3500"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(PointerStatusText(session.Pixels, c.x, c.y), QString::fromUtf8(c.text)) << c.x << "," << c.y;

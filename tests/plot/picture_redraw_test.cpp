@@ -261,10 +261,8 @@ TEST(PictureKey, ChangesWithEveryDrawingCallAndNothingElse) {
   PlotSurface& surface = host.surface;
   surface.MoveTo(0, 0);
   const std::function<void()> drawings[] = {
-      [&] { surface.FillRect(1, 1, 3, 3); },
-      [&] { surface.LineTo(40, 30); },
-      [&] { surface.PaintColumn(5, 2, 9); },
-      [&] { surface.TextOut(20, 20, QStringLiteral("5")); },
+      [&] { surface.FillRect(1, 1, 3, 3); },    [&] { surface.LineTo(40, 30); },
+      [&] { surface.PaintColumn(5, 2, 9); },    [&] { surface.TextOut(20, 20, QStringLiteral("5")); },
       [&] { surface.Ellipse(50, 50, 60, 58); },
   };
   for (const auto& draw : drawings) {
@@ -328,69 +326,89 @@ void ReplaceByRename(const QString& path, const QByteArray& bytes) {
 
 const QByteArray kLast = Rising(400, 3000, -4);
 
-INSTANTIATE_TEST_SUITE_P(
-    Changes, LiveUpdateTest,
-    ::testing::Values(
-        Change{"CountsAppended", kLast,
-               [](const QString&, const QString& last, FakeHost&) { AppendTo(last, "2500\r\n2600\r\n400\r\n"); },
-               false, LiveUpdate::Continued},
-        Change{"PartOfALineAppended", kLast,
-               [](const QString&, const QString& last, FakeHost&) { AppendTo(last, "2500\r\n26"); }, false,
-               LiveUpdate::Continued},
-        Change{"PartialLineCompleted", kLast + "45",
-               [](const QString&, const QString& last, FakeHost&) { AppendTo(last, "00\r\n5000\r\n"); }, false,
-               LiveUpdate::Continued},
-        Change{"FormatErrorAppended", kLast,
-               [](const QString&, const QString& last, FakeHost&) { AppendTo(last, "2500\r\n2,600\r\n"); }, false,
-               LiveUpdate::Continued, 1},
-        Change{"AppendedAfterACtrlZ", kLast + "\x1a",
-               [](const QString&, const QString& last, FakeHost&) { AppendTo(last, "2500\r\n"); }, false,
-               LiveUpdate::Continued},
-        Change{"HeaderCompleted", "7 1.5",
-               [](const QString&, const QString& last, FakeHost&) { AppendTo(last, " -2 3\r\n2500\r\n"); }, false,
-               LiveUpdate::Redrawn},
-        Change{"FirstFileAppendedToAsWell", kLast,
-               [](const QString& first, const QString& last, FakeHost&) {
-                 AppendTo(first, "100\r\n");
-                 AppendTo(last, "2500\r\n");
-               },
-               true, LiveUpdate::Redrawn},
-        Change{"LastFileShrunk", kLast,
-               [](const QString&, const QString& last, FakeHost&) { QFile(last).resize(kLast.size() / 2); }, false,
-               LiveUpdate::Redrawn},
-        Change{"LastFileRemoved", kLast, [](const QString&, const QString& last, FakeHost&) { QFile::remove(last); },
-               false, LiveUpdate::Redrawn},
-        Change{"LastFileReplacedByRename", kLast,
-               [](const QString&, const QString& last, FakeHost&) { ReplaceByRename(last, kLast + "2500\r\n"); },
-               false, LiveUpdate::Redrawn},
-        Change{"LastFileRewrittenLonger", kLast,
-               [](const QString&, const QString& last, FakeHost&) {
-                 QFile file(last);
-                 ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-                 file.write(Rising(500, 1000, 2));
-               },
-               false, LiveUpdate::Redrawn},
-        Change{"EditsChanged", kLast,
-               [](const QString&, const QString& last, FakeHost& host) {
-                 AppendTo(last, "2500\r\n");
-                 host.texts[2] = QStringLiteral("40");
-               },
-               false, LiveUpdate::Redrawn},
-        Change{"PictureDrawnOnMeanwhile", kLast,
-               [](const QString&, const QString& last, FakeHost& host) {
-                 AppendTo(last, "2500\r\n");
-                 host.surface.TextOut(300, 300, QStringLiteral("x"));
-               },
-               false, LiveUpdate::Redrawn},
-        Change{"ControlResized", kLast,
-               [](const QString&, const QString& last, FakeHost& host) {
-                 AppendTo(last, "2500\r\n");
-                 host.picture_size = QSize(700, 480);  // a fresh picture takes the new size
-               },
-               false, LiveUpdate::Redrawn},
-        Change{"NothingNewInTheFile", kLast, [](const QString&, const QString&, FakeHost&) {}, false,
-               LiveUpdate::Continued}),
-    [](const ::testing::TestParamInfo<Change>& change) { return std::string(change.param.name); });
+INSTANTIATE_TEST_SUITE_P(Changes, LiveUpdateTest,
+                         ::testing::Values(Change{"CountsAppended", kLast,
+                                                  [](const QString&, const QString& last, FakeHost&) {
+                                                    AppendTo(last, "2500\r\n2600\r\n400\r\n");
+                                                  },
+                                                  false, LiveUpdate::Continued},
+                                           Change{"PartOfALineAppended", kLast,
+                                                  [](const QString&, const QString& last, FakeHost&) {
+                                                    AppendTo(last, "2500\r\n26");
+                                                  },
+                                                  false, LiveUpdate::Continued},
+                                           Change{"PartialLineCompleted", kLast + "45",
+                                                  [](const QString&, const QString& last, FakeHost&) {
+                                                    AppendTo(last, "00\r\n5000\r\n");
+                                                  },
+                                                  false, LiveUpdate::Continued},
+                                           Change{"FormatErrorAppended", kLast,
+                                                  [](const QString&, const QString& last, FakeHost&) {
+                                                    AppendTo(last, "2500\r\n2,600\r\n");
+                                                  },
+                                                  false, LiveUpdate::Continued, 1},
+                                           Change{"AppendedAfterACtrlZ", kLast + "\x1a",
+                                                  [](const QString&, const QString& last, FakeHost&) {
+                                                    AppendTo(last, "2500\r\n");
+                                                  },
+                                                  false, LiveUpdate::Continued},
+                                           Change{"HeaderCompleted", "7 1.5",
+                                                  [](const QString&, const QString& last, FakeHost&) {
+                                                    AppendTo(last, " -2 3\r\n2500\r\n");
+                                                  },
+                                                  false, LiveUpdate::Redrawn},
+                                           Change{"FirstFileAppendedToAsWell", kLast,
+                                                  [](const QString& first, const QString& last, FakeHost&) {
+                                                    AppendTo(first, "100\r\n");
+                                                    AppendTo(last, "2500\r\n");
+                                                  },
+                                                  true, LiveUpdate::Redrawn},
+                                           Change{"LastFileShrunk", kLast,
+                                                  [](const QString&, const QString& last, FakeHost&) {
+                                                    QFile(last).resize(kLast.size() / 2);
+                                                  },
+                                                  false, LiveUpdate::Redrawn},
+                                           Change{"LastFileRemoved", kLast,
+                                                  [](const QString&, const QString& last, FakeHost&) {
+                                                    QFile::remove(last);
+                                                  },
+                                                  false, LiveUpdate::Redrawn},
+                                           Change{"LastFileReplacedByRename", kLast,
+                                                  [](const QString&, const QString& last, FakeHost&) {
+                                                    ReplaceByRename(last, kLast + "2500\r\n");
+                                                  },
+                                                  false, LiveUpdate::Redrawn},
+                                           Change{"LastFileRewrittenLonger", kLast,
+                                                  [](const QString&, const QString& last, FakeHost&) {
+                                                    QFile file(last);
+                                                    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                                                    file.write(Rising(500, 1000, 2));
+                                                  },
+                                                  false, LiveUpdate::Redrawn},
+                                           Change{"EditsChanged", kLast,
+                                                  [](const QString&, const QString& last, FakeHost& host) {
+                                                    AppendTo(last, "2500\r\n");
+                                                    host.texts[2] = QStringLiteral("40");
+                                                  },
+                                                  false, LiveUpdate::Redrawn},
+                                           Change{
+                                               "PictureDrawnOnMeanwhile", kLast,
+                                               [](const QString&, const QString& last, FakeHost& host) {
+                                                 AppendTo(last, "2500\r\n");
+                                                 host.surface.TextOut(300, 300, QStringLiteral("x"));
+                                               },
+                                               false, LiveUpdate::Redrawn},
+                                           Change{"ControlResized", kLast,
+                                                  [](const QString&, const QString& last, FakeHost& host) {
+                                                    AppendTo(last, "2500\r\n");
+                                                    host.picture_size =
+                                                        QSize(700, 480);  // a fresh picture takes the new size
+                                                  },
+                                                  false, LiveUpdate::Redrawn},
+                                           Change{"NothingNewInTheFile", kLast,
+                                                  [](const QString&, const QString&, FakeHost&) {}, false,
+                                                  LiveUpdate::Continued}),
+                         [](const ::testing::TestParamInfo<Change>& change) { return std::string(change.param.name); });
 
 TEST_F(PictureRedrawTest, ACurveBeyondThePictureGoesOnBeingReadWhenItsFileGrows) {
   // 2000 counts at zoom 20: the curve leaves the picture at its right edge.

@@ -204,8 +204,7 @@ TEST_P(PictureSizeTest, FreshPicturesFollowTheControl) {
     for (int x = 0; x < control.width(); ++x) black += image.pixel(x, baseline) == colours::kBlack.Argb() ? 1 : 0;
     EXPECT_EQ(black, GetParam().framed ? control.width() - 10 : 0);  // from the origin column to the edge
     // The curve starts at (10, H - 50) and is green when the picture starts afresh.
-    EXPECT_EQ(image.pixel(10, control.height() - 50),
-              (GetParam().framed ? colours::kGreen : colours::kWhite).Argb());
+    EXPECT_EQ(image.pixel(10, control.height() - 50), (GetParam().framed ? colours::kGreen : colours::kWhite).Argb());
   }
 }
 
@@ -221,8 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  host.on_click = nullptr;
                                },
                                false, true},
-                      SizeCase{"ClearPlot", [](PlotSession& s, FakeHost& host) { ClearPlot(s, host); }, true,
-                               false}),
+                      SizeCase{"ClearPlot", [](PlotSession& s, FakeHost& host) { ClearPlot(s, host); }, true, false}),
     [](const ::testing::TestParamInfo<SizeCase>& size_case) { return std::string(size_case.param.name); });
 
 TEST_F(PlotCommandsTest, ZeroZoomClearsThePendingFlagBeforeTheFrameFails) {

@@ -34,8 +34,8 @@ using test::ScratchDir;
 
 // How many file descriptors the process has open.
 int OpenDescriptors() {
-  return static_cast<int>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
-                                        std::filesystem::directory_iterator()));
+  return static_cast<int>(
+      std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator()));
 }
 
 // The pixels (x, first) .. (x, last).
@@ -154,7 +154,10 @@ TEST_F(PlotRendering, FrameWithTheDefaults) {
 
 TEST_F(PlotRendering, FrameWithZoomZeroStopsBeforeTheLabels) {
   Canvas canvas;
-  EXPECT_EQ(ErrorOf([&] { PlotFrame(session_, canvas.surface, {0, 0.0F, 0, 1.0F}); }), "Floating point division by zero");
+  EXPECT_EQ(ErrorOf([&] {
+              PlotFrame(session_, canvas.surface, {0, 0.0F, 0, 1.0F});
+            }),
+            "Floating point division by zero");
   EXPECT_EQ(canvas.InkBox({0, 625, 913, 1}), QRect(10, 625, 903, 1));
   EXPECT_FALSE(canvas.InkBox({0, 0, 913, 600}).isEmpty());
   EXPECT_TRUE(canvas.InkBox({0, 626, 913, 19}).isEmpty());
@@ -200,8 +203,8 @@ TEST_F(PlotRendering, ColourCycle) {
   const struct {
     std::int32_t n;
     Colour colour;
-  } cases[] = {{0, colours::kGreen},  {1, colours::kOlive}, {2, colours::kPurple}, {3, colours::kNavy},
-               {4, colours::kRed},    {5, colours::kBlue},  {6, colours::kBlack},  {7, colours::kGreen},
+  } cases[] = {{0, colours::kGreen},  {1, colours::kOlive},  {2, colours::kPurple},     {3, colours::kNavy},
+               {4, colours::kRed},    {5, colours::kBlue},   {6, colours::kBlack},      {7, colours::kGreen},
                {13, colours::kBlack}, {14, colours::kGreen}, {INT_MAX, colours::kOlive}};
   const QString path = File("h\r\n1400\r\n");
   for (const auto& c : cases) {
@@ -260,8 +263,8 @@ TEST_F(PlotRendering, EmptyFileDrawsNothing) {
 TEST_F(PlotRendering, FormatErrorMessageText) {
   EXPECT_EQ(FormatErrorMessage(QStringLiteral("C:/数据/a.dat"), 2),
             QStringLiteral("出错文件为：C:/数据/a.dat，位置在第2行\n是否在继续进行的同时还查看这个文件?"));
-  EXPECT_EQ(FormatErrorMessage(QStringLiteral("/x"), 2147483648), QStringLiteral(
-      "出错文件为：/x，位置在第2147483648行\n是否在继续进行的同时还查看这个文件?"));
+  EXPECT_EQ(FormatErrorMessage(QStringLiteral("/x"), 2147483648),
+            QStringLiteral("出错文件为：/x，位置在第2147483648行\n是否在继续进行的同时还查看这个文件?"));
 }
 
 TEST_F(PlotRendering, FormatErrorKeepsThePointsDrawn) {
@@ -331,7 +334,8 @@ TEST_F(PlotRendering, HeightHundredFailsBeforeTheLegend) {
   Canvas canvas({913, 100});
   ClearSurface(session_, canvas.surface);
   const int descriptors = OpenDescriptors();
-  EXPECT_EQ(ErrorOf([&] { PlotFile(session_, canvas.surface, defaults_, File("header\r\n5\r\n"), 2); }), "Division by zero");
+  EXPECT_EQ(ErrorOf([&] { PlotFile(session_, canvas.surface, defaults_, File("header\r\n5\r\n"), 2); }),
+            "Division by zero");
   EXPECT_EQ(session_.HeaderLine, "header");  // read before the failure
   EXPECT_EQ(canvas.surface.FontColour(), colours::kPurple);
   EXPECT_TRUE(canvas.InkBox(canvas.surface.Bitmap().rect()).isEmpty());
@@ -463,18 +467,17 @@ TEST_P(FrameAgainstEveryLabel, SamePixels) {
   EXPECT_FALSE(every.InkBox({compared_from, top, c.width - compared_from, kHeight - top}).isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Zooms, FrameAgainstEveryLabel,
-    testing::Values(EveryLabelCase{0, 1.0F, 913, -1000}, EveryLabelCase{0, 0.005F, 913, -1000},
-                    EveryLabelCase{-3000, 0.3F, 913, -1000},
-                    // i x 1000 past 32 bits, with the labels' row ending just after
-                    // a column whose later labels are narrower than its earlier
-                    // ones: the fall from 10 digits to 9, from 9 to 8, and "-296"
-                    // giving way to "704"; and the wrap itself, where they widen.
-                    EveryLabelCase{-120000, 0.000424889091F, 20000, 1600},
-                    EveryLabelCase{-120000, 0.000333732431F, 20000, 1600},
-                    EveryLabelCase{-120000, 0.000325962115F, 20000, 1600},
-                    EveryLabelCase{-120000, 0.000651924638F, 20000, 1600}));
+INSTANTIATE_TEST_SUITE_P(Zooms, FrameAgainstEveryLabel,
+                         testing::Values(EveryLabelCase{0, 1.0F, 913, -1000}, EveryLabelCase{0, 0.005F, 913, -1000},
+                                         EveryLabelCase{-3000, 0.3F, 913, -1000},
+                                         // i x 1000 past 32 bits, with the labels' row ending just after
+                                         // a column whose later labels are narrower than its earlier
+                                         // ones: the fall from 10 digits to 9, from 9 to 8, and "-296"
+                                         // giving way to "704"; and the wrap itself, where they widen.
+                                         EveryLabelCase{-120000, 0.000424889091F, 20000, 1600},
+                                         EveryLabelCase{-120000, 0.000333732431F, 20000, 1600},
+                                         EveryLabelCase{-120000, 0.000325962115F, 20000, 1600},
+                                         EveryLabelCase{-120000, 0.000651924638F, 20000, 1600}));
 
 }  // namespace
 }  // namespace qkt

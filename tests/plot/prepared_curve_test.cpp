@@ -54,7 +54,7 @@ struct Outcome {
   std::vector<std::string> headers;
   std::vector<QPoint> pens;
   std::vector<std::string> messages;
-  std::string error;  // the PlatformError that ended the drawing, if any
+  std::string error;        // the PlatformError that ended the drawing, if any
   std::string last_header;  // the session's header line at the end
 };
 

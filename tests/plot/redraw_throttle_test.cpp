@@ -80,7 +80,7 @@ TEST(RedrawThrottle, ABurstIsDrawnEvery40MillisecondsAndItsLastChangeToo) {
       {{0, 10, 20, 30, 40, 50, 60, 70, 80, 90}, {0, 40, 80, 120}},  // the last, at 90, drawn at 120
       {{0, 1, 2}, {0, 40}},                                         // changes right after a redraw
       {{0, 39}, {0, 40}},
-      {{0, 40}, {0, 40}},    // exactly an interval apart: drawn at once
+      {{0, 40}, {0, 40}},  // exactly an interval apart: drawn at once
       {{0, 41}, {0, 41}},
       {{0, 40, 79, 80}, {0, 40, 80}},  // the check due at 80 finds nothing left
       {{5, 5, 5}, {5, 45}},            // several at the same moment

@@ -73,7 +73,8 @@ TEST(SessionFile, OnlyTheFormatVersionListPictureAndEditsAreRequired) {
 
 TEST(SessionFile, PathsInsideTheFolderAreStoredRelativeToItOthersAbsolute) {
   const Session session = FullSession(QStringLiteral("/home/ann/work"), QStringLiteral("/home/ann/other/x.dat"));
-  const QJsonObject top = QJsonDocument::fromJson(SessionText(session, QStringLiteral("/home/ann/work/s.qkt"))).object();
+  const QJsonObject top =
+      QJsonDocument::fromJson(SessionText(session, QStringLiteral("/home/ann/work/s.qkt"))).object();
   const QJsonArray list = top.value(QStringLiteral("list")).toArray();
   ASSERT_EQ(list.size(), 3);
   EXPECT_EQ(list[0].toString(), QStringLiteral("a.dat"));
@@ -82,7 +83,8 @@ TEST(SessionFile, PathsInsideTheFolderAreStoredRelativeToItOthersAbsolute) {
   // A folder whose name only begins like the session's is outside it.
   Session beside;
   beside.list = {QStringLiteral("/home/ann/workshop/y.dat")};
-  const QJsonObject other = QJsonDocument::fromJson(SessionText(beside, QStringLiteral("/home/ann/work/s.qkt"))).object();
+  const QJsonObject other =
+      QJsonDocument::fromJson(SessionText(beside, QStringLiteral("/home/ann/work/s.qkt"))).object();
   EXPECT_EQ(other.value(QStringLiteral("list")).toArray()[0].toString(), QStringLiteral("/home/ann/workshop/y.dat"));
 }
 
@@ -178,8 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"ColourOfAnotherSlot", "#008000", "#808000", "“picture[0].colour”应为第 0 位的曲线颜色 #008000"},
         RefusalCase{"ColourNoColour", "#008000", "green", "“picture[0].colour”应为第 0 位的曲线颜色 #008000"},
         RefusalCase{"ColourNumber", R"("#008000")", "32768", "“picture[0].colour”应为文本"},
-        RefusalCase{"NoEdits", R"("edits":{"X右移":"0","X放大":"1.0","Y上移":"0","Y放大":"1.0"},)", "",
-                    "缺少“edits”"},
+        RefusalCase{"NoEdits", R"("edits":{"X右移":"0","X放大":"1.0","Y上移":"0","Y放大":"1.0"},)", "", "缺少“edits”"},
         RefusalCase{"EditsAList", R"({"X右移":"0","X放大":"1.0","Y上移":"0","Y放大":"1.0"})", R"(["0"])",
                     "“edits”应为对象"},
         RefusalCase{"EditNumber", R"("X放大":"1.0")", R"("X放大":1.0)", "“edits.X放大”应为文本"},
@@ -244,8 +245,7 @@ TEST(SessionFile, WritingOverASessionReplacesItWhole) {
 TEST(SessionFile, ASessionThatCannotBeWrittenSaysSoAndLeavesNoFile) {
   const test::ScratchDir dir;
   const QString path = dir.Path(QStringLiteral("no such folder/s.qkt"));
-  EXPECT_EQ(test::ErrorOf([&] { WriteSessionFile(Session{}, path); }),
-            "Cannot create file " + path.toStdString());
+  EXPECT_EQ(test::ErrorOf([&] { WriteSessionFile(Session{}, path); }), "Cannot create file " + path.toStdString());
   EXPECT_FALSE(QFile::exists(path));
 }
 

@@ -125,8 +125,8 @@ TEST_P(ReaderCases, HeaderAndCounts) {
   ScratchDir dir;
   const QString path = dir.Write("case.dat", c.bytes);
   // Small buffers put every byte of the case at a refill boundary somewhere.
-  for (const std::size_t buffer_size : {kReadBufferSize, std::size_t{2}, std::size_t{3}, std::size_t{5},
-                                        std::size_t{8}, std::size_t{13}}) {
+  for (const std::size_t buffer_size :
+       {kReadBufferSize, std::size_t{2}, std::size_t{3}, std::size_t{5}, std::size_t{8}, std::size_t{13}}) {
     SCOPED_TRACE(buffer_size);
     QByteArray header = "left over";
     SpectrumReader reader(buffer_size);
@@ -147,61 +147,77 @@ const QByteArray k100 = Repeat('h', 100);
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, ReaderCases,
-    testing::Values(
-        ReaderCase{"three counts with final line end", "1 2 3 4\r\n5\r\n7\r\n9\r\n", "1 2 3 4", "5 7 9 End"},
-        ReaderCase{"three counts without final line end", "1 2 3 4\r\n5\r\n7\r\n9", "1 2 3 4", "5 7 9 End"},
-        ReaderCase{"line feeds only", "h\n5\n7\n9\n", "h", "5 7 9 End"},
-        ReaderCase{"counts on one line", "h\n5 7\t9", "h", "5 7 9 End"},
-        ReaderCase{"every whitespace", "h\n 1\t2\n3\v4\f5\r6\r\n", "h", "1 2 3 4 5 6 End"},
-        ReaderCase{"point ends a count", "h\n12.5\n", "h", "12 E2"},
-        ReaderCase{"leading zero is decimal", "h\n010\n", "h", "10 End"},
-        ReaderCase{"no hexadecimal prefix", "h\n0x10\n", "h", "0 E2"},
-        ReaderCase{"minus starts the next count", "h\n5-3", "h", "5 -3 End"},
-        ReaderCase{"plus sign", "h\n+5 +0 -0", "h", "5 0 0 End"},
-        ReaderCase{"no digit grouping", "h\n1,000\n", "h", "1 E2"},
-        ReaderCase{"empty file", "", "", "End"},
-        ReaderCase{"header only with line end", "1 2 3 4\r\n", "1 2 3 4", "End"},
-        ReaderCase{"header only without line end", "1 2 3 4", "1 2 3 4", "End"},
-        ReaderCase{"empty header line", "\r\n5", "", "5 End"},
-        ReaderCase{"only a line end", "\n", "", "End"},
-        ReaderCase{"only blanks after the header", "h\n  \r\n\t\n", "h", "End"},
-        ReaderCase{"99-character header", k99 + "\n5\n", k99, "5 End"},
-        ReaderCase{"99-character header with CR LF", k99 + "\r\n5\r\n", k99, "5 End"},
-        ReaderCase{"99-character header at the end", k99, k99, "End"},
-        ReaderCase{"100-character header", k100 + "\n5\n", k99, "E1"},
-        ReaderCase{"100-character header at the end", k100, k99, "E1"},
-        ReaderCase{"largest count", "h\n2147483647\n", "h", "2147483647 End"},
-        ReaderCase{"smallest count", "h\n-2147483648\n", "h", "-2147483648 End"},
-        ReaderCase{"2147483648 is out of range", "h\n2147483648\n", "h", "E1"},
-        ReaderCase{"2147483649 is out of range", "h\n2147483649\n", "h", "E1"},
-        ReaderCase{"-2147483649 is out of range", "h\n-2147483649\n", "h", "E1"},
-        ReaderCase{"out of range at the end of the file", "h\n5\n2147483648", "h", "5 End"},
-        ReaderCase{"huge count at the end of the file", "h\n99999999999999999999999", "h", "End"},
-        ReaderCase{"minus as the last character", "h\n5\r\n-", "h", "5 End"},
-        ReaderCase{"plus as the last character", "h\n5\r\n+", "h", "5 End"},
-        ReaderCase{"minus then line end", "h\n5\r\n-\r\n", "h", "5 E2"},
-        ReaderCase{"minus then blank", "h\n- 5", "h", "E1"},
-        ReaderCase{"two signs", "h\n--5", "h", "E1"},
-        ReaderCase{"letter", "h\n5\nx\n", "h", "5 E2"},
-        ReaderCase{"full-width blank", "h\n5\xA1\xA1" "7", "h", "5 E2"},
-        ReaderCase{"NUL between counts", QByteArray("h\n5\n\0\n7", 7), "h", "5 E2"},
-        ReaderCase{"NUL after a count", QByteArray("h\n5\0", 4), "h", "5 E2"},
-        ReaderCase{"NUL ends the header text", QByteArray("a\0b\n5", 5), "a", "5 End"},
-        ReaderCase{"NUL in a long header", QByteArray("a\0", 2) + k99 + "\n5", "a", "E1"},
-        ReaderCase{"binary data", "h\n\xFF\xFE\x01\x80", "h", "E1"},
-        ReaderCase{"lone CR stays in the header", "a\rb\r\n5", "a\rb", "5 End"},
-        ReaderCase{"CR CR LF header", "ab\r\r\n5", "ab\r", "5 End"},
-        ReaderCase{"CR at the end of the header text", "ab\r", "ab\r", "End"},
-        ReaderCase{"lone CR separates counts", "h\r\n5\r7\r", "h", "5 7 End"},
-        ReaderCase{"LF CR", "h\n\r5", "h", "5 End"},
-        ReaderCase{"Ctrl-Z ends the counts", "h\n5\n\x1A" "7\n", "h", "5 End"},
-        ReaderCase{"Ctrl-Z right after a count", "h\n5\x1A" "7", "h", "5 End"},
-        ReaderCase{"Ctrl-Z ends the header", "ab\x1A" "cd\n5\n", "ab", "End"},
-        ReaderCase{"Ctrl-Z first", "\x1A" "1 2 3 4\n5", "", "End"},
-        ReaderCase{"Ctrl-Z after a sign", "h\n-\x1A" "5", "h", "End"},
-        ReaderCase{"thousands of digits", "h\n" + Repeat('0', 5000) + "7\n", "h", "7 End"},
-        ReaderCase{"thousands of digits out of range", "h\n1" + Repeat('0', 5000) + "\n", "h", "E1"},
-        ReaderCase{"thousands of digits at the end", "h\n1" + Repeat('0', 5000), "h", "End"}),
+    testing::Values(ReaderCase{"three counts with final line end", "1 2 3 4\r\n5\r\n7\r\n9\r\n", "1 2 3 4",
+                               "5 7 9 End"},
+                    ReaderCase{"three counts without final line end", "1 2 3 4\r\n5\r\n7\r\n9", "1 2 3 4", "5 7 9 End"},
+                    ReaderCase{"line feeds only", "h\n5\n7\n9\n", "h", "5 7 9 End"},
+                    ReaderCase{"counts on one line", "h\n5 7\t9", "h", "5 7 9 End"},
+                    ReaderCase{"every whitespace", "h\n 1\t2\n3\v4\f5\r6\r\n", "h", "1 2 3 4 5 6 End"},
+                    ReaderCase{"point ends a count", "h\n12.5\n", "h", "12 E2"},
+                    ReaderCase{"leading zero is decimal", "h\n010\n", "h", "10 End"},
+                    ReaderCase{"no hexadecimal prefix", "h\n0x10\n", "h", "0 E2"},
+                    ReaderCase{"minus starts the next count", "h\n5-3", "h", "5 -3 End"},
+                    ReaderCase{"plus sign", "h\n+5 +0 -0", "h", "5 0 0 End"},
+                    ReaderCase{"no digit grouping", "h\n1,000\n", "h", "1 E2"}, ReaderCase{"empty file", "", "", "End"},
+                    ReaderCase{"header only with line end", "1 2 3 4\r\n", "1 2 3 4", "End"},
+                    ReaderCase{"header only without line end", "1 2 3 4", "1 2 3 4", "End"},
+                    ReaderCase{"empty header line", "\r\n5", "", "5 End"},
+                    ReaderCase{"only a line end", "\n", "", "End"},
+                    ReaderCase{"only blanks after the header", "h\n  \r\n\t\n", "h", "End"},
+                    ReaderCase{"99-character header", k99 + "\n5\n", k99, "5 End"},
+                    ReaderCase{"99-character header with CR LF", k99 + "\r\n5\r\n", k99, "5 End"},
+                    ReaderCase{"99-character header at the end", k99, k99, "End"},
+                    ReaderCase{"100-character header", k100 + "\n5\n", k99, "E1"},
+                    ReaderCase{"100-character header at the end", k100, k99, "E1"},
+                    ReaderCase{"largest count", "h\n2147483647\n", "h", "2147483647 End"},
+                    ReaderCase{"smallest count", "h\n-2147483648\n", "h", "-2147483648 End"},
+                    ReaderCase{"2147483648 is out of range", "h\n2147483648\n", "h", "E1"},
+                    ReaderCase{"2147483649 is out of range", "h\n2147483649\n", "h", "E1"},
+                    ReaderCase{"-2147483649 is out of range", "h\n-2147483649\n", "h", "E1"},
+                    ReaderCase{"out of range at the end of the file", "h\n5\n2147483648", "h", "5 End"},
+                    ReaderCase{"huge count at the end of the file", "h\n99999999999999999999999", "h", "End"},
+                    ReaderCase{"minus as the last character", "h\n5\r\n-", "h", "5 End"},
+                    ReaderCase{"plus as the last character", "h\n5\r\n+", "h", "5 End"},
+                    ReaderCase{"minus then line end", "h\n5\r\n-\r\n", "h", "5 E2"},
+                    ReaderCase{"minus then blank", "h\n- 5", "h", "E1"}, ReaderCase{"two signs", "h\n--5", "h", "E1"},
+                    ReaderCase{"letter", "h\n5\nx\n", "h", "5 E2"},
+                    ReaderCase{"full-width blank",
+                               "h\n5\xA1\xA1"
+                               "7",
+                               "h", "5 E2"},
+                    ReaderCase{"NUL between counts", QByteArray("h\n5\n\0\n7", 7), "h", "5 E2"},
+                    ReaderCase{"NUL after a count", QByteArray("h\n5\0", 4), "h", "5 E2"},
+                    ReaderCase{"NUL ends the header text", QByteArray("a\0b\n5", 5), "a", "5 End"},
+                    ReaderCase{"NUL in a long header", QByteArray("a\0", 2) + k99 + "\n5", "a", "E1"},
+                    ReaderCase{"binary data", "h\n\xFF\xFE\x01\x80", "h", "E1"},
+                    ReaderCase{"lone CR stays in the header", "a\rb\r\n5", "a\rb", "5 End"},
+                    ReaderCase{"CR CR LF header", "ab\r\r\n5", "ab\r", "5 End"},
+                    ReaderCase{"CR at the end of the header text", "ab\r", "ab\r", "End"},
+                    ReaderCase{"lone CR separates counts", "h\r\n5\r7\r", "h", "5 7 End"},
+                    ReaderCase{"LF CR", "h\n\r5", "h", "5 End"},
+                    ReaderCase{"Ctrl-Z ends the counts",
+                               "h\n5\n\x1A"
+                               "7\n",
+                               "h", "5 End"},
+                    ReaderCase{"Ctrl-Z right after a count",
+                               "h\n5\x1A"
+                               "7",
+                               "h", "5 End"},
+                    ReaderCase{"Ctrl-Z ends the header",
+                               "ab\x1A"
+                               "cd\n5\n",
+                               "ab", "End"},
+                    ReaderCase{"Ctrl-Z first",
+                               "\x1A"
+                               "1 2 3 4\n5",
+                               "", "End"},
+                    ReaderCase{"Ctrl-Z after a sign",
+                               "h\n-\x1A"
+                               "5",
+                               "h", "End"},
+                    ReaderCase{"thousands of digits", "h\n" + Repeat('0', 5000) + "7\n", "h", "7 End"},
+                    ReaderCase{"thousands of digits out of range", "h\n1" + Repeat('0', 5000) + "\n", "h", "E1"},
+                    ReaderCase{"thousands of digits at the end", "h\n1" + Repeat('0', 5000), "h", "End"}),
     CaseName<ReaderCase>);
 
 // Places `text` so that it starts `offset` bytes from the end of the reader's
@@ -227,7 +243,10 @@ TEST(SpectrumReaderBuffer, CrLfAndSignAcrossRefill) {
     SCOPED_TRACE(offset);
     EXPECT_EQ(TraceOfFile(dir.Write("a.dat", AtBlockBoundary("\r\n-7\r\n", offset))), "-7 End");
     EXPECT_EQ(TraceOfFile(dir.Write("b.dat", AtBlockBoundary("-\r\n", offset))), "E1");
-    EXPECT_EQ(TraceOfFile(dir.Write("c.dat", AtBlockBoundary("5\x1A" "9", offset))), "5 End");
+    EXPECT_EQ(TraceOfFile(dir.Write("c.dat", AtBlockBoundary("5\x1A"
+                                                             "9",
+                                                             offset))),
+              "5 End");
     EXPECT_EQ(TraceOfFile(dir.Write("d.dat", AtBlockBoundary("2147483648", offset))), "End");
     EXPECT_EQ(TraceOfFile(dir.Write("e.dat", AtBlockBoundary("2147483648 ", offset))), "E1");
   }
@@ -272,9 +291,15 @@ QByteArray RandomCountText(std::mt19937& random, int text) {
   for (int i = 0; i < counts; ++i) {
     if (i == error_at) bytes += errors[pick(std::size(errors))];
     switch (style) {
-      case 0: bytes += QByteArray::number(1000 + pick(4000)); break;
-      case 1: bytes += QByteArray::number(pick(10)); break;
-      case 2: bytes += (pick(2) != 0 ? "-" : "+") + QByteArray::number(pick(100000)); break;
+      case 0:
+        bytes += QByteArray::number(1000 + pick(4000));
+        break;
+      case 1:
+        bytes += QByteArray::number(pick(10));
+        break;
+      case 2:
+        bytes += (pick(2) != 0 ? "-" : "+") + QByteArray::number(pick(100000));
+        break;
       default: {
         const int digits = 1 + pick(10);
         QByteArray number = pick(5) == 0 ? QByteArray(pick(2) != 0 ? "-" : "+") : QByteArray();
@@ -326,8 +351,7 @@ TEST_P(SpectrumReaderScanning, SkippingAgreesWithReadingOneByOne) {
     const QString path = dir.Write(QStringLiteral("random%1.dat").arg(text), RandomCountText(random, text));
     const std::size_t buffer_size = text % 3 == 0 ? kReadBufferSize : 40 + static_cast<std::size_t>(pick(5000));
     const int one_by_one = pick(3) == 0 ? 0 : pick(50);
-    SCOPED_TRACE(testing::Message() << "text " << text << ", buffer " << buffer_size << ", one by one "
-                                    << one_by_one);
+    SCOPED_TRACE(testing::Message() << "text " << text << ", buffer " << buffer_size << ", one by one " << one_by_one);
     const std::string skipping = SkipTrace(path, buffer_size, one_by_one, GetParam());
     const std::string one_by_one_trace = TraceOfFile(path, 1000000);
     EXPECT_TRUE(skipping == one_by_one_trace) << FirstDifference(skipping, one_by_one_trace);
@@ -390,9 +414,9 @@ TEST_P(SpectrumReaderScanning, BulkAgreesWithReadingOneByOne) {
 
 // Keys compare as their counts do, and each count has one key.
 TEST(SpectrumReaderBulk, KeysKeepTheOrderOfCounts) {
-  const std::vector<std::int32_t> counts = {INT_MIN, -2147483647, -10000000, -9999999, -1000000, -999999, -10,
-                                            -9, -1, 0, 1, 9, 10, 99, 100, 1234567, 9999999, 10000000, 10000001,
-                                            2147483646, INT_MAX};
+  const std::vector<std::int32_t> counts = {INT_MIN, -2147483647, -10000000, -9999999, -1000000, -999999,    -10,
+                                            -9,      -1,          0,         1,        9,        10,         99,
+                                            100,     1234567,     9999999,   10000000, 10000001, 2147483646, INT_MAX};
   for (std::size_t i = 0; i < counts.size(); ++i) {
     EXPECT_EQ(CountOfKey(KeyOfCount(counts[i])), counts[i]);
     if (i > 0) {
@@ -611,26 +635,23 @@ INSTANTIATE_TEST_SUITE_P(
         NumbersCase{"point without fraction", "3 5. -7.e1 8", 4, 3, 5.0F, -70.0F, 8.0F},
         NumbersCase{"across lines", "1\r\n2\r\n3\n4", 4, 1, 2.0F, 3.0F, 4.0F},
         NumbersCase{"lone CR between numbers", "1\r2\r3\r4", 4, 1, 2.0F, 3.0F, 4.0F},
-        NumbersCase{"empty file", "", 0, 0, 0, 0, 0},
-        NumbersCase{"text", "abc 1 2 3", 0, 0, 0, 0, 0},
-        NumbersCase{"F only", "5", 1, 5, 0, 0, 0},
-        NumbersCase{"F and X", "5 1.5\n", 2, 5, 1.5F, 0, 0},
+        NumbersCase{"empty file", "", 0, 0, 0, 0, 0}, NumbersCase{"text", "abc 1 2 3", 0, 0, 0, 0, 0},
+        NumbersCase{"F only", "5", 1, 5, 0, 0, 0}, NumbersCase{"F and X", "5 1.5\n", 2, 5, 1.5F, 0, 0},
         NumbersCase{"three numbers", "5 1.5 2", 3, 5, 1.5F, 2.0F, 0},
         NumbersCase{"letter after F", "5 x 2 3", 1, 5, 0, 0, 0},
         NumbersCase{"exponent without digits", "5 1e 2 3", 1, 5, 0, 0, 0},
         NumbersCase{"exponent sign without digits", "5 1 2e+ 3", 2, 5, 1.0F, 0, 0},
-        NumbersCase{"point alone", "5 . 2 3", 1, 5, 0, 0, 0},
-        NumbersCase{"sign alone", "5 - 2 3", 1, 5, 0, 0, 0},
+        NumbersCase{"point alone", "5 . 2 3", 1, 5, 0, 0, 0}, NumbersCase{"sign alone", "5 - 2 3", 1, 5, 0, 0, 0},
         NumbersCase{"smallest F", "-2147483648 1 2 3", 4, -2147483648, 1.0F, 2.0F, 3.0F},
         NumbersCase{"F out of range", "2147483648 1 2 3", 0, 0, 0, 0, 0},
         NumbersCase{"real beyond single precision", "1 1e39 2 3", 1, 1, 0, 0, 0},
         NumbersCase{"largest single", "1 3.4028234e38 -3.4028234e38 0", 4, 1, 3.4028234e38F, -3.4028234e38F, 0.0F},
         NumbersCase{"real below single precision", "1 1e-50 -1e-400 1e-45", 4, 1, 0.0F, -0.0F, 1e-45F},
         NumbersCase{"zero with a huge exponent", "1 0e999999999999 0.000e-99999999999 1", 4, 1, 0.0F, 0.0F, 1.0F},
-        NumbersCase{"many leading zeros", "1 " + Repeat('0', 5000) + "1.5 " + Repeat('0', 5000) + " 2", 4, 1,
-                    1.5F, 0.0F, 2.0F},
-        NumbersCase{"many fraction digits", "1 0." + Repeat('0', 5000) + "1e5000 1." + Repeat('0', 5000) + "1 3",
-                    4, 1, 0.1F, 1.0F, 3.0F},
+        NumbersCase{"many leading zeros", "1 " + Repeat('0', 5000) + "1.5 " + Repeat('0', 5000) + " 2", 4, 1, 1.5F,
+                    0.0F, 2.0F},
+        NumbersCase{"many fraction digits", "1 0." + Repeat('0', 5000) + "1e5000 1." + Repeat('0', 5000) + "1 3", 4, 1,
+                    0.1F, 1.0F, 3.0F},
         NumbersCase{"many integer digits", "1 1" + Repeat('0', 5000) + "e-5000 1" + Repeat('0', 5000) + " 3", 2, 1,
                     1.0F, 0, 0},
         NumbersCase{"long tail decides the rounding",

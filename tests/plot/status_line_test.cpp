@@ -72,8 +72,10 @@ TEST(LiveStatusText, ShowsLiveViewTheUpdateTheCountsAndTheRate) {
     const char* per_second;
   };
   const Number numbers[] = {
-      {0, 0, "计数 0 ", "计数率 0.00/s"},           {12.5, 2.5, "计数 12.5 ", "计数率 2.50/s"},
-      {7, 12.34, "计数 7 ", "计数率 12.3/s"},       {1e12, 12345.6, "计数 1000000000000 ", "计数率 12346/s"},
+      {0, 0, "计数 0 ", "计数率 0.00/s"},
+      {12.5, 2.5, "计数 12.5 ", "计数率 2.50/s"},
+      {7, 12.34, "计数 7 ", "计数率 12.3/s"},
+      {1e12, 12345.6, "计数 1000000000000 ", "计数率 12346/s"},
   };
   for (const Number& n : numbers) {
     const QString text = LiveStatusText({QTime(23, 59, 59), n.total, 1, n.rate});

@@ -83,7 +83,7 @@ TEST(FitView, OneHugePeak) {
   EXPECT_EQ(fitted.texts, (Texts{"0", "1.266389", "0", "0.08416408"}));
   EXPECT_EQ(fitted.view, (TViewParameters{0, 1.266389F, 0, 0.08416408F}));
   const PlotMapping mapping(fitted.view, 913, 645);
-  EXPECT_EQ(mapping.MapX(8191), 911);  // 10 + 901.9999: the last column but one
+  EXPECT_EQ(mapping.MapX(8191), 911);   // 10 + 901.9999: the last column but one
   EXPECT_EQ(mapping.MapY(987654), 31);  // 5 % of 625 rows below the top
 }
 

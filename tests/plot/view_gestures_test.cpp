@@ -74,8 +74,10 @@ TEST_P(RectangleCases, CornersLandOnThePictureEdges) {
   const int bottom_row = after.MapY(WholeCountAt(c.view, kHeight, bottom));
   EXPECT_TRUE(bottom_row == c.target.height() || bottom_row == c.target.height() - 1) << bottom_row;
   // The zooms grow by the picture's size over the rectangle's.
-  EXPECT_FLOAT_EQ(result->XZoom, c.view.XZoom * static_cast<float>(c.target.width()) / static_cast<float>(right - left));
-  EXPECT_FLOAT_EQ(result->YZoom, c.view.YZoom * static_cast<float>(c.target.height()) / static_cast<float>(bottom - top));
+  EXPECT_FLOAT_EQ(result->XZoom,
+                  c.view.XZoom * static_cast<float>(c.target.width()) / static_cast<float>(right - left));
+  EXPECT_FLOAT_EQ(result->YZoom,
+                  c.view.YZoom * static_cast<float>(c.target.height()) / static_cast<float>(bottom - top));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -122,12 +124,12 @@ TEST(ViewForRectangle, RepeatedGesturesStayInRange) {
   EXPECT_EQ(view.XZoom, static_cast<float>(kLargestGestureZoom));
   EXPECT_EQ(view.YZoom, static_cast<float>(kLargestGestureZoom));
   // A shift beyond the 32-bit range saturates.
-  EXPECT_EQ(ViewForRectangle(PlotMapping({}, kWidth, kHeight), {-2000000000, 10}, {-1999999999, 11},
-                             {kWidth, kHeight})->XShift,
+  EXPECT_EQ(ViewForRectangle(PlotMapping({}, kWidth, kHeight), {-2000000000, 10}, {-1999999999, 11}, {kWidth, kHeight})
+                ->XShift,
             INT_MAX);
   for (int i = 0; i < 10; ++i) {  // and a rectangle far wider than the picture
-    view = *ViewForRectangle(PlotMapping(view, kWidth, kHeight), {-2000000000, -2000000000},
-                             {2000000000, 2000000000}, {kWidth, kHeight});
+    view = *ViewForRectangle(PlotMapping(view, kWidth, kHeight), {-2000000000, -2000000000}, {2000000000, 2000000000},
+                             {kWidth, kHeight});
   }
   EXPECT_EQ(view.XZoom, static_cast<float>(kSmallestGestureZoom));
   EXPECT_EQ(view.YZoom, static_cast<float>(kSmallestGestureZoom));
@@ -230,15 +232,16 @@ TEST(ZoomText, ShortestTextThatConvertsBack) {
 
 // Every view goes through the edits' texts and comes back the same, the sign of zero included.
 TEST(ViewTexts, ConvertBackExactly) {
-  const TViewParameters views[] = {{},
-                                   {-47, 1.25F, -2, 0.8F},
-                                   {INT_MIN, FLT_MAX, INT_MAX, -FLT_MAX},
-                                   {0, FLT_TRUE_MIN, 0, -FLT_TRUE_MIN},
-                                   {0, FLT_MIN, 0, 1e-40F},
-                                   {0, -0.0F, 0, 0.0F},
-                                   {3, 1.0F / 3.0F, -3, 16777217.0F},
-                                   {0, static_cast<float>(kLargestGestureZoom), 0, static_cast<float>(kSmallestGestureZoom)},
-                                   {0, 9.13F, 0, 21.5F}};
+  const TViewParameters views[] = {
+      {},
+      {-47, 1.25F, -2, 0.8F},
+      {INT_MIN, FLT_MAX, INT_MAX, -FLT_MAX},
+      {0, FLT_TRUE_MIN, 0, -FLT_TRUE_MIN},
+      {0, FLT_MIN, 0, 1e-40F},
+      {0, -0.0F, 0, 0.0F},
+      {3, 1.0F / 3.0F, -3, 16777217.0F},
+      {0, static_cast<float>(kLargestGestureZoom), 0, static_cast<float>(kSmallestGestureZoom)},
+      {0, 9.13F, 0, 21.5F}};
   for (const QChar separator : {QChar(u'.'), QChar(u',')}) {
     for (const TViewParameters& view : views) {
       const std::array<QString, 4> texts = ViewTexts(view, separator);

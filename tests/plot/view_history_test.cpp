@@ -6,7 +6,9 @@
 namespace qkt {
 namespace {
 
-ViewTextSet Texts(int i) { return {QString::number(i), QStringLiteral("1.0"), QStringLiteral("0"), QStringLiteral("1.0")}; }
+ViewTextSet Texts(int i) {
+  return {QString::number(i), QStringLiteral("1.0"), QStringLiteral("0"), QStringLiteral("1.0")};
+}
 
 TEST(ViewHistory, GoesBackInTurn) {
   ViewHistory history;

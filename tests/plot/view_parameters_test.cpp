@@ -49,13 +49,16 @@ TEST_P(TakeViewParametersCases, ConvertsInOrder) {
 INSTANTIATE_TEST_SUITE_P(
     Texts, TakeViewParametersCases,
     testing::Values(
-        TakeCase{"", "", "", "", kStart, std::nullopt},
-        TakeCase{"", "", "-5", "", {7, 3.0F, -5, 4.0F}, std::nullopt},
+        TakeCase{"", "", "", "", kStart, std::nullopt}, TakeCase{"", "", "-5", "", {7, 3.0F, -5, 4.0F}, std::nullopt},
         TakeCase{"0", "1.0", "0", "1.0", {0, 1.0F, 0, 1.0F}, std::nullopt},
         TakeCase{"+8", "1.", "-0", ".5", {8, 1.0F, 0, 0.5F}, std::nullopt},
         TakeCase{"12", "2.5e1", "3", "1E-1", {12, 25.0F, 3, 0.1F}, std::nullopt},
         TakeCase{" 5", " 2.5 ", "", "", {5, 2.5F, 9, 4.0F}, std::nullopt},
-        TakeCase{"2147483647", "3.4028235e38", "-2147483648", "-3.4028235e38", {INT_MAX, FLT_MAX, INT_MIN, -FLT_MAX},
+        TakeCase{"2147483647",
+                 "3.4028235e38",
+                 "-2147483648",
+                 "-3.4028235e38",
+                 {INT_MAX, FLT_MAX, INT_MIN, -FLT_MAX},
                  std::nullopt},
         TakeCase{"", "16777217", "", "1e-50", {7, 16777216.0F, 9, 0.0F}, std::nullopt},
         TakeCase{"1-2", "2", "3", "4", kStart, "'1-2' is not a valid integer value"},
@@ -125,14 +128,34 @@ INSTANTIATE_TEST_SUITE_P(
         MapCase{"negative zoom truncates toward zero", {0, -1.0F, 0, 1.0F}, 913, 645, 200, 0, -7, 625, {10, 595}},
         MapCase{"negative zoom", {0, -1.0F, 0, 1.0F}, 913, 645, 100, 0, 1, 625, {10, 595}},
         MapCase{"row truncates toward zero", {}, 913, 0, 0, -2730, 10, 0, {10, -50}},
-        MapCase{"largest shifts and zooms", {INT_MAX, FLT_MAX, INT_MAX, FLT_MAX}, 913, 645, INT64_MAX, INT_MAX,
-                INT_MAX, INT_MIN, {INT_MAX, -2147483052}},
-        MapCase{"smallest shifts and zooms", {INT_MIN, -FLT_MAX, INT_MIN, -FLT_MAX}, 913, 645, INT64_MAX, INT_MAX,
-                INT_MIN, INT_MAX, {-2147483638, INT_MAX}},
-        MapCase{"smallest count", {INT_MIN, FLT_MAX, INT_MIN, FLT_MAX}, 913, 645, 0, INT_MIN, -2147483638, INT_MAX,
+        MapCase{"largest shifts and zooms",
+                {INT_MAX, FLT_MAX, INT_MAX, FLT_MAX},
+                913,
+                645,
+                INT64_MAX,
+                INT_MAX,
+                INT_MAX,
+                INT_MIN,
+                {INT_MAX, -2147483052}},
+        MapCase{"smallest shifts and zooms",
+                {INT_MIN, -FLT_MAX, INT_MIN, -FLT_MAX},
+                913,
+                645,
+                INT64_MAX,
+                INT_MAX,
+                INT_MIN,
+                INT_MAX,
                 {-2147483638, INT_MAX}},
-        MapCase{"tiny zooms", {0, FLT_TRUE_MIN, 0, -FLT_TRUE_MIN}, 913, 645, INT64_MAX, INT_MAX, 10, 625,
-                {10, 595}}),
+        MapCase{"smallest count",
+                {INT_MIN, FLT_MAX, INT_MIN, FLT_MAX},
+                913,
+                645,
+                0,
+                INT_MIN,
+                -2147483638,
+                INT_MAX,
+                {-2147483638, INT_MAX}},
+        MapCase{"tiny zooms", {0, FLT_TRUE_MIN, 0, -FLT_TRUE_MIN}, 913, 645, INT64_MAX, INT_MAX, 10, 625, {10, 595}}),
     [](const testing::TestParamInfo<MapCase>& param_info) {
       std::string name;
       for (const char* p = param_info.param.name; *p != '\0'; ++p) name += std::isalnum(*p) != 0 ? *p : '_';
@@ -178,16 +201,24 @@ TEST(TickLabels, ZoomMinusOneDrawsNone) {
 }
 
 TEST(TickLabels, ZoomZero) {
-  EXPECT_EQ(ErrorOf([] { PlotMapping({0, 0.0F, 0, 1.0F}, 913, 645).TickLabels(kWidths, 913); }),
+  EXPECT_EQ(ErrorOf([] {
+              PlotMapping({0, 0.0F, 0, 1.0F}, 913, 645).TickLabels(kWidths, 913);
+            }),
             "Floating point division by zero");
-  EXPECT_EQ(ErrorOf([] { PlotMapping({0, -0.0F, 0, 1.0F}, 913, 645).TickLabels(kWidths, 913); }),
+  EXPECT_EQ(ErrorOf([] {
+              PlotMapping({0, -0.0F, 0, 1.0F}, 913, 645).TickLabels(kWidths, 913);
+            }),
             "Floating point division by zero");
   // Also when no column can show a label: the rule fails before any is drawn.
-  EXPECT_EQ(ErrorOf([] { PlotMapping({0, 0.0F, 0, 1.0F}, 913, 645).TickLabels(kWidths, 0); }),
+  EXPECT_EQ(ErrorOf([] {
+              PlotMapping({0, 0.0F, 0, 1.0F}, 913, 645).TickLabels(kWidths, 0);
+            }),
             "Floating point division by zero");
   // 0 / 0: no label.
   std::vector<TickLabel> labels{{"x", {}}};
-  EXPECT_EQ(ErrorOf([&] { labels = PlotMapping({913, 0.0F, 0, 1.0F}, 913, 645).TickLabels(kWidths, 913); }),
+  EXPECT_EQ(ErrorOf([&] {
+              labels = PlotMapping({913, 0.0F, 0, 1.0F}, 913, 645).TickLabels(kWidths, 913);
+            }),
             std::nullopt);
   EXPECT_TRUE(labels.empty());
 }
@@ -321,10 +352,12 @@ TEST(TickLabels, AColumnKeepsWiderLabelsBeforeANarrowerLast) {
 
 TEST(TickLabels, ExtremeValuesStayBounded) {
   const TViewParameters cases[] = {
-      {INT_MIN, FLT_MAX, 0, 1.0F},        {INT_MAX, -FLT_MAX, 0, 1.0F},   {0, FLT_TRUE_MIN, 0, 1.0F},
-      {INT_MIN, FLT_TRUE_MIN, 0, 1.0F},   {INT_MAX, -FLT_TRUE_MIN, 0, 1.0F}, {0, 1e-6F, INT_MIN, 1.0F},
-      {-1000000, 1e-3F, INT_MAX, 1.0F},   {INT_MIN, 1.0F, 0, 1.0F},       {INT_MAX, 1.0F, 0, 1.0F},
-      {0, -1e-30F, 0, 1.0F},              {INT_MAX, 1e-30F, 0, 1.0F},     {0, 1e-9F, 0, 1.0F},
+      {INT_MIN, FLT_MAX, 0, 1.0F},       {INT_MAX, -FLT_MAX, 0, 1.0F},
+      {0, FLT_TRUE_MIN, 0, 1.0F},        {INT_MIN, FLT_TRUE_MIN, 0, 1.0F},
+      {INT_MAX, -FLT_TRUE_MIN, 0, 1.0F}, {0, 1e-6F, INT_MIN, 1.0F},
+      {-1000000, 1e-3F, INT_MAX, 1.0F},  {INT_MIN, 1.0F, 0, 1.0F},
+      {INT_MAX, 1.0F, 0, 1.0F},          {0, -1e-30F, 0, 1.0F},
+      {INT_MAX, 1e-30F, 0, 1.0F},        {0, 1e-9F, 0, 1.0F},
   };
   for (const TViewParameters& parameters : cases) {
     for (const int width : {0, 1, 913, 100000}) {
@@ -372,8 +405,8 @@ INSTANTIATE_TEST_SUITE_P(Slots, LegendSlotCases,
                                          SlotCase{645, 2, {200, 55}}, SlotCase{645, 36, {200, 565}},
                                          SlotCase{645, 37, {350, 35}}, SlotCase{60, 3, {50, 30}},
                                          SlotCase{0, 10, {50, 75}}, SlotCase{101, INT_MAX, {INT_MAX, 25}},
-                                         SlotCase{99, INT_MIN, {INT_MIN, 25}},
-                                         SlotCase{INT_MIN, 1, {200, 40}}, SlotCase{INT_MAX, INT_MAX, {350, 111}}));
+                                         SlotCase{99, INT_MIN, {INT_MIN, 25}}, SlotCase{INT_MIN, 1, {200, 40}},
+                                         SlotCase{INT_MAX, INT_MAX, {350, 111}}));
 
 TEST(LegendSlot, HeightHundredDividesByZero) {
   EXPECT_EQ(ErrorOf([] { PlotMapping({}, 913, 100).LegendSlot(0); }), "Division by zero");
@@ -416,10 +449,15 @@ INSTANTIATE_TEST_SUITE_P(
         ReadoutCase{"vertical whole zoom 0", {0, 0, 1, 0}, 645, 97, 615, 0, 0, "Division by zero"},
         ReadoutCase{"both whole zooms 0", {0, 0, 0, 0}, 645, 97, 615, 0, 0, "Division by zero"},
         ReadoutCase{"horizontal whole zoom 0", {0, 0, 0, 1}, 645, 97, 615, 0, 0, "Floating point division by zero"},
-        ReadoutCase{"0 / 0 at the origin column", {0, 0, 0, 1}, 645, 10, 615, 0, 0,
-                    "Floating point division by zero"},
-        ReadoutCase{"extreme shift and pointer", {INT_MIN, INT_MIN, 1, 1}, 645, INT_MAX, INT_MIN, 49392123777,
-                    140 * 625, std::nullopt},
+        ReadoutCase{"0 / 0 at the origin column", {0, 0, 0, 1}, 645, 10, 615, 0, 0, "Floating point division by zero"},
+        ReadoutCase{"extreme shift and pointer",
+                    {INT_MIN, INT_MIN, 1, 1},
+                    645,
+                    INT_MAX,
+                    INT_MIN,
+                    49392123777,
+                    140 * 625,
+                    std::nullopt},
         ReadoutCase{"extreme zooms", {0, 0, INT_MIN, INT_MIN}, 645, INT_MIN, 0, 11, 0, std::nullopt},
         ReadoutCase{"electron count wraps", {0, 0, 1, 1}, 645, 10, -19999375, 0, -1494967296, std::nullopt}),
     [](const testing::TestParamInfo<ReadoutCase>& param_info) {
@@ -432,8 +470,14 @@ TEST(Readout, ScaleTakesWholeZooms) {
   const struct {
     float zoom;
     std::int32_t whole;
-  } cases[] = {{1.7F, 1}, {0.9F, 0}, {-1.7F, -1}, {-0.5F, 0}, {FLT_MAX, INT_MAX}, {-FLT_MAX, INT_MIN},
-               {2147483648.0F, INT_MAX}, {-2147483648.0F, INT_MIN}};
+  } cases[] = {{1.7F, 1},
+               {0.9F, 0},
+               {-1.7F, -1},
+               {-0.5F, 0},
+               {FLT_MAX, INT_MAX},
+               {-FLT_MAX, INT_MIN},
+               {2147483648.0F, INT_MAX},
+               {-2147483648.0F, INT_MIN}};
   for (const auto& c : cases) {
     const TReadoutScale scale = ReadoutScaleOf({3, c.zoom, -4, c.zoom});
     EXPECT_EQ(scale.XZoomWhole, c.whole) << c.zoom;
@@ -466,8 +510,7 @@ INSTANTIATE_TEST_SUITE_P(
     Points, InverseCases,
     testing::Values(
         // Column 96 holds channels 989 to 1000, column 97 from 1001; row 615 counts 1261 to 1400, row 614 up to 1540.
-        InverseCase{"origin", {}, 10, 625, 0, 0},
-        InverseCase{"column 96 row 615", {}, 96, 615, 989, 1400},
+        InverseCase{"origin", {}, 10, 625, 0, 0}, InverseCase{"column 96 row 615", {}, 96, 615, 989, 1400},
         InverseCase{"column 97 row 614", {}, 97, 614, 1001, 1540},
         InverseCase{"left of the origin, below the baseline", {}, 9, 626, -11, -140},
         InverseCase{"column and row 0 hold two pixels' worth (truncation toward zero)", {}, 0, 0, -126, 87639},
@@ -476,7 +519,8 @@ INSTANTIATE_TEST_SUITE_P(
         InverseCase{"negative zooms", {0, -1.0F, 0, -1.0F}, 9, 626, 1, 279},
         InverseCase{"shifts", {100, 1.0F, -5, 1.0F}, 110, 630, 0, 0},
         InverseCase{"zero zooms", {0, 0.0F, 0, 0.0F}, 500, 100, 0, 0},
-        InverseCase{"tiny zooms saturate", {0, FLT_TRUE_MIN, 0, FLT_TRUE_MIN}, 500, 100, std::int64_t{1} << 62, INT_MAX},
+        InverseCase{
+            "tiny zooms saturate", {0, FLT_TRUE_MIN, 0, FLT_TRUE_MIN}, 500, 100, std::int64_t{1} << 62, INT_MAX},
         InverseCase{"huge zooms", {0, FLT_MAX, 0, FLT_MAX}, 500, 100, 1, 0}));
 
 // Forward of inverse: with steps of at most a pixel every column and row holds

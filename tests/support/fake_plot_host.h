@@ -24,8 +24,7 @@ class FakeHost final : public PlotCommandHost {
 
   QStandardItemModel model;
   QItemSelectionModel selection{&model};
-  std::array<QString, 4> texts{QStringLiteral("0"), QStringLiteral("1.0"), QStringLiteral("0"),
-                               QStringLiteral("1.0")};
+  std::array<QString, 4> texts{QStringLiteral("0"), QStringLiteral("1.0"), QStringLiteral("0"), QStringLiteral("1.0")};
   QSize picture_size{913, 645};
   PlotSurface surface;
   std::int32_t plot_count = 0;

@@ -24,9 +24,8 @@ struct RegisterQtSuite {
 
 }  // namespace qkt::test
 
-#define QKT_QTEST_SUITE(TestClass)                                                          \
-  static const qkt::test::RegisterQtSuite register_##TestClass(                             \
-      {#TestClass, [](int argc, char** argv) {                                              \
-         TestClass suite;                                                                   \
-         return QTest::qExec(&suite, argc, argv);                                           \
-       }})
+#define QKT_QTEST_SUITE(TestClass)                                                                         \
+  static const qkt::test::RegisterQtSuite register_##TestClass({#TestClass, [](int argc, char** argv) {    \
+                                                                  TestClass suite;                         \
+                                                                  return QTest::qExec(&suite, argc, argv); \
+                                                                }})

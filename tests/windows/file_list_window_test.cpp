@@ -25,7 +25,6 @@
 
 namespace qkt {
 
-
 namespace {
 
 // Sends a drag over the file list window and drops it; true when the drag was accepted.
@@ -56,7 +55,8 @@ class TestFileListWindow : public test::WindowTest {
     const QColor green(0, 128, 0);
     const QColor fuchsia(255, 0, 255);
     QTest::newRow("addFilesButton") << "addFilesButton" << QStringLiteral("添加") << QColor() << QString();
-    QTest::newRow("deleteFilesButton") << "deleteFilesButton" << QStringLiteral("删除") << QColor() << QStringLiteral("Delete");
+    QTest::newRow("deleteFilesButton") << "deleteFilesButton" << QStringLiteral("删除") << QColor()
+                                       << QStringLiteral("Delete");
     QTest::newRow("clearListButton") << "clearListButton" << QStringLiteral("清空") << QColor() << QString();
     QTest::newRow("plotAllButton") << "plotAllButton" << QStringLiteral("全绘") << green << QStringLiteral("Enter");
     QTest::newRow("plotSelectedButton") << "plotSelectedButton" << QStringLiteral("分绘") << green << QString();
@@ -106,7 +106,9 @@ class TestFileListWindow : public test::WindowTest {
     QFETCH(QString, name);
     QFETCH(QString, caption);
     QFETCH(int, column);
-    static const QStringList order{"viewGeometryAction", "viewDataAction", "plotSelectedAction", "clearPlotAction", "addFilesAction", "deleteFilesAction", "clearListAction", "savePictureAction", "plotAllAction", "addToPlotAction", "exitAction"};
+    static const QStringList order{"viewGeometryAction", "viewDataAction",    "plotSelectedAction", "clearPlotAction",
+                                   "addFilesAction",     "deleteFilesAction", "clearListAction",    "savePictureAction",
+                                   "plotAllAction",      "addToPlotAction",   "exitAction"};
     const std::vector<QAction*> items = ListWindow()->contextMenu->Items();
     QCOMPARE(items.size(), std::size_t{11});
     QAction* item = fixture_->MenuItem(name);
@@ -142,13 +144,16 @@ class TestFileListWindow : public test::WindowTest {
     QTest::addColumn<QList<QStringList>>("answers");  // an empty answer cancels the dialog
     QTest::addColumn<QStringList>("listed");
     using Answers = QList<QStringList>;
-    QTest::newRow("b then a lists a first") << "addFilesButton" << Answers{{"b.dat"}, {"a.dat"}} << QStringList{"a.dat", "b.dat"};
-    QTest::newRow("B then a lists a first") << "addFilesAction" << Answers{{"B.dat"}, {"a.dat"}} << QStringList{"a.dat", "B.dat"};
-    QTest::newRow("case separates equal names") << "addFilesButton" << Answers{{"B.dat", "b.dat"}}
-                                                 << QStringList{"b.dat", "B.dat"};
+    QTest::newRow("b then a lists a first")
+        << "addFilesButton" << Answers{{"b.dat"}, {"a.dat"}} << QStringList{"a.dat", "b.dat"};
+    QTest::newRow("B then a lists a first")
+        << "addFilesAction" << Answers{{"B.dat"}, {"a.dat"}} << QStringList{"a.dat", "B.dat"};
+    QTest::newRow("case separates equal names")
+        << "addFilesButton" << Answers{{"B.dat", "b.dat"}} << QStringList{"b.dat", "B.dat"};
     QTest::newRow("several at once, missing and other extensions")
         << "addFilesAction" << Answers{{"zz.dat", "c.txt", "a.dat"}} << QStringList{"a.dat", "c.txt", "zz.dat"};
-    QTest::newRow("the same path twice") << "addFilesButton" << Answers{{"a.dat"}, {"a.dat"}} << QStringList{"a.dat", "a.dat"};
+    QTest::newRow("the same path twice") << "addFilesButton" << Answers{{"a.dat"}, {"a.dat"}}
+                                         << QStringList{"a.dat", "a.dat"};
     QTest::newRow("cancelled") << "plot.addFilesAction" << Answers{{}} << QStringList{};
   }
   void addByDialog() {
@@ -178,12 +183,15 @@ class TestFileListWindow : public test::WindowTest {
     QTest::addColumn<QString>("trigger");
     QTest::addColumn<QList<int>>("selected");
     QTest::addColumn<QStringList>("left");
-    QTest::newRow("button, three of five") << "deleteFilesButton" << QList<int>{0, 2, 3} << QStringList{"b.dat", "e.dat"};
+    QTest::newRow("button, three of five")
+        << "deleteFilesButton" << QList<int>{0, 2, 3} << QStringList{"b.dat", "e.dat"};
     QTest::newRow("menu") << "deleteFilesAction" << QList<int>{4} << QStringList{"a.dat", "b.dat", "c.dat", "d.dat"};
     QTest::newRow("Delete key") << "Delete" << QList<int>{1, 2} << QStringList{"a.dat", "d.dat", "e.dat"};
-    QTest::newRow("Delete with Shift") << "Shift+Delete" << QList<int>{0} << QStringList{"b.dat", "c.dat", "d.dat", "e.dat"};
+    QTest::newRow("Delete with Shift") << "Shift+Delete" << QList<int>{0}
+                                       << QStringList{"b.dat", "c.dat", "d.dat", "e.dat"};
     QTest::newRow("Delete with Ctrl+Alt") << "Ctrl+Alt+Delete" << QList<int>{0, 1, 2, 3, 4} << QStringList{};
-    QTest::newRow("nothing selected") << "deleteFilesButton" << QList<int>{} << QStringList{"a.dat", "b.dat", "c.dat", "d.dat", "e.dat"};
+    QTest::newRow("nothing selected") << "deleteFilesButton" << QList<int>{}
+                                      << QStringList{"a.dat", "b.dat", "c.dat", "d.dat", "e.dat"};
   }
   void deleteSelected() {
     QFETCH(QString, trigger);
@@ -216,9 +224,10 @@ class TestFileListWindow : public test::WindowTest {
   void drop_data() {
     QTest::addColumn<QStringList>("names");  // in the scratch folder; "http:" ones are remote
     QTest::addColumn<QStringList>("listed");
-    QTest::newRow("only .dat and .DAT")
-        << QStringList{"x.dat", "y.DAT", "z.Dat", "w.txt"} << QStringList{"x.dat", "y.DAT"};
-    QTest::newRow("extension from the last point") << QStringList{"a.dat.txt", "b.txt.dat", "c"} << QStringList{"b.txt.dat"};
+    QTest::newRow("only .dat and .DAT") << QStringList{"x.dat", "y.DAT", "z.Dat", "w.txt"}
+                                        << QStringList{"x.dat", "y.DAT"};
+    QTest::newRow("extension from the last point")
+        << QStringList{"a.dat.txt", "b.txt.dat", "c"} << QStringList{"b.txt.dat"};
     QTest::newRow("a folder named .dat") << QStringList{"folder.dat/"} << QStringList{"folder.dat"};
     QTest::newRow("a file in a folder named .dat") << QStringList{"folder.dat/readme"} << QStringList{};
     QTest::newRow("a hidden file named .dat") << QStringList{".dat"} << QStringList{".dat"};
@@ -342,8 +351,8 @@ class TestFileListWindow : public test::WindowTest {
   void listTooltip() {
     fixture_->Add({fixture_->dir.Path("a.dat")});
     QWidget* viewport = ListWindow()->fileList->viewport();
-    for (const QPoint& at : {ListWindow()->fileList->visualItemRect(fixture_->Item(0)).center(),
-                             QPoint(20, viewport->height() - 10)}) {
+    for (const QPoint& at :
+         {ListWindow()->fileList->visualItemRect(fixture_->Item(0)).center(), QPoint(20, viewport->height() - 10)}) {
       QHelpEvent help(QEvent::ToolTip, at, viewport->mapToGlobal(at));
       QCoreApplication::sendEvent(viewport, &help);
       QTRY_VERIFY(QToolTip::isVisible());
@@ -412,10 +421,14 @@ class TestFileListWindow : public test::WindowTest {
   void viewAndSaveNeedTheirInput_data() {
     QTest::addColumn<QString>("trigger");
     QTest::addColumn<QString>("selected");  // a name in the list, or none
-    QTest::newRow("查图, nothing selected") << "viewGeometryButton" << "";
-    QTest::newRow("menu 查图, a missing file selected") << "viewGeometryAction" << "missing.dat";
-    QTest::newRow("存图, plot window hidden") << "savePictureButton" << "a.dat";
-    QTest::newRow("menu 存图, plot window hidden") << "savePictureAction" << "";
+    QTest::newRow("查图, nothing selected") << "viewGeometryButton"
+                                            << "";
+    QTest::newRow("menu 查图, a missing file selected") << "viewGeometryAction"
+                                                        << "missing.dat";
+    QTest::newRow("存图, plot window hidden") << "savePictureButton"
+                                              << "a.dat";
+    QTest::newRow("menu 存图, plot window hidden") << "savePictureAction"
+                                                   << "";
   }
   void viewAndSaveNeedTheirInput() {
     QFETCH(QString, trigger);

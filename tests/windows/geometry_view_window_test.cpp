@@ -159,7 +159,6 @@ class TestGeometryViewWindow : public test::WindowTest {
     QTRY_COMPARE(GeometryView()->picture->grab().toImage().convertToFormat(QImage::Format_RGB32), picture);
   }
 
-
  private:
   QString a_;
   QString b_;

@@ -22,7 +22,6 @@
 
 namespace qkt {
 
-
 namespace {
 
 // What plot-all over `paths` draws on a picture of the plot window's size

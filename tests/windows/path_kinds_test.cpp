@@ -27,7 +27,6 @@
 
 namespace qkt {
 
-
 namespace {
 
 // What plotting and viewing one path must give.
@@ -192,7 +191,8 @@ class TestPathKinds : public test::WindowTest {
     fixture_->Trigger("plotAllButton");
     QCOMPARE(fixture_->fakes.desktop.messages.size(), std::size_t{0});
     QCOMPARE(ListWindow()->PlotCount, 4);  // every listed entry is visited
-    QVERIFY(test::CountColour(fixture_->Picture(), colours::kPurple, QRect(0, 100, 913, 545)) > 0);  // c, the third curve
+    QVERIFY(test::CountColour(fixture_->Picture(), colours::kPurple, QRect(0, 100, 913, 545)) >
+            0);  // c, the third curve
   }
 
   // Files change while the plot runs: the first file's data-format message
@@ -227,8 +227,8 @@ class TestPathKinds : public test::WindowTest {
     ::mkfifo(QFile::encodeName(root + "/pipe.dat").constData(), 0600);
     const QString spaced = fixture_->Spectrum("with space #1 %20.dat");
     QList<QUrl> urls{QUrl::fromLocalFile(root + "/x.dat/"), QUrl::fromLocalFile(root + "/pipe.dat"),
-                     QUrl::fromLocalFile(spaced), QUrl::fromLocalFile(root + "/gone.DAT"),
-                     QUrl::fromLocalFile(root + "/x.Dat"), QUrl("https://example.invalid/a.dat")};
+                     QUrl::fromLocalFile(spaced),           QUrl::fromLocalFile(root + "/gone.DAT"),
+                     QUrl::fromLocalFile(root + "/x.Dat"),  QUrl("https://example.invalid/a.dat")};
     QMimeData data;
     data.setUrls(urls);
     QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);

@@ -15,7 +15,6 @@
 
 namespace qkt {
 
-
 namespace {
 
 // The picture a JPEG file holds, or a null image when the file does not hold JPEG data.
@@ -103,18 +102,22 @@ class TestPictureExport : public test::WindowTest {
     QTest::addColumn<QSize>("picture_size");
     const QSize none(0, 0);
     const QSize initial(913, 645);
-    QTest::newRow("存图") << "savePictureButton" << "plot.jpg" << none << false << initial;
-    QTest::newRow("menu 存图 over the list") << "savePictureAction" << "plot.jpg" << none << false << initial;
-    QTest::newRow("存储图像") << "plot.savePictureButton" << "plot.jpg" << none << false << initial;
-    QTest::newRow("menu 存图 over the picture") << "plot.savePictureAction" << "plot.jpg" << none << false << initial;
-    QTest::newRow("enlarged, not plotted since") << "plot.savePictureButton" << "plot.jpg" << QSize(300, 200)
-                                                 << false << initial;
-    QTest::newRow("enlarged and plotted again") << "plot.savePictureButton" << "plot.jpg" << QSize(300, 200) << true
-                                                << QSize(913 + 300, 645 + 200);
-    QTest::newRow("shrunk and plotted again") << "savePictureButton" << "plot.jpg" << QSize(-13, -245) << true
-                                              << QSize(900, 400);
-    QTest::newRow("another extension is kept, the data is JPEG") << "savePictureButton" << "plot.bmp" << none
-                                                                  << false << initial;
+    QTest::newRow("存图") << "savePictureButton"
+                          << "plot.jpg" << none << false << initial;
+    QTest::newRow("menu 存图 over the list") << "savePictureAction"
+                                             << "plot.jpg" << none << false << initial;
+    QTest::newRow("存储图像") << "plot.savePictureButton"
+                              << "plot.jpg" << none << false << initial;
+    QTest::newRow("menu 存图 over the picture") << "plot.savePictureAction"
+                                                << "plot.jpg" << none << false << initial;
+    QTest::newRow("enlarged, not plotted since") << "plot.savePictureButton"
+                                                 << "plot.jpg" << QSize(300, 200) << false << initial;
+    QTest::newRow("enlarged and plotted again") << "plot.savePictureButton"
+                                                << "plot.jpg" << QSize(300, 200) << true << QSize(913 + 300, 645 + 200);
+    QTest::newRow("shrunk and plotted again") << "savePictureButton"
+                                              << "plot.jpg" << QSize(-13, -245) << true << QSize(900, 400);
+    QTest::newRow("another extension is kept, the data is JPEG") << "savePictureButton"
+                                                                 << "plot.bmp" << none << false << initial;
   }
   void savesThePictureAtItsOwnSize() {
     QFETCH(QString, trigger);
@@ -160,9 +163,12 @@ class TestPictureExport : public test::WindowTest {
   void failuresAreReportedAndKeepTheEarlierFile_data() {
     QTest::addColumn<QString>("target");  // in the scratch folder
     QTest::addColumn<QString>("folder");  // a folder to make there first, or none
-    QTest::newRow("folder missing") << "missing/plot.jpg" << "";
-    QTest::newRow("target is a folder") << "pictures" << "pictures";
-    QTest::newRow("a file stands for the folder") << "plot.jpg/plot.jpg" << "";
+    QTest::newRow("folder missing") << "missing/plot.jpg"
+                                    << "";
+    QTest::newRow("target is a folder") << "pictures"
+                                        << "pictures";
+    QTest::newRow("a file stands for the folder") << "plot.jpg/plot.jpg"
+                                                  << "";
   }
   void failuresAreReportedAndKeepTheEarlierFile() {
     QFETCH(QString, target);

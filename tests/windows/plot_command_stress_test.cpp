@@ -42,11 +42,10 @@
 
 namespace qkt {
 
-
 namespace {
 
-constexpr int kMaxDepth = 3;           // commands nested in commands nested in a command
-constexpr int kMaxListed = 60;         // adds stop growing the list beyond this
+constexpr int kMaxDepth = 3;    // commands nested in commands nested in a command
+constexpr int kMaxListed = 60;  // adds stop growing the list beyond this
 
 quint32 EnvNumber(const char* name, quint32 fallback) {
   bool ok = false;
@@ -87,16 +86,16 @@ class Stress {
   Stress(quint32 seed, bool picture_commands)
       : fixture_(desktop_, dialogs_), random_(seed), picture_commands_(picture_commands) {
     pool_ = QStringList{fixture_.Spectrum("a.dat", 1400),
-             fixture_.Spectrum("B.dat", 2800),
-             fixture_.Spectrum("b.dat", 4200),
-             fixture_.Spectrum("c.DAT", 5600),
-             fixture_.Spectrum(QStringLiteral("数据.dat"), 7000),
-             fixture_.Spectrum("f.Dat", 2100),
-             fixture_.dir.Write("bad.dat", "100 10 -5 4\n1400\n12x\n1400\n"),
-             fixture_.dir.Write("bad2.DAT", "100 10\n"),
-             fixture_.Missing("missing.dat"),
-             fixture_.Missing("Zz.DAT"),
-             fixture_.Spectrum("e.txt")};
+                        fixture_.Spectrum("B.dat", 2800),
+                        fixture_.Spectrum("b.dat", 4200),
+                        fixture_.Spectrum("c.DAT", 5600),
+                        fixture_.Spectrum(QStringLiteral("数据.dat"), 7000),
+                        fixture_.Spectrum("f.Dat", 2100),
+                        fixture_.dir.Write("bad.dat", "100 10 -5 4\n1400\n12x\n1400\n"),
+                        fixture_.dir.Write("bad2.DAT", "100 10\n"),
+                        fixture_.Missing("missing.dat"),
+                        fixture_.Missing("Zz.DAT"),
+                        fixture_.Spectrum("e.txt")};
     previous_report_desktop_ = SetReportDesktop(&desktop_);
   }
   ~Stress() { SetReportDesktop(previous_report_desktop_); }
@@ -170,10 +169,26 @@ class Stress {
   int nested() const { return nested_total_; }
 
  private:
-  enum Kind { kAdd, kDrop, kDelete, kClear, kSelect, kPlotAll, kPlotSelected, kAddToPlot, kClearPlot,
-              kType, kResize, kClose, kViewData, kKinds,
-              // With the picture commands only.
-              kRedraw = kKinds, kLiveView, kAllKinds };
+  enum Kind {
+    kAdd,
+    kDrop,
+    kDelete,
+    kClear,
+    kSelect,
+    kPlotAll,
+    kPlotSelected,
+    kAddToPlot,
+    kClearPlot,
+    kType,
+    kResize,
+    kClose,
+    kViewData,
+    kKinds,
+    // With the picture commands only.
+    kRedraw = kKinds,
+    kLiveView,
+    kAllKinds
+  };
 
   int Below(int bound) { return static_cast<int>(random_.bounded(bound)); }
   bool Chance(int percent) { return Below(100) < percent; }
@@ -279,8 +294,8 @@ class Stress {
         } else {
           const QRect rect = list->visualItemRect(list->topLevelItem(Below(rows)));
           if (list->viewport()->rect().contains(rect.center())) {
-            QTest::mouseClick(list->viewport(), Qt::LeftButton,
-                              Chance(50) ? Qt::ControlModifier : Qt::NoModifier, rect.center());
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, Chance(50) ? Qt::ControlModifier : Qt::NoModifier,
+                              rect.center());
           }
         }
         break;
@@ -307,7 +322,8 @@ class Stress {
         live_off_expected_ = true;
         break;
       case kType: {
-        LabeledEdit* edit = Pick({PlotWin()->xShiftEdit, PlotWin()->xZoomEdit, PlotWin()->yShiftEdit, PlotWin()->yZoomEdit});
+        LabeledEdit* edit =
+            Pick({PlotWin()->xShiftEdit, PlotWin()->xZoomEdit, PlotWin()->yShiftEdit, PlotWin()->yZoomEdit});
         const bool zoom = edit == PlotWin()->xZoomEdit || edit == PlotWin()->yZoomEdit;
         // Mostly texts that convert; sometimes ones the conversion rejects or the filter drops.
         const char* text = zoom ? Pick({"1.0", "1", "2", "1.5", "3", "1..5", "x", "0.5"})
@@ -372,8 +388,8 @@ class Stress {
   QStringList pool_;
   std::vector<QString> model_;  // captions expected in the list, in any order
   qint64 added_total_ = 0;
-  qint64 step_visits_ = 0;       // items the plot commands of this step may visit
-  std::int32_t visit_bound_ = 0;  // the most PlotCount can be after this step
+  qint64 step_visits_ = 0;                             // items the plot commands of this step may visit
+  std::int32_t visit_bound_ = 0;                       // the most PlotCount can be after this step
   std::vector<QSize> control_sizes_{QSize(913, 645)};  // the sizes the picture control has had
   int depth_ = 0;
   int queued_ = 0;
@@ -389,7 +405,7 @@ MessageAnswer ReentrantDesktop::ShowMessage(const MessageRequest& request) {
   // A modal box runs the event loop: a command may start while it is open.
   stress_.RunMaybeNested();
   return request.buttons == MessageButtons::OkCancel && request.text.size() % 2 == 0 ? MessageAnswer::Ok
-                                                                                      : MessageAnswer::Cancel;
+                                                                                     : MessageAnswer::Cancel;
 }
 
 void ReentrantDesktop::OpenDocument(const QString& path) { QVERIFY(FileExists(path)); }

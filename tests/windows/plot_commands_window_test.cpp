@@ -54,8 +54,8 @@ class TestPlotCommandsWindow : public test::WindowTest {
   }
   void plotAllDrawsGreenOliveAndPurple() {
     QFETCH(QString, trigger);
-    fixture_->Add({fixture_->Spectrum("a.dat", 1400), fixture_->Spectrum("b.dat", 2800),
-                   fixture_->Spectrum("c.dat", 4200)});
+    fixture_->Add(
+        {fixture_->Spectrum("a.dat", 1400), fixture_->Spectrum("b.dat", 2800), fixture_->Spectrum("c.dat", 4200)});
     fixture_->Trigger(trigger);
     QVERIFY(PlotWin()->isVisible());
     QCOMPARE(ListWindow()->PlotCount, 3);
@@ -213,8 +213,8 @@ class TestPlotCommandsWindow : public test::WindowTest {
   }
 
   void aConversionErrorLeavesThePictureAndPlotCountZero() {
-    fixture_->Add({fixture_->Spectrum("a.dat", 1400), fixture_->Spectrum("b.dat", 2800),
-                   fixture_->Spectrum("c.dat", 4200)});
+    fixture_->Add(
+        {fixture_->Spectrum("a.dat", 1400), fixture_->Spectrum("b.dat", 2800), fixture_->Spectrum("c.dat", 4200)});
     fixture_->Select({0, 1});
     fixture_->Trigger("plotSelectedButton");
     const QImage before = fixture_->Picture();
@@ -268,8 +268,8 @@ class TestPlotCommandsWindow : public test::WindowTest {
     QTest::newRow("nothing") << "" << 3 << QList<int>{0, 1, 2, -1, -1};
     QTest::newRow("Delete key deletes the selection, the next item too") << "Delete" << 1 << QList<int>{0, -1, -1};
     QTest::newRow("清空 clears the list") << "clearListButton" << 1 << QList<int>{0, -1, -1};
-    QTest::newRow("a click on e selects it alone; b is visited all the same") << "click e" << 3
-                                                                               << QList<int>{0, 1, 2, -1};
+    QTest::newRow("a click on e selects it alone; b is visited all the same")
+        << "click e" << 3 << QList<int>{0, 1, 2, -1};
     QTest::newRow("e added to the selection") << "ctrl-click e" << 4 << QList<int>{0, 1, 2, 3, -1};
   }
   void plotSelectedWhileTheListChanges() {

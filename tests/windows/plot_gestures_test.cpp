@@ -264,8 +264,7 @@ class TestPlotGestures : public test::WindowTest {
     QMenu* menu = PlotWin()->pictureMenu;
     QStringList items;
     for (QAction* action : menu->actions()) {
-      items << (action->isSeparator() ? QStringLiteral("-")
-                                      : action->text() + u'|' + action->shortcut().toString());
+      items << (action->isSeparator() ? QStringLiteral("-") : action->text() + u'|' + action->shortcut().toString());
     }
     QCOMPARE(items, QStringList({"重绘|F5", "实时|Shift+F5", "复原视图\tHome|", "-", "全体绘图|", "部分绘图|",
                                  "存储图像|", "清除图像|"}));
@@ -279,7 +278,8 @@ class TestPlotGestures : public test::WindowTest {
     QTRY_VERIFY(!menu->isVisible());
 
     QWidget* window = PlotWin();
-    QTest::mouseClick(window->windowHandle(), Qt::RightButton, Qt::ShiftModifier, Picture()->mapTo(window, QPoint(300, 300)));
+    QTest::mouseClick(window->windowHandle(), Qt::RightButton, Qt::ShiftModifier,
+                      Picture()->mapTo(window, QPoint(300, 300)));
     QTRY_VERIFY(menu->isVisible());
     QVERIFY(!ListWindow()->contextMenu->isVisible());
     QTest::keyClick(menu, Qt::Key_Escape);
@@ -337,8 +337,10 @@ class TestPlotGestures : public test::WindowTest {
     QTest::newRow("4 below") << QPoint(20, 619) << QStringLiteral("能量：115  电子数：840");
     QTest::newRow("3 right of its end") << QPoint(38, 615) << QStringLiteral("能量：322  电子数：1400  文件：a.dat");
     QTest::newRow("4 right of its end") << QPoint(39, 615) << QStringLiteral("能量：334  电子数：1400");
-    QTest::newRow("2 right and 2 below its end") << QPoint(37, 617) << QStringLiteral("能量：311  电子数：1120  文件：a.dat");
-    QTest::newRow("3 left of its first segment") << QPoint(7, 600) << QStringLiteral("能量：-34  电子数：3500  文件：a.dat");
+    QTest::newRow("2 right and 2 below its end")
+        << QPoint(37, 617) << QStringLiteral("能量：311  电子数：1120  文件：a.dat");
+    QTest::newRow("3 left of its first segment")
+        << QPoint(7, 600) << QStringLiteral("能量：-34  电子数：3500  文件：a.dat");
     QTest::newRow("4 left of its first segment") << QPoint(6, 600) << QStringLiteral("能量：-46  电子数：3500");
   }
   void statusLineFollowsThePointer() {

@@ -22,7 +22,6 @@
 
 namespace qkt {
 
-
 namespace {
 
 LabeledEdit* Edit(int number) { return test::ViewEdit(number); }
@@ -78,8 +77,10 @@ class TestPlotWindow : public test::WindowTest {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("clicked");
     QTest::newRow("plotAllButton") << "plotAllButton" << 442 << QStringLiteral("全体绘图") << "plotAllButton";
-    QTest::newRow("plotSelectedButton") << "plotSelectedButton" << 540 << QStringLiteral("部分绘图") << "plotSelectedButton";
-    QTest::newRow("savePictureButton") << "savePictureButton" << 639 << QStringLiteral("存储图像") << "savePictureButton";
+    QTest::newRow("plotSelectedButton") << "plotSelectedButton" << 540 << QStringLiteral("部分绘图")
+                                        << "plotSelectedButton";
+    QTest::newRow("savePictureButton") << "savePictureButton" << 639 << QStringLiteral("存储图像")
+                                       << "savePictureButton";
     QTest::newRow("clearPlotButton") << "clearPlotButton" << 738 << QStringLiteral("清除图像") << "clearPlotButton";
   }
   void panelButtonsRunTheFileListCommands() {
@@ -116,16 +117,26 @@ class TestPlotWindow : public test::WindowTest {
     QTest::addColumn<int>("number");
     QTest::addColumn<QString>("typed");  // "^V" is Ctrl+V, "\b" Backspace, "\r" Return
     QTest::addColumn<QString>("text");   // the edit starts with its initial text, cursor at the end
-    QTest::newRow("letter into the shift filter") << 1 << "a" << "0";
-    QTest::newRow("comma into the zoom filter") << 2 << "," << "1.0";
-    QTest::newRow("point into the shift filter") << 1 << "." << "0";
-    QTest::newRow("point into the zoom filter") << 2 << "." << "1.0.";
-    QTest::newRow("point into Y zoom") << 4 << "5" << "1.05";
-    QTest::newRow("signs and digits, position unchecked") << 3 << "-5+2" << "0-5+2";
-    QTest::newRow("Backspace") << 3 << "\b\b" << "";
-    QTest::newRow("Return") << 1 << "\r" << "0";
-    QTest::newRow("blank") << 1 << " " << "0";
-    QTest::newRow("Ctrl+V does not paste") << 1 << "^V" << "0";
+    QTest::newRow("letter into the shift filter") << 1 << "a"
+                                                  << "0";
+    QTest::newRow("comma into the zoom filter") << 2 << ","
+                                                << "1.0";
+    QTest::newRow("point into the shift filter") << 1 << "."
+                                                 << "0";
+    QTest::newRow("point into the zoom filter") << 2 << "."
+                                                << "1.0.";
+    QTest::newRow("point into Y zoom") << 4 << "5"
+                                       << "1.05";
+    QTest::newRow("signs and digits, position unchecked") << 3 << "-5+2"
+                                                          << "0-5+2";
+    QTest::newRow("Backspace") << 3 << "\b\b"
+                               << "";
+    QTest::newRow("Return") << 1 << "\r"
+                            << "0";
+    QTest::newRow("blank") << 1 << " "
+                           << "0";
+    QTest::newRow("Ctrl+V does not paste") << 1 << "^V"
+                                           << "0";
     QTest::newRow("full-width digit") << 1 << QStringLiteral("１") << "0";
   }
   void keyFilters() {
@@ -172,7 +183,7 @@ class TestPlotWindow : public test::WindowTest {
     PlotWin()->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(PlotWin()));
     Edit(1)->setFocus();
-    const QStringList expected{"xZoomEdit",       "yShiftEdit",         "yZoomEdit",       "plotAllButton",
+    const QStringList expected{"xZoomEdit",         "yShiftEdit",         "yZoomEdit",       "plotAllButton",
                                "savePictureButton", "plotSelectedButton", "clearPlotButton", "xShiftEdit"};
     QStringList visited;
     for (int i = 0; i < expected.size(); ++i) {
@@ -192,12 +203,12 @@ class TestPlotWindow : public test::WindowTest {
                                   << QStringLiteral("能量：1000  电子数：1400");
     QTest::newRow("middle button") << "1.0" << int(Qt::MiddleButton) << QPoint(97, 615)
                                    << QStringLiteral("能量：1000  电子数：1400");
-    QTest::newRow("left of the origin, below the baseline") << "1.0" << int(Qt::LeftButton) << QPoint(5, 640)
-                                                            << QStringLiteral("能量：-57  电子数：-2100");
-    QTest::newRow("zoom 1.7 reads with 1") << "1.7" << int(Qt::LeftButton) << QPoint(97, 615)
-                                           << QStringLiteral("能量：1000  电子数：1400");
-    QTest::newRow("zoom 2.5 reads with 2") << "2.5" << int(Qt::LeftButton) << QPoint(97, 615)
-                                           << QStringLiteral("能量：500  电子数：1400");
+    QTest::newRow("left of the origin, below the baseline")
+        << "1.0" << int(Qt::LeftButton) << QPoint(5, 640) << QStringLiteral("能量：-57  电子数：-2100");
+    QTest::newRow("zoom 1.7 reads with 1")
+        << "1.7" << int(Qt::LeftButton) << QPoint(97, 615) << QStringLiteral("能量：1000  电子数：1400");
+    QTest::newRow("zoom 2.5 reads with 2")
+        << "2.5" << int(Qt::LeftButton) << QPoint(97, 615) << QStringLiteral("能量：500  电子数：1400");
   }
   void readout() {
     QFETCH(QString, x_zoom);
@@ -228,10 +239,13 @@ class TestPlotWindow : public test::WindowTest {
     QTest::addColumn<QString>("y_zoom");
     QTest::addColumn<QPoint>("at");
     QTest::addColumn<QString>("report");
-    QTest::newRow("Y zoom below 1") << "1.0" << "0.5" << QPoint(97, 615) << "Division by zero.";
-    QTest::newRow("X zoom below 1") << "0.5" << "1.0" << QPoint(97, 615) << "Floating point division by zero.";
-    QTest::newRow("X zoom below 1 at the origin column") << "0.5" << "1.0" << QPoint(10, 615)
-                                                         << "Floating point division by zero.";
+    QTest::newRow("Y zoom below 1") << "1.0"
+                                    << "0.5" << QPoint(97, 615) << "Division by zero.";
+    QTest::newRow("X zoom below 1") << "0.5"
+                                    << "1.0" << QPoint(97, 615) << "Floating point division by zero.";
+    QTest::newRow("X zoom below 1 at the origin column")
+        << "0.5"
+        << "1.0" << QPoint(10, 615) << "Floating point division by zero.";
   }
   void aFailingReadoutKeepsTheTooltip() {
     QFETCH(QString, x_zoom);
@@ -344,12 +358,11 @@ class TestPlotWindow : public test::WindowTest {
     QTest::addColumn<QString>("tooltip");
     const QString channel_1000 = QStringLiteral("能量：1000  电子数：1400");
     // Window heights hold the panel (25) and the status line (20) besides the picture.
-    QTest::newRow("twice as large, not plotted since") << QSize(1826, 1335) << false << QPoint(195, 1231)
-                                                       << channel_1000;
-    QTest::newRow("twice as large, channel 5050") << QSize(1826, 1335) << false << QPoint(898, 1231)
-                                                  << QStringLiteral("能量：5048  电子数：1400");
-    QTest::newRow("twice as large and plotted again") << QSize(1826, 1335) << true << QPoint(97, 1260)
-                                                      << channel_1000;
+    QTest::newRow("twice as large, not plotted since")
+        << QSize(1826, 1335) << false << QPoint(195, 1231) << channel_1000;
+    QTest::newRow("twice as large, channel 5050")
+        << QSize(1826, 1335) << false << QPoint(898, 1231) << QStringLiteral("能量：5048  电子数：1400");
+    QTest::newRow("twice as large and plotted again") << QSize(1826, 1335) << true << QPoint(97, 1260) << channel_1000;
     QTest::newRow("shrunk, not plotted since") << QSize(900, 420) << false << QPoint(96, 358) << channel_1000;
     QTest::newRow("shrunk and plotted again") << QSize(900, 420) << true << QPoint(97, 345) << channel_1000;
   }

@@ -105,7 +105,8 @@ void WindowFixture::ChooseFromMenu(QWidget* over, const QPoint& at, QAction* ite
   QVERIFY(item != nullptr);
   RightClick(over, at);
   QTRY_VERIFY(ListWindow()->contextMenu->isVisible());
-  QTest::mouseClick(ListWindow()->contextMenu, Qt::LeftButton, Qt::NoModifier, ListWindow()->contextMenu->ItemRect(item).center());
+  QTest::mouseClick(ListWindow()->contextMenu, Qt::LeftButton, Qt::NoModifier,
+                    ListWindow()->contextMenu->ItemRect(item).center());
   QVERIFY(!ListWindow()->contextMenu->isVisible());
 }
 

@@ -106,7 +106,6 @@ void RightClick(QWidget* over, const QPoint& at);
 // A left double-click (press, release, press, release), delivered the same way.
 void DoubleClick(QWidget* over, const QPoint& at);
 
-
 }  // namespace qkt::test
 
 namespace qkt {

@@ -5,7 +5,7 @@
 namespace qkt::render {
 namespace {
 
-constexpr qint64 kQuietStartMs = 1000;    // runs shorter than this show no progress
+constexpr qint64 kQuietStartMs = 1000;  // runs shorter than this show no progress
 constexpr qint64 kRedrawIntervalMs = 100;
 
 }  // namespace

@@ -20,8 +20,7 @@ constexpr std::int64_t kMostRunsAhead = std::int64_t{1} << 20;
 }  // namespace
 
 CurvePreparer::CurvePreparer(const RenderOptions& options)
-    : files_(options.files),
-      picture_(PlotSurface::BitmapSizeFor(options.size)) {
+    : files_(options.files), picture_(PlotSurface::BitmapSizeFor(options.size)) {
   if (options.kind != PictureKind::PlotAll || files_.isEmpty()) return;
   try {
     // As the run's plot command converts them, from the start values.
@@ -69,8 +68,8 @@ void CurvePreparer::Work() {
   changed_.notify_all();
 }
 
-std::optional<PreparedCurve> CurvePreparer::Take(const QString& path, const TViewParameters& parameters,
-                                                 QSize control, QSize bitmap) {
+std::optional<PreparedCurve> CurvePreparer::Take(const QString& path, const TViewParameters& parameters, QSize control,
+                                                 QSize bitmap) {
   if (!usable_ || parameters != parameters_ || control != picture_ || bitmap != picture_) {
     return std::nullopt;
   }

@@ -18,8 +18,7 @@ void QtMessages(QtMsgType type, const QMessageLogContext&, const QString& messag
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) int QktplotRenderDraw(
-    const qkt::render::DrawingRequest* request) {
+extern "C" __attribute__((visibility("default"))) int QktplotRenderDraw(const qkt::render::DrawingRequest* request) {
   // No display is needed; an explicit platform choice is respected.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   qInstallMessageHandler(QtMessages);

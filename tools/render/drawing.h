@@ -18,8 +18,8 @@ inline constexpr char kDrawingModuleName[] = "qktplot-render-drawing.so";
 inline constexpr char kDrawingEntryName[] = "QktplotRenderDraw";
 
 struct DrawingRequest {
-  const RenderOptions* options;  // checked: no help, no usage error
-  CurveSource* prepared;         // the curves worked out ahead
+  const RenderOptions* options;       // checked: no help, no usage error
+  CurveSource* prepared;              // the curves worked out ahead
   void (*fonts_loaded)(void* fonts);  // waits until the font configuration is loaded
   void* fonts;
   char* program;  // argv[0], the only argument Qt sees

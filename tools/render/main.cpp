@@ -47,7 +47,8 @@ DrawingEntry LoadDrawing(QString& error) {
     return nullptr;
   }
   error = QStringLiteral("%1 is neither beside the program nor in %2")
-              .arg(QString::fromLatin1(kDrawingModuleName), QFile::decodeName((folder + '/' + QKT_DRAWING_MODULE_FROM_PROGRAM).c_str()));
+              .arg(QString::fromLatin1(kDrawingModuleName),
+                   QFile::decodeName((folder + '/' + QKT_DRAWING_MODULE_FROM_PROGRAM).c_str()));
   return nullptr;
 }
 
@@ -61,7 +62,7 @@ int main(int argc, char** argv) {
     options = ParseRenderArguments(arguments);
   } catch (const UsageError& error) {
     qkt::WriteText(qkt::StandardStream::Error,
-              QStringLiteral("qktplot-render: %1\nTry 'qktplot-render --help'.\n").arg(error.Message()));
+                   QStringLiteral("qktplot-render: %1\nTry 'qktplot-render --help'.\n").arg(error.Message()));
     return kExitFailed;
   }
   if (options.help || options.version) {
@@ -78,7 +79,8 @@ int main(int argc, char** argv) {
   QString error;
   const DrawingEntry draw = LoadDrawing(error);
   if (draw == nullptr) {
-    qkt::WriteText(qkt::StandardStream::Error, QStringLiteral("qktplot-render: cannot load the drawing part: %1\n").arg(error));
+    qkt::WriteText(qkt::StandardStream::Error,
+                   QStringLiteral("qktplot-render: cannot load the drawing part: %1\n").arg(error));
     return kExitFailed;
   }
   const DrawingRequest request{&options, &prepared,

@@ -21,9 +21,7 @@ PictureWriter::~PictureWriter() {
 void PictureWriter::Write(QImage picture, const QString& path, PictureFormat format) {
   const std::int64_t bytes = picture.sizeInBytes();
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [&] {
-    return failure_ || jobs_in_hand_ == 0 || bytes_in_hand_ + bytes <= memory_budget_;
-  });
+  changed_.wait(lock, [&] { return failure_ || jobs_in_hand_ == 0 || bytes_in_hand_ + bytes <= memory_budget_; });
   ThrowFailure();
   queue_.push_back({std::move(picture), path, format, bytes});
   bytes_in_hand_ += bytes;

@@ -89,8 +89,7 @@ TReadoutScale DrawPlotAll(PlotSession& session, PlotSurface& surface, const QStr
     PlotFrame(session, surface, session.View());
     return ReadoutScaleOf(session.View());
   }
-  RenderHost host(files, options, surface,
-                  [&](qsizetype row) { after_entry(row, FileExists(files[row])); });
+  RenderHost host(files, options, surface, [&](qsizetype row) { after_entry(row, FileExists(files[row])); });
   PlotAll(session, host);
   return host.ReadoutScale();
 }
@@ -193,14 +192,14 @@ void Run::DrawGeometries() {
     if (existed) {
       const HeaderNumbers numbers = ReadGeometry(path);
       if (numbers.numbers_read < 4) {  // F, X, Z and R
-        console_.Message(QStringLiteral("qktplot-render: %1: the header line does not begin with F, X, Z and R")
-                             .arg(path));
+        console_.Message(
+            QStringLiteral("qktplot-render: %1: the header line does not begin with F, X, Z and R").arg(path));
         NoteFileProblem();
       }
       PlotSurface surface([size] { return size; });
       DrawGeometry(surface, numbers);
-      writer.Write(surface.Bitmap(), each ? EachPictureName(options_.each_folder, path, options_.each_format)
-                                          : options_.output,
+      writer.Write(surface.Bitmap(),
+                   each ? EachPictureName(options_.each_folder, path, options_.each_format) : options_.output,
                    each ? options_.each_format : options_.output_format);
     }
     NoteEntryDone(path, existed, 0);  // only the header line is read

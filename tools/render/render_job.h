@@ -8,9 +8,9 @@
 namespace qkt::render {
 
 // The exit statuses of the renderer.
-inline constexpr int kExitAllDrawn = 0;      // every file was drawn whole
-inline constexpr int kExitFileProblem = 1;   // a file was missing or had a data-format error
-inline constexpr int kExitFailed = 2;        // a usage, conversion or other error ended the run
+inline constexpr int kExitAllDrawn = 0;     // every file was drawn whole
+inline constexpr int kExitFileProblem = 1;  // a file was missing or had a data-format error
+inline constexpr int kExitFailed = 2;       // a usage, conversion or other error ended the run
 
 // Carries out `options` (help and usage errors already handled) and returns
 // the exit status. `prepared`, if given, holds the files' curves worked out ahead.

@@ -63,8 +63,8 @@ QSize ParsePictureSize(const QString& text) {
   static const QRegularExpression pattern(QStringLiteral("^([0-9]{1,12})[xX]([0-9]{1,12})$"));
   const QRegularExpressionMatch match = pattern.match(text);
   if (!match.hasMatch()) {
-    Fail(QStringLiteral("--size '%1' is not a size: write it as WIDTHxHEIGHT in pixels, for example 913x645")
-             .arg(text));
+    Fail(
+        QStringLiteral("--size '%1' is not a size: write it as WIDTHxHEIGHT in pixels, for example 913x645").arg(text));
   }
   const qint64 width = match.captured(1).toLongLong();
   const qint64 height = match.captured(2).toLongLong();
@@ -126,7 +126,8 @@ RenderOptions ParseRenderArguments(const QStringList& arguments) {
   for (const QCommandLineOption& option : {geometry, size, x_shift, x_zoom, y_shift, y_zoom, output, each, format}) {
     const QString name = option.names().constFirst();
     const QString written = (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
-    const qsizetype times = option.valueName().isEmpty() ? parser.optionNames().count(name) : parser.values(option).size();
+    const qsizetype times =
+        option.valueName().isEmpty() ? parser.optionNames().count(name) : parser.values(option).size();
     if (times > 1) Fail(QStringLiteral("%1 is given more than once").arg(written));
   }
   options.files = parser.positionalArguments();

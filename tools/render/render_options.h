@@ -36,7 +36,7 @@ struct RenderOptions {
   std::vector<QPoint> readouts;  // pointer positions whose readout is printed
   QString output;                // -o: one picture of all files
   PictureFormat output_format = PictureFormat::Png;
-  QString each_folder;           // --each: one picture per file
+  QString each_folder;  // --each: one picture per file
   PictureFormat each_format = PictureFormat::Jpeg;
   QStringList files;
 };

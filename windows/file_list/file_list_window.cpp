@@ -44,9 +44,7 @@ class FileListItem final : public QTreeWidgetItem {
  public:
   explicit FileListItem(const QString& path) : QTreeWidgetItem(QStringList{path}) {}
 
-  bool operator<(const QTreeWidgetItem& other) const override {
-    return CompareCaptions(text(0), other.text(0)) < 0;
-  }
+  bool operator<(const QTreeWidgetItem& other) const override { return CompareCaptions(text(0), other.text(0)) < 0; }
 };
 
 bool HasLocalFile(const QMimeData* data) {
@@ -74,35 +72,27 @@ struct Command {
 // The tool bar's buttons in order, left to right, then the menu-only exit.
 const Command kCommands[] = {
     {&FileListWindow::addFilesButton, "addFilesButton", &FileListWindow::addFilesAction, "addFilesAction", "添加",
-     std::nullopt, &FileListWindow::AddFiles, nullptr,
-     "把数据文件添加到列表（也可把文件拖到窗口上）"},
-    {&FileListWindow::deleteFilesButton, "deleteFilesButton", &FileListWindow::deleteFilesAction,
-     "deleteFilesAction", "删除", std::nullopt, &FileListWindow::DeleteSelectedFiles, nullptr,
-     "从列表中删除选中的文件（列表中按 Delete）"},
-    {&FileListWindow::clearListButton, "clearListButton", &FileListWindow::clearListAction, "clearListAction",
-     "清空", std::nullopt, &FileListWindow::ClearList, nullptr,
-     "清空文件列表"},
+     std::nullopt, &FileListWindow::AddFiles, nullptr, "把数据文件添加到列表（也可把文件拖到窗口上）"},
+    {&FileListWindow::deleteFilesButton, "deleteFilesButton", &FileListWindow::deleteFilesAction, "deleteFilesAction",
+     "删除", std::nullopt, &FileListWindow::DeleteSelectedFiles, nullptr, "从列表中删除选中的文件（列表中按 Delete）"},
+    {&FileListWindow::clearListButton, "clearListButton", &FileListWindow::clearListAction, "clearListAction", "清空",
+     std::nullopt, &FileListWindow::ClearList, nullptr, "清空文件列表"},
     {&FileListWindow::plotAllButton, "plotAllButton", &FileListWindow::plotAllAction, "plotAllAction", "全绘",
-     colours::kGreen, &FileListWindow::PlotAllFiles, nullptr,
-     "在新图上绘出列表中的全部文件（列表中按 Enter）"},
+     colours::kGreen, &FileListWindow::PlotAllFiles, nullptr, "在新图上绘出列表中的全部文件（列表中按 Enter）"},
     {&FileListWindow::plotSelectedButton, "plotSelectedButton", &FileListWindow::plotSelectedAction,
      "plotSelectedAction", "分绘", colours::kGreen, &FileListWindow::PlotSelectedFiles, nullptr,
      "在新图上绘出列表中选中的文件"},
-    {&FileListWindow::addToPlotButton, "addToPlotButton", &FileListWindow::addToPlotAction, "addToPlotAction",
-     "加绘", colours::kGreen, &FileListWindow::AddSelectedToPlot, nullptr,
-     "把选中的文件加绘到当前图上（双击列表中的文件）"},
-    {&FileListWindow::clearPlotButton, "clearPlotButton", &FileListWindow::clearPlotAction, "clearPlotAction",
-     "清图", colours::kFuchsia, &FileListWindow::ClearPicture, nullptr,
-     "清除图像（实时显示随之关闭）"},
-    {&FileListWindow::savePictureButton, "savePictureButton", &FileListWindow::savePictureAction,
-     "savePictureAction", "存图", colours::kGreen, &FileListWindow::SavePicture, nullptr,
-     "把图像存为 JPEG 文件"},
+    {&FileListWindow::addToPlotButton, "addToPlotButton", &FileListWindow::addToPlotAction, "addToPlotAction", "加绘",
+     colours::kGreen, &FileListWindow::AddSelectedToPlot, nullptr, "把选中的文件加绘到当前图上（双击列表中的文件）"},
+    {&FileListWindow::clearPlotButton, "clearPlotButton", &FileListWindow::clearPlotAction, "clearPlotAction", "清图",
+     colours::kFuchsia, &FileListWindow::ClearPicture, nullptr, "清除图像（实时显示随之关闭）"},
+    {&FileListWindow::savePictureButton, "savePictureButton", &FileListWindow::savePictureAction, "savePictureAction",
+     "存图", colours::kGreen, &FileListWindow::SavePicture, nullptr, "把图像存为 JPEG 文件"},
     {&FileListWindow::viewGeometryButton, "viewGeometryButton", &FileListWindow::viewGeometryAction,
      "viewGeometryAction", "查图", colours::kGreen, &FileListWindow::ViewGeometry, nullptr,
      "查看选中文件的图形相互关系"},
     {&FileListWindow::viewDataButton, "viewDataButton", &FileListWindow::viewDataAction, "viewDataAction", "查数",
-     colours::kGreen, &FileListWindow::OpenSelectedFiles, nullptr,
-     "用桌面为数据文件设定的程序打开选中的文件"},
+     colours::kGreen, &FileListWindow::OpenSelectedFiles, nullptr, "用桌面为数据文件设定的程序打开选中的文件"},
     {nullptr, nullptr, &FileListWindow::exitAction, "exitAction", "退出", std::nullopt, &FileListWindow::Exit},
     {nullptr, nullptr, &FileListWindow::redrawAction, "redrawAction", "重绘", std::nullopt,
      &FileListWindow::RedrawPicture, "F5"},
@@ -343,8 +333,7 @@ bool FileListWindow::eventFilter(QObject* watched, QEvent* event) {
     return false;  // the list handles the key as well
   }
   if (watched == fileList->viewport()) {
-    if (event->type() == QEvent::MouseButtonDblClick &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    if (event->type() == QEvent::MouseButtonDblClick && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
       // Wherever the pointer is: it adds the selection the first click left.
       RunHandler([this] { AddSelectedToPlot(); });
       return false;

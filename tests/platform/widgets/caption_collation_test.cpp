@@ -11,14 +11,22 @@ class TestCaptionCollation : public QObject {
   void order_data() {
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("second");
-    QTest::newRow("alphabetical") << "/d/a.dat" << "/d/b.dat";
-    QTest::newRow("letters before case") << "/d/a.dat" << "/d/B.dat";
-    QTest::newRow("letters before case, upper first") << "/d/A.dat" << "/d/b.dat";
-    QTest::newRow("case separates equal texts, lower first") << "/d/b.dat" << "/d/B.dat";
-    QTest::newRow("case inside the path") << "/data/x.dat" << "/Data/x.dat";
-    QTest::newRow("shorter first") << "/d/a.dat" << "/d/a.dat2";
-    QTest::newRow("digits before letters") << "/d/1.dat" << "/d/a.dat";
-    QTest::newRow("digit by digit") << "/d/10.dat" << "/d/9.dat";
+    QTest::newRow("alphabetical") << "/d/a.dat"
+                                  << "/d/b.dat";
+    QTest::newRow("letters before case") << "/d/a.dat"
+                                         << "/d/B.dat";
+    QTest::newRow("letters before case, upper first") << "/d/A.dat"
+                                                      << "/d/b.dat";
+    QTest::newRow("case separates equal texts, lower first") << "/d/b.dat"
+                                                             << "/d/B.dat";
+    QTest::newRow("case inside the path") << "/data/x.dat"
+                                          << "/Data/x.dat";
+    QTest::newRow("shorter first") << "/d/a.dat"
+                                   << "/d/a.dat2";
+    QTest::newRow("digits before letters") << "/d/1.dat"
+                                           << "/d/a.dat";
+    QTest::newRow("digit by digit") << "/d/10.dat"
+                                    << "/d/9.dat";
     QTest::newRow("Latin before Chinese") << "/d/z.dat" << QStringLiteral("/d/数据.dat");
     QTest::newRow("Chinese by pinyin (li before zhang)") << QStringLiteral("/d/李.dat") << QStringLiteral("/d/张.dat");
   }

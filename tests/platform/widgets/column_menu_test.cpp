@@ -111,14 +111,12 @@ class TestColumnMenu : public QObject {
     using Keys = QList<int>;
     QTest::newRow("Down takes the first") << Keys{Qt::Key_Down} << 0;
     QTest::newRow("Up takes the last") << Keys{Qt::Key_Up} << 10;
-    QTest::newRow("Down runs into the next column") << Keys{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down,
-                                                           Qt::Key_Down}
-                                                    << 4;
+    QTest::newRow("Down runs into the next column")
+        << Keys{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down} << 4;
     QTest::newRow("Down wraps") << Keys{Qt::Key_End, Qt::Key_Down} << 0;
     QTest::newRow("Right keeps the row") << Keys{Qt::Key_Down, Qt::Key_Down, Qt::Key_Right} << 5;
-    QTest::newRow("Right to a shorter column") << Keys{Qt::Key_Home, Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Up,
-                                                      Qt::Key_Right}
-                                               << 10;
+    QTest::newRow("Right to a shorter column")
+        << Keys{Qt::Key_Home, Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Right} << 10;
     QTest::newRow("Right wraps to the first column") << Keys{Qt::Key_End, Qt::Key_Right} << 2;
     QTest::newRow("Left wraps to the last column") << Keys{Qt::Key_Home, Qt::Key_Left} << 8;
     QTest::newRow("Home and End") << Keys{Qt::Key_End, Qt::Key_Home} << 0;

@@ -59,16 +59,26 @@ class TestExceptionReport : public QObject {
   void fullStop_data() {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("letter") << "Division by zero" << "Division by zero.";
-    QTest::newRow("ends with a full stop") << "Done." << "Done.";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("closing bracket sorts below") << "Cannot create file (x)" << "Cannot create file (x)";
-    QTest::newRow("minus sorts below") << "range -" << "range -";
-    QTest::newRow("comma sorts below") << "a," << "a,";
-    QTest::newRow("blank sorts below") << "trailing " << "trailing ";
-    QTest::newRow("slash sorts above") << "/tmp/" << "/tmp/.";
-    QTest::newRow("digit sorts above") << "'1-2' is 12" << "'1-2' is 12.";
-    QTest::newRow("question mark sorts above") << "why?" << "why?.";
+    QTest::newRow("letter") << "Division by zero"
+                            << "Division by zero.";
+    QTest::newRow("ends with a full stop") << "Done."
+                                           << "Done.";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("closing bracket sorts below") << "Cannot create file (x)"
+                                                 << "Cannot create file (x)";
+    QTest::newRow("minus sorts below") << "range -"
+                                       << "range -";
+    QTest::newRow("comma sorts below") << "a,"
+                                       << "a,";
+    QTest::newRow("blank sorts below") << "trailing "
+                                       << "trailing ";
+    QTest::newRow("slash sorts above") << "/tmp/"
+                                       << "/tmp/.";
+    QTest::newRow("digit sorts above") << "'1-2' is 12"
+                                       << "'1-2' is 12.";
+    QTest::newRow("question mark sorts above") << "why?"
+                                               << "why?.";
     QTest::newRow("Chinese character") << QStringLiteral("出错") << QStringLiteral("出错.");
   }
   void fullStop() {

@@ -63,10 +63,10 @@ class TestFileDialogs : public QObject {
     QTest::addColumn<int>("selection");
     QTest::newRow("several, new names allowed")
         << true << false << int(QFileDialog::AnyFile) << int(QAbstractItemView::ExtendedSelection);
-    QTest::newRow("several existing")
-        << true << true << int(QFileDialog::ExistingFiles) << int(QAbstractItemView::ExtendedSelection);
-    QTest::newRow("one existing")
-        << false << true << int(QFileDialog::ExistingFile) << int(QAbstractItemView::SingleSelection);
+    QTest::newRow("several existing") << true << true << int(QFileDialog::ExistingFiles)
+                                      << int(QAbstractItemView::ExtendedSelection);
+    QTest::newRow("one existing") << false << true << int(QFileDialog::ExistingFile)
+                                  << int(QAbstractItemView::SingleSelection);
     QTest::newRow("one, new name allowed")
         << false << false << int(QFileDialog::AnyFile) << int(QAbstractItemView::SingleSelection);
   }
@@ -143,11 +143,16 @@ class TestFileDialogs : public QObject {
   void savedNames_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("chosen");  // relative to the dialog's folder, or absolute
-    QTest::newRow("without an extension: .jpg added") << "plot" << "plot.jpg";
-    QTest::newRow("with .jpg") << "plot.jpg" << "plot.jpg";
-    QTest::newRow("another extension kept") << "plot.bmp" << "plot.bmp";
-    QTest::newRow("absolute, in a missing folder") << "/nowhere/plot" << "/nowhere/plot.jpg";
-    QTest::newRow("in a subfolder") << "sub/plot" << "sub/plot.jpg";
+    QTest::newRow("without an extension: .jpg added") << "plot"
+                                                      << "plot.jpg";
+    QTest::newRow("with .jpg") << "plot.jpg"
+                               << "plot.jpg";
+    QTest::newRow("another extension kept") << "plot.bmp"
+                                            << "plot.bmp";
+    QTest::newRow("absolute, in a missing folder") << "/nowhere/plot"
+                                                   << "/nowhere/plot.jpg";
+    QTest::newRow("in a subfolder") << "sub/plot"
+                                    << "sub/plot.jpg";
   }
   void savedNames() {
     QFETCH(QString, typed);
@@ -230,7 +235,8 @@ class TestFileDialogs : public QObject {
     // Beside the file view, not over it.
     auto* views = dialog->findChild<QWidget*>(QStringLiteral("splitter"));
     QVERIFY(views != nullptr);
-    QVERIFY(preview->mapTo(dialog.get(), QPoint(0, 0)).x() >= views->mapTo(dialog.get(), QPoint(views->width(), 0)).x());
+    QVERIFY(preview->mapTo(dialog.get(), QPoint(0, 0)).x() >=
+            views->mapTo(dialog.get(), QPoint(views->width(), 0)).x());
 
     QLineEdit* box = NameBox(*dialog);
     box->setText(QStringLiteral("blue.jpg"));

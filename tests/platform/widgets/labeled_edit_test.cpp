@@ -46,9 +46,8 @@ class TestLabeledEdit : public QObject {
     QFETCH(QString, seen);
     LabeledEdit edit(QStringLiteral("label"), nullptr);
     QString characters;
-    QObject::connect(&edit, &LabeledEdit::KeyPress, &edit, [&characters](QChar& character) {
-      characters += character;
-    });
+    QObject::connect(&edit, &LabeledEdit::KeyPress, &edit,
+                     [&characters](QChar& character) { characters += character; });
     QTest::keyClick(&edit, static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(characters, seen);
   }
@@ -56,8 +55,10 @@ class TestLabeledEdit : public QObject {
   void discardedCharactersLeaveTheText_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("text");
-    QTest::newRow("digits kept") << "12" << "012";
-    QTest::newRow("letters discarded") << "1a2b" << "012";
+    QTest::newRow("digits kept") << "12"
+                                 << "012";
+    QTest::newRow("letters discarded") << "1a2b"
+                                       << "012";
     QTest::newRow("full-width digits discarded") << QStringLiteral("１２") << "0";
   }
   void discardedCharactersLeaveTheText() {
@@ -81,7 +82,8 @@ class TestLabeledEdit : public QObject {
     QTest::addColumn<QString>("committed");
     QTest::addColumn<QString>("text");
     QTest::newRow("full-width digits discarded") << QStringLiteral("１２") << "";
-    QTest::newRow("plain digits kept") << "34" << "34";
+    QTest::newRow("plain digits kept") << "34"
+                                       << "34";
     QTest::newRow("mixed") << QStringLiteral("5五6") << "56";
   }
   void inputMethodCommitsPassTheHook() {

@@ -41,22 +41,21 @@ class TestWidgetDesktop : public QObject {
     QTest::newRow("format error, OK") << int(MessageButtons::OkCancel) << int(MessageIcon::None)
                                       << int(MessageAnswer::Ok) << int(QMessageBox::Ok) << int(MessageAnswer::Ok)
                                       << ok_cancel << int(QMessageBox::NoIcon) << int(QMessageBox::Ok);
-    QTest::newRow("format error, Cancel") << int(MessageButtons::OkCancel) << int(MessageIcon::None)
-                                          << int(MessageAnswer::Ok) << int(QMessageBox::Cancel)
-                                          << int(MessageAnswer::Cancel) << ok_cancel << int(QMessageBox::NoIcon)
-                                          << int(QMessageBox::Ok);
-    QTest::newRow("format error, Escape") << int(MessageButtons::OkCancel) << int(MessageIcon::None)
-                                          << int(MessageAnswer::Ok) << 0 << int(MessageAnswer::Cancel) << ok_cancel
-                                          << int(QMessageBox::NoIcon) << int(QMessageBox::Ok);
+    QTest::newRow("format error, Cancel")
+        << int(MessageButtons::OkCancel) << int(MessageIcon::None) << int(MessageAnswer::Ok) << int(QMessageBox::Cancel)
+        << int(MessageAnswer::Cancel) << ok_cancel << int(QMessageBox::NoIcon) << int(QMessageBox::Ok);
+    QTest::newRow("format error, Escape")
+        << int(MessageButtons::OkCancel) << int(MessageIcon::None) << int(MessageAnswer::Ok) << 0
+        << int(MessageAnswer::Cancel) << ok_cancel << int(QMessageBox::NoIcon) << int(QMessageBox::Ok);
     QTest::newRow("Cancel as default") << int(MessageButtons::OkCancel) << int(MessageIcon::Warning)
                                        << int(MessageAnswer::Cancel) << int(QMessageBox::Ok) << int(MessageAnswer::Ok)
                                        << ok_cancel << int(QMessageBox::Warning) << int(QMessageBox::Cancel);
     QTest::newRow("error report") << int(MessageButtons::Ok) << int(MessageIcon::Error) << int(MessageAnswer::Ok)
                                   << int(QMessageBox::Ok) << int(MessageAnswer::Ok) << int(QMessageBox::Ok)
                                   << int(QMessageBox::Critical) << int(QMessageBox::Ok);
-    QTest::newRow("error report, Escape") << int(MessageButtons::Ok) << int(MessageIcon::Error)
-                                          << int(MessageAnswer::Ok) << 0 << int(MessageAnswer::Ok)
-                                          << int(QMessageBox::Ok) << int(QMessageBox::Critical) << int(QMessageBox::Ok);
+    QTest::newRow("error report, Escape")
+        << int(MessageButtons::Ok) << int(MessageIcon::Error) << int(MessageAnswer::Ok) << 0 << int(MessageAnswer::Ok)
+        << int(QMessageBox::Ok) << int(QMessageBox::Critical) << int(QMessageBox::Ok);
   }
   void messageBox() {
     QFETCH(int, buttons);

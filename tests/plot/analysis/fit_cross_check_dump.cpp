@@ -53,8 +53,9 @@ int main() {
       for (std::size_t i = 0; i < counts.size(); ++i) std::printf("%s%d", i == 0 ? "" : ",", counts[i]);
       std::printf("], \"status\": \"%s\"", std::string(qkt::analysis::FitStatusName(fit.status)).c_str());
       const std::pair<const char*, const std::optional<double>&> fields[] = {
-          {"centroid", fit.centroid}, {"centroid_error", fit.centroid_error}, {"sigma", fit.sigma},
-          {"sigma_error", fit.sigma_error}, {"area", fit.area}, {"area_error", fit.area_error},
+          {"centroid", fit.centroid}, {"centroid_error", fit.centroid_error},
+          {"sigma", fit.sigma},       {"sigma_error", fit.sigma_error},
+          {"area", fit.area},         {"area_error", fit.area_error},
           {"chi2_ndf", fit.chi2_ndf}};
       for (const auto& [key, value] : fields) std::printf(", \"%s\": %s", key, Json(value).c_str());
       std::printf("}\n");

@@ -88,7 +88,8 @@ TEST(PeakFit, NothingToFit) {
       {"a dip", {50, 50, 50, 40, 20, 40, 50, 50, 50}, FitStatus::None},
       // Tried (some counts stand above the line through the end means), but no peak in the region fits:
       // a valley has none (the minimiser runs out of steps), and in noise the Gaussian wanders off the region.
-      {"a valley", {100, 90, 80, 70, 60, 55, 50, 48, 47, 46, 46, 47, 48, 50, 55, 60, 70, 80, 90, 100},
+      {"a valley",
+       {100, 90, 80, 70, 60, 55, 50, 48, 47, 46, 46, 47, 48, 50, 55, 60, 70, 80, 90, 100},
        FitStatus::NoConvergence},
       {"noise", {5, 3, 7, 2, 9, 4, 6, 3, 8, 5, 4, 6, 2, 7, 5, 3}, FitStatus::NoConvergence},
   };

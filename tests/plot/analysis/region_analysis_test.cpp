@@ -186,9 +186,9 @@ TEST(RegionAnalysis, RegionCountsAreThoseOfItsChannels) {
 // Every field of a result, for the rule that none is NaN or infinite.
 std::vector<std::optional<double>> FieldsOf(const RegionAnalysis& r) {
   const PeakFit& f = r.fit;
-  return {r.gross,    r.background,     r.net,     r.net_error,     r.centroid, r.centroid_error,
-          r.fwhm,     f.centroid,       f.centroid_error, f.sigma,  f.sigma_error, f.fwhm,
-          f.fwhm_error, f.area,         f.area_error, f.chi2_ndf};
+  return {r.gross,      r.background,     r.net,   r.net_error,   r.centroid, r.centroid_error, r.fwhm,
+          f.centroid,   f.centroid_error, f.sigma, f.sigma_error, f.fwhm,     f.fwhm_error,     f.area,
+          f.area_error, f.chi2_ndf};
 }
 
 TEST(RegionAnalysis, BadInputGivesTheValuesThatExist) {
@@ -219,9 +219,23 @@ TEST(RegionAnalysis, BadInputGivesTheValuesThatExist) {
       // Net 100, net error √100; C = (3·−100 + 4·300 + 5·−100)/100 = 4, but Σ (i − C)²·c = −100 − 100 < 0.
       {"negative shoulders", {0, 0, 0, -100, 300, -100, 0, 0, 0}, {0, 8}, 100.0, 100.0, 10.0, true, false, {}},
       // Flat: net 0, net error √(994·c + w²·6·c).
-      {"largest counts", std::vector<std::int32_t>(1000, kMax), {0, 999}, 1000.0 * kMax, 0.0,
-       std::sqrt(994.0 * kMax + w * w * (6.0 * kMax)), false, false, FitStatus::None},
-      {"smallest counts", std::vector<std::int32_t>(20, kMin), {0, 19}, 20.0 * kMin, 0.0, {}, false, false,
+      {"largest counts",
+       std::vector<std::int32_t>(1000, kMax),
+       {0, 999},
+       1000.0 * kMax,
+       0.0,
+       std::sqrt(994.0 * kMax + w * w * (6.0 * kMax)),
+       false,
+       false,
+       FitStatus::None},
+      {"smallest counts",
+       std::vector<std::int32_t>(20, kMin),
+       {0, 19},
+       20.0 * kMin,
+       0.0,
+       {},
+       false,
+       false,
        FitStatus::None},
   };
   for (const Case& c : cases) {

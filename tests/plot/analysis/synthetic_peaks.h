@@ -19,8 +19,8 @@ struct PeakShape {
   double area = 1e4;
   double centroid = 40.0;  // channel
   double sigma = 4.0;
-  double level = 50.0;     // background at channel 0
-  double slope = 0.0;      // background per channel
+  double level = 50.0;  // background at channel 0
+  double slope = 0.0;   // background per channel
 };
 
 // The expected count of channel i: the Gaussian's share of [i − ½, i + ½]

@@ -86,7 +86,7 @@ TEST_F(CurvePreparerTest, TakenInOrderPassingOverSkippedFiles) {
   EXPECT_EQ(take(files[1]), Expected(files[1]));
   EXPECT_EQ(take(files[3]), Expected(files[3]));  // the missing file passed over
   EXPECT_EQ(take(files[5]), Expected(files[5]));  // and one the command skipped
-  EXPECT_EQ(take(files[0]), "none");  // gone: files are taken once, in order
+  EXPECT_EQ(take(files[0]), "none");              // gone: files are taken once, in order
 }
 
 TEST_F(CurvePreparerTest, NoneForOtherParametersOrSizes) {
@@ -113,8 +113,7 @@ TEST_F(CurvePreparerTest, MoreFilesThanItHoldsAhead) {
   const QStringList files = Files(150);
   CurvePreparer preparer(Options(files));
   for (int i = 0; i < files.size(); i += 1 + i % 3) {
-    ASSERT_EQ(Describe(preparer.Take(files[i], Parameters(), kPlotPictureSize, kPlotPictureSize)),
-              Expected(files[i]))
+    ASSERT_EQ(Describe(preparer.Take(files[i], Parameters(), kPlotPictureSize, kPlotPictureSize)), Expected(files[i]))
         << i;
   }
 }

@@ -34,9 +34,9 @@ TEST(RenderOptions, GeometryDefaultsToTheGeometryViewsPicture) {
 }
 
 TEST(RenderOptions, ValuesMayFollowOrBeJoinedWithAnEqualsSign) {
-  const RenderOptions options = Parse({"--size=640x480", "--x-shift", "-5", "--y-zoom=", "--x-zoom", "2,5",
-                                       "--y-shift", "  7", "--readout", "10,-20", "--readout=+3,4", "a.dat",
-                                       "-o", "x.JPEG", "--", "-b.dat", "--size"});
+  const RenderOptions options =
+      Parse({"--size=640x480", "--x-shift", "-5", "--y-zoom=", "--x-zoom", "2,5", "--y-shift", "  7", "--readout",
+             "10,-20", "--readout=+3,4", "a.dat", "-o", "x.JPEG", "--", "-b.dat", "--size"});
   EXPECT_EQ(options.size, QSize(640, 480));
   EXPECT_EQ(options.x_shift, "-5");
   EXPECT_EQ(options.x_zoom, "2,5");  // converted later, as the edit text is
@@ -98,8 +98,7 @@ TEST_P(RenderUsageErrors, AreRefusedWithAReason) {
     ParseRenderArguments(arguments);
     FAIL() << "accepted: " << arguments.join(' ').toStdString();
   } catch (const UsageError& error) {
-    EXPECT_TRUE(error.Message().contains(QString::fromUtf8(GetParam().message_part)))
-        << error.Message().toStdString();
+    EXPECT_TRUE(error.Message().contains(QString::fromUtf8(GetParam().message_part))) << error.Message().toStdString();
   }
 }
 

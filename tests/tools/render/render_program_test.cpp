@@ -147,13 +147,13 @@ TEST_P(RenderPictures, EqualTheCoreDrawingPixelForPixel) {
 INSTANTIATE_TEST_SUITE_P(
     Table, RenderPictures,
     ::testing::Values(
-        PictureCase{"MissingAndBadKeepTheirSlots", {"green", "missing", "bad", "olive"}, {913, 645},
-                    {"0", "1.0", "0", "1.0"}},
+        PictureCase{
+            "MissingAndBadKeepTheirSlots", {"green", "missing", "bad", "olive"}, {913, 645}, {"0", "1.0", "0", "1.0"}},
         PictureCase{"ColourCycleAndLegendColumns",
                     {"green", "olive", "green", "olive", "green", "olive", "green", "olive", "green", "olive"},
-                    {640, 240}, {"-20", "2.5", "-5", "0.5"}},
-        PictureCase{"SmallPictureLegendMovesLeft", {"olive", "green", "olive", "green"}, {300, 60},
-                    {"", "", "", ""}},
+                    {640, 240},
+                    {"-20", "2.5", "-5", "0.5"}},
+        PictureCase{"SmallPictureLegendMovesLeft", {"olive", "green", "olive", "green"}, {300, 60}, {"", "", "", ""}},
         PictureCase{"NegativeZoomDrawsLeftward", {"green"}, {913, 645}, {"700", "-1", "100", "3"}},
         PictureCase{"OnePixel", {"green"}, {1, 1}, {"0", "1.0", "0", "1.0"}}),
     [](const ::testing::TestParamInfo<PictureCase>& case_info) { return std::string(case_info.param.name); });
@@ -165,7 +165,9 @@ TEST_F(RenderProgram, JpegIsThePlotWindowsJpegOfTheSamePicture) {
   for (const char* name : {"out.jpg", "out.JPEG"}) {
     const QString out = dir_.Path(QString::fromLatin1(name));
     QStringList arguments = ViewOptions(texts);
-    arguments << "--size" << "700x500" << "-o" << out << green_ << olive_;
+    arguments << "--size"
+              << "700x500"
+              << "-o" << out << green_ << olive_;
     const ProgramRun run = RunProgram(arguments);
     EXPECT_EQ(run.exit_code, 0) << run.err.toStdString();
     EXPECT_EQ(test::ReadAll(out), test::ReadAll(expected)) << name;
@@ -186,8 +188,7 @@ TEST_F(RenderProgram, GeometryViewOfTheFirstFile) {
 TEST_F(RenderProgram, GeometryOfEachFileWithItsProblemsReported) {
   const QString header_only = dir_.Write("partial.dat", "12 3.5\n100\n");
   const QString folder = dir_.Path("views");
-  const ProgramRun run =
-      RunProgram({"--geometry", "--each", folder, "--format", "png", green_, missing_, header_only});
+  const ProgramRun run = RunProgram({"--geometry", "--each", folder, "--format", "png", green_, missing_, header_only});
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_EQ(run.err, QStringLiteral("qktplot-render: %1: no such file\n"
                                     "qktplot-render: %2: the header line does not begin with F, X, Z and R\n")
@@ -257,8 +258,9 @@ TEST_F(RenderProgram, WithoutItsDrawingPartTheRunEndsWithStatusTwo) {
   ASSERT_TRUE(process.waitForFinished(60000));
   EXPECT_EQ(process.exitCode(), 2);
   const QString err = QString::fromUtf8(process.readAllStandardError());
-  EXPECT_TRUE(err.startsWith(QStringLiteral("qktplot-render: cannot load the drawing part: qktplot-render-drawing.so is "
-                                            "neither beside the program nor in ")))
+  EXPECT_TRUE(
+      err.startsWith(QStringLiteral("qktplot-render: cannot load the drawing part: qktplot-render-drawing.so is "
+                                    "neither beside the program nor in ")))
       << err.toStdString();
   EXPECT_FALSE(QFile::exists(out));
   process.start(alone, {"--help"});
@@ -268,7 +270,8 @@ TEST_F(RenderProgram, WithoutItsDrawingPartTheRunEndsWithStatusTwo) {
   process.start(alone, {"--version"});
   ASSERT_TRUE(process.waitForFinished(60000));
   EXPECT_EQ(process.exitCode(), 0);
-  EXPECT_EQ(QString::fromUtf8(process.readAllStandardOutput()), QStringLiteral("qktplot-render " QKT_PROJECT_VERSION "\n"));
+  EXPECT_EQ(QString::fromUtf8(process.readAllStandardOutput()),
+            QStringLiteral("qktplot-render " QKT_PROJECT_VERSION "\n"));
   EXPECT_EQ(process.readAllStandardError(), QByteArray());
 }
 
@@ -286,7 +289,7 @@ struct FailureCase {
   const char* name;
   QStringList arguments;  // before -o OUT and the files
   bool with_file;
-  const char* message;    // the whole of standard error
+  const char* message;  // the whole of standard error
   friend void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -315,10 +318,14 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"RealOverflow", {"--y-zoom", "1e39"}, true, "Floating point overflow\n"},
         FailureCase{"ZeroXZoom", {"--x-zoom", "0"}, true, "Floating point division by zero\n"},
         FailureCase{"LegendDivisionByZero", {"--size", "913x100"}, true, "Division by zero\n"},
-        FailureCase{"UsageError", {"--size", "huge"}, true,
+        FailureCase{"UsageError",
+                    {"--size", "huge"},
+                    true,
                     "qktplot-render: --size 'huge' is not a size: write it as WIDTHxHEIGHT in pixels, for "
                     "example 913x645\nTry 'qktplot-render --help'.\n"},
-        FailureCase{"UnknownOption", {"--bogus"}, true,
+        FailureCase{"UnknownOption",
+                    {"--bogus"},
+                    true,
                     "qktplot-render: Unknown option 'bogus'.\nTry 'qktplot-render --help'.\n"}),
     [](const ::testing::TestParamInfo<FailureCase>& case_info) { return std::string(case_info.param.name); });
 
@@ -326,8 +333,7 @@ TEST_F(RenderProgram, PictureThatCannotBeCreatedIsReported) {
   QDir(dir_.Root()).mkdir("taken.png");
   QDir(dir_.Root()).mkdir("taken.jpg");
   const QStringList before = Entries();
-  for (const QString& out :
-       {dir_.Path("taken.png"), dir_.Path("taken.jpg"), dir_.Path("no/such/folder/out.jpg")}) {
+  for (const QString& out : {dir_.Path("taken.png"), dir_.Path("taken.jpg"), dir_.Path("no/such/folder/out.jpg")}) {
     const ProgramRun run = RunProgram({"-o", out, green_});
     EXPECT_EQ(run.exit_code, 2);
     EXPECT_EQ(run.err, QStringLiteral("Cannot create file %1\n").arg(out));
@@ -345,15 +351,14 @@ TEST_F(RenderProgram, NewPictureReplacesTheOldOneWhole) {
 
 TEST_F(RenderProgram, ReadoutIsPrintedAsTheTooltipShowsIt) {
   const QString out = dir_.Path("out.png");
-  const ProgramRun run =
-      RunProgram({"--x-shift", "15", "--x-zoom", "1.7", "--y-zoom", "3", "--size", "800x500", "--readout", "100,300",
-                  "--readout", "0,499", "-o", out, green_});
+  const ProgramRun run = RunProgram({"--x-shift", "15", "--x-zoom", "1.7", "--y-zoom", "3", "--size", "800x500",
+                                     "--readout", "100,300", "--readout", "0,499", "-o", out, green_});
   EXPECT_EQ(run.exit_code, 0);
   TViewParameters parameters;
   TakeViewParameters(parameters, "15", "1.7", "0", "3");
   const TReadoutScale scale = ReadoutScaleOf(parameters);
-  EXPECT_EQ(run.out, ReadoutText(ReadoutAt(scale, 500, 100, 300)) + u'\n' +
-                         ReadoutText(ReadoutAt(scale, 500, 0, 499)) + u'\n');
+  EXPECT_EQ(run.out,
+            ReadoutText(ReadoutAt(scale, 500, 100, 300)) + u'\n' + ReadoutText(ReadoutAt(scale, 500, 0, 499)) + u'\n');
   EXPECT_TRUE(run.out.startsWith(QStringLiteral("能量：")));
 }
 

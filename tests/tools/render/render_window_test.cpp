@@ -12,7 +12,6 @@
 
 namespace qkt {
 
-
 namespace {
 
 // A spectrum with a shape: a decaying background, a peak, and a ripple, so
@@ -62,8 +61,8 @@ class TestRenderMatchesWindow : public QObject {
     QTest::newRow("three spectra, default texts")
         << QStringList{"a", "b", "c"} << QStringList{"0", "1.0", "0", "1.0"} << 0;
     QTest::newRow("shifted and zoomed") << QStringList{"a", "b"} << QStringList{"-20", "2.5", "-5", "0.5"} << 0;
-    QTest::newRow("negative X zoom draws leftward") << QStringList{"a", "b"} << QStringList{"700", "-1", "100", "3"}
-                                                    << 0;
+    QTest::newRow("negative X zoom draws leftward")
+        << QStringList{"a", "b"} << QStringList{"700", "-1", "100", "3"} << 0;
     QTest::newRow("empty texts") << QStringList{"a"} << QStringList{"", "", "", ""} << 0;
     QTest::newRow("missing and bad files keep their slots")
         << QStringList{"a", "missing", "bad", "b"} << QStringList{"0", "1.0", "0", "1.0"} << 1;
