@@ -18,7 +18,8 @@ namespace qkt {
 namespace {
 
 constexpr int kDigits = 7;
-const QString kInitialZoom = QStringLiteral("1.0");
+// The initial zoom "1.0", written with `separator`.
+QString InitialZoom(QChar separator) { return QStringLiteral("1") + separator + u'0'; }
 
 // The text of mantissa x 10^(exponent − digits + 1), mantissa having `digits` digits.
 QString DecimalOf(std::int64_t mantissa, int exponent, int digits, QChar separator) {
@@ -52,18 +53,18 @@ std::pair<std::int64_t, int> RoundedDown(double value, int digits) {
 // digit while the zoom it gives (in single precision, as the edit holds it)
 // fails `fits`; the initial zoom when none of a few steps fits.
 QString FittingZoom(double bound, QChar separator, const std::function<bool(float)>& fits) {
-  if (!(bound > 0.0) || !std::isfinite(bound)) return kInitialZoom;
+  if (!(bound > 0.0) || !std::isfinite(bound)) return InitialZoom(separator);
   auto [mantissa, exponent] = RoundedDown(bound, kDigits);
   for (int attempt = 0; attempt < 8 && mantissa > 0; ++attempt, --mantissa) {
     const QString text = DecimalOf(mantissa, exponent, kDigits, separator);
     try {
-      const float zoom = ToSingle(StrToFloat(text));
+      const float zoom = ToSingle(StrToFloat(text, separator));
       if (zoom > 0.0F && fits(zoom)) return text;
     } catch (const PlatformError&) {
-      return kInitialZoom;  // beyond single precision: nothing sensible to fit
+      return InitialZoom(separator);  // beyond single precision: nothing sensible to fit
     }
   }
-  return kInitialZoom;
+  return InitialZoom(separator);
 }
 
 }  // namespace
@@ -114,7 +115,7 @@ FittedView FitView(std::span<const CurveExtent> curves, int width, int height, C
   // Across: channel 0 stays at the origin column X0 = 10, the last channel
   // comes at column W − 1 or before it.
   const double room_x = static_cast<double>(width) - 1.0 - 10.0;
-  QString x_text = kInitialZoom;
+  QString x_text = InitialZoom(separator);
   if (channels >= 2 && room_x > 0.0) {
     const double bound = room_x * 11.5 / static_cast<double>(channels - 1);
     x_text = FittingZoom(bound, separator,
@@ -123,7 +124,7 @@ FittedView FitView(std::span<const CurveExtent> curves, int width, int height, C
 
   // Up: the curve area is the rows above the baseline Y0 = H − 20.
   const double y0 = static_cast<double>(height) - 20.0;
-  QString y_text = kInitialZoom;
+  QString y_text = InitialZoom(separator);
   if (y0 > 0.0 && any_count) {
     if (axis == CountAxis::Log) {
       // Whole decades from 1 up to the first power of ten at or above the highest count.

@@ -82,6 +82,8 @@ TEST(FitView, OneHugePeak) {
   const FittedView fitted = FitView(curves, 913, 645, CountAxis::Linear);
   EXPECT_EQ(fitted.texts, (Texts{"0", "1.266389", "0", "0.08416408"}));
   EXPECT_EQ(fitted.view, (TViewParameters{0, 1.266389F, 0, 0.08416408F}));
+  // Nothing to fit keeps the initial zoom, written with the same separator.
+  EXPECT_EQ(FitView({}, 913, 645, CountAxis::Linear, u',').texts, (Texts{"0", "1,0", "0", "1,0"}));
   const PlotMapping mapping(fitted.view, 913, 645);
   EXPECT_EQ(mapping.MapX(8191), 911);   // 10 + 901.9999: the last column but one
   EXPECT_EQ(mapping.MapY(987654), 31);  // 5 % of 625 rows below the top
