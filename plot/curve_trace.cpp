@@ -30,8 +30,8 @@ constexpr std::size_t kBatch = 1024;
 // its trailing stretch found point by point.
 class Tracer {
  public:
-  Tracer(const PlotMapping& mapping, CurveRaster& raster, const TraceStart& from)
-      : mapping_(mapping), raster_(raster), direction_(mapping.XDirection()), from_(from) {
+  Tracer(const PlotMapping& mapping, CurveRaster& raster, const TraceStart& from, const ColumnCountSink& counts)
+      : mapping_(mapping), raster_(raster), direction_(mapping.XDirection()), from_(from), counts_(counts) {
     pen_x_ = from.pen.x();
     pen_row_ = from.pen.y();
     channels_ = from.channel;
@@ -84,6 +84,7 @@ class Tracer {
   CurveRaster& raster_;
   const int direction_;
   const TraceStart from_;
+  const ColumnCountSink& counts_;
   std::int64_t channels_ = 0;
   std::int64_t column_end_ = 0;  // the first channel of the next column
   bool departed_ = false;
@@ -122,6 +123,8 @@ void Tracer::Take(std::size_t count, CountKey smallest, CountKey largest) {
   // A new column: the segment from the pen's.
   const std::int32_t x = mapping_.MapX(channel);
   column_end_ = mapping_.NextColumnChannel(channel);
+  // The first channel beyond the picture is ChannelAt of the columns its segment crosses.
+  if (counts_ && (raster_.ColumnInside(x) || Beyond(x))) counts_(channel, CountOfKey(keys[0]));
   if (!placed_ && Before(pen_x_) && Before(x)) {  // the segment misses the picture
     pen_x_ = x;
     pen_key_ = keys[0];
@@ -194,8 +197,9 @@ CurveTrace TraceCurve(SpectrumReader& reader, const PlotMapping& mapping, CurveR
   return TraceCurve(reader, mapping, raster, {0, mapping.CurveStart()});
 }
 
-CurveTrace TraceCurve(SpectrumReader& reader, const PlotMapping& mapping, CurveRaster& raster, const TraceStart& from) {
-  Tracer tracer(mapping, raster, from);
+CurveTrace TraceCurve(SpectrumReader& reader, const PlotMapping& mapping, CurveRaster& raster, const TraceStart& from,
+                      const ColumnCountSink& counts) {
+  Tracer tracer(mapping, raster, from, counts);
   SampleResult sample;
   for (;;) {
     CountKey* const keys = tracer.Buffer();

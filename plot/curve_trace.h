@@ -8,6 +8,7 @@
 
 #include <QPoint>
 #include <cstdint>
+#include <functional>
 
 #include "platform/curve_raster.h"
 #include "spectrum_reader.h"
@@ -29,12 +30,19 @@ struct TraceStart {
   QPoint pen;
 };
 
+// Receives the count of each channel that opens a column inside the picture
+// (the channel PlotMapping::ChannelAt gives for it and for the empty columns
+// before it), and of the first one beyond it, for the status line's reading
+// of the curve.
+using ColumnCountSink = std::function<void(std::int64_t channel, std::int32_t count)>;
+
 // Reads the counts from `reader` (its header line already read) and draws
 // the curve of `mapping` for them into `raster`, which is finished. Counts
 // after the curve has left the picture for good are only checked and
 // counted. Streams: memory does not grow with the file.
 CurveTrace TraceCurve(SpectrumReader& reader, const PlotMapping& mapping, CurveRaster& raster);
-// The same, going on from `from`.
-CurveTrace TraceCurve(SpectrumReader& reader, const PlotMapping& mapping, CurveRaster& raster, const TraceStart& from);
+// The same, going on from `from`; `counts`, if given, receives the counts that open columns.
+CurveTrace TraceCurve(SpectrumReader& reader, const PlotMapping& mapping, CurveRaster& raster, const TraceStart& from,
+                      const ColumnCountSink& counts = {});
 
 }  // namespace qkt

@@ -74,7 +74,18 @@ CurvePixels& PicturePixels::CurveContinued(const PlotSurface& surface, const QSt
   return curves_.emplace_back(path);
 }
 
+std::optional<std::int32_t> CurvePixels::CountOf(std::int64_t channel) const {
+  const auto found = counts_.find(channel);
+  if (found == counts_.end()) return std::nullopt;
+  return found->second;
+}
+
 QString PicturePixels::CurveNear(int x, int y, int radius) const {
+  const CurvePixels* curve = CurveRecordNear(x, y, radius);
+  return curve == nullptr ? QString() : curve->Path();
+}
+
+const CurvePixels* PicturePixels::CurveRecordNear(int x, int y, int radius) const {
   const CurvePixels* found = nullptr;
   std::int64_t found_distance = 0;
   for (const CurvePixels& curve : curves_) {
@@ -84,14 +95,19 @@ QString PicturePixels::CurveNear(int x, int y, int radius) const {
       found_distance = *distance;
     }
   }
-  return found == nullptr ? QString() : found->Path();
+  return found;
 }
 
 QString PointerStatusText(const PicturePixels& record, int x, int y) {
   if (!record.Frame()) return {};
   QString text = ReadoutText({record.Frame()->ChannelAt(x), record.Frame()->CountAt(y)});
-  const QString path = record.CurveNear(x, y);
-  if (!path.isEmpty()) text += QStringLiteral("  文件：") + QFileInfo(path).fileName();
+  const CurvePixels* curve = record.CurveRecordNear(x, y);
+  if (curve == nullptr) return text;
+  text += QStringLiteral("  文件：") + QFileInfo(curve->Path()).fileName();
+  // The data under the pointer: the file's count at the column's channel, not the pointer's height.
+  if (const std::optional<std::int32_t> count = curve->CountOf(record.Frame()->ChannelAt(x))) {
+    text += QStringLiteral("  计数：") + QString::number(*count);
+  }
   return text;
 }
 

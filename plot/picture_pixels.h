@@ -2,13 +2,16 @@
 // What a plot picture shows, kept beside it while it is drawn, so that the
 // plot window can tell what lies under the pointer without reading any file
 // again: the mapping of the picture's last frame and, for each curve, which
-// rows it painted in each column of the picture. A curve's record is one row
+// rows it painted in each column of the picture, and the count of the
+// channel that opens each column it reached (which the status line shows for
+// the curve under the pointer). A curve's record is one row
 // span per column it reached (at most the picture's width), filled from the
 // runs that the curve's raster paints.
 
 #include <QString>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -39,14 +42,20 @@ class CurvePixels {
   // The rows painted in column x.
   RowSpan Column(int x) const;
 
+  // Notes the count of `channel`, which opens a column of the picture.
+  void AddCount(std::int64_t channel, std::int32_t count) { counts_[channel] = count; }
+  // The count of `channel` if it opens a column the curve reached.
+  std::optional<std::int32_t> CountOf(std::int64_t channel) const;
+
   // The squared distance between the centres of pixel (x, y) and the nearest
   // painted pixel, if that is at most `radius` pixels away.
   std::optional<std::int64_t> DistanceSquared(int x, int y, int radius) const;
 
  private:
   QString path_;
-  std::int64_t first_column_ = 0;  // the column of spans_.front()
-  std::deque<RowSpan> spans_;      // a deque: a curve drawn leftward grows at the front
+  std::int64_t first_column_ = 0;                // the column of spans_.front()
+  std::deque<RowSpan> spans_;                    // a deque: a curve drawn leftward grows at the front
+  std::map<std::int64_t, std::int32_t> counts_;  // at most one a column of the picture
 };
 
 // The distance within which the pointer is over a curve.
@@ -77,6 +86,8 @@ class PicturePixels {
   // The path of the curve nearest to pixel (x, y) within `radius` pixels (the
   // one drawn last of equally near ones: it lies on top), or an empty text.
   QString CurveNear(int x, int y, int radius = kCurveHitRadius) const;
+  // The record of that curve, or nullptr.
+  const CurvePixels* CurveRecordNear(int x, int y, int radius = kCurveHitRadius) const;
 
  private:
   void Follow(const PlotSurface& surface);
@@ -89,7 +100,8 @@ class PicturePixels {
 // The status line's text for the pointer over pixel (x, y) of the picture:
 // the channel and the count there by the picture's own mapping, as the
 // readout writes them, and the file name of the curve within
-// kCurveHitRadius pixels; empty when the picture has no frame.
+// kCurveHitRadius pixels with that file's count at channel ChannelAt(x)
+// (when the curve reached it); empty when the picture has no frame.
 QString PointerStatusText(const PicturePixels& record, int x, int y);
 
 }  // namespace qkt

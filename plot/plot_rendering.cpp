@@ -109,7 +109,9 @@ CurveOutcome TraceCounts(PlotSurface& surface, const PlotMapping& mapping, Spect
     surface.PaintColumn(x, top, bottom);
     pixels.AddRun(x, top, bottom);
   });
-  const CurveTrace curve = TraceCurve(reader, mapping, raster, from);
+  const CurveTrace curve =
+      TraceCurve(reader, mapping, raster, from,
+                 [&pixels](std::int64_t channel, std::int32_t count) { pixels.AddCount(channel, count); });
   surface.MoveTo(curve.pen.x(), curve.pen.y());
   return {curve.end, curve.channels};
 }

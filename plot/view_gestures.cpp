@@ -7,6 +7,7 @@
 
 #include "platform/errors.h"
 #include "platform/number_conversion.h"
+#include "view_fit.h"
 
 namespace qkt {
 
@@ -111,6 +112,42 @@ QString ZoomText(float zoom, QChar separator_char) {
 std::array<QString, 4> ViewTexts(const TViewParameters& view, QChar separator) {
   return {QString::number(view.XShift), ZoomText(view.XZoom, separator), QString::number(view.YShift),
           ZoomText(view.YZoom, separator)};
+}
+
+namespace {
+
+// The significant digits of a number's text: those from the first non-zero one on.
+int SignificantDigits(const QString& text) {
+  int digits = 0;
+  bool started = false;
+  for (const QChar c : text) {
+    if (c == u'e' || c == u'E') break;
+    if (!c.isDigit()) continue;
+    if (c != u'0') started = true;
+    if (started) ++digits;
+  }
+  return digits;
+}
+
+}  // namespace
+
+QString GestureZoomText(float zoom, QChar separator) {
+  const QString shortest = ZoomText(zoom, separator);
+  if (zoom == 0.0F || !std::isfinite(zoom)) return shortest;  // "0", "-0"
+  // Sizes far from 1 come in exponent form, which the edits' keys cannot type: written out instead.
+  if (SignificantDigits(shortest) <= kGestureZoomDigits && !shortest.contains(u'e')) return shortest;
+  const QString size = RoundedDownText(std::fabs(static_cast<double>(zoom)), kGestureZoomDigits, separator);
+  return std::signbit(zoom) ? u'-' + size : size;
+}
+
+ShownView GestureView(const TViewParameters& view, QChar separator) {
+  ShownView shown;
+  shown.texts = {QString::number(view.XShift), GestureZoomText(view.XZoom, separator), QString::number(view.YShift),
+                 GestureZoomText(view.YZoom, separator)};
+  shown.view = view;
+  // Every text converts (whole numbers and plain decimals); the view is what they convert to.
+  TakeViewParameters(shown.view, shown.texts[0], shown.texts[1], shown.texts[2], shown.texts[3], separator);
+  return shown;
 }
 
 }  // namespace qkt

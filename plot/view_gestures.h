@@ -53,4 +53,22 @@ QString ZoomText(float zoom, QChar separator = DecimalSeparator());
 // TakeViewParameters (with the same separator) turns back into exactly `view`.
 std::array<QString, 4> ViewTexts(const TViewParameters& view, QChar separator = DecimalSeparator());
 
+// The most significant digits a zoom that a gesture writes into an edit
+// carries: a narrow edit shows them whole.
+inline constexpr int kGestureZoomDigits = 7;
+
+// The text a gesture writes for `zoom`: ZoomText when that has at most
+// kGestureZoomDigits significant digits, else the zoom's size rounded down
+// (toward 0) to that many, with the zoom's sign.
+QString GestureZoomText(float zoom, QChar separator = DecimalSeparator());
+
+// What a gesture shows in the edits and draws with: the four texts (shifts
+// whole, zooms as GestureZoomText writes them) and the view they convert to,
+// which the next picture uses, so that it is drawn with exactly what is shown.
+struct ShownView {
+  std::array<QString, 4> texts;
+  TViewParameters view;
+};
+ShownView GestureView(const TViewParameters& view, QChar separator = DecimalSeparator());
+
 }  // namespace qkt

@@ -178,6 +178,8 @@ TEST(PicturePixels, PlotFileRecordsTheCurvesPixels) {
 }
 
 // A flat line of 1400 at row 615 across columns 10 to 35 (the fixture of the window tests).
+// Near a curve the file's count at the column's channel follows it; past the
+// curve's last channel (and before channel 0) there is none.
 TEST(PointerStatusText, ChannelCountAndTheFileWithinThreePixels) {
   test::FakeDesktop desktop;
   PlotSession session(desktop);
@@ -195,10 +197,10 @@ TEST(PointerStatusText, ChannelCountAndTheFileWithinThreePixels) {
     int x, y;
     const char* text;
   } cases[] = {
-      {20, 615, "能量：115  电子数：1400  文件：flat.dat"},
-      {20, 612, "能量：115  电子数：1820  文件：flat.dat"},
+      {20, 615, "能量：115  电子数：1400  文件：flat.dat  计数：1400"},
+      {20, 612, "能量：115  电子数：1820  文件：flat.dat  计数：1400"},
       {20, 611, "能量：115  电子数：1960"},
-      {20, 618, "能量：115  电子数：980  文件：flat.dat"},
+      {20, 618, "能量：115  电子数：980  文件：flat.dat  计数：1400"},
       {20, 619, "能量：115  电子数：840"},
       {38, 615, "能量：322  电子数：1400  文件：flat.dat"},
       {39, 615, "能量：334  电子数：1400"},
@@ -208,6 +210,41 @@ TEST(PointerStatusText, ChannelCountAndTheFileWithinThreePixels) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(PointerStatusText(session.Pixels, c.x, c.y), QString::fromUtf8(c.text)) << c.x << "," << c.y;
+  }
+}
+
+// The count near a curve is the file's count at ChannelAt(x), read from the
+// record, whatever the pointer's height: a ramp (count 10 * channel) at the
+// default zoom (about twelve channels a column) and zoomed in (46: columns
+// between channels give the next channel).
+TEST(PointerStatusText, TheCountFollowsTheCurve) {
+  test::FakeDesktop desktop;
+  PlotSession session(desktop);
+  test::ScratchDir dir;
+  QByteArray text = "100 10 -5 4\n";
+  for (int i = 0; i < 300; ++i) text += QByteArray::number(10 * i) + "\n";
+  const QString path = dir.Write("ramp.dat", text);
+  for (const float zoom : {1.0F, 46.0F}) {
+    const TViewParameters view{0, zoom, 0, 5.0F};
+    Canvas canvas;
+    NewPicture(session, canvas.surface);
+    PlotFrame(session, canvas.surface, view);
+    PlotFile(session, canvas.surface, view, path, 0);
+    const PlotMapping& mapping = *session.Pixels.Frame();
+    const CurvePixels& curve = session.Pixels.Curves().front();
+    int checked = 0;
+    for (int x = 11; x < 913; ++x) {
+      const RowSpan span = curve.Column(x);
+      const std::int64_t channel = mapping.ChannelAt(x);
+      if (span.Empty() || channel >= 300) continue;
+      const QString status = PointerStatusText(session.Pixels, x, span.top - 2);
+      EXPECT_TRUE(status.endsWith(QStringLiteral("  文件：ramp.dat  计数：") + QString::number(10 * channel)))
+          << zoom << " " << x << " " << status.toStdString();
+      ++checked;
+    }
+    EXPECT_GT(checked, 20) << zoom;
+    // Away from the curve, no count.
+    EXPECT_FALSE(PointerStatusText(session.Pixels, 500, 5).contains(QStringLiteral("计数")));
   }
 }
 

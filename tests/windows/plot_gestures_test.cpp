@@ -15,6 +15,7 @@
 #include "platform/widgets/labeled_edit.h"
 #include "platform/widgets/picture_control.h"
 #include "plot/plot_session.h"
+#include "plot/view_gestures.h"
 #include "tests/support/qtest_main.h"
 #include "window_fixture.h"
 #include "windows/plot/plot_window.h"
@@ -59,6 +60,23 @@ void MoveTo(const QPoint& at) { QTest::mouseMove(Picture(), at); }
 void Leave() {
   QEvent leave(QEvent::Leave);
   QApplication::sendEvent(Picture(), &leave);
+}
+
+// The significant digits of an edit's number.
+int SignificantDigits(const QString& text) {
+  int digits = 0;
+  for (const QChar c : text) {
+    if (c.isDigit() && (digits > 0 || c != u'0')) ++digits;
+  }
+  return digits;
+}
+
+// The view the edits' texts convert to.
+TViewParameters EditsView() {
+  const QStringList texts = EditTexts();
+  TViewParameters view;
+  TakeViewParameters(view, texts[0], texts[1], texts[2], texts[3]);
+  return view;
 }
 
 int GreenIn(const QRect& region) { return CountColour(Picture()->Surface().Bitmap(), colours::kGreen, region); }
@@ -128,6 +146,153 @@ class TestPlotGestures : public test::WindowTest {
     QCOMPARE(PlotWin()->ReadoutScale.XZoomWhole, 45);
     QCOMPARE(PlotWin()->ReadoutScale.YShift, 88);
     QCOMPARE(PlotWin()->ReadoutScale.YZoomWhole, 21);
+  }
+
+  // A gesture writes short texts that show their beginning: zooms of at most
+  // 7 significant digits, rounded down, and the cursor at the start of each
+  // edit; the picture is drawn with exactly the view the texts convert to.
+  void gestureTextsShowTheirBeginning_data() {
+    QTest::addColumn<QString>("gesture");
+    QTest::addColumn<QString>("xZoom");
+    QTest::addColumn<QString>("yZoom");
+    // 913 / 7 = 130.428571..., 645 / 11 = 58.636363...
+    QTest::newRow("rectangle") << "rectangle"
+                               << "130.4285"
+                               << "58.63636";
+    // 1.25 ^ 4 = 2.44140625; up and down 1.25 ^ 3 = 1.953125 stays whole.
+    QTest::newRow("wheel") << "wheel"
+                           << "2.441406"
+                           << "1.953125";
+  }
+  void gestureTextsShowTheirBeginning() {
+    QFETCH(QString, gesture);
+    QFETCH(QString, xZoom);
+    QFETCH(QString, yZoom);
+    fixture_->Trigger("plotAllButton");
+    if (gesture == "rectangle") {
+      Drag(QPoint(20, 600), QPoint(27, 611));
+    } else {
+      for (int i = 0; i < 4; ++i) Turn(120, Qt::NoModifier, QPoint(20, 615));
+      for (int i = 0; i < 3; ++i) Turn(120, Qt::ControlModifier, QPoint(20, 615));
+    }
+    QCOMPARE(PlotWin()->xZoomEdit->text(), xZoom);
+    QCOMPARE(PlotWin()->yZoomEdit->text(), yZoom);
+    for (int number = 1; number <= 4; ++number) {
+      QCOMPARE(test::ViewEdit(number)->cursorPosition(), 0);
+      QVERIFY(SignificantDigits(test::ViewEdit(number)->text()) <= 7);
+    }
+    // The session's view, which the picture was drawn with, is what the texts convert to.
+    const TViewParameters shown = EditsView();
+    QCOMPARE(test::Session().View(), shown);
+    QCOMPARE(test::Session().Pixels.Frame()->Parameters(), shown);
+    // Redrawn from the edits, the picture stays as the gesture drew it.
+    const QImage drawn = Picture()->Surface().Bitmap();
+    PlotWin()->redrawAction->trigger();
+    QCOMPARE(Picture()->Surface().Bitmap(), drawn);
+    // Home writes the initial texts the same way (the pointer moves: a move to where it is sends nothing).
+    MoveTo(QPoint(310, 290));
+    MoveTo(QPoint(300, 300));
+    QTest::keyClick(PlotWin()->xZoomEdit, Qt::Key_Home);
+    QCOMPARE(EditTexts(), QStringList({"0", "1.0", "0", "1.0"}));
+    for (int number = 1; number <= 4; ++number) QCOMPARE(test::ViewEdit(number)->cursorPosition(), 0);
+  }
+
+  // A zoom whose shortest text is long is cut to 7 digits, never rounded up;
+  // short ones, signs and zeros stay as they are.
+  void gestureZoomTexts_data() {
+    QTest::addColumn<float>("zoom");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("short") << 45.65F << "45.65";
+    QTest::newRow("seven digits") << 1.953125F << "1.953125";
+    QTest::newRow("long") << 13.142858F << "13.14285";
+    QTest::newRow("just below a round value") << 1.3799999F << "1.379999";
+    QTest::newRow("negative") << -2.44140625F << "-2.441406";
+    QTest::newRow("a third") << (1.0F / 3.0F) << "0.3333333";
+    QTest::newRow("small") << 1e-6F << "0.0000009999999";
+    QTest::newRow("large") << 123456789.0F << "123456700";
+    QTest::newRow("zero") << 0.0F << "0";
+    QTest::newRow("negative zero") << -0.0F << "-0";
+  }
+  void gestureZoomTexts() {
+    QFETCH(float, zoom);
+    QFETCH(QString, text);
+    QCOMPARE(GestureZoomText(zoom, u'.'), text);
+    const ShownView shown = GestureView(TViewParameters{3, zoom, -4, zoom}, u'.');
+    QCOMPARE(shown.texts, (std::array<QString, 4>{"3", text, "-4", text}));
+    QVERIFY(std::fabs(shown.view.XZoom) <= std::fabs(zoom));
+  }
+
+  // A left press that turns into a rectangle is not a click: the tooltip
+  // goes back to what it was before the press.
+  void aDragKeepsTheTooltip() {
+    fixture_->Trigger("plotAllButton");
+    QCOMPARE(Picture()->toolTip(), QString());
+    Drag(QPoint(20, 600), QPoint(40, 630));
+    QCOMPARE(Picture()->toolTip(), QString());
+    QTest::mouseClick(Picture(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 615));
+    const QString clicked = Picture()->toolTip();
+    QVERIFY(!clicked.isEmpty());
+    // Already while the rectangle is dragged.
+    QTest::mousePress(Picture(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 300));
+    QVERIFY(Picture()->toolTip() != clicked);
+    QTest::mouseMove(Picture(), QPoint(150, 350));
+    QCOMPARE(Picture()->toolTip(), clicked);
+    QTest::mouseRelease(Picture(), Qt::LeftButton, Qt::NoModifier, QPoint(150, 350));
+    QCOMPARE(Picture()->toolTip(), clicked);
+    // A click still writes its readout.
+    QTest::mouseClick(Picture(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 300));
+    QVERIFY(Picture()->toolTip() != clicked);
+  }
+
+  // After a new picture the status line reads the pointer's present position
+  // without waiting for it to move: F5, a gesture and Home.
+  void statusLineAfterANewPicture() {
+    PlotWin()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(PlotWin()));
+    fixture_->Trigger("plotAllButton");
+    const QPoint at(20, 615);
+    MoveTo(QPoint(300, 300));
+    MoveTo(at);
+    QCOMPARE(PlotWin()->statusLine->text(), QStringLiteral("能量：115  电子数：1400  文件：a.dat  计数：1400"));
+    // F5 with new edits: the flat line moves away from the still pointer.
+    PlotWin()->yZoomEdit->setText("2");
+    PlotWin()->redrawAction->trigger();
+    QCOMPARE(PlotWin()->statusLine->text(), QStringLiteral("能量：115  电子数：700"));
+    // Home draws the initial view again: the line is back under the pointer.
+    QTest::keyClick(PlotWin()->xZoomEdit, Qt::Key_Home);
+    QCOMPARE(PlotWin()->statusLine->text(), QStringLiteral("能量：115  电子数：1400  文件：a.dat  计数：1400"));
+    // A new file's contents drawn by F5, the pointer still.
+    fixture_->dir.Write("a.dat", QByteArray("100 10 -5 4\n") + QByteArray("700\n").repeated(300));
+    PlotWin()->redrawAction->trigger();
+    QCOMPARE(PlotWin()->statusLine->text(), QStringLiteral("能量：115  电子数：1400"));
+  }
+
+  // Near a curve the status line shows the file's count at the column's
+  // channel, whatever the pointer's height; the pointer's own reading stays beside it.
+  void theCountFollowsTheCurve() {
+    QByteArray ramp = "100 10 -5 4\n";
+    for (int i = 0; i < 300; ++i) ramp += QByteArray::number(10 * i) + "\n";
+    fixture_->dir.Write("a.dat", ramp);
+    SetEditTexts({"0", "1.0", "0", "5"});
+    fixture_->Trigger("plotAllButton");
+    for (const int x : {12, 20, 30}) {
+      int top = -1;
+      for (int y = 300; y < 645 && top < 0; ++y) {  // below the legend
+        if (GreenIn(QRect(x, y, 1, 1)) == 1) top = y;
+      }
+      QVERIFY(top >= 3);
+      for (const int dy : {0, -3}) {
+        MoveTo(QPoint(x, top + dy));
+        const QString status = PlotWin()->statusLine->text();
+        const std::int64_t channel = test::Session().Pixels.Frame()->ChannelAt(x);
+        QVERIFY2(status.endsWith(QStringLiteral("  文件：a.dat  计数：") + QString::number(10 * channel)),
+                 qPrintable(status));
+        QVERIFY(status.startsWith(QStringLiteral("能量：") + QString::number(channel) + QStringLiteral("  电子数：")));
+      }
+    }
+    // 4 pixels above the curve: the pointer's reading alone.
+    MoveTo(QPoint(20, 100));
+    QVERIFY(!PlotWin()->statusLine->text().contains(QStringLiteral("计数")));
   }
 
   // A gesture draws the picture's own files again, also when the list has
@@ -326,14 +491,15 @@ class TestPlotGestures : public test::WindowTest {
 
   // While the pointer moves over the picture, the status line shows the
   // channel and the count there by the picture's own mapping and the file
-  // whose curve passes within 3 pixels.
+  // whose curve passes within 3 pixels, with its count at that channel.
   void statusLineFollowsThePointer_data() {
     QTest::addColumn<QPoint>("at");
     QTest::addColumn<QString>("status");
-    QTest::newRow("on the line") << QPoint(20, 615) << QStringLiteral("能量：115  电子数：1400  文件：a.dat");
-    QTest::newRow("3 above") << QPoint(20, 612) << QStringLiteral("能量：115  电子数：1820  文件：a.dat");
+    QTest::newRow("on the line") << QPoint(20, 615)
+                                 << QStringLiteral("能量：115  电子数：1400  文件：a.dat  计数：1400");
+    QTest::newRow("3 above") << QPoint(20, 612) << QStringLiteral("能量：115  电子数：1820  文件：a.dat  计数：1400");
     QTest::newRow("4 above") << QPoint(20, 611) << QStringLiteral("能量：115  电子数：1960");
-    QTest::newRow("3 below") << QPoint(20, 618) << QStringLiteral("能量：115  电子数：980  文件：a.dat");
+    QTest::newRow("3 below") << QPoint(20, 618) << QStringLiteral("能量：115  电子数：980  文件：a.dat  计数：1400");
     QTest::newRow("4 below") << QPoint(20, 619) << QStringLiteral("能量：115  电子数：840");
     QTest::newRow("3 right of its end") << QPoint(38, 615) << QStringLiteral("能量：322  电子数：1400  文件：a.dat");
     QTest::newRow("4 right of its end") << QPoint(39, 615) << QStringLiteral("能量：334  电子数：1400");
@@ -363,7 +529,7 @@ class TestPlotGestures : public test::WindowTest {
     SetEditTexts({"0", "2.5", "0", "2.5"});
     fixture_->Trigger("plotAllButton");
     MoveTo(QPoint(12, 600));  // the flat line, now at row 600
-    QCOMPARE(PlotWin()->statusLine->text(), QStringLiteral("能量：10  电子数：1400  文件：a.dat"));
+    QCOMPARE(PlotWin()->statusLine->text(), QStringLiteral("能量：10  电子数：1400  文件：a.dat  计数：1400"));
     QTest::mouseClick(Picture(), Qt::LeftButton, Qt::NoModifier, QPoint(12, 600));
     QCOMPARE(Picture()->toolTip(), QStringLiteral("能量：11  电子数：1750"));
   }

@@ -283,13 +283,17 @@ void PlotWindow::RealKeyFilter(QChar& key) {
   if (!IsShiftCharacter(key) && key != u'.') key = QChar();
 }
 
-void PlotWindow::ShowReadout(Qt::MouseButton, int x, int y) {
+void PlotWindow::ShowReadout(Qt::MouseButton button, int x, int y) {
+  // A left press may turn into a rectangle, which is not a click: its tooltip goes back then.
+  const bool left = button == Qt::LeftButton;
+  if (left) tooltip_before_press_ = picture->toolTip();
   // The picture is shown scaled to the control: the readout is that of the
   // picture's pixel under the pointer, with the picture's own height.
   const PlotSurface& surface = picture->Surface();
   const QPoint at = surface.PicturePointAt(QPoint(x, y));
   const Readout readout = ReadoutAt(ReadoutScale, surface.PictureHeight(), at.x(), at.y());
   picture->setToolTip(ReadoutText(readout));
+  if (left) press_tooltip_ = picture->toolTip();
 }
 
 void PlotWindow::StartRectangle(Qt::MouseButton button, int x, int y) {
@@ -310,6 +314,7 @@ void PlotWindow::TrackPointer(Qt::MouseButtons buttons, int x, int y) {
     rubber_band_->setGeometry(std::min(from.x(), x), std::min(from.y(), y), std::abs(x - from.x()),
                               std::abs(y - from.y()));
     rubber_band_->show();
+    ShowPressTooltip(x != from.x() && y != from.y());
   }
 }
 
@@ -319,7 +324,10 @@ void PlotWindow::FinishRectangle(Qt::MouseButton button, int x, int y) {
   const QPoint to(x, y);
   rectangle_from_.reset();
   rubber_band_->hide();
-  if ((to - from).manhattanLength() < QApplication::startDragDistance()) return;  // a click
+  const bool click = (to - from).manhattanLength() < QApplication::startDragDistance();
+  ShowPressTooltip(!click && to.x() != from.x() && to.y() != from.y());
+  tooltip_before_press_.reset();
+  if (click) return;
   const PlotMapping* shown = ShownMapping();
   if (shown == nullptr) return;
   const std::optional<TViewParameters> view = ViewForRectangle(*shown, ToPicture(from), ToPicture(to), picture->size());
@@ -343,9 +351,14 @@ void PlotWindow::PointerLeft() {
   UpdateStatus();
 }
 
+void PlotWindow::ShowPressTooltip(bool rectangle) {
+  if (!tooltip_before_press_) return;
+  picture->setToolTip(rectangle ? *tooltip_before_press_ : press_tooltip_);
+}
+
 void PlotWindow::ResetView() {
   LabeledEdit* const edits[] = {xShiftEdit, xZoomEdit, yShiftEdit, yZoomEdit};
-  for (int i = 0; i < 4; ++i) edits[i]->setText(QString::fromLatin1(kInitialTexts[i]));
+  for (int i = 0; i < 4; ++i) WriteEdit(edits[i], QString::fromLatin1(kInitialTexts[i]));
   if (ShownMapping() == nullptr) return;  // nothing drawn to draw again
   RedrawPlot(session_, *this);
   UpdateStatus();
@@ -360,7 +373,13 @@ const PlotMapping* PlotWindow::ShownMapping() const {
 QPoint PlotWindow::ToPicture(QPoint at) const { return picture->Surface().PicturePointAt(at); }
 
 void PlotWindow::ShowView(const TViewParameters& view) {
-  session_.SetView(view);
+  // The edits get the gesture's short texts first, and the picture the view they convert to.
+  const ShownView shown = GestureView(view);
+  LabeledEdit* const edits[] = {xShiftEdit, xZoomEdit, yShiftEdit, yZoomEdit};
+  for (std::size_t i = 0; i < 4; ++i) {
+    if (!HoldsValue(edits[i]->text(), i, shown.view)) WriteEdit(edits[i], shown.texts[i]);
+  }
+  session_.SetView(shown.view);
   RedrawPlot(session_, *this);
   UpdateStatus();  // the picture under the pointer has changed
 }
@@ -370,8 +389,13 @@ void PlotWindow::ShowInEdits(const TViewParameters& view) {
   LabeledEdit* const edits[] = {xShiftEdit, xZoomEdit, yShiftEdit, yZoomEdit};
   for (std::size_t i = 0; i < 4; ++i) {
     // An edit that holds the value already keeps its text ("1.0" stays "1.0").
-    if (!HoldsValue(edits[i]->text(), i, view)) edits[i]->setText(texts[i]);
+    if (!HoldsValue(edits[i]->text(), i, view)) WriteEdit(edits[i], texts[i]);
   }
+}
+
+void PlotWindow::WriteEdit(LabeledEdit* edit, const QString& text) {
+  edit->setText(text);
+  edit->setCursorPosition(0);  // a narrow edit shows the number's beginning
 }
 
 void PlotWindow::UpdateStatus() {
@@ -438,7 +462,10 @@ void PlotWindow::SavePicture() {
   SaveJpeg(PictureToSave(picture->Surface()), *path);
 }
 
-void PlotWindow::RedrawPicture() { RedrawPlot(session_, *this); }
+void PlotWindow::RedrawPicture() {
+  RedrawPlot(session_, *this);
+  UpdateStatus();  // the picture under a still pointer has changed
+}
 
 void PlotWindow::SwitchLiveView(bool on) {
   live.SetOn(on);
@@ -451,6 +478,7 @@ void PlotWindow::SwitchLiveView(bool on) {
     live.SetOn(false);
     throw;
   }
+  UpdateStatus();
 }
 
 void PlotWindow::ToggleLiveView() { SwitchLiveView(!live.IsOn()); }
@@ -460,6 +488,7 @@ bool PlotWindow::UpdateLiveView(const QSet<QString>& changed) {
   RunHandler([&] {
     try {
       result = UpdateLivePlot(session_, *this, changed);
+      UpdateStatus();
     } catch (...) {
       live.SetOn(false);  // not the same message again at every change
       throw;

@@ -11,8 +11,11 @@
 // The mouse zooms and pans: a rectangle dragged with the left button, the
 // wheel (Ctrl+wheel up and down) and Home over the picture set the view they
 // ask for in the plot session, whose view the four edits then show, and
-// redraw the picture. A status line under the picture names the channel, the
-// count and the file of the curve under the pointer.
+// redraw the picture; the texts they write show their beginning and carry at
+// most 7 significant digits, and the picture is drawn with exactly those. A
+// status line under the picture names the channel, the count and the file of
+// the curve under the pointer with its count there, read again after every
+// new picture.
 
 #include <QKeySequence>
 #include <QPoint>
@@ -167,6 +170,11 @@ class PlotWindow final : public Form, public PlotPictureSide {
   void ShowView(const TViewParameters& view);
   // Writes `view` into the edits, leaving those that already hold its value.
   void ShowInEdits(const TViewParameters& view);
+  // Writes a gesture's text into an edit, its beginning on show.
+  void WriteEdit(LabeledEdit* edit, const QString& text);
+  // While a left press is dragged: a rectangle (with width and height) is no
+  // click, and the tooltip is the one before the press; else the press's readout.
+  void ShowPressTooltip(bool rectangle);
   void UpdateStatus();
   // A key of the picture (Home, Menu...) with the pointer over it, from
   // whichever control has the focus; false when the key is not one.
@@ -180,8 +188,10 @@ class PlotWindow final : public Form, public PlotPictureSide {
   std::vector<PictureKey> picture_keys_;
   bool placed_ = false;
   QRubberBand* rubber_band_ = nullptr;
-  std::optional<QPoint> rectangle_from_;  // where a left press started a rectangle
-  std::optional<QPoint> pointer_;         // the pointer over the picture, if it is
+  std::optional<QPoint> rectangle_from_;         // where a left press started a rectangle
+  std::optional<QPoint> pointer_;                // the pointer over the picture, if it is
+  std::optional<QString> tooltip_before_press_;  // the tooltip before a left press's readout
+  QString press_tooltip_;                        // that readout
 };
 
 }  // namespace qkt
