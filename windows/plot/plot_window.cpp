@@ -231,7 +231,7 @@ void PlotWindow::CreatePictureMenu() {
        &PlotWindow::ToggleLiveView},
       {&PlotWindow::resetViewAction, "resetViewAction", "复原视图", Qt::Key_Home, KeyScope::OverPicture,
        &PlotWindow::ResetView},
-      {nullptr, nullptr},  // a separator
+      {nullptr, nullptr, nullptr, {}, KeyScope::Window, nullptr},  // a separator
       {&PlotWindow::plotAllAction, "plotAllAction", "全体绘图", {}, KeyScope::Window, nullptr},
       {&PlotWindow::plotSelectedAction, "plotSelectedAction", "部分绘图", {}, KeyScope::Window, nullptr},
       {&PlotWindow::savePictureAction, "savePictureAction", "存储图像", {}, KeyScope::Window, &PlotWindow::SavePicture},
