@@ -20,6 +20,7 @@
 #include "platform/colour.h"
 #include "plot/analysis/region_analysis.h"
 #include "plot/calibration.h"
+#include "plot/view_parameters.h"
 
 namespace qkt {
 
@@ -53,8 +54,9 @@ struct SessionRegion {
 struct Session {
   std::vector<QString> list;          // the file list, in order
   std::vector<SessionEntry> picture;  // the picture's entries, in drawing order
-  std::array<QString, 4> edits{QStringLiteral("0"), QStringLiteral("1.0"), QStringLiteral("0"),
-                               QStringLiteral("1.0")};  // X右移, X放大, Y上移, Y放大
+  std::array<QString, 4> edits{QString::fromLatin1(kInitialViewTexts[0]), QString::fromLatin1(kInitialViewTexts[1]),
+                               QString::fromLatin1(kInitialViewTexts[2]),
+                               QString::fromLatin1(kInitialViewTexts[3])};  // X右移, X放大, Y上移, Y放大
   bool log_axis = false;
   std::optional<Calibration> calibration;  // none: the axis shows channels
   bool axes_follow_view = false;

@@ -19,6 +19,11 @@
 
 namespace qkt {
 
+// The texts of the four edits (X shift, X zoom, Y shift, Y zoom) when the
+// program starts, which Home puts back and the renderer and a session take
+// when not told otherwise.
+inline constexpr std::array<const char*, 4> kInitialViewTexts = {"0", "1.0", "0", "1.0"};
+
 // The view: how channels and counts map to the picture's pixels. Every field
 // has a default that draws as the program always drew. A new field joins
 // operator== below (the size check fails until it does), ViewTexts when the

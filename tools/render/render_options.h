@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "plot/view_parameters.h"
+
 namespace qkt::render {
 
 enum class PictureFormat { Png, Jpeg };
@@ -29,10 +31,10 @@ struct RenderOptions {
   PictureKind kind = PictureKind::PlotAll;
   QSize size = kPlotPictureSize;  // the picture control's size
   // The texts of the plot window's four edits.
-  QString x_shift = QStringLiteral("0");
-  QString x_zoom = QStringLiteral("1.0");
-  QString y_shift = QStringLiteral("0");
-  QString y_zoom = QStringLiteral("1.0");
+  QString x_shift = QString::fromLatin1(qkt::kInitialViewTexts[0]);
+  QString x_zoom = QString::fromLatin1(qkt::kInitialViewTexts[1]);
+  QString y_shift = QString::fromLatin1(qkt::kInitialViewTexts[2]);
+  QString y_zoom = QString::fromLatin1(qkt::kInitialViewTexts[3]);
   std::vector<QPoint> readouts;  // pointer positions whose readout is printed
   QString output;                // -o: one picture of all files
   PictureFormat output_format = PictureFormat::Png;

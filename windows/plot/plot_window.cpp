@@ -45,8 +45,6 @@ constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 22;
 // The status line under the picture; the window is this much taller, so the picture keeps its size.
 constexpr int kStatusHeight = 20;
-// The edits' initial texts, X shift, X zoom, Y shift, Y zoom: Home puts them back.
-constexpr const char* kInitialTexts[4] = {"0", "1.0", "0", "1.0"};
 // One notch of the wheel zooms by this factor.
 constexpr double kWheelStep = 1.25;
 // The smallest client area: the panel stays whole (its last button, "实时",
@@ -127,10 +125,10 @@ void PlotWindow::CreateControls() {
     void (PlotWindow::*key_filter)(QChar&);
   };
   const EditRow edits[] = {
-      {&PlotWindow::xShiftEdit, "xShiftEdit", 48, "X右移", kInitialTexts[0], &PlotWindow::IntegerKeyFilter},
-      {&PlotWindow::xZoomEdit, "xZoomEdit", 146, "X放大", kInitialTexts[1], &PlotWindow::RealKeyFilter},
-      {&PlotWindow::yShiftEdit, "yShiftEdit", 245, "Y上移", kInitialTexts[2], &PlotWindow::IntegerKeyFilter},
-      {&PlotWindow::yZoomEdit, "yZoomEdit", 343, "Y放大", kInitialTexts[3], &PlotWindow::RealKeyFilter},
+      {&PlotWindow::xShiftEdit, "xShiftEdit", 48, "X右移", kInitialViewTexts[0], &PlotWindow::IntegerKeyFilter},
+      {&PlotWindow::xZoomEdit, "xZoomEdit", 146, "X放大", kInitialViewTexts[1], &PlotWindow::RealKeyFilter},
+      {&PlotWindow::yShiftEdit, "yShiftEdit", 245, "Y上移", kInitialViewTexts[2], &PlotWindow::IntegerKeyFilter},
+      {&PlotWindow::yZoomEdit, "yZoomEdit", 343, "Y放大", kInitialViewTexts[3], &PlotWindow::RealKeyFilter},
   };
   for (const EditRow& row : edits) {
     LabeledEdit* edit = new LabeledEdit(QString::fromUtf8(row.label), panel);
@@ -357,8 +355,8 @@ void PlotWindow::ShowPressTooltip(bool rectangle) {
 }
 
 void PlotWindow::ResetView() {
-  LabeledEdit* const edits[] = {xShiftEdit, xZoomEdit, yShiftEdit, yZoomEdit};
-  for (int i = 0; i < 4; ++i) WriteEdit(edits[i], QString::fromLatin1(kInitialTexts[i]));
+  const std::array<LabeledEdit*, 4> edits = {xShiftEdit, xZoomEdit, yShiftEdit, yZoomEdit};
+  for (std::size_t i = 0; i < edits.size(); ++i) WriteEdit(edits[i], QString::fromLatin1(kInitialViewTexts[i]));
   if (ShownMapping() == nullptr) return;  // nothing drawn to draw again
   RedrawPlot(session_, *this);
   UpdateStatus();
