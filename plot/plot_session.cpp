@@ -1,6 +1,8 @@
 // The plot model's operations.
 #include "plot_session.h"
 
+#include <utility>
+
 namespace qkt {
 
 PlotSession::PlotSession(Desktop& desktop, CurveSource* prepared, QObject* parent)
@@ -41,6 +43,18 @@ void PlotSession::ClearPicture() {
 void PlotSession::AddEntry(const QString& path, std::int32_t n) {
   Picture.Add(path, n);
   emit PictureChanged();
+}
+
+void PlotSession::SetCalibration(const std::optional<qkt::Calibration>& calibration) {
+  if (calibration == calibration_) return;
+  calibration_ = calibration;
+  emit CalibrationChanged();
+}
+
+void PlotSession::SetRegions(std::vector<RegionOfInterest> regions) {
+  if (regions == regions_) return;
+  regions_ = std::move(regions);
+  emit RegionsChanged();
 }
 
 }  // namespace qkt

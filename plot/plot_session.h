@@ -18,10 +18,14 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
+#include "calibration.h"
 #include "picture_pixels.h"
 #include "picture_record.h"
 #include "platform/colour.h"
+#include "region_of_interest.h"
 #include "view_parameters.h"
 
 namespace qkt {
@@ -80,6 +84,21 @@ class PlotSession final : public QObject {
   // What the picture last drawn on shows (its frame's mapping and its curves'
   // pixels), kept by the drawing routines for the pointer status.
   PicturePixels Pixels;
+  // The energy calibration of the picture's X axis; none: the axis shows
+  // channels, as it always did. Set only with a calibration that
+  // CalibrationRefusal accepts. Emits CalibrationChanged when it changes.
+  const std::optional<qkt::Calibration>& Calibration() const { return calibration_; }
+  void SetCalibration(const std::optional<qkt::Calibration>& calibration);
+
+  // The picture's regions of interest, in the order they were made. Emits
+  // RegionsChanged when they change.
+  const std::vector<RegionOfInterest>& Regions() const { return regions_; }
+  void SetRegions(std::vector<RegionOfInterest> regions);
+
+  // A short note for the user (a file that does not exist, no program to
+  // open a file): shown by the window in the status line's note part.
+  void Note(const QString& text) { emit NoteShown(text); }
+
   // Raised while a redraw runs: one asked for from inside it (while its
   // format message shows) waits for it to end.
   bool Redrawing = false;
@@ -87,6 +106,9 @@ class PlotSession final : public QObject {
  signals:
   void ViewChanged(const TViewParameters& view, ViewOrigin origin);
   void PictureChanged();
+  void CalibrationChanged();
+  void RegionsChanged();
+  void NoteShown(const QString& text);
 
  private:
   void TakeTyped(const TViewParameters& view);
@@ -94,6 +116,8 @@ class PlotSession final : public QObject {
   Desktop& desktop_;
   CurveSource* prepared_;
   TViewParameters view_;
+  std::optional<qkt::Calibration> calibration_;
+  std::vector<RegionOfInterest> regions_;
 };
 
 }  // namespace qkt

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "platform/colour.h"
-#include "plot/analysis/region_analysis.h"
+#include "plot/region_of_interest.h"
 #include "plot/calibration.h"
 #include "plot/view_parameters.h"
 
@@ -41,13 +41,7 @@ struct SessionEntry {
   friend bool operator==(const SessionEntry&, const SessionEntry&) = default;
 };
 
-struct SessionRegion {
-  analysis::Region channels;  // from..to, both included, 0 <= from <= to
-  analysis::BackgroundKind background = analysis::BackgroundKind::Linear;
-  friend bool operator==(const SessionRegion& a, const SessionRegion& b) {
-    return a.channels.from == b.channels.from && a.channels.to == b.channels.to && a.background == b.background;
-  }
-};
+using SessionRegion = RegionOfInterest;
 
 // Every field's default is the program as it is when none of the features
 // beyond the original ones is used, and as it starts.

@@ -33,15 +33,21 @@ struct TViewParameters {
   float XZoom = 1.0F;       // horizontal magnification
   std::int32_t YShift = 0;  // pixels up
   float YZoom = 1.0F;       // vertical magnification
+  // How the picture is drawn beyond the four edits; off draws as always.
+  bool YLog = false;         // logarithmic count axis
+  bool NiceAxes = false;     // round-value labels that follow the view, and a count axis
+  bool Steps = false;        // each count as a step across its channel's width, when wide enough
+  bool LegendNames = false;  // each legend line starts with its file's name
 
   // The one equality of views: the zooms bit for bit, so that a zoom of -0
   // is not taken for one of 0 (their texts differ) and a NaN equals itself.
   friend bool operator==(const TViewParameters& a, const TViewParameters& b) {
-    return a.XShift == b.XShift && SameBits(a.XZoom, b.XZoom) && a.YShift == b.YShift && SameBits(a.YZoom, b.YZoom);
+    return a.XShift == b.XShift && SameBits(a.XZoom, b.XZoom) && a.YShift == b.YShift && SameBits(a.YZoom, b.YZoom) &&
+           a.YLog == b.YLog && a.NiceAxes == b.NiceAxes && a.Steps == b.Steps && a.LegendNames == b.LegendNames;
   }
   static bool SameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
 };
-static_assert(sizeof(TViewParameters) == 16, "a new view field must join TViewParameters' operator==");
+static_assert(sizeof(TViewParameters) == 20, "a new view field must join TViewParameters' operator==");
 
 // Converts the four edit texts, in order, into `target`: t1 and t3 as
 // integers, t2 and t4 as reals (with `separator`) held in single precision.
