@@ -267,6 +267,39 @@ class TestPlotGestures : public test::WindowTest {
     QCOMPARE(PlotWin()->statusLine->text(), QStringLiteral("能量：115  电子数：1400"));
   }
 
+  // A note takes the status line's right part, before "工具", for its time;
+  // the left part goes on following the pointer, and gives way when both do not fit.
+  void aNoteInTheStatusLine() {
+    PlotWin()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(PlotWin()));
+    fixture_->Trigger("plotAllButton");
+    MoveTo(QPoint(300, 300));
+    MoveTo(QPoint(20, 615));
+    const QString pointer = QStringLiteral("能量：115  电子数：1400  文件：a.dat  计数：1400");
+    QCOMPARE(PlotWin()->statusLine->text(), pointer);
+    QVERIFY(!PlotWin()->statusRight->isVisible());
+    QVERIFY(!PlotWin()->noteTimer->isActive());
+
+    const QString note = QStringLiteral("文件不存在：/tmp/b.dat");
+    test::Session().Note(note);
+    QCOMPARE(PlotWin()->statusRight->text(), note);
+    QVERIFY(PlotWin()->statusRight->isVisible());
+    QCOMPARE(PlotWin()->statusLine->text(), pointer);
+    const QRect right = PlotWin()->statusRight->geometry();
+    QVERIFY(right.right() < PlotWin()->toolsButton->geometry().left());
+    QVERIFY(right.left() > PlotWin()->statusLine->fontMetrics().horizontalAdvance(pointer));
+    QVERIFY(PlotWin()->noteTimer->isActive());
+    // Armed for the note's remaining time (its expiry itself is tested on a held clock).
+    QVERIFY(PlotWin()->noteTimer->interval() > 0 && PlotWin()->noteTimer->interval() <= 10000);
+
+    // A long note keeps its width, the pointer's text is elided at its end.
+    const QString long_note = QStringLiteral("文件不存在：/") + QStringLiteral("data/").repeated(18) + "b.dat";
+    test::Session().Note(long_note);
+    const QString left = PlotWin()->statusLine->text();
+    QVERIFY2(left.endsWith(QChar(0x2026)) && pointer.startsWith(left.chopped(1)), qPrintable(left));
+    QCOMPARE(PlotWin()->statusRight->text(), long_note);
+  }
+
   // Near a curve the status line shows the file's count at the column's
   // channel, whatever the pointer's height; the pointer's own reading stays beside it.
   void theCountFollowsTheCurve() {

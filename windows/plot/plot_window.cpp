@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QRubberBand>
 #include <QScreen>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -215,6 +216,13 @@ void PlotWindow::CreateControls() {
   statusLine->setContentsMargins(0, 0, kToolsButtonWidth, 0);
   connect(toolsButton, &QPushButton::clicked, this,
           [this] { ShowPictureMenu(toolsButton->mapToGlobal(QPoint(0, toolsButton->height()))); });
+  statusRight = new QLabel(statusLine);
+  statusRight->setObjectName(QStringLiteral("statusRight"));
+  statusRight->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  noteTimer = new QTimer(this);
+  noteTimer->setSingleShot(true);
+  connect(noteTimer, &QTimer::timeout, this, &PlotWindow::FitStatusLine);
+  connect(&session_, &PlotSession::NoteShown, this, &PlotWindow::ShowNote);
   picture->installEventFilter(this);  // Shift+right-click
 }
 
@@ -271,6 +279,7 @@ void PlotWindow::LayoutControls() {
   picture->setGeometry(0, kPanelHeight, width(), picture_height);
   statusLine->setGeometry(0, kPanelHeight + picture_height, width(), kStatusHeight);
   toolsButton->setGeometry(width() - kToolsButtonWidth, 0, kToolsButtonWidth, kStatusHeight);
+  FitStatusLine();
 }
 
 void PlotWindow::IntegerKeyFilter(QChar& key) {
@@ -397,13 +406,45 @@ void PlotWindow::WriteEdit(LabeledEdit* edit, const QString& text) {
 }
 
 void PlotWindow::UpdateStatus() {
-  if (!pointer_) {
-    statusLine->clear();
-    return;
+  QString text;
+  if (pointer_) {
+    const QPoint at = ToPicture(*pointer_);
+    const PicturePixels& record = session_.Pixels;
+    if (record.Follows(picture->Surface())) text = PointerStatusText(record, at.x(), at.y());
   }
-  const QPoint at = ToPicture(*pointer_);
-  const PicturePixels& record = session_.Pixels;
-  statusLine->setText(record.Follows(picture->Surface()) ? PointerStatusText(record, at.x(), at.y()) : QString());
+  status_.SetPointer(text);
+  FitStatusLine();
+}
+
+void PlotWindow::ShowLiveStatus(std::optional<LiveStatus> status) {
+  status_.SetLive(std::move(status));
+  FitStatusLine();
+}
+
+void PlotWindow::ShowNote(const QString& text) {
+  status_.Note(text);
+  FitStatusLine();
+}
+
+void PlotWindow::FitStatusLine() {
+  if (statusLine == nullptr || statusRight == nullptr) return;  // still being made
+  // Both parts within the label's text area, which stops before "工具".
+  constexpr int kGap = 16;
+  const QRect area = statusLine->contentsRect().adjusted(statusLine->indent(), 0, -statusLine->indent(), 0);
+  const QFontMetrics metrics = statusLine->fontMetrics();
+  const StatusLine::Fitted fitted = status_.Fit(std::max(0, area.width()), kGap,
+                                                [&metrics](const QString& t) { return metrics.horizontalAdvance(t); });
+  statusLine->setText(fitted.left);
+  statusRight->setText(fitted.right);
+  const int right_width = fitted.right.isEmpty() ? 0 : metrics.horizontalAdvance(fitted.right);
+  statusRight->setGeometry(area.right() + 1 - right_width, area.top(), right_width, area.height());
+  statusRight->setVisible(!fitted.right.isEmpty());
+  // Fitted again when the note's time is over.
+  if (const std::optional<Milliseconds> remaining = status_.NoteRemaining()) {
+    noteTimer->start(std::max<Milliseconds>(*remaining, Milliseconds(1)));
+  } else {
+    noteTimer->stop();
+  }
 }
 
 bool PlotWindow::HandlePictureKey(const QKeyEvent& key) {

@@ -26,6 +26,7 @@
 #include "platform/widgets/form.h"
 #include "plot/live_view.h"
 #include "plot/plot_commands.h"
+#include "plot/status_line.h"
 #include "plot/view_parameters.h"
 
 class QAction;
@@ -33,6 +34,7 @@ class QFrame;
 class QLabel;
 class QMenu;
 class QRubberBand;
+class QTimer;
 
 namespace qkt {
 
@@ -61,10 +63,14 @@ class PlotWindow final : public Form, public PlotPictureSide {
   BitButton* clearPlotButton;
   BitButton* liveViewButton;  // checkable: checked while live view is on
   PictureControl* picture;
-  // Under the picture: what the pointer is over, and at its right end the
-  // button "工具" that opens the picture menu.
-  QLabel* statusLine;
+  // Under the picture: what the pointer is over (the status line's left
+  // part), then live view's part or a short note (its right part, before
+  // the button), and at its right end the button "工具" that opens the picture menu.
+  QLabel* statusLine = nullptr;
+  QLabel* statusRight = nullptr;
   BitButton* toolsButton;
+  // Ends a note's time in the status line.
+  QTimer* noteTimer = nullptr;
   // The picture menu: the picture's commands with their keys. It opens from
   // "工具", the Menu key over the picture and Shift+right-click on it (a plain
   // right-click opens the file list window's menu).
@@ -176,6 +182,12 @@ class PlotWindow final : public Form, public PlotPictureSide {
   // click, and the tooltip is the one before the press; else the press's readout.
   void ShowPressTooltip(bool rectangle);
   void UpdateStatus();
+  // Live view's part of the status line; nothing while live view is off.
+  void ShowLiveStatus(std::optional<LiveStatus> status);
+  // A short note in the status line's right part for StatusLine::kNoteDuration.
+  void ShowNote(const QString& text);
+  // Lays the status line's two parts out from `status_`, eliding what does not fit.
+  void FitStatusLine();
   // A key of the picture (Home, Menu...) with the pointer over it, from
   // whichever control has the focus; false when the key is not one.
   bool HandlePictureKey(const QKeyEvent& key);
@@ -184,6 +196,7 @@ class PlotWindow final : public Form, public PlotPictureSide {
 
   PlotSession& session_;
   FileDialogs& dialogs_;
+  StatusLine status_{SteadyClock()};
   QWidget* dialog_owner_;
   std::vector<PictureKey> picture_keys_;
   bool placed_ = false;
