@@ -262,9 +262,9 @@ void CalibrationDialog::UpdateResiduals() {
       const QString channel = CellText(*pairsTable, row, kChannelColumn);
       const QString energy = CellText(*pairsTable, row, kEnergyColumn);
       if (typed && !channel.isEmpty() && !energy.isEmpty()) {
-        const double difference = StrToFloat(energy) - typed->Energy(StrToFloat(channel));
-        // Three decimals past the energy's own at that channel: the fit's quality shows.
         const double ch = StrToFloat(channel);
+        const double difference = StrToFloat(energy) - typed->Energy(ch);
+        // Three decimals past the energy's own at that channel: the fit's quality shows.
         if (std::isfinite(difference)) text = DecimalText(difference, std::min(typed->Decimals(ch) + 3, 6));
       }
     } catch (const PlatformError&) {
