@@ -206,6 +206,13 @@ QString AxisReadoutText(const AxisReadout& readout, const Calibration* calibrati
   return ReadoutText(Readout{readout.channel, readout.count});
 }
 
+std::optional<QString> AxisReadoutTextAt(const PlotMapping& mapping, const Calibration* calibration, int x, int y) {
+  const bool log = mapping.Parameters().YLog;
+  if (!log && calibration == nullptr) return std::nullopt;
+  const CountScale scale(mapping, log ? CountAxis::Log : CountAxis::Linear);
+  return AxisReadoutText(AxisReadoutAt(scale, x, y), calibration);
+}
+
 std::pair<std::int64_t, std::int64_t> ChannelsNearColumn(const PlotMapping& mapping, int x, int reach,
                                                          std::int64_t channels) {
   const auto column = [](std::int64_t c) {

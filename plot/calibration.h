@@ -97,6 +97,12 @@ QString CalibratedReadoutText(const Calibration& calibration, std::int64_t chann
 // without one, today's "能量：<channel>  电子数：<count>".
 QString AxisReadoutText(const AxisReadout& readout, const Calibration* calibration);
 
+// The readout text at pixel (x, y) of a picture drawn with `mapping` where
+// an axis feature changes what it reads: the logarithmic count axis (the
+// mapping's YLog) or a `calibration` (nullptr: none). Nothing where neither
+// is on: the readouts then read as they always did, each its own way.
+std::optional<QString> AxisReadoutTextAt(const PlotMapping& mapping, const Calibration* calibration, int x, int y);
+
 // The channels whose columns lie within `reach` columns of column x (the
 // pixels a click on a peak covers), clipped to a curve of `channels` counts:
 // [first, last], empty (first > last) when none.

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "calibration.h"
+
 namespace qkt {
 
 void CurvePixels::AddRun(int x, int top, int bottom) {
@@ -98,9 +100,10 @@ const CurvePixels* PicturePixels::CurveRecordNear(int x, int y, int radius) cons
   return found;
 }
 
-QString PointerStatusText(const PicturePixels& record, int x, int y) {
+QString PointerStatusText(const PicturePixels& record, int x, int y, const Calibration* calibration) {
   if (!record.Frame()) return {};
-  QString text = ReadoutText({record.Frame()->ChannelAt(x), record.Frame()->CountAt(y)});
+  QString text = AxisReadoutTextAt(*record.Frame(), calibration, x, y)
+                     .value_or(ReadoutText({record.Frame()->ChannelAt(x), record.Frame()->CountAt(y)}));
   const CurvePixels* curve = record.CurveRecordNear(x, y);
   if (curve == nullptr) return text;
   text += QStringLiteral("  文件：") + QFileInfo(curve->Path()).fileName();

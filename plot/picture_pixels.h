@@ -101,7 +101,10 @@ class PicturePixels {
 // the channel and the count there by the picture's own mapping, as the
 // readout writes them, and the file name of the curve within
 // kCurveHitRadius pixels with that file's count at channel ChannelAt(x)
-// (when the curve reached it); empty when the picture has no frame.
-QString PointerStatusText(const PicturePixels& record, int x, int y);
+// (when the curve reached it); empty when the picture has no frame. On the
+// logarithmic count axis or with a `calibration`, the channel and count part
+// reads as the click readout does then (AxisReadoutTextAt).
+struct Calibration;
+QString PointerStatusText(const PicturePixels& record, int x, int y, const Calibration* calibration = nullptr);
 
 }  // namespace qkt

@@ -2,6 +2,8 @@
 
 #include "count_keys.h"
 
+#include <QByteArray>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -91,6 +93,29 @@ CurveExtent MeasureCurve(SpectrumReader& reader, SampleResult* end) {
   }
   if (extent.channels > 0) extent.highest = CountOfKey(largest);
   return extent;
+}
+
+std::vector<CurveExtent> MeasureFiles(std::span<const QString> paths) {
+  std::vector<CurveExtent> extents;
+  QSet<QString> measured;
+  SpectrumReader reader;  // one buffer for every file
+  for (const QString& path : paths) {
+    if (measured.contains(path)) continue;
+    measured.insert(path);
+    reader.Open(path);
+    QByteArray header;
+    reader.TakeHeaderLine(header);
+    // A reader that could not open its file answers a format error at once: no counts.
+    extents.push_back(reader.Failed() ? CurveExtent{} : MeasureCurve(reader));
+    reader.Close();
+  }
+  return extents;
+}
+
+std::int64_t LastChannel(std::span<const CurveExtent> curves) {
+  std::int64_t longest = 0;
+  for (const CurveExtent& curve : curves) longest = std::max(longest, curve.channels);
+  return std::max<std::int64_t>(longest - 1, 0);
 }
 
 QString RoundedDownText(double value, int digits, QChar separator) {

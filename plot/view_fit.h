@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "axis_mapping.h"
 #include "spectrum_reader.h"
@@ -28,6 +29,15 @@ struct CurveExtent {
 // data error (the counts the curve draws), and the highest of them. `end`
 // receives what ended them, for the caller to report an error as a plot does.
 CurveExtent MeasureCurve(SpectrumReader& reader, SampleResult* end = nullptr);
+
+// Measures the files at `paths` as MeasureCurve does, each path once (a
+// picture may hold a file twice), in the order first met; a file that cannot
+// be read measures as no counts. Data errors are not reported: the counts
+// before one are those the curve draws, and its drawing reports it.
+std::vector<CurveExtent> MeasureFiles(std::span<const QString> paths);
+
+// The last channel of the longest of `curves`; 0 when none has a count.
+std::int64_t LastChannel(std::span<const CurveExtent> curves);
 
 struct FittedView {
   std::array<QString, 4> texts;  // X shift, X zoom, Y shift, Y zoom, as the edits take them

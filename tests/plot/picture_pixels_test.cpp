@@ -11,6 +11,7 @@
 #include <map>
 
 #include "platform/plot_surface.h"
+#include "plot/calibration.h"
 #include "plot/plot_rendering.h"
 #include "plot/plot_session.h"
 #include "tests/support/fake_desktop.h"
@@ -178,15 +179,19 @@ TEST(PicturePixels, PlotFileRecordsTheCurvesPixels) {
 }
 
 // A flat line of 1400 at row 615 across columns 10 to 35 (the fixture of the window tests).
+QString FlatSpectrum(const test::ScratchDir& dir) {
+  QByteArray text = "100 10 -5 4\n";
+  for (int i = 0; i < 300; ++i) text += "1400\n";
+  return dir.Write("flat.dat", text);
+}
+
 // Near a curve the file's count at the column's channel follows it; past the
 // curve's last channel (and before channel 0) there is none.
 TEST(PointerStatusText, ChannelCountAndTheFileWithinThreePixels) {
   test::FakeDesktop desktop;
   PlotSession session(desktop);
   test::ScratchDir dir;
-  QByteArray text = "100 10 -5 4\n";
-  for (int i = 0; i < 300; ++i) text += "1400\n";
-  const QString path = dir.Write("flat.dat", text);
+  const QString path = FlatSpectrum(dir);
   Canvas canvas;
   EXPECT_EQ(PointerStatusText(session.Pixels, 20, 615), "");  // nothing drawn yet
   NewPicture(session, canvas.surface);
@@ -211,6 +216,34 @@ TEST(PointerStatusText, ChannelCountAndTheFileWithinThreePixels) {
   for (const auto& c : cases) {
     EXPECT_EQ(PointerStatusText(session.Pixels, c.x, c.y), QString::fromUtf8(c.text)) << c.x << "," << c.y;
   }
+}
+
+// The status line reads as the tooltip does: a calibrated line, with the
+// file and its count when the pointer is near a curve; the log axis's count.
+TEST(PointerStatusText, CalibratedAndLog) {
+  test::FakeDesktop desktop;
+  PlotSession session(desktop);
+  test::ScratchDir dir;
+  const QString path = FlatSpectrum(dir);
+  Calibration calibration{100.0, 0.5, 0.0};
+  Canvas canvas;
+  NewPicture(session, canvas.surface);
+  PlotFrame(session, canvas.surface, {});
+  PlotFile(session, canvas.surface, {}, path, 0);
+  EXPECT_EQ(PointerStatusText(session.Pixels, 20, 615, &calibration),
+            QStringLiteral("能量：157.5 eV  道：115  电子数：1400  文件：flat.dat  计数：1400"));
+  EXPECT_EQ(PointerStatusText(session.Pixels, 20, 615),
+            QStringLiteral("能量：115  电子数：1400  文件：flat.dat  计数：1400"));
+  EXPECT_EQ(PointerStatusText(session.Pixels, 39, 615, &calibration),
+            QStringLiteral("能量：267.0 eV  道：334  电子数：1400"));
+  TViewParameters log_view;
+  log_view.YLog = true;
+  // A log frame (no curve: the rows of a log curve are the drawing's own matter).
+  NewPicture(session, canvas.surface);
+  PlotFrame(session, canvas.surface, log_view);
+  EXPECT_EQ(PointerStatusText(session.Pixels, 20, 425), QStringLiteral("能量：115  电子数：100"));
+  EXPECT_EQ(PointerStatusText(session.Pixels, 20, 425, &calibration),
+            QStringLiteral("能量：157.5 eV  道：115  电子数：100"));
 }
 
 // The count near a curve is the file's count at ChannelAt(x), read from the

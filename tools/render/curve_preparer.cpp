@@ -21,7 +21,8 @@ constexpr std::int64_t kMostRunsAhead = std::int64_t{1} << 20;
 
 CurvePreparer::CurvePreparer(const RenderOptions& options)
     : files_(options.files), picture_(PlotSurface::BitmapSizeFor(options.size)) {
-  if (options.kind != PictureKind::PlotAll || files_.isEmpty()) return;
+  // A fitted view is known only once the files are measured: the drawing reads them itself.
+  if (options.kind != PictureKind::PlotAll || files_.isEmpty() || options.fit_view) return;
   try {
     // As the run's plot command converts them, from the start values.
     TakeViewParameters(parameters_, options.x_shift, options.x_zoom, options.y_shift, options.y_zoom);

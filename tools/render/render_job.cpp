@@ -18,6 +18,7 @@
 #include "plot/plot_commands.h"
 #include "plot/plot_rendering.h"
 #include "plot/plot_session.h"
+#include "plot/view_fit.h"
 #include "plot/view_parameters.h"
 
 namespace qkt::render {
@@ -42,13 +43,9 @@ std::int64_t FileSize(const QString& path) { return QFileInfo(path).size(); }
 class RenderHost final : public PlotCommandHost {
  public:
   // `after_entry(row)` runs where plot-all lets events run, once per list entry.
-  RenderHost(const QStringList& files, const RenderOptions& options, PlotSurface& picture,
+  RenderHost(const QStringList& files, const std::array<QString, 4>& texts, PlotSurface& picture,
              std::function<void(qsizetype row)> after_entry)
-      : list_(files),
-        selection_(&list_),
-        texts_{options.x_shift, options.x_zoom, options.y_shift, options.y_zoom},
-        picture_(picture),
-        after_entry_(std::move(after_entry)) {}
+      : list_(files), selection_(&list_), texts_(texts), picture_(picture), after_entry_(std::move(after_entry)) {}
 
   const QAbstractItemModel& ListModel() const override { return list_; }
   const QItemSelectionModel& ListSelection() const override { return selection_; }
@@ -81,15 +78,15 @@ class RenderHost final : public PlotCommandHost {
 // for a list none of whose files exists. Returns the readout scale the command
 // leaves; throws PlatformError where the command ends with an error.
 TReadoutScale DrawPlotAll(PlotSession& session, PlotSurface& surface, const QStringList& files,
-                          const RenderOptions& options,
+                          const std::array<QString, 4>& texts,
                           const std::function<void(qsizetype index, bool existed)>& after_entry) {
   if (files.isEmpty()) {
-    session.TakeViewTexts({options.x_shift, options.x_zoom, options.y_shift, options.y_zoom});
+    session.TakeViewTexts(texts);
     NewPicture(session, surface);
     PlotFrame(session, surface, session.View());
     return ReadoutScaleOf(session.View());
   }
-  RenderHost host(files, options, surface, [&](qsizetype row) { after_entry(row, FileExists(files[row])); });
+  RenderHost host(files, texts, surface, [&](qsizetype row) { after_entry(row, FileExists(files[row])); });
   PlotAll(session, host);
   return host.ReadoutScale();
 }
@@ -112,6 +109,11 @@ class Run {
   void DrawGeometries();
   // Creates the --each folder if need be; throws PlatformError when it cannot.
   void MakeEachFolder() const;
+  // Takes the calibration of the command line into the session, or throws
+  // PlatformError with the reason it is refused.
+  void TakeCalibration();
+  // The edit texts to draw `files` with: the command line's, or those fitted to the files.
+  std::array<QString, 4> TextsFor(const QStringList& files) const;
   void PrintReadouts();
   // Draws `files` as plot-all does and notes missing files and format errors.
   void DrawFiles(PlotSurface& surface, const QStringList& files, bool& any_drawn);
@@ -135,6 +137,7 @@ int Run::Execute() {
       DrawGeometries();
       return status_;
     }
+    TakeCalibration();
     if (options_.output.isEmpty()) {
       DrawEach();
     } else {
@@ -153,6 +156,23 @@ void Run::MakeEachFolder() const {
   if (!QDir().mkpath(options_.each_folder)) {
     throw PlatformError(QStringLiteral("qktplot-render: cannot create the folder %1").arg(options_.each_folder));
   }
+}
+
+void Run::TakeCalibration() {
+  if (!options_.calibration) return;
+  // Checked over the channels of the longest file, as the plot window checks over its picture's curves.
+  const std::vector<CurveExtent> extents = MeasureFiles(options_.files);
+  if (const std::optional<QString> refusal = CalibrationRefusal(*options_.calibration, LastChannel(extents))) {
+    throw PlatformError(QStringLiteral("qktplot-render: --calibration: ") + *refusal);
+  }
+  session_.SetCalibration(options_.calibration);
+}
+
+std::array<QString, 4> Run::TextsFor(const QStringList& files) const {
+  if (!options_.fit_view) return {options_.x_shift, options_.x_zoom, options_.y_shift, options_.y_zoom};
+  const std::vector<CurveExtent> extents = MeasureFiles(files);
+  const CountAxis axis = session_.View().YLog ? CountAxis::Log : CountAxis::Linear;
+  return FitView(extents, options_.size.width(), options_.size.height(), axis).texts;
 }
 
 void Run::DrawIntoOne() {
@@ -210,7 +230,7 @@ void Run::DrawGeometries() {
 
 void Run::DrawFiles(PlotSurface& surface, const QStringList& files, bool& any_drawn) {
   const int messages_before = desktop_.MessagesShown();
-  readout_scale_ = DrawPlotAll(session_, surface, files, options_, [&](qsizetype index, bool existed) {
+  readout_scale_ = DrawPlotAll(session_, surface, files, TextsFor(files), [&](qsizetype index, bool existed) {
     any_drawn = any_drawn || existed;
     NoteEntryDone(files[index], existed, existed ? FileSize(files[index]) : 0);
   });
@@ -232,7 +252,13 @@ void Run::NoteEntryDone(const QString& path, bool existed, std::int64_t bytes) {
 void Run::PrintReadouts() {
   for (const QPoint& point : options_.readouts) {
     try {
-      PrintLine(ReadoutText(ReadoutAt(readout_scale_, options_.size.height(), point.x(), point.y())));
+      // The log axis and a calibration read at the picture's own mapping; otherwise as the tooltip always read.
+      const std::optional<PlotMapping>& frame = session_.Pixels.Frame();
+      const std::optional<QString> text =
+          frame ? AxisReadoutTextAt(*frame, session_.Calibration() ? &*session_.Calibration() : nullptr, point.x(),
+                                    point.y())
+                : std::nullopt;
+      PrintLine(text ? *text : ReadoutText(ReadoutAt(readout_scale_, options_.size.height(), point.x(), point.y())));
     } catch (const PlatformError& error) {
       console_.Message(error.Message());
       status_ = kExitFailed;

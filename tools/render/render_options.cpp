@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QRegularExpression>
+#include <cmath>
 #include <optional>
 #include <utility>
 
@@ -20,6 +21,24 @@ QPoint ParseReadoutPoint(const QString& text) {
     Fail(QStringLiteral("--readout '%1' is not a point: write it as X,Y in pixels, for example 120,300").arg(text));
   }
   return {match.captured(1).toInt(), match.captured(2).toInt()};
+}
+
+// A comma-separated list of `least` to `most` reals written with '.', for
+// `option`; `shape` names its form in the message.
+std::vector<double> ParseReals(const QString& option, const QString& text, qsizetype least, qsizetype most,
+                               const QString& shape) {
+  const QStringList parts = text.split(u',');
+  std::vector<double> values;
+  bool good = parts.size() >= least && parts.size() <= most;
+  for (const QString& part : parts) {
+    if (!good) break;
+    bool converted = false;
+    const double value = part.trimmed().toDouble(&converted);  // '.' always: the comma separates the values
+    good = converted && std::isfinite(value);
+    values.push_back(value);
+  }
+  if (!good) Fail(QStringLiteral("%1 '%2' is not %3").arg(option, text, shape));
+  return values;
 }
 
 PictureFormat ParseFormatName(const QString& text) {
@@ -110,7 +129,12 @@ RenderOptions ParseRenderArguments(const QStringList& arguments) {
   const QCommandLineOption output(QStringLiteral("o"), {}, QStringLiteral("OUT"));
   const QCommandLineOption each(QStringLiteral("each"), {}, QStringLiteral("DIR"));
   const QCommandLineOption format(QStringLiteral("format"), {}, QStringLiteral("jpg|png"));
+  const QCommandLineOption calibration(QStringLiteral("calibration"), {}, QStringLiteral("A,B[,C]"));
+  const QCommandLineOption energy_unit(QStringLiteral("energy-unit"), {}, QStringLiteral("TEXT"));
+  const QCommandLineOption binding_energy(QStringLiteral("binding-energy"), {}, QStringLiteral("HV[,PHI]"));
+  const QCommandLineOption fit_view(QStringLiteral("fit-view"));
   parser.addOptions({help, version, geometry, size, x_shift, x_zoom, y_shift, y_zoom, readout, output, each, format});
+  parser.addOptions({calibration, energy_unit, binding_energy, fit_view});
   // The parser skips the first argument, the program's name.
   const bool parsed = parser.parse(QStringList{QStringLiteral("qktplot-render")} + arguments);
 
@@ -123,7 +147,8 @@ RenderOptions ParseRenderArguments(const QStringList& arguments) {
   }
   if (!parsed) Fail(parser.errorText());
   // Every option but --readout is given at most once.
-  for (const QCommandLineOption& option : {geometry, size, x_shift, x_zoom, y_shift, y_zoom, output, each, format}) {
+  for (const QCommandLineOption& option : {geometry, size, x_shift, x_zoom, y_shift, y_zoom, output, each, format,
+                                           calibration, energy_unit, binding_energy, fit_view}) {
     const QString name = option.names().constFirst();
     const QString written = (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
     const qsizetype times =
@@ -142,6 +167,30 @@ RenderOptions ParseRenderArguments(const QStringList& arguments) {
     view_text_given = true;
   }
   for (const QString& point : parser.values(readout)) options.readouts.push_back(ParseReadoutPoint(point));
+  if (parser.isSet(calibration)) {
+    const std::vector<double> c = ParseReals(QStringLiteral("--calibration"), parser.value(calibration), 2, 3,
+                                             QStringLiteral("A,B or A,B,C: two or three numbers, such as 0.5,0.1"));
+    options.calibration = Calibration{c[0], c[1], c.size() > 2 ? c[2] : 0.0};
+    if (parser.isSet(energy_unit)) options.calibration->unit = parser.value(energy_unit);
+    if (parser.isSet(binding_energy)) {
+      const std::vector<double> b =
+          ParseReals(QStringLiteral("--binding-energy"), parser.value(binding_energy), 1, 2,
+                     QStringLiteral("HV or HV,PHI: the photon energy and the work function, such as 1486.6,4.5"));
+      options.calibration->binding = true;
+      options.calibration->photon_energy = b[0];
+      options.calibration->work_function = b.size() > 1 ? b[1] : 0.0;
+    }
+  } else {
+    for (const QCommandLineOption* option : {&energy_unit, &binding_energy}) {
+      if (parser.isSet(*option)) Fail(QStringLiteral("--%1 goes with --calibration").arg(option->names().constFirst()));
+    }
+  }
+  options.fit_view = parser.isSet(fit_view);
+  if (options.fit_view && view_text_given) {
+    Fail(
+        QStringLiteral("--fit-view sets the view itself: it cannot be used with --x-shift, --x-zoom, --y-shift "
+                       "or --y-zoom"));
+  }
   if (parser.isSet(output)) {
     options.output = parser.value(output);
     if (options.output.isEmpty()) Fail(QStringLiteral("-o needs a file name"));
@@ -165,6 +214,8 @@ RenderOptions ParseRenderArguments(const QStringList& arguments) {
     if (options.files.isEmpty()) Fail(QStringLiteral("--geometry needs a data file"));
     if (view_text_given) Fail(QStringLiteral("the view parameters do not apply to --geometry"));
     if (!options.readouts.empty()) Fail(QStringLiteral("--readout does not apply to --geometry"));
+    if (options.calibration) Fail(QStringLiteral("--calibration does not apply to --geometry"));
+    if (options.fit_view) Fail(QStringLiteral("--fit-view does not apply to --geometry"));
   }
   options.size = picture_size.value_or(options.kind == PictureKind::Geometry ? kGeometryPictureSize : kPlotPictureSize);
   CheckOutputs(options);
@@ -210,7 +261,21 @@ QString HelpText() {
       "                    an empty text keeps the default.\n"
       "  --readout X,Y     after drawing, print to standard output the energy and\n"
       "                    electron count at pixel (X, Y) as the picture's tooltip\n"
-      "                    shows them (may be given several times)\n"
+      "                    shows them (may be given several times); with a\n"
+      "                    calibration \"能量：<energy> <unit>  道：<channel>  电子数：<count>\"\n"
+      "  --fit-view        set the four edit texts so that the picture's files fit\n"
+      "                    it, as the plot window's \"适合数据\" does (not with the\n"
+      "                    four options above)\n"
+      "  --calibration A,B[,C]\n"
+      "                    label the X axis in energy E = A + B*ch + C*ch^2; a\n"
+      "                    calibration whose energy is not strictly monotonic over the\n"
+      "                    channels of the longest FILE, or with B = C = 0, is refused\n"
+      "                    (status 2)\n"
+      "  --energy-unit TEXT  the energy's unit with --calibration (default eV)\n"
+      "  --binding-energy HV[,PHI]\n"
+      "                    with --calibration, show the binding energy\n"
+      "                    HV - E - PHI (the photon energy and the work function,\n"
+      "                    default 0), read as \"结合能：\"\n"
       "  --geometry        draw the geometry view (the circle that the header's X, Z\n"
       "                    and R describe) of the first FILE instead; with --each,\n"
       "                    of every FILE. A header line that does not begin with F,\n"
@@ -229,8 +294,9 @@ QString HelpText() {
       "  0  every file was drawn whole\n"
       "  1  a file was missing or had a data-format error (the other pictures, and\n"
       "     the picture with a curve cut short, are written)\n"
-      "  2  a usage error, a view parameter that does not convert, or another error\n"
-      "     that ended the run (such as a picture file that cannot be created)\n");
+      "  2  a usage error, a view parameter that does not convert, a calibration\n"
+      "     refused, or another error that ended the run (such as a picture file\n"
+      "     that cannot be created)\n");
 }
 
 QString VersionText() { return QStringLiteral("qktplot-render " QKT_VERSION "\n"); }

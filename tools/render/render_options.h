@@ -7,9 +7,11 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
+#include "plot/calibration.h"
 #include "plot/view_parameters.h"
 
 namespace qkt::render {
@@ -36,7 +38,12 @@ struct RenderOptions {
   QString y_shift = QString::fromLatin1(qkt::kInitialViewTexts[2]);
   QString y_zoom = QString::fromLatin1(qkt::kInitialViewTexts[3]);
   std::vector<QPoint> readouts;  // pointer positions whose readout is printed
-  QString output;                // -o: one picture of all files
+  // --calibration A,B[,C] with --energy-unit and --binding-energy: the X
+  // axis's energy calibration; none: channels, as always.
+  std::optional<Calibration> calibration;
+  // --fit-view: the four edit texts fitted to the picture's files (FitView) in place of the texts above.
+  bool fit_view = false;
+  QString output;  // -o: one picture of all files
   PictureFormat output_format = PictureFormat::Png;
   QString each_folder;  // --each: one picture per file
   PictureFormat each_format = PictureFormat::Jpeg;

@@ -21,15 +21,20 @@
 #include "platform/errors.h"
 #include "platform/jpeg_image.h"
 #include "platform/plot_surface.h"
+#include "platform/scoped_flag.h"
 #include "platform/widgets/bit_button.h"
 #include "platform/widgets/exception_report.h"
 #include "platform/widgets/handlers.h"
 #include "platform/widgets/labeled_edit.h"
 #include "platform/widgets/picture_control.h"
+#include "plot/calibration.h"
 #include "plot/picture_pixels.h"
 #include "plot/picture_redraw.h"
 #include "plot/plot_session.h"
+#include "plot/view_fit.h"
 #include "plot/view_gestures.h"
+#include "plot/spectrum_reader.h"
+#include "windows/plot/calibration_dialog.h"
 
 namespace qkt {
 
@@ -58,6 +63,8 @@ constexpr int kMinimumPictureHeight = 150;
 constexpr int kLiveViewButtonLeft = 822;
 // The picture menu's button at the right end of the status line.
 constexpr int kToolsButtonWidth = 40;
+// A click on a peak takes the counts of the channels within this many pixels of it.
+constexpr int kPeakReach = 5;
 
 // Digits, signs and Backspace: the characters of a whole number being typed.
 bool IsShiftCharacter(QChar key) {
@@ -110,6 +117,8 @@ PlotWindow::PlotWindow(PlotSession& session, FileDialogs& dialogs, QWidget* dial
     // A view the edits were read for is shown already: an edit is never rewritten because a command read it.
     if (origin == ViewOrigin::Gesture) ShowInEdits(view);
   });
+  // The readouts under a still pointer follow the calibration.
+  connect(&session_, &PlotSession::CalibrationChanged, this, [this] { UpdateStatus(); });
 }
 
 void PlotWindow::CreateControls() {
@@ -237,6 +246,16 @@ void PlotWindow::CreatePictureMenu() {
        &PlotWindow::ToggleLiveView},
       {&PlotWindow::resetViewAction, "resetViewAction", "复原视图", Qt::Key_Home, KeyScope::OverPicture,
        &PlotWindow::ResetView},
+      {&PlotWindow::fitViewAction, "fitViewAction", "适合数据", Qt::Key_A, KeyScope::OverPicture,
+       &PlotWindow::FitToData},
+      {&PlotWindow::previousViewAction, "previousViewAction", "上一视图", Qt::ALT | Qt::Key_Left, KeyScope::OverPicture,
+       &PlotWindow::GoBack},
+      {&PlotWindow::calibrationAction,
+       "calibrationAction",
+       "能量标定…",
+       {},
+       KeyScope::Window,
+       &PlotWindow::OpenCalibration},
       {nullptr, nullptr, nullptr, {}, KeyScope::Window, nullptr},  // a separator
       {&PlotWindow::plotAllAction, "plotAllAction", "全体绘图", {}, KeyScope::Window, nullptr},
       {&PlotWindow::plotSelectedAction, "plotSelectedAction", "部分绘图", {}, KeyScope::Window, nullptr},
@@ -298,8 +317,12 @@ void PlotWindow::ShowReadout(Qt::MouseButton button, int x, int y) {
   // picture's pixel under the pointer, with the picture's own height.
   const PlotSurface& surface = picture->Surface();
   const QPoint at = surface.PicturePointAt(QPoint(x, y));
-  const Readout readout = ReadoutAt(ReadoutScale, surface.PictureHeight(), at.x(), at.y());
-  picture->setToolTip(ReadoutText(readout));
+  // The log axis and a calibration read at the picture's own mapping; otherwise as the readout always read.
+  const PlotMapping* shown = ShownMapping();
+  const std::optional<QString> axis_text =
+      shown != nullptr ? AxisReadoutTextAt(*shown, Calibrated(), at.x(), at.y()) : std::nullopt;
+  picture->setToolTip(axis_text ? *axis_text
+                                : ReadoutText(ReadoutAt(ReadoutScale, surface.PictureHeight(), at.x(), at.y())));
   if (left) press_tooltip_ = picture->toolTip();
 }
 
@@ -334,7 +357,10 @@ void PlotWindow::FinishRectangle(Qt::MouseButton button, int x, int y) {
   const bool click = (to - from).manhattanLength() < QApplication::startDragDistance();
   ShowPressTooltip(!click && to.x() != from.x() && to.y() != from.y());
   tooltip_before_press_.reset();
-  if (click) return;
+  if (click) {
+    if (calibrationDialog != nullptr && calibrationDialog->isVisible()) AddPeakAt(ToPicture(to));
+    return;
+  }
   const PlotMapping* shown = ShownMapping();
   if (shown == nullptr) return;
   const std::optional<TViewParameters> view = ViewForRectangle(*shown, ToPicture(from), ToPicture(to), picture->size());
@@ -410,7 +436,7 @@ void PlotWindow::UpdateStatus() {
   if (pointer_) {
     const QPoint at = ToPicture(*pointer_);
     const PicturePixels& record = session_.Pixels;
-    if (record.Follows(picture->Surface())) text = PointerStatusText(record, at.x(), at.y());
+    if (record.Follows(picture->Surface())) text = PointerStatusText(record, at.x(), at.y(), Calibrated());
   }
   status_.SetPointer(text);
   FitStatusLine();
@@ -488,11 +514,117 @@ std::array<QString, 4> PlotWindow::ViewParameterTexts() const {
   return {xShiftEdit->text(), xZoomEdit->text(), yShiftEdit->text(), yZoomEdit->text()};
 }
 
-void PlotWindow::SetReadoutScale(const TReadoutScale& scale) { ReadoutScale = scale; }
+void PlotWindow::SetReadoutScale(const TReadoutScale& scale) {
+  ReadoutScale = scale;
+  // The edits converted: the drawing that follows, if any, shows their view.
+  texts_taken_ = ViewParameterTexts();
+}
 
 void PlotWindow::ShowPlotWindow() { ShowInFront(); }
 
-PlotSurface& PlotWindow::PlotPicture() { return picture->Surface(); }
+PlotSurface& PlotWindow::PlotPicture() {
+  // A command that took the edits draws now: a picture of a new view puts the one before into the history.
+  if (texts_taken_) {
+    if (texts_shown_ && !going_back_) history.Record(*texts_shown_, *texts_taken_);
+    texts_shown_ = std::move(texts_taken_);
+    texts_taken_.reset();
+  }
+  return picture->Surface();
+}
+
+const Calibration* PlotWindow::Calibrated() const {
+  return session_.Calibration() ? &*session_.Calibration() : nullptr;
+}
+
+void PlotWindow::FitToData() {
+  if (ShownMapping() == nullptr) {
+    session_.Note(QStringLiteral("图上没有曲线可适合"));
+    return;
+  }
+  std::vector<QString> paths;
+  for (const PictureFile& file : session_.Picture.files) paths.push_back(file.path);
+  const std::vector<CurveExtent> extents = MeasureFiles(paths);
+  const PlotSurface& surface = picture->Surface();
+  const CountAxis axis = session_.View().YLog ? CountAxis::Log : CountAxis::Linear;
+  const FittedView fitted = FitView(extents, surface.ControlWidth(), surface.ControlHeight(), axis);
+  const std::array<LabeledEdit*, 4> edits = {xShiftEdit, xZoomEdit, yShiftEdit, yZoomEdit};
+  for (std::size_t i = 0; i < edits.size(); ++i) WriteEdit(edits[i], fitted.texts[i]);
+  RedrawPlot(session_, *this);
+  UpdateStatus();
+}
+
+void PlotWindow::GoBack() {
+  if (ShownMapping() == nullptr) return;  // nothing drawn to draw again
+  const std::optional<ViewTextSet> previous = history.Back();
+  if (!previous) {
+    session_.Note(QStringLiteral("没有上一视图"));
+    return;
+  }
+  const std::array<LabeledEdit*, 4> edits = {xShiftEdit, xZoomEdit, yShiftEdit, yZoomEdit};
+  for (std::size_t i = 0; i < edits.size(); ++i) WriteEdit(edits[i], (*previous)[i]);
+  const ScopedFlag back(going_back_);
+  RedrawPlot(session_, *this);
+  UpdateStatus();
+}
+
+void PlotWindow::OpenCalibration() {
+  if (calibrationDialog == nullptr) {
+    calibrationDialog = new CalibrationDialog(this);
+    connect(calibrationDialog, &CalibrationDialog::Applied, this,
+            [this](const std::optional<Calibration>& c) { RunHandler([&] { ApplyCalibration(c); }); });
+  }
+  if (!calibrationDialog->isVisible()) calibrationDialog->ShowCalibration(session_.Calibration());
+  calibrationDialog->show();
+  calibrationDialog->raise();
+  calibrationDialog->activateWindow();
+}
+
+void PlotWindow::ApplyCalibration(const std::optional<Calibration>& calibration) {
+  if (calibration) {
+    // Checked over the channels of the picture's longest curve.
+    std::vector<QString> paths;
+    for (const PictureFile& file : session_.Picture.files) paths.push_back(file.path);
+    const std::int64_t last_channel = LastChannel(MeasureFiles(paths));
+    if (const std::optional<QString> refusal = CalibrationRefusal(*calibration, last_channel)) {
+      if (calibrationDialog != nullptr) calibrationDialog->ShowMessage(*refusal);
+      return;
+    }
+  }
+  session_.SetCalibration(calibration);
+  if (calibrationDialog != nullptr) {
+    calibrationDialog->ShowMessage(calibration ? QStringLiteral("标定已应用") : QStringLiteral("标定已取消"));
+  }
+  RedrawPicture();
+}
+
+void PlotWindow::AddPeakAt(QPoint at) {
+  const PlotMapping* shown = ShownMapping();
+  if (shown == nullptr) return;
+  const CurvePixels* curve = session_.Pixels.CurveRecordNear(at.x(), at.y(), kPeakReach);
+  if (curve == nullptr) {
+    calibrationDialog->ShowMessage(QStringLiteral("单击处 %1 像素内没有曲线").arg(kPeakReach));
+    return;
+  }
+  const auto [first, last] = ChannelsNearColumn(*shown, at.x(), kPeakReach, PlotMapping::kLastChannel);
+  // The counts of those channels, read from the curve's file as its drawing read them.
+  std::vector<std::int32_t> counts;
+  SpectrumReader reader;
+  reader.Open(curve->Path());
+  QByteArray header;
+  reader.TakeHeaderLine(header);
+  for (std::int64_t channel = 0; channel <= last; ++channel) {
+    const SampleResult sample = reader.NextSample(channel + 1);
+    if (sample.kind != SampleResult::Kind::Sample) break;
+    if (channel >= first) counts.push_back(sample.value);
+  }
+  reader.Close();
+  const std::optional<double> vertex = PeakVertex(counts, first);
+  if (!vertex) {
+    calibrationDialog->ShowMessage(QStringLiteral("单击处没有计数"));
+    return;
+  }
+  calibrationDialog->AddChannel(*vertex);
+}
 
 void PlotWindow::SavePicture() {
   if (!isVisible()) return;  // only a picture on show can be saved

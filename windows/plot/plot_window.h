@@ -24,9 +24,11 @@
 
 #include "platform/widgets/file_dialogs.h"
 #include "platform/widgets/form.h"
+#include "plot/calibration.h"
 #include "plot/live_view.h"
 #include "plot/plot_commands.h"
 #include "plot/status_line.h"
+#include "plot/view_history.h"
 #include "plot/view_parameters.h"
 
 class QAction;
@@ -39,6 +41,7 @@ class QTimer;
 namespace qkt {
 
 class BitButton;
+class CalibrationDialog;
 class LabeledEdit;
 class PictureControl;
 class PlotSession;
@@ -75,16 +78,24 @@ class PlotWindow final : public Form, public PlotPictureSide {
   // "工具", the Menu key over the picture and Shift+right-click on it (a plain
   // right-click opens the file list window's menu).
   QMenu* pictureMenu;
-  QAction* redrawAction;     // F5, whatever control of the window has the focus
-  QAction* liveViewAction;   // Shift+F5, the same
-  QAction* resetViewAction;  // Home with the pointer over the picture
-  QAction* plotAllAction;    // these three run on the file list: app/ connects them
+  QAction* redrawAction;        // F5, whatever control of the window has the focus
+  QAction* liveViewAction;      // Shift+F5, the same
+  QAction* resetViewAction;     // Home with the pointer over the picture
+  QAction* fitViewAction;       // A with the pointer over the picture
+  QAction* previousViewAction;  // Alt+Left with the pointer over the picture
+  QAction* calibrationAction;   // opens the energy calibration dialog
+  QAction* plotAllAction;       // these three run on the file list: app/ connects them
   QAction* plotSelectedAction;
   QAction* clearPlotAction;
   QAction* savePictureAction;
 
   // Watches the picture's files while live view is on.
   LiveView live;
+  // The energy calibration dialog, made when it is first opened; while it
+  // shows, a click on the picture adds the channel of the peak there to it.
+  CalibrationDialog* calibrationDialog = nullptr;
+  // The four edit texts of the pictures before the present one, for "上一视图".
+  ViewHistory history;
 
   // The view parameters of the last plot command whose edits converted.
   TReadoutScale ReadoutScale;
@@ -111,6 +122,21 @@ class PlotWindow final : public Form, public PlotPictureSide {
   void PointerLeft();
   // Home over the picture: the edits' initial texts, and the picture drawn again.
   void ResetView();
+  // "适合数据": the four edits set so that the picture's files fit the
+  // picture (the files read once for their lengths and highest counts), and
+  // the picture drawn again.
+  void FitToData();
+  // "上一视图": the edits of the picture before the last new view, and the picture drawn again with them.
+  void GoBack();
+  // Opens the energy calibration dialog, or brings it to the front.
+  void OpenCalibration();
+  // The dialog's "应用": a calibration the picture's curves accept becomes the
+  // session's and the picture is drawn again; one refused leaves the one before.
+  void ApplyCalibration(const std::optional<Calibration>& calibration);
+  // A click at `at` (in the picture's pixels) with the dialog open: the
+  // channel of the top of the peak of the curve there, from the counts of the
+  // channels within 5 pixels of the click, joins the dialog's pairs.
+  void AddPeakAt(QPoint at);
   // Opens the picture menu at `global_position`.
   void ShowPictureMenu(const QPoint& global_position);
 
@@ -168,6 +194,8 @@ class PlotWindow final : public Form, public PlotPictureSide {
   QAction* AddPictureCommand(const PictureCommand& command);
   void LayoutControls();
   void CentreOnDesktop();
+  // The session's calibration, or nullptr without one.
+  const Calibration* Calibrated() const;
   // The mapping the picture was drawn with, or nullptr while it shows no frame.
   const PlotMapping* ShownMapping() const;
   // A position in the picture control as a position in the picture's own pixels.
@@ -199,6 +227,11 @@ class PlotWindow final : public Form, public PlotPictureSide {
   StatusLine status_{SteadyClock()};
   QWidget* dialog_owner_;
   std::vector<PictureKey> picture_keys_;
+  // The edits' texts when they were last taken for a drawing, until that
+  // drawing takes the picture: then the history notes the change of view.
+  std::optional<ViewTextSet> texts_taken_;
+  std::optional<ViewTextSet> texts_shown_;  // those of the picture on show
+  bool going_back_ = false;                 // the picture "上一视图" draws is not noted
   bool placed_ = false;
   QRubberBand* rubber_band_ = nullptr;
   std::optional<QPoint> rectangle_from_;         // where a left press started a rectangle

@@ -81,6 +81,24 @@ TEST(RenderOptions, PictureNamesFollowTheDataFiles) {
   EXPECT_EQ(EachPictureName("out", "spectrum", PictureFormat::Jpeg), QDir("out").filePath("spectrum.jpg"));
 }
 
+TEST(RenderOptions, CalibrationUnitAndBindingEnergy) {
+  EXPECT_FALSE(Parse({"-o", "x.png", "a.dat"}).calibration);
+  EXPECT_FALSE(Parse({"-o", "x.png", "a.dat"}).fit_view);
+  const RenderOptions linear = Parse({"--calibration", "0.5,0.1", "-o", "x.png", "a.dat"});
+  ASSERT_TRUE(linear.calibration);
+  Calibration expected{0.5, 0.1, 0.0};
+  EXPECT_EQ(*linear.calibration, expected);  // unit "eV", no binding energy
+  const RenderOptions all = Parse({"--calibration=-3,0.25,1e-6", "--energy-unit", "keV", "--binding-energy",
+                                   " 1486.6, 4.5", "-o", "x.png", "a.dat"});
+  expected = {-3.0, 0.25, 1e-6, QStringLiteral("keV"), true, 1486.6, 4.5};
+  EXPECT_EQ(*all.calibration, expected);
+  const RenderOptions photon_only = Parse({"--calibration", "0,1", "--binding-energy", "1253.6", "-o", "x.png"});
+  expected = {0.0, 1.0, 0.0, QStringLiteral("eV"), true, 1253.6, 0.0};
+  EXPECT_EQ(*photon_only.calibration, expected);
+  EXPECT_TRUE(Parse({"--fit-view", "-o", "x.png", "a.dat"}).fit_view);
+  EXPECT_TRUE(Parse({"--fit-view", "--size", "300x200", "--readout", "5,5", "--each", "d", "a.dat"}).fit_view);
+}
+
 struct UsageCase {
   std::vector<const char*> arguments;
   const char* message_part;
@@ -137,7 +155,26 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"-o", "x.png", "x.png"}, "would overwrite the input file x.png"},
         UsageCase{{"-o", "./d/../x.png", "x.png"}, "would overwrite the input file"},
         UsageCase{{"--each", "d", "--format", "png", "d/x.png"}, "would overwrite the input file d/x.png"},
-        UsageCase{{"--each", "d", "one/x.dat", "two/x.dat"}, "one/x.dat and two/x.dat would both be drawn into"}));
+        UsageCase{{"--each", "d", "one/x.dat", "two/x.dat"}, "one/x.dat and two/x.dat would both be drawn into"},
+        UsageCase{{"-o", "a.png", "--calibration", "1"}, "--calibration '1' is not A,B or A,B,C"},
+        UsageCase{{"-o", "a.png", "--calibration", "1,2,3,4"}, "is not A,B or A,B,C"},
+        UsageCase{{"-o", "a.png", "--calibration", "1,,2"}, "is not A,B or A,B,C"},
+        UsageCase{{"-o", "a.png", "--calibration", "1;2"}, "is not A,B or A,B,C"},
+        UsageCase{{"-o", "a.png", "--calibration", "a,b"}, "is not A,B or A,B,C"},
+        UsageCase{{"-o", "a.png", "--calibration", "0,inf"}, "is not A,B or A,B,C"},
+        UsageCase{{"-o", "a.png", "--calibration", "0,1e999"}, "is not A,B or A,B,C"},
+        UsageCase{{"-o", "a.png", "--calibration", "0,1", "--calibration", "0,2"},
+                  "--calibration is given more than once"},
+        UsageCase{{"-o", "a.png", "--energy-unit", "keV"}, "--energy-unit goes with --calibration"},
+        UsageCase{{"-o", "a.png", "--binding-energy", "1486.6"}, "--binding-energy goes with --calibration"},
+        UsageCase{{"-o", "a.png", "--calibration", "0,1", "--binding-energy", "1,2,3"}, "is not HV or HV,PHI"},
+        UsageCase{{"-o", "a.png", "--calibration", "0,1", "--binding-energy", "nan"}, "is not HV or HV,PHI"},
+        UsageCase{{"-o", "a.png", "--fit-view", "--x-zoom", "2"}, "--fit-view sets the view itself"},
+        UsageCase{{"-o", "a.png", "--fit-view", "--y-shift", ""}, "--fit-view sets the view itself"},
+        UsageCase{{"-o", "a.png", "--fit-view", "--fit-view"}, "--fit-view is given more than once"},
+        UsageCase{{"-o", "a.png", "--fit-view=1"}, "Unexpected value after '--fit-view'"},
+        UsageCase{{"-o", "a.png", "--geometry", "--fit-view", "a.dat"}, "--fit-view does not apply"},
+        UsageCase{{"-o", "a.png", "--geometry", "--calibration", "0,1", "a.dat"}, "--calibration does not apply"}));
 
 }  // namespace
 }  // namespace qkt::render

@@ -14,6 +14,7 @@
 #include "plot/geometry_view.h"
 #include "plot/plot_rendering.h"
 #include "plot/spectrum_reader.h"
+#include "plot/view_fit.h"
 #include "plot/view_parameters.h"
 #include "render_program_run.h"
 #include "tests/support/fake_desktop.h"
@@ -369,6 +370,82 @@ TEST_F(RenderProgram, ReadoutWithAZoomBelowOneFailsAfterThePicture) {
   EXPECT_EQ(run.err, "Division by zero\n");
   EXPECT_EQ(run.out, "");
   EXPECT_TRUE(QFile::exists(out));
+}
+
+// Channel 230 lies at column 30, 1400 counts at row 615 (zoom 1, 913 x 645).
+TEST_F(RenderProgram, CalibratedReadoutLines) {
+  const QString out = dir_.Path("out.png");
+  const struct {
+    QStringList options;
+    const char* line;
+  } cases[] = {
+      {{"--calibration", "100,0.5"}, "能量：215.0 eV  道：230  电子数：1400"},
+      {{"--calibration", "280,0.0123", "--energy-unit", "keV"}, "能量：282.83 keV  道：230  电子数：1400"},
+      {{"--calibration", "0,2,0.001"}, "能量：513 eV  道：230  电子数：1400"},
+      {{"--calibration", "0,1", "--binding-energy", "1486.6,4.5"}, "结合能：1252 eV  道：230  电子数：1400"},
+      {{"--calibration", "0,1", "--binding-energy", "1486.6"}, "结合能：1257 eV  道：230  电子数：1400"},
+  };
+  for (const auto& c : cases) {
+    const ProgramRun run = RunProgram(c.options + QStringList{"--readout", "30,615", "-o", out, olive_});
+    EXPECT_EQ(run.exit_code, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, QString::fromUtf8(c.line) + u'\n');
+  }
+  // A zoom below 1 reads at the real zoom, with no error.
+  const ProgramRun zoomed =
+      RunProgram({"--calibration", "100,0.5", "--x-zoom", "0.5", "--y-zoom", "0.5", "--readout", "110,615", "-o", out});
+  EXPECT_EQ(zoomed.exit_code, 0) << zoomed.err.toStdString();
+  EXPECT_EQ(zoomed.out, QStringLiteral("能量：1250.0 eV  道：2300  电子数：2800\n"));
+}
+
+// Refused over the channels of the longest file, before any picture: the
+// energy of E = ch - 0.0001 ch² turns at channel 5000, beyond olive's 3999
+// and before green's 8999.
+TEST_F(RenderProgram, CalibrationRefusedWithStatusTwo) {
+  const QString out = dir_.Path("out.png");
+  const ProgramRun accepted = RunProgram({"--calibration", "0,1,-0.0001", "-o", out, olive_});
+  EXPECT_EQ(accepted.exit_code, 0) << accepted.err.toStdString();
+  ASSERT_TRUE(QFile::remove(out));
+  const ProgramRun turning = RunProgram({"--calibration", "0,1,-0.0001", "-o", out, olive_, green_});
+  EXPECT_EQ(turning.exit_code, 2);
+  EXPECT_EQ(turning.err,
+            QStringLiteral("qktplot-render: --calibration: 能量在道 0 至 8999 之间不是严格单调的，标定未被采用\n"));
+  EXPECT_FALSE(QFile::exists(out));
+  const ProgramRun flat = RunProgram({"--calibration", "5,0", "--each", dir_.Path("each"), olive_});
+  EXPECT_EQ(flat.exit_code, 2);
+  EXPECT_EQ(flat.err,
+            QStringLiteral("qktplot-render: --calibration: B 和 C 不能同时为 0（能量不随道变化），标定未被采用\n"));
+  EXPECT_FALSE(QFile::exists(dir_.Path("each/olive.jpg")));
+}
+
+// The fitted texts are those of the fit to each picture's own files: one
+// picture of both, and one each with --each.
+TEST_F(RenderProgram, FitViewDrawsWithTheFittedTexts) {
+  const auto fitted = [](const std::vector<QString>& files, QSize size) {
+    const std::array<QString, 4> texts =
+        FitView(MeasureFiles(files), size.width(), size.height(), CountAxis::Linear).texts;
+    return QStringList(texts.begin(), texts.end());
+  };
+  const QString out = dir_.Path("fit.png");
+  const ProgramRun both = RunProgram({"--fit-view", "-o", out, olive_, green_});
+  EXPECT_EQ(both.exit_code, 0) << both.err.toStdString();
+  const QStringList texts = fitted({olive_, green_}, {913, 645});
+  EXPECT_NE(texts, (QStringList{"0", "1.0", "0", "1.0"}));
+  ExpectSamePicture(out, CoreDrawing({olive_, green_}, {913, 645}, texts));
+
+  const QString folder = dir_.Path("each");
+  const ProgramRun each =
+      RunProgram({"--fit-view", "--size", "600x400", "--each", folder, "--format", "png", olive_, green_});
+  EXPECT_EQ(each.exit_code, 0) << each.err.toStdString();
+  ExpectSamePicture(QDir(folder).filePath("olive.png"),
+                    CoreDrawing({olive_}, {600, 400}, fitted({olive_}, {600, 400})));
+  ExpectSamePicture(QDir(folder).filePath("green.png"),
+                    CoreDrawing({green_}, {600, 400}, fitted({green_}, {600, 400})));
+  EXPECT_NE(fitted({olive_}, {600, 400}), fitted({green_}, {600, 400}));
+
+  // A missing file and a bad one are reported as always; the bad one's counts before its error fit.
+  const ProgramRun problems = RunProgram({"--fit-view", "-o", out, missing_, bad_});
+  EXPECT_EQ(problems.exit_code, 1);
+  ExpectSamePicture(out, CoreDrawing({missing_, bad_}, {913, 645}, fitted({missing_, bad_}, {913, 645})));
 }
 
 TEST_F(RenderProgram, WithoutFilesThePictureHoldsTheFrame) {
