@@ -7,6 +7,7 @@
 #include "platform/errors.h"
 #include "platform/file_system.h"
 #include "platform/plot_surface.h"
+#include "plot/region_counts.h"
 #include "plot/spectrum_reader.h"
 
 namespace qkt::render {
@@ -20,7 +21,9 @@ constexpr std::int64_t kMostRunsAhead = std::int64_t{1} << 20;
 }  // namespace
 
 CurvePreparer::CurvePreparer(const RenderOptions& options)
-    : files_(options.files), picture_(PlotSurface::BitmapSizeFor(options.size)) {
+    : files_(options.files),
+      regions_(RegionRanges(options.regions)),
+      picture_(PlotSurface::BitmapSizeFor(options.size)) {
   if (options.kind != PictureKind::PlotAll || files_.isEmpty()) return;
   try {
     // As the run's plot command converts them, from the start values.
@@ -46,7 +49,7 @@ void CurvePreparer::Work() {
   for (const QString& path : files_) {
     Entry entry{path, std::nullopt};
     try {
-      if (FileExists(path)) entry.curve = PrepareCurve(reader, path, parameters_, picture_, picture_);
+      if (FileExists(path)) entry.curve = PrepareCurve(reader, path, parameters_, picture_, picture_, regions_);
     } catch (const std::exception&) {
       // Out of memory, say: the drawing reads the file itself.
     }

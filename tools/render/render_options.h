@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "plot/region_of_interest.h"
 #include "plot/view_parameters.h"
 
 namespace qkt::render {
@@ -36,7 +37,10 @@ struct RenderOptions {
   QString y_shift = QString::fromLatin1(qkt::kInitialViewTexts[2]);
   QString y_zoom = QString::fromLatin1(qkt::kInitialViewTexts[3]);
   std::vector<QPoint> readouts;  // pointer positions whose readout is printed
-  QString output;                // -o: one picture of all files
+  // --roi, in the order given, each with the background --shirley chooses:
+  // drawn as bands, and their table printed after drawing.
+  std::vector<RegionOfInterest> regions;
+  QString output;  // -o: one picture of all files
   PictureFormat output_format = PictureFormat::Png;
   QString each_folder;  // --each: one picture per file
   PictureFormat each_format = PictureFormat::Jpeg;
@@ -52,6 +56,9 @@ class UsageError : public std::runtime_error {
 
 // Reads the arguments (without the program name); throws UsageError.
 RenderOptions ParseRenderArguments(const QStringList& arguments);
+
+// "FROM:TO" (whole channel numbers, FROM <= TO) to a region; throws UsageError.
+analysis::Region ParseRegion(const QString& text);
 
 // "WxH" to a size within the limits above; throws UsageError.
 QSize ParsePictureSize(const QString& text);
