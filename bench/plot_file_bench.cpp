@@ -10,6 +10,10 @@
 // That reading, and skipping over every count (as a curve that has left the
 // picture reads the rest), are timed with each way of scanning the processor
 // runs (plain, SSE2, AVX-512), each against the plain one.
+// With regions of interest the curve's drawing keeps the counts the regions
+// hold: a region in view costs next to nothing, one at the file's end makes
+// the reading go on converting keys where it would skip; each is set beside
+// the same plot without regions.
 // Afterwards two child runs plot a 14-million-count and a 1.4-million-count
 // file once each and report their peak resident memory, which must not grow
 // with the file.
@@ -92,14 +96,19 @@ void BM_CountLineFeeds(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kLongSpectrum);
 }
 
-void PlotWithZoom(benchmark::State& state, const std::string& file, std::int64_t counts, float x_zoom) {
+void PlotWithZoom(benchmark::State& state, const std::string& file, std::int64_t counts, float x_zoom,
+                  const std::vector<qkt::RegionOfInterest>& regions = {}) {
   const QString path = QString::fromStdString(file);
   qkt::PlotSurface surface([] { return kPicture; });
   qkt::SilentDesktop desktop;
   qkt::PlotSession session(desktop);
+  session.SetRegions(regions);
   qkt::ClearSurface(session, surface);
   const qkt::TViewParameters parameters{0, x_zoom, 0, 1.0F};
-  for (auto _ : state) qkt::PlotFile(session, surface, parameters, path, 0);
+  for (auto _ : state) {
+    qkt::PlotFile(session, surface, parameters, path, 0);
+    session.RegionCounts.Blanked();  // one curve's counts kept at a time
+  }
   state.SetBytesProcessed(state.iterations() * FileSize(file));
   state.SetItemsProcessed(state.iterations() * counts);
 }
@@ -116,6 +125,14 @@ void BM_PlotFileWholeSpectrumInView(benchmark::State& state) {
 void BM_PlotHighAmplitude(benchmark::State& state) { PlotWithZoom(state, TheSpectra().high_path, kHighSpectrum, 1.0F); }
 void BM_PlotHighAmplitudeWholeSpectrumInView(benchmark::State& state) {
   PlotWithZoom(state, TheSpectra().high_path, kHighSpectrum, kWholeSpectrumZoom);
+}
+
+// The default view with a region of 1000 channels in view, and at the file's end.
+void BM_PlotHighAmplitudeRegionInView(benchmark::State& state) {
+  PlotWithZoom(state, TheSpectra().high_path, kHighSpectrum, 1.0F, {{{4000, 4999}}});
+}
+void BM_PlotHighAmplitudeRegionAtTheEnd(benchmark::State& state) {
+  PlotWithZoom(state, TheSpectra().high_path, kHighSpectrum, 1.0F, {{{kHighSpectrum - 1000, kHighSpectrum - 1}}});
 }
 
 // Every count of the high-amplitude spectrum read by `read_all` (which
@@ -188,6 +205,8 @@ BENCHMARK(BM_PlotFile)->Apply(Configure);
 BENCHMARK(BM_PlotFileWholeSpectrumInView)->Apply(Configure);
 BENCHMARK(BM_PlotHighAmplitude)->Apply(Configure);
 BENCHMARK(BM_PlotHighAmplitudeWholeSpectrumInView)->Apply(Configure);
+BENCHMARK(BM_PlotHighAmplitudeRegionInView)->Apply(Configure);
+BENCHMARK(BM_PlotHighAmplitudeRegionAtTheEnd)->Apply(Configure);
 
 // The reading and skipping benchmarks, one per variant this processor runs.
 void RegisterVariantBenchmarks() {
@@ -271,6 +290,12 @@ int main(int argc, char** argv) {
           "High amplitude, whole spectrum in view / default view (%s): %.2f ms / %.2f ms = %.2f "
           "(target: at most 1.5)\n",
           statistic, high_whole->second, high->second, high_whole->second / high->second);
+    }
+    for (const char* name : {"BM_PlotHighAmplitudeRegionInView", "BM_PlotHighAmplitudeRegionAtTheEnd"}) {
+      const auto regions = times.find(name);
+      if (high == times.end() || regions == times.end()) continue;
+      std::printf("%s / without regions (%s): %.2f ms / %.2f ms = %.2f\n", name + 3, statistic, regions->second,
+                  high->second, regions->second / high->second);
     }
     const std::string best = VariantBenchmark("BM_ReadHighAmplitudeCounts", qkt::count_scanning::BestVariant());
     const auto reading = times.find(best);

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QRect>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -80,15 +81,40 @@ QPoint PlotSurface::PicturePointAt(QPoint at) const {
   return {scale(at.x(), width_, control.width()), scale(at.y(), height_, control.height())};
 }
 
+namespace {
+
+// The rectangle left..right-1 by top..bottom-1 clipped to a width x height
+// bitmap, as the columns and rows [x0, x1) and [y0, y1); false when nothing is left.
+bool ClipRectangle(int width, int height, int left, int top, int right, int bottom, QRect& clipped) {
+  const int x0 = std::max(left, 0);
+  const int x1 = std::min(right, width);
+  const int y0 = std::max(top, 0);
+  const int y1 = std::min(bottom, height);
+  if (x0 >= x1 || y0 >= y1) return false;
+  clipped = QRect(QPoint(x0, y0), QPoint(x1 - 1, y1 - 1));
+  return true;
+}
+
+}  // namespace
+
 void PlotSurface::FillRect(int left, int top, int right, int bottom) {
   EnsureBitmap();
-  const int x0 = std::max(left, 0);
-  const int x1 = std::min(right, width_);
-  const int y0 = std::max(top, 0);
-  const int y1 = std::min(bottom, height_);
-  if (x0 >= x1 || y0 >= y1) return;
+  QRect area;
+  if (!ClipRectangle(width_, height_, left, top, right, bottom, area)) return;
   const std::uint32_t colour = brush_.Argb();
-  for (int y = y0; y < y1; ++y) std::fill(Row(y) + x0, Row(y) + x1, colour);
+  for (int y = area.top(); y <= area.bottom(); ++y) std::fill(Row(y) + area.left(), Row(y) + area.right() + 1, colour);
+  NoteChange();
+}
+
+void PlotSurface::FillBehind(int left, int top, int right, int bottom, Colour background) {
+  EnsureBitmap();
+  QRect area;
+  if (!ClipRectangle(width_, height_, left, top, right, bottom, area)) return;
+  const std::uint32_t behind = background.Argb();
+  const std::uint32_t colour = brush_.Argb();
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    std::replace(Row(y) + area.left(), Row(y) + area.right() + 1, behind, colour);
+  }
   NoteChange();
 }
 

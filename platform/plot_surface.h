@@ -76,6 +76,9 @@ class PlotSurface {
 
   // Fills columns left..right-1 and rows top..bottom-1 with the brush colour.
   void FillRect(int left, int top, int right, int bottom);
+  // Fills the pixels of that rectangle that still show `background` with the
+  // brush colour, so whatever was drawn there stays in front.
+  void FillBehind(int left, int top, int right, int bottom, Colour background);
   // Sets the pen position.
   void MoveTo(int x, int y) {
     EnsureBitmap();

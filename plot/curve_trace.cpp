@@ -4,8 +4,11 @@
 #include <array>
 #include <cstddef>
 #include <limits>
+#include <optional>
+#include <span>
 
 #include "count_keys.h"
+#include "plot/analysis/count_gatherer.h"
 
 namespace qkt {
 namespace {
@@ -30,8 +33,14 @@ constexpr std::size_t kBatch = 1024;
 // its trailing stretch found point by point.
 class Tracer {
  public:
-  Tracer(const PlotMapping& mapping, CurveRaster& raster, const TraceStart& from, const ColumnCountSink& counts)
-      : mapping_(mapping), raster_(raster), direction_(mapping.XDirection()), from_(from), counts_(counts) {
+  Tracer(const PlotMapping& mapping, CurveRaster& raster, const TraceStart& from, const ColumnCountSink& counts,
+         analysis::CountGatherer* regions)
+      : mapping_(mapping),
+        raster_(raster),
+        direction_(mapping.XDirection()),
+        from_(from),
+        counts_(counts),
+        regions_(regions) {
     pen_x_ = from.pen.x();
     pen_row_ = from.pen.y();
     channels_ = from.channel;
@@ -60,6 +69,9 @@ class Tracer {
   }
   // Finishes the raster; returns the last point.
   QPoint Finish();
+  // Hands `count` keys of channels `channel` on to the regions' gathering, if
+  // some region holds one of them.
+  void Gather(std::int64_t channel, const CountKey* keys, std::size_t count);
 
  private:
   int Row(CountKey key) const { return mapping_.MapY(CountOfKey(key)); }
@@ -85,6 +97,8 @@ class Tracer {
   const int direction_;
   const TraceStart from_;
   const ColumnCountSink& counts_;
+  analysis::CountGatherer* const regions_;
+  std::array<std::int32_t, kBatch> gathered_{};  // a batch's counts for the regions
   std::int64_t channels_ = 0;
   std::int64_t column_end_ = 0;  // the first channel of the next column
   bool departed_ = false;
@@ -106,9 +120,17 @@ class Tracer {
   std::int64_t held_hi_ = 0;
 };
 
+void Tracer::Gather(std::int64_t channel, const CountKey* keys, std::size_t count) {
+  if (regions_ == nullptr || channel > regions_->LastWanted()) return;
+  if (!regions_->Wants(channel, static_cast<std::int64_t>(count))) return;
+  for (std::size_t i = 0; i < count; ++i) gathered_[i] = CountOfKey(keys[i]);
+  regions_->Put(channel, std::span<const std::int32_t>(gathered_.data(), count));
+}
+
 void Tracer::Take(std::size_t count, CountKey smallest, CountKey largest) {
   const CountKey* const keys = Buffer();
   const std::int64_t channel = channels_;
+  Gather(channel, keys, count);
   channels_ += static_cast<std::int64_t>(count);
   last_key_ = keys[count - 1];
   if (channel < column_end_) {  // more points in the pen's column
@@ -197,9 +219,37 @@ CurveTrace TraceCurve(SpectrumReader& reader, const PlotMapping& mapping, CurveR
   return TraceCurve(reader, mapping, raster, {0, mapping.CurveStart()});
 }
 
+namespace {
+
+// After the curve has departed: reads on, as keys, as far as the regions
+// want counts, and gathers them. Returns what ended the file if it ended
+// there; otherwise the caller skips the rest.
+std::optional<SampleResult> GatherBeyond(SpectrumReader& reader, Tracer& tracer, analysis::CountGatherer& regions) {
+  std::array<CountKey, kBatch> keys{};
+  while (tracer.Channels() <= regions.LastWanted()) {
+    const std::int64_t channel = tracer.Channels();
+    const auto room =
+        static_cast<std::size_t>(std::min<std::int64_t>(regions.LastWanted() - channel + 1, std::int64_t{kBatch}));
+    CountKey smallest = std::numeric_limits<CountKey>::max();
+    CountKey largest = std::numeric_limits<CountKey>::min();
+    std::size_t taken = reader.TakeCountKeys(keys.data(), room, smallest, largest);
+    if (taken == 0) {
+      const SampleResult sample = reader.NextSample(channel + 1);
+      if (sample.kind != SampleResult::Kind::Sample) return sample;
+      keys[0] = KeyOfCount(sample.value);
+      taken = 1;
+    }
+    tracer.Gather(channel, keys.data(), taken);
+    tracer.Skipped(static_cast<std::int64_t>(taken), keys[taken - 1]);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 CurveTrace TraceCurve(SpectrumReader& reader, const PlotMapping& mapping, CurveRaster& raster, const TraceStart& from,
-                      const ColumnCountSink& counts) {
-  Tracer tracer(mapping, raster, from, counts);
+                      const ColumnCountSink& counts, analysis::CountGatherer* regions) {
+  Tracer tracer(mapping, raster, from, counts, regions);
   SampleResult sample;
   for (;;) {
     CountKey* const keys = tracer.Buffer();
@@ -215,7 +265,13 @@ CurveTrace TraceCurve(SpectrumReader& reader, const PlotMapping& mapping, CurveR
     tracer.Take(taken, smallest, largest);
     if (tracer.Departed()) {
       // No later segment can show: the counts are only read, for their errors
-      // and for the point where the pen stops.
+      // and for the point where the pen stops, and for the regions beyond the picture.
+      if (regions != nullptr) {
+        if (const std::optional<SampleResult> ended = GatherBeyond(reader, tracer, *regions)) {
+          sample = *ended;
+          break;
+        }
+      }
       std::int64_t skipped = 0;
       std::int32_t last = 0;
       sample = reader.SkipSamples(tracer.Channels() + 1, skipped, last);

@@ -16,6 +16,10 @@
 
 namespace qkt {
 
+namespace analysis {
+class CountGatherer;
+}
+
 struct CurveTrace {
   SampleResult end;           // what ended the curve: End or FormatError
   QPoint pen;                 // the curve's last point (CurveStart without counts): where LineTo leaves the pen
@@ -42,7 +46,9 @@ using ColumnCountSink = std::function<void(std::int64_t channel, std::int32_t co
 // counted. Streams: memory does not grow with the file.
 CurveTrace TraceCurve(SpectrumReader& reader, const PlotMapping& mapping, CurveRaster& raster);
 // The same, going on from `from`; `counts`, if given, receives the counts that open columns.
+// `regions`, if given, receives the counts of the channels its regions hold:
+// those are read and converted even after the curve has left the picture.
 CurveTrace TraceCurve(SpectrumReader& reader, const PlotMapping& mapping, CurveRaster& raster, const TraceStart& from,
-                      const ColumnCountSink& counts = {});
+                      const ColumnCountSink& counts = {}, analysis::CountGatherer* regions = nullptr);
 
 }  // namespace qkt

@@ -1,6 +1,8 @@
 #include "plot_rendering.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <optional>
 
 #include "curve_trace.h"
@@ -9,6 +11,7 @@
 #include "platform/plot_surface.h"
 #include "platform/text_codec.h"
 #include "picture_pixels.h"
+#include "plot/analysis/count_gatherer.h"
 #include "plot_session.h"
 #include "prepared_curve.h"
 #include "spectrum_reader.h"
@@ -32,6 +35,9 @@ void ClearSurface(PlotSession& session, PlotSurface& surface) {
   const QSize size = surface.PictureSize();
   surface.FillRect(0, 0, size.width(), size.height());
   session.Pixels.Blanked(surface);
+  const bool had_counts = session.RegionCounts.HasCurves();
+  session.RegionCounts.Blanked();
+  if (had_counts) session.NoteRegionCounts();
 }
 
 void NewPicture(PlotSession& session, PlotSurface& surface) {
@@ -39,12 +45,34 @@ void NewPicture(PlotSession& session, PlotSurface& surface) {
   ClearSurface(session, surface);
 }
 
+namespace {
+
+// Each region's columns, from its first channel's to its last's, over the
+// whole height, wherever the picture is still blank: on a kept picture the
+// curves already drawn stay in front.
+void DrawRegionBands(const PlotSession& session, PlotSurface& surface, const PlotMapping& mapping) {
+  if (session.Regions().empty()) return;
+  const Colour brush = surface.BrushColour();
+  surface.SetBrushColour(kRegionBandColour);
+  for (const RegionOfInterest& region : session.Regions()) {
+    const std::int32_t a = mapping.MapX(region.channels.from);
+    const std::int32_t b = mapping.MapX(region.channels.to);
+    const std::int64_t right = std::int64_t{std::max(a, b)} + 1;
+    surface.FillBehind(std::min(a, b), 0, static_cast<int>(std::min<std::int64_t>(right, INT32_MAX)),
+                       surface.PictureHeight(), colours::kWhite);
+  }
+  surface.SetBrushColour(brush);
+}
+
+}  // namespace
+
 void PlotFrame(PlotSession& session, PlotSurface& surface, const TViewParameters& parameters) {
   // The baseline, the tick labels and the curves all map with the picture's
   // size, so on a kept picture the labels reach exactly as far as the curves.
   const QSize size = surface.PictureSize();
   const PlotMapping mapping(parameters, size.width(), size.height());
   session.Pixels.FrameDrawn(surface, mapping);
+  DrawRegionBands(session, surface, mapping);
   surface.SetFontColour(colours::kBlack);
   surface.TextOut(200, 10, QString::fromLatin1(kColumnCaption));
   surface.SetPenColour(colours::kBlack);
@@ -102,16 +130,16 @@ PlotMapping DrawLegend(const PlotSession& session, PlotSurface& surface, const T
 // column's run at a time as they stream in: LineTo's pixels of the polyline
 // through every count. The pen ends at the last point, as LineTo leaves it.
 CurveOutcome TraceCounts(PlotSurface& surface, const PlotMapping& mapping, SpectrumReader& reader,
-                         const TraceStart& from, CurvePixels& pixels) {
+                         const TraceStart& from, CurvePixels& pixels, analysis::CountGatherer* regions) {
   const QSize bitmap = surface.BitmapSize();
   // The picture's pixel record keeps the runs too, for the curve under the pointer.
   CurveRaster raster(bitmap.width(), bitmap.height(), [&surface, &pixels](int x, int top, int bottom) {
     surface.PaintColumn(x, top, bottom);
     pixels.AddRun(x, top, bottom);
   });
-  const CurveTrace curve =
-      TraceCurve(reader, mapping, raster, from,
-                 [&pixels](std::int64_t channel, std::int32_t count) { pixels.AddCount(channel, count); });
+  const CurveTrace curve = TraceCurve(
+      reader, mapping, raster, from,
+      [&pixels](std::int64_t channel, std::int32_t count) { pixels.AddCount(channel, count); }, regions);
   surface.MoveTo(curve.pen.x(), curve.pen.y());
   return {curve.end, curve.channels};
 }
@@ -123,7 +151,11 @@ CurveOutcome DrawCurve(PlotSession& session, PlotSurface& surface, const TViewPa
   TakeCurveColour(session, surface, n);
   reader.TakeHeaderLine(session.HeaderLine);  // a failed reader leaves the header before it
   const PlotMapping mapping = DrawLegend(session, surface, parameters, n);  // may throw; the reader closes itself
-  return TraceCounts(surface, mapping, reader, {0, mapping.CurveStart()}, session.Pixels.CurveStarted(surface, path));
+  analysis::CountGatherer* const regions = session.RegionCounts.CurveStarted(path, n, session.Regions());
+  const CurveOutcome outcome = TraceCounts(surface, mapping, reader, {0, mapping.CurveStart()},
+                                           session.Pixels.CurveStarted(surface, path), regions);
+  if (regions != nullptr) session.NoteRegionCounts();
+  return outcome;
 }
 
 CurveOutcome ContinueCurve(PlotSession& session, PlotSurface& surface, const TViewParameters& parameters,
@@ -132,8 +164,11 @@ CurveOutcome ContinueCurve(PlotSession& session, PlotSurface& surface, const TVi
   surface.SetFontColour(session.CurveColour);
   const QSize size = surface.PictureSize();
   const PlotMapping mapping(parameters, size.width(), size.height());
-  return TraceCounts(surface, mapping, reader, {first_channel, surface.PenPosition()},
-                     session.Pixels.CurveContinued(surface, path));
+  analysis::CountGatherer* const regions = session.RegionCounts.CurveContinued(path, n);
+  const CurveOutcome outcome = TraceCounts(surface, mapping, reader, {first_channel, surface.PenPosition()},
+                                           session.Pixels.CurveContinued(surface, path), regions);
+  if (regions != nullptr) session.NoteRegionCounts();
+  return outcome;
 }
 
 namespace {
@@ -149,16 +184,24 @@ std::optional<CurveOutcome> DrawPreparedCurve(PlotSession& session, PlotSurface&
   const std::optional<PreparedCurve> curve =
       source->Take(path, parameters, surface.PictureSize(), surface.BitmapSize());
   if (!curve) return std::nullopt;
+  // Counts gathered for other regions than the picture's (or none, where it
+  // has some): the file is read as it is drawn.
+  const bool gathered = curve->gathered.has_value();
+  if (gathered != !session.Regions().empty() || (gathered && curve->regions != RegionRanges(session.Regions()))) {
+    return std::nullopt;
+  }
   // DrawCurve's steps in the same order, the reading left out.
   TakeCurveColour(session, surface, n);
   if (curve->header_read) session.HeaderLine = curve->header;
   DrawLegend(session, surface, parameters, n);  // may throw
+  if (gathered) session.RegionCounts.CurveGathered(path, n, session.Regions(), curve->regions, *curve->gathered);
   CurvePixels& pixels = session.Pixels.CurveStarted(surface, path);
   for (const ColumnRun& run : curve->runs) {
     surface.PaintColumn(run.x, run.top, run.bottom);
     pixels.AddRun(run.x, run.top, run.bottom);
   }
   surface.MoveTo(curve->outcome.pen.x(), curve->outcome.pen.y());
+  if (gathered) session.NoteRegionCounts();
   return CurveOutcome{curve->outcome.end, curve->outcome.channels};
 }
 

@@ -26,6 +26,9 @@ struct CurveOutcome {
 // The column caption drawn above the legend.
 inline constexpr char kColumnCaption[] = " F    X       Z       R";
 
+// The light band behind the curves that marks a region of interest.
+inline constexpr Colour kRegionBandColour{222, 234, 252};
+
 // The colour of the n-th curve of a picture: green, olive, purple, navy, red, blue, black, by n mod 7.
 Colour CurveColourFor(std::int32_t n);
 
@@ -41,7 +44,8 @@ void ClearSurface(PlotSession& session, PlotSurface& surface);
 // picture rather than adding to the one shown starts with this.
 void NewPicture(PlotSession& session, PlotSurface& surface);
 
-// Draws the column caption, the baseline and the tick labels in black.
+// Draws the session's regions of interest as light bands behind what the
+// picture holds, then the column caption, the baseline and the tick labels in black.
 void PlotFrame(PlotSession& session, PlotSurface& surface, const TViewParameters& parameters);
 
 // Draws the file at `path` as the n-th curve of the picture, reporting a

@@ -25,6 +25,7 @@
 #include "picture_pixels.h"
 #include "picture_record.h"
 #include "platform/colour.h"
+#include "region_counts.h"
 #include "region_of_interest.h"
 #include "view_parameters.h"
 
@@ -94,6 +95,12 @@ class PlotSession final : public QObject {
   // RegionsChanged when they change.
   const std::vector<RegionOfInterest>& Regions() const { return regions_; }
   void SetRegions(std::vector<RegionOfInterest> regions);
+  // The regions' counts of the curves drawn on the picture, gathered by the
+  // drawing routines, and their analyses. The drawing emits
+  // RegionCountsChanged after each curve it gathered counts for, and after
+  // blanking a picture that had such curves.
+  PictureRegionCounts RegionCounts;
+  void NoteRegionCounts() { emit RegionCountsChanged(); }
 
   // A short note for the user (a file that does not exist, no program to
   // open a file): shown by the window in the status line's note part.
@@ -108,6 +115,7 @@ class PlotSession final : public QObject {
   void PictureChanged();
   void CalibrationChanged();
   void RegionsChanged();
+  void RegionCountsChanged();
   void NoteShown(const QString& text);
 
  private:

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "curve_trace.h"
+#include "plot/analysis/count_gatherer.h"
 #include "view_parameters.h"
 
 namespace qkt {
@@ -31,15 +32,19 @@ struct PreparedCurve {
   QByteArray header;
   std::vector<ColumnRun> runs;  // in the order the curve hands them over
   CurveTrace outcome;
+  // The counts of the channels of `regions` (none asked for: no gathering).
+  std::vector<analysis::Region> regions;
+  std::optional<analysis::CountGatherer> gathered;
 };
 
 // Works out the curve that DrawCurve draws for `path` on a picture of
 // `control` size (the size its curves map with) whose bitmap is `bitmap` in
-// size, under `parameters`.
-PreparedCurve PrepareCurve(const QString& path, const TViewParameters& parameters, QSize control, QSize bitmap);
+// size, under `parameters`, gathering the counts of `regions` if there are any.
+PreparedCurve PrepareCurve(const QString& path, const TViewParameters& parameters, QSize control, QSize bitmap,
+                           const std::vector<analysis::Region>& regions = {});
 // The same with `reader` (closed), so that one buffer serves many files.
 PreparedCurve PrepareCurve(SpectrumReader& reader, const QString& path, const TViewParameters& parameters,
-                           QSize control, QSize bitmap);
+                           QSize control, QSize bitmap, const std::vector<analysis::Region>& regions = {});
 
 // Curves worked out ahead of their drawing.
 class CurveSource {

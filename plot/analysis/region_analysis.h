@@ -25,6 +25,7 @@ struct ChannelCounts {
 struct Region {
   std::int64_t from = 0;
   std::int64_t to = 0;
+  friend bool operator==(const Region&, const Region&) = default;
 };
 
 // The ends of a region that its backgrounds rest on take this many channels each.

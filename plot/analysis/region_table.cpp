@@ -12,11 +12,6 @@ namespace {
 
 constexpr int kSignificantDigits = 10;
 
-void AppendOptional(std::string& row, const std::optional<double>& value) {
-  row += ',';
-  if (value) row += FormatNumber(*value);
-}
-
 }  // namespace
 
 std::string RegionTableHeader() {
@@ -60,23 +55,40 @@ std::string_view FitStatusName(FitStatus status) {
   return "none";
 }
 
-std::string RegionTableRow(std::string_view file, const RegionAnalysis& analysis) {
-  std::string row = CsvField(file);
-  row += ',';
-  row += std::to_string(analysis.region.from);
-  row += ',';
-  row += std::to_string(analysis.region.to);
+std::vector<std::string> RegionTableColumns() {
+  std::vector<std::string> columns;
+  const std::string header = RegionTableHeader();
+  std::size_t start = 0;
+  for (std::size_t comma = header.find(','); comma != std::string::npos; comma = header.find(',', start)) {
+    columns.push_back(header.substr(start, comma - start));
+    start = comma + 1;
+  }
+  columns.push_back(header.substr(start));
+  return columns;
+}
+
+std::vector<std::string> RegionTableFields(std::string_view file, const RegionAnalysis& analysis) {
+  std::vector<std::string> fields = {std::string(file), std::to_string(analysis.region.from),
+                                     std::to_string(analysis.region.to)};
   const PeakFit& fit = analysis.fit;
   for (const auto* value :
        {&analysis.gross, &analysis.background, &analysis.net, &analysis.net_error, &analysis.centroid,
         &analysis.centroid_error, &analysis.fwhm, &fit.centroid, &fit.centroid_error, &fit.sigma, &fit.sigma_error,
         &fit.area, &fit.area_error, &fit.chi2_ndf}) {
-    AppendOptional(row, *value);
+    fields.push_back(*value ? FormatNumber(**value) : std::string());
   }
-  row += ',';
-  row += BackgroundKindName(analysis.background_kind);
-  row += ',';
-  row += FitStatusName(fit.status);
+  fields.emplace_back(BackgroundKindName(analysis.background_kind));
+  fields.emplace_back(FitStatusName(fit.status));
+  return fields;
+}
+
+std::string RegionTableRow(std::string_view file, const RegionAnalysis& analysis) {
+  const std::vector<std::string> fields = RegionTableFields(file, analysis);
+  std::string row = CsvField(fields.front());
+  for (std::size_t i = 1; i < fields.size(); ++i) {
+    row += ',';
+    row += fields[i];  // numbers and names: nothing to quote
+  }
   return row;
 }
 

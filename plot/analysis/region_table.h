@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "plot/analysis/region_analysis.h"
 
@@ -17,6 +18,11 @@ std::string RegionTableHeader();
 
 // One row, without a line end: `file` (UTF-8) is the curve's path as given.
 std::string RegionTableRow(std::string_view file, const RegionAnalysis& analysis);
+
+// The header's column names and a row's fields, unquoted: for other
+// separators (the region table's tab-separated copy).
+std::vector<std::string> RegionTableColumns();
+std::vector<std::string> RegionTableFields(std::string_view file, const RegionAnalysis& analysis);
 
 // A number as %.10g in the C locale; negative zero is written "0".
 std::string FormatNumber(double value);

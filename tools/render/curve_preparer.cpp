@@ -7,6 +7,7 @@
 #include "platform/errors.h"
 #include "platform/file_system.h"
 #include "platform/plot_surface.h"
+#include "plot/region_counts.h"
 #include "plot/spectrum_reader.h"
 
 namespace qkt::render {
@@ -20,7 +21,9 @@ constexpr std::int64_t kMostRunsAhead = std::int64_t{1} << 20;
 }  // namespace
 
 CurvePreparer::CurvePreparer(const RenderOptions& options)
-    : files_(options.files), picture_(PlotSurface::BitmapSizeFor(options.size)) {
+    : files_(options.files),
+      regions_(RegionRanges(options.regions)),
+      picture_(PlotSurface::BitmapSizeFor(options.size)) {
   // A fitted view is known only once the files are measured: the drawing reads them itself.
   if (options.kind != PictureKind::PlotAll || files_.isEmpty() || options.fit_view) return;
   try {
@@ -47,7 +50,7 @@ void CurvePreparer::Work() {
   for (const QString& path : files_) {
     Entry entry{path, std::nullopt};
     try {
-      if (FileExists(path)) entry.curve = PrepareCurve(reader, path, parameters_, picture_, picture_);
+      if (FileExists(path)) entry.curve = PrepareCurve(reader, path, parameters_, picture_, picture_, regions_);
     } catch (const std::exception&) {
       // Out of memory, say: the drawing reads the file itself.
     }

@@ -15,6 +15,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "plot/prepared_curve.h"
 #include "plot/view_parameters.h"
@@ -48,6 +49,7 @@ class CurvePreparer final : public CurveSource {
 
   const QStringList files_;
   TViewParameters parameters_;
+  std::vector<analysis::Region> regions_;  // whose counts are gathered with the curves
   // The picture's size: its bitmap's, which its curves map with too.
   QSize picture_;
   bool usable_ = false;

@@ -6,6 +6,8 @@
 #include <QItemSelectionModel>
 #include <QStringListModel>
 #include <array>
+#include <map>
+#include <vector>
 
 #include "console.h"
 #include "picture_file.h"
@@ -14,6 +16,7 @@
 #include "platform/file_system.h"
 #include "platform/plot_surface.h"
 #include "platform/terminal.h"
+#include "plot/analysis/region_table.h"
 #include "plot/geometry_view.h"
 #include "plot/plot_commands.h"
 #include "plot/plot_rendering.h"
@@ -99,7 +102,9 @@ class Run {
       : options_(options),
         console_(IsTerminal(StandardStream::Error)),
         desktop_(console_),
-        session_(desktop_, prepared) {}
+        session_(desktop_, prepared) {
+    session_.SetRegions(options.regions);
+  }
 
   int Execute();
 
@@ -115,6 +120,11 @@ class Run {
   // The edit texts to draw `files` with: the command line's, or those fitted to the files.
   std::array<QString, 4> TextsFor(const QStringList& files) const;
   void PrintReadouts();
+  // Keeps the region rows of the picture just drawn, whose n-th curve is
+  // the file at list position first_file + n.
+  void KeepRegionRows(qsizetype first_file);
+  // The table of every region over every file, regions in the order given, then files.
+  void PrintRegionTable();
   // Draws `files` as plot-all does and notes missing files and format errors.
   void DrawFiles(PlotSurface& surface, const QStringList& files, bool& any_drawn);
   // Counts a list entry as done; `bytes` read from it, when it existed.
@@ -129,6 +139,8 @@ class Run {
   TReadoutScale readout_scale_;  // the plot window's, after the last picture
   std::int64_t entries_done_ = 0;
   std::int64_t bytes_read_ = 0;
+  // The analyses of the drawn files by their list position: one per region.
+  std::map<qsizetype, std::vector<analysis::RegionAnalysis>> region_rows_;
 };
 
 int Run::Execute() {
@@ -149,6 +161,7 @@ int Run::Execute() {
   }
   console_.FinishProgress();
   PrintReadouts();
+  PrintRegionTable();
   return status_;
 }
 
@@ -180,6 +193,7 @@ void Run::DrawIntoOne() {
   PlotSurface surface([size] { return size; });
   bool any_drawn = false;
   DrawFiles(surface, options_.files, any_drawn);
+  KeepRegionRows(0);
   WritePicture(surface.Bitmap(), options_.output, options_.output_format);
 }
 
@@ -187,10 +201,12 @@ void Run::DrawEach() {
   MakeEachFolder();
   const QSize size = options_.size;
   PictureWriter writer(kWriterThreads, kWriterMemoryBudget);
-  for (const QString& path : options_.files) {
+  for (qsizetype index = 0; index < options_.files.size(); ++index) {
+    const QString& path = options_.files[index];
     PlotSurface surface([size] { return size; });
     bool drawn = false;
     DrawFiles(surface, QStringList{path}, drawn);
+    KeepRegionRows(index);
     if (drawn) {
       writer.Write(surface.Bitmap(), EachPictureName(options_.each_folder, path, options_.each_format),
                    options_.each_format);
@@ -264,6 +280,30 @@ void Run::PrintReadouts() {
       status_ = kExitFailed;
     }
   }
+}
+
+void Run::KeepRegionRows(qsizetype first_file) {
+  if (options_.regions.empty()) return;
+  const std::vector<RegionRow> rows = session_.RegionCounts.Rows(options_.regions);
+  for (const RegionRow& row : rows) region_rows_[first_file + row.n].push_back(row.analysis);
+}
+
+void Run::PrintRegionTable() {
+  if (options_.regions.empty()) return;
+  std::string table = analysis::RegionTableHeader() + '\n';
+  for (std::size_t r = 0; r < options_.regions.size(); ++r) {
+    const RegionOfInterest& region = options_.regions[r];
+    for (qsizetype f = 0; f < options_.files.size(); ++f) {
+      const auto drawn = region_rows_.find(f);
+      // A file not drawn (missing) has no counts: its row holds only the region.
+      const analysis::RegionAnalysis row = drawn != region_rows_.end() && r < drawn->second.size()
+                                               ? drawn->second[r]
+                                               : analysis::AnalyseRegion({}, region.channels, region.background);
+      table += analysis::RegionTableRow(options_.files[f].toStdString(), row);
+      table += '\n';
+    }
+  }
+  WriteText(StandardStream::Output, QString::fromStdString(table));
 }
 
 }  // namespace

@@ -41,6 +41,27 @@ std::vector<double> ParseReals(const QString& option, const QString& text, qsize
   return values;
 }
 
+}  // namespace
+
+analysis::Region ParseRegion(const QString& text) {
+  // Fifteen digits keep every channel, and a region's width, far inside 64 bits.
+  static const QRegularExpression pattern(QStringLiteral("^([+-]?[0-9]{1,15}):([+-]?[0-9]{1,15})$"));
+  const QRegularExpressionMatch match = pattern.match(text);
+  if (!match.hasMatch()) {
+    Fail(QStringLiteral("--roi '%1' is not a region: write it as FROM:TO in channels, for example 120:180").arg(text));
+  }
+  const analysis::Region region{match.captured(1).toLongLong(), match.captured(2).toLongLong()};
+  if (region.from > region.to) {
+    Fail(QStringLiteral("--roi %1: the first channel comes after the last; write it as %2:%3")
+             .arg(text)
+             .arg(region.to)
+             .arg(region.from));
+  }
+  return region;
+}
+
+namespace {
+
 PictureFormat ParseFormatName(const QString& text) {
   if (text == QLatin1String("jpg")) return PictureFormat::Jpeg;
   if (text == QLatin1String("png")) return PictureFormat::Png;
@@ -126,6 +147,8 @@ RenderOptions ParseRenderArguments(const QStringList& arguments) {
   const QCommandLineOption y_shift(QStringLiteral("y-shift"), {}, QStringLiteral("TEXT"));
   const QCommandLineOption y_zoom(QStringLiteral("y-zoom"), {}, QStringLiteral("TEXT"));
   const QCommandLineOption readout(QStringLiteral("readout"), {}, QStringLiteral("X,Y"));
+  const QCommandLineOption roi(QStringLiteral("roi"), {}, QStringLiteral("FROM:TO"));
+  const QCommandLineOption shirley(QStringLiteral("shirley"));
   const QCommandLineOption output(QStringLiteral("o"), {}, QStringLiteral("OUT"));
   const QCommandLineOption each(QStringLiteral("each"), {}, QStringLiteral("DIR"));
   const QCommandLineOption format(QStringLiteral("format"), {}, QStringLiteral("jpg|png"));
@@ -133,7 +156,8 @@ RenderOptions ParseRenderArguments(const QStringList& arguments) {
   const QCommandLineOption energy_unit(QStringLiteral("energy-unit"), {}, QStringLiteral("TEXT"));
   const QCommandLineOption binding_energy(QStringLiteral("binding-energy"), {}, QStringLiteral("HV[,PHI]"));
   const QCommandLineOption fit_view(QStringLiteral("fit-view"));
-  parser.addOptions({help, version, geometry, size, x_shift, x_zoom, y_shift, y_zoom, readout, output, each, format});
+  parser.addOptions(
+      {help, version, geometry, size, x_shift, x_zoom, y_shift, y_zoom, readout, roi, shirley, output, each, format});
   parser.addOptions({calibration, energy_unit, binding_energy, fit_view});
   // The parser skips the first argument, the program's name.
   const bool parsed = parser.parse(QStringList{QStringLiteral("qktplot-render")} + arguments);
@@ -146,9 +170,9 @@ RenderOptions ParseRenderArguments(const QStringList& arguments) {
     return options;
   }
   if (!parsed) Fail(parser.errorText());
-  // Every option but --readout is given at most once.
-  for (const QCommandLineOption& option : {geometry, size, x_shift, x_zoom, y_shift, y_zoom, output, each, format,
-                                           calibration, energy_unit, binding_energy, fit_view}) {
+  // Every option but --readout and --roi is given at most once.
+  for (const QCommandLineOption& option : {geometry, size, x_shift, x_zoom, y_shift, y_zoom, shirley, output, each,
+                                           format, calibration, energy_unit, binding_energy, fit_view}) {
     const QString name = option.names().constFirst();
     const QString written = (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
     const qsizetype times =
@@ -191,6 +215,10 @@ RenderOptions ParseRenderArguments(const QStringList& arguments) {
         QStringLiteral("--fit-view sets the view itself: it cannot be used with --x-shift, --x-zoom, --y-shift "
                        "or --y-zoom"));
   }
+  const analysis::BackgroundKind background =
+      parser.isSet(shirley) ? analysis::BackgroundKind::Shirley : analysis::BackgroundKind::Linear;
+  for (const QString& text : parser.values(roi)) options.regions.push_back({ParseRegion(text), background});
+  if (parser.isSet(shirley) && options.regions.empty()) Fail(QStringLiteral("--shirley goes with --roi"));
   if (parser.isSet(output)) {
     options.output = parser.value(output);
     if (options.output.isEmpty()) Fail(QStringLiteral("-o needs a file name"));
@@ -216,6 +244,7 @@ RenderOptions ParseRenderArguments(const QStringList& arguments) {
     if (!options.readouts.empty()) Fail(QStringLiteral("--readout does not apply to --geometry"));
     if (options.calibration) Fail(QStringLiteral("--calibration does not apply to --geometry"));
     if (options.fit_view) Fail(QStringLiteral("--fit-view does not apply to --geometry"));
+    if (!options.regions.empty()) Fail(QStringLiteral("--roi does not apply to --geometry"));
   }
   options.size = picture_size.value_or(options.kind == PictureKind::Geometry ? kGeometryPictureSize : kPlotPictureSize);
   CheckOutputs(options);
@@ -276,6 +305,13 @@ QString HelpText() {
       "                    with --calibration, show the binding energy\n"
       "                    HV - E - PHI (the photon energy and the work function,\n"
       "                    default 0), read as \"结合能：\"\n"
+      "  --roi FROM:TO     a region of interest, channels FROM to TO (both included),\n"
+      "                    drawn as a light band behind the curves; after drawing,\n"
+      "                    a CSV table of each region over each file (gross and net\n"
+      "                    area, centroid, FWHM, a Gaussian fit) goes to standard\n"
+      "                    output, regions in the order given, then files (may be\n"
+      "                    given several times)\n"
+      "  --shirley         the regions' background is Shirley's, not a straight line\n"
       "  --geometry        draw the geometry view (the circle that the header's X, Z\n"
       "                    and R describe) of the first FILE instead; with --each,\n"
       "                    of every FILE. A header line that does not begin with F,\n"
@@ -284,6 +320,14 @@ QString HelpText() {
       "  -h, --help        show this text\n"
       "  --version         print the program's name and version\n"
       "  --                what follows are FILEs, even if they begin with '-'\n"
+      "\n"
+      "With --roi, standard output gets after the pictures a CSV table: a header row\n"
+      "and a row per region and file, with the columns file, from, to, gross,\n"
+      "background, net, net_error, centroid, centroid_error, fwhm, fit_centroid,\n"
+      "fit_centroid_error, fit_sigma, fit_sigma_error, fit_area, fit_area_error,\n"
+      "fit_chi2_ndf, background_kind (linear or shirley) and fit_status (ok,\n"
+      "no-convergence or none); ten significant digits, the C locale's point, and an\n"
+      "empty field where a value does not exist.\n"
       "\n"
       "Messages go to standard error: a data-format error prints the first line of\n"
       "the message the plot window shows; other errors print their message. When\n"

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "plot/calibration.h"
+#include "plot/region_of_interest.h"
 #include "plot/view_parameters.h"
 
 namespace qkt::render {
@@ -43,6 +44,9 @@ struct RenderOptions {
   std::optional<Calibration> calibration;
   // --fit-view: the four edit texts fitted to the picture's files (FitView) in place of the texts above.
   bool fit_view = false;
+  // --roi, in the order given, each with the background --shirley chooses:
+  // drawn as bands, and their table printed after drawing.
+  std::vector<RegionOfInterest> regions;
   QString output;  // -o: one picture of all files
   PictureFormat output_format = PictureFormat::Png;
   QString each_folder;  // --each: one picture per file
@@ -59,6 +63,9 @@ class UsageError : public std::runtime_error {
 
 // Reads the arguments (without the program name); throws UsageError.
 RenderOptions ParseRenderArguments(const QStringList& arguments);
+
+// "FROM:TO" (whole channel numbers, FROM <= TO) to a region; throws UsageError.
+analysis::Region ParseRegion(const QString& text);
 
 // "WxH" to a size within the limits above; throws UsageError.
 QSize ParsePictureSize(const QString& text);

@@ -10,6 +10,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QRubberBand>
 #include <QScreen>
 #include <QTimer>
@@ -31,10 +32,12 @@
 #include "plot/picture_pixels.h"
 #include "plot/picture_redraw.h"
 #include "plot/plot_session.h"
+#include "plot/region_counts.h"
+#include "plot/spectrum_reader.h"
 #include "plot/view_fit.h"
 #include "plot/view_gestures.h"
-#include "plot/spectrum_reader.h"
 #include "windows/plot/calibration_dialog.h"
+#include "windows/plot/region_table_window.h"
 
 namespace qkt {
 
@@ -61,6 +64,8 @@ constexpr int kMinimumWidth = 900;
 constexpr int kMinimumPictureHeight = 150;
 // At the right end, after "清除图像", whole at the smallest width.
 constexpr int kLiveViewButtonLeft = 822;
+// A Shift drag that makes a region crosses at least this many columns; less is a click.
+constexpr int kRegionClickColumns = 2;
 // The picture menu's button at the right end of the status line.
 constexpr int kToolsButtonWidth = 40;
 // A click on a peak takes the counts of the channels within this many pixels of it.
@@ -119,6 +124,7 @@ PlotWindow::PlotWindow(PlotSession& session, FileDialogs& dialogs, QWidget* dial
   });
   // The readouts under a still pointer follow the calibration.
   connect(&session_, &PlotSession::CalibrationChanged, this, [this] { UpdateStatus(); });
+  connect(&session_, &PlotSession::RegionsChanged, this, [this] { RunHandler([this] { RegionsChanged(); }); });
 }
 
 void PlotWindow::CreateControls() {
@@ -261,6 +267,19 @@ void PlotWindow::CreatePictureMenu() {
       {&PlotWindow::plotSelectedAction, "plotSelectedAction", "部分绘图", {}, KeyScope::Window, nullptr},
       {&PlotWindow::savePictureAction, "savePictureAction", "存储图像", {}, KeyScope::Window, &PlotWindow::SavePicture},
       {&PlotWindow::clearPlotAction, "clearPlotAction", "清除图像", {}, KeyScope::Window, nullptr},
+      {nullptr, nullptr, nullptr, {}, KeyScope::Window, nullptr},  // a separator
+      {&PlotWindow::deleteRegionAction,
+       "deleteRegionAction",
+       "删除区域",
+       {},
+       KeyScope::Window,
+       &PlotWindow::DeleteRegion},
+      {&PlotWindow::regionTableAction,
+       "regionTableAction",
+       "区域列表",
+       {},
+       KeyScope::Window,
+       &PlotWindow::ShowRegionTable},
   };
   pictureMenu = new QMenu(this);
   pictureMenu->setObjectName(QStringLiteral("pictureMenu"));
@@ -290,7 +309,94 @@ QAction* PlotWindow::AddPictureCommand(const PictureCommand& command) {
   return action;
 }
 
-void PlotWindow::ShowPictureMenu(const QPoint& global_position) { pictureMenu->popup(global_position); }
+void PlotWindow::ShowPictureMenu(const QPoint& global_position) {
+  // "删除区域" acts on the region under the point the menu opens at, when it opens over one.
+  const QPoint local = picture->mapFromGlobal(global_position);
+  menu_point_ = picture->rect().contains(local) ? std::optional<QPoint>(local) : std::nullopt;
+  const PlotMapping* shown = ShownMapping();
+  deleteRegionAction->setEnabled(menu_point_ && shown != nullptr &&
+                                 RegionAtColumn(session_.Regions(), *shown, ToPicture(*menu_point_).x()).has_value());
+  pictureMenu->popup(global_position);
+}
+
+bool PlotWindow::StartRegionDrag(QPoint at) {
+  const PlotMapping* shown = ShownMapping();
+  if (shown == nullptr || shown->XDirection() == 0) return false;
+  region_drag_ = GrabRegion(session_.Regions(), *shown, ToPicture(at).x());
+  return true;
+}
+
+void PlotWindow::TrackRegionDrag(QPoint at) {
+  const PlotMapping* shown = ShownMapping();
+  if (!region_drag_ || shown == nullptr) return;
+  if (region_drag_->kind == RegionDrag::Kind::New &&
+      std::abs(ToPicture(at).x() - region_drag_->press_x) < kRegionClickColumns) {
+    rubber_band_->hide();
+    return;
+  }
+  const std::vector<RegionOfInterest> dragged =
+      DragRegions(session_.Regions(), *shown, *region_drag_, ToPicture(at).x());
+  const std::size_t index = region_drag_->kind == RegionDrag::Kind::New ? dragged.size() - 1 : region_drag_->index;
+  if (dragged.size() == session_.Regions().size() && region_drag_->kind == RegionDrag::Kind::New) return;
+  ShowRegionBand(dragged, index);
+}
+
+void PlotWindow::ShowRegionBand(const std::vector<RegionOfInterest>& regions, std::size_t index) {
+  const PlotMapping* shown = ShownMapping();
+  if (shown == nullptr || index >= regions.size()) return;
+  const auto [left, right] = RegionColumns(regions[index], *shown);
+  // Picture columns to the control's: the picture is shown scaled to it.
+  const QSize size = picture->Surface().PictureSize();
+  const double scale = size.width() > 0 ? static_cast<double>(picture->width()) / size.width() : 1.0;
+  const int x0 = static_cast<int>(std::clamp(left * scale, -1.0, picture->width() + 1.0));
+  const int x1 = static_cast<int>(std::clamp((right + 1) * scale, -1.0, picture->width() + 1.0));
+  rubber_band_->setGeometry(x0, 0, std::max(1, x1 - x0), picture->height());
+  rubber_band_->show();
+}
+
+bool PlotWindow::FinishRegionDrag(QPoint at) {
+  if (!region_drag_) return false;
+  const RegionDrag drag = *region_drag_;
+  region_drag_.reset();
+  rubber_band_->hide();
+  const PlotMapping* shown = ShownMapping();
+  if (shown == nullptr) return true;
+  const int x = ToPicture(at).x();
+  // A Shift click makes and moves nothing; an end or the inside moves with any column.
+  const int least = drag.kind == RegionDrag::Kind::New ? kRegionClickColumns : 1;
+  if (std::abs(x - drag.press_x) < least) return true;
+  const bool first = session_.Regions().empty();
+  std::vector<RegionOfInterest> regions = DragRegions(session_.Regions(), *shown, drag, x);
+  const bool made = regions.size() > session_.Regions().size();
+  session_.SetRegions(std::move(regions));
+  if (made && (first || regionTable == nullptr)) ShowRegionTable();
+  return true;
+}
+
+void PlotWindow::DeleteRegion() {
+  const PlotMapping* shown = ShownMapping();
+  if (!menu_point_ || shown == nullptr) return;
+  const std::optional<std::size_t> index = RegionAtColumn(session_.Regions(), *shown, ToPicture(*menu_point_).x());
+  if (!index) return;
+  std::vector<RegionOfInterest> regions = session_.Regions();
+  regions.erase(regions.begin() + static_cast<std::ptrdiff_t>(*index));
+  session_.SetRegions(std::move(regions));
+}
+
+void PlotWindow::ShowRegionTable() {
+  if (regionTable == nullptr) regionTable = new RegionTableWindow(session_, dialogs_, this);
+  regionTable->show();
+  regionTable->raise();
+}
+
+void PlotWindow::RegionsChanged() {
+  const std::vector<analysis::Region> ranges = RegionRanges(session_.Regions());
+  if (ranges == drawn_ranges_) return;  // a background chosen: the counts stand
+  drawn_ranges_ = ranges;
+  if (ShownMapping() == nullptr) return;  // nothing drawn to draw again
+  RedrawPlot(session_, *this);
+  UpdateStatus();
+}
 
 void PlotWindow::LayoutControls() {
   panel->setGeometry(0, 0, width(), kPanelHeight);
@@ -496,6 +602,26 @@ void PlotWindow::keyPressEvent(QKeyEvent* event) {
 bool PlotWindow::eventFilter(QObject* watched, QEvent* event) {
   // The edits would take Home for their cursor: over the picture it is the picture's.
   if (event->type() == QEvent::KeyPress && HandlePictureKey(*static_cast<QKeyEvent*>(event))) return true;
+  if (watched == picture && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove ||
+                             event->type() == QEvent::MouseButtonRelease)) {
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    const QPoint at = mouse->position().toPoint();
+    bool taken = false;
+    RunHandler([&] {
+      if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton &&
+          mouse->modifiers().testFlag(Qt::ShiftModifier)) {
+        taken = StartRegionDrag(at);  // neither a readout nor a rectangle
+      } else if (event->type() == QEvent::MouseMove && region_drag_ && !mouse->buttons().testFlag(Qt::LeftButton)) {
+        region_drag_.reset();  // the release went elsewhere (a message box)
+        rubber_band_->hide();
+      } else if (event->type() == QEvent::MouseMove && region_drag_) {
+        TrackRegionDrag(at);  // and the status line follows, as always
+      } else if (event->type() == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton) {
+        taken = FinishRegionDrag(at);
+      }
+    });
+    if (taken) return true;
+  }
   if (watched == picture && event->type() == QEvent::ContextMenu &&
       static_cast<QContextMenuEvent*>(event)->modifiers().testFlag(Qt::ShiftModifier)) {
     // Shift+right-click: the picture menu; a plain right-click keeps the file list window's menu.

@@ -29,6 +29,7 @@
 #include "plot/plot_commands.h"
 #include "plot/status_line.h"
 #include "plot/view_history.h"
+#include "plot/region_gestures.h"
 #include "plot/view_parameters.h"
 
 class QAction;
@@ -45,6 +46,7 @@ class CalibrationDialog;
 class LabeledEdit;
 class PictureControl;
 class PlotSession;
+class RegionTableWindow;
 
 class PlotWindow final : public Form, public PlotPictureSide {
   Q_OBJECT
@@ -88,6 +90,11 @@ class PlotWindow final : public Form, public PlotPictureSide {
   QAction* plotSelectedAction;
   QAction* clearPlotAction;
   QAction* savePictureAction;
+  QAction* deleteRegionAction;  // "删除区域": the region under the point the menu opened at
+  QAction* regionTableAction;   // "区域列表": shows the region table
+
+  // The region table, made when first shown (by "区域列表" or the first region made).
+  RegionTableWindow* regionTable = nullptr;
 
   // Watches the picture's files while live view is on.
   LiveView live;
@@ -139,6 +146,18 @@ class PlotWindow final : public Form, public PlotPictureSide {
   void AddPeakAt(QPoint at);
   // Opens the picture menu at `global_position`.
   void ShowPictureMenu(const QPoint& global_position);
+
+  // Regions of interest. Shift + a left press on the picture grabs a region's
+  // end, its inside or room for a new one (GrabRegion); the drag shows the
+  // region's columns, and the release makes the change in the plot model,
+  // whose new ranges draw the picture again.
+  bool StartRegionDrag(QPoint at);
+  void TrackRegionDrag(QPoint at);
+  bool FinishRegionDrag(QPoint at);
+  // "删除区域": removes the region under the point the picture menu opened at.
+  void DeleteRegion();
+  // "区域列表": shows the region table.
+  void ShowRegionTable();
 
   // Shows the window in front of the others, centred on the desktop the first time.
   void ShowInFront();
@@ -219,6 +238,10 @@ class PlotWindow final : public Form, public PlotPictureSide {
   // A key of the picture (Home, Menu...) with the pointer over it, from
   // whichever control has the focus; false when the key is not one.
   bool HandlePictureKey(const QKeyEvent& key);
+  // The regions changed: a change of their ranges draws the picture again.
+  void RegionsChanged();
+  // The regions' band being dragged, in the picture control's coordinates.
+  void ShowRegionBand(const std::vector<RegionOfInterest>& regions, std::size_t index);
   // Live view's update: an error (an edit that does not convert) is shown and switches live view off.
   bool UpdateLiveView(const QSet<QString>& changed);
 
@@ -238,6 +261,9 @@ class PlotWindow final : public Form, public PlotPictureSide {
   std::optional<QPoint> pointer_;                // the pointer over the picture, if it is
   std::optional<QString> tooltip_before_press_;  // the tooltip before a left press's readout
   QString press_tooltip_;                        // that readout
+  std::optional<RegionDrag> region_drag_;        // a Shift drag over the picture under way
+  std::optional<QPoint> menu_point_;             // where over the picture the picture menu last opened
+  std::vector<analysis::Region> drawn_ranges_;   // the regions' ranges the picture was last drawn with
 };
 
 }  // namespace qkt

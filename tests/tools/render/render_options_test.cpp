@@ -99,6 +99,18 @@ TEST(RenderOptions, CalibrationUnitAndBindingEnergy) {
   EXPECT_TRUE(Parse({"--fit-view", "--size", "300x200", "--readout", "5,5", "--each", "d", "a.dat"}).fit_view);
 }
 
+TEST(RenderOptions, RegionsInTheOrderGivenWithTheBackgroundChosen) {
+  const RenderOptions linear = ParseRenderArguments({"-o", "a.png", "--roi", "120:180", "--roi=-5:+7", "--roi", "3:3"});
+  ASSERT_EQ(linear.regions.size(), 3u);
+  EXPECT_EQ(linear.regions[0], (RegionOfInterest{{120, 180}, analysis::BackgroundKind::Linear}));
+  EXPECT_EQ(linear.regions[1], (RegionOfInterest{{-5, 7}, analysis::BackgroundKind::Linear}));
+  EXPECT_EQ(linear.regions[2], (RegionOfInterest{{3, 3}, analysis::BackgroundKind::Linear}));
+  const RenderOptions shirley = ParseRenderArguments({"--shirley", "-o", "a.png", "--roi", "120:180", "--roi", "1:9"});
+  ASSERT_EQ(shirley.regions.size(), 2u);
+  EXPECT_EQ(shirley.regions[1], (RegionOfInterest{{1, 9}, analysis::BackgroundKind::Shirley}));
+  EXPECT_TRUE(ParseRenderArguments({"-o", "a.png"}).regions.empty());
+}
+
 struct UsageCase {
   std::vector<const char*> arguments;
   const char* message_part;
@@ -152,6 +164,18 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"-o", "a.png", "--geometry"}, "--geometry needs a data file"},
         UsageCase{{"-o", "a.png", "--geometry", "--y-zoom", "2", "a.dat"}, "view parameters do not apply"},
         UsageCase{{"-o", "a.png", "--geometry", "--readout", "1,2", "a.dat"}, "--readout does not apply"},
+        UsageCase{{"-o", "a.png", "--roi", "12"}, "--roi '12' is not a region: write it as FROM:TO"},
+        UsageCase{{"-o", "a.png", "--roi", "1x:20"}, "--roi '1x:20' is not a region"},
+        UsageCase{{"-o", "a.png", "--roi", "10.5:20"}, "is not a region"},
+        UsageCase{{"-o", "a.png", "--roi", "10:"}, "is not a region"},
+        UsageCase{{"-o", "a.png", "--roi", "1:2:3"}, "is not a region"},
+        UsageCase{{"-o", "a.png", "--roi", "1234567890123456:1234567890123457"}, "is not a region"},
+        UsageCase{{"-o", "a.png", "--roi", "90:30"},
+                  "--roi 90:30: the first channel comes after the last; write it as 30:90"},
+        UsageCase{{"-o", "a.png", "--roi"}, "Missing value after '--roi'"},
+        UsageCase{{"-o", "a.png", "--shirley"}, "--shirley goes with --roi"},
+        UsageCase{{"-o", "a.png", "--roi", "1:9", "--shirley", "--shirley"}, "--shirley is given more than once"},
+        UsageCase{{"-o", "a.png", "--geometry", "--roi", "1:9", "a.dat"}, "--roi does not apply"},
         UsageCase{{"-o", "x.png", "x.png"}, "would overwrite the input file x.png"},
         UsageCase{{"-o", "./d/../x.png", "x.png"}, "would overwrite the input file"},
         UsageCase{{"--each", "d", "--format", "png", "d/x.png"}, "would overwrite the input file d/x.png"},

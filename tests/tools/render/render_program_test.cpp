@@ -11,6 +11,7 @@
 #include "platform/jpeg_image.h"
 #include "platform/plot_surface.h"
 #include "plot/plot_session.h"
+#include "plot/analysis/region_table.h"
 #include "plot/geometry_view.h"
 #include "plot/plot_rendering.h"
 #include "plot/spectrum_reader.h"
@@ -52,12 +53,14 @@ QByteArray PeakSpectrum(const char* header, int channels, int height) {
   return text;
 }
 
-// The picture the plotting core draws for plot-all over `files`.
-QImage CoreDrawing(const QStringList& files, QSize size, const QStringList& texts) {
+// The picture the plotting core draws for plot-all over `files`, with `regions`.
+QImage CoreDrawing(const QStringList& files, QSize size, const QStringList& texts,
+                   const std::vector<RegionOfInterest>& regions = {}) {
   TViewParameters parameters;
   TakeViewParameters(parameters, texts[0], texts[1], texts[2], texts[3]);
   test::FakeDesktop desktop;
   PlotSession session(desktop);  // as at the program's start
+  session.SetRegions(regions);
   PlotSurface surface([size] { return size; });
   ClearSurface(session, surface);
   PlotFrame(session, surface, parameters);
@@ -462,6 +465,103 @@ TEST_F(RenderProgram, HelpDescribesTheUsage) {
   for (const char* part : {"--each DIR", "--size WxH", "--x-shift", "--readout X,Y", "--geometry", "Exit status"}) {
     EXPECT_TRUE(run.out.contains(QString::fromLatin1(part))) << part;
   }
+}
+
+// All the counts of the file at `path` up to its end or first error, read on their own.
+std::vector<std::int32_t> AllCounts(const QString& path) {
+  SpectrumReader reader;
+  reader.Open(path);
+  QByteArray header;
+  reader.TakeHeaderLine(header);
+  std::vector<std::int32_t> counts;
+  for (;;) {
+    const SampleResult sample = reader.NextSample(static_cast<std::int64_t>(counts.size()) + 1);
+    if (sample.kind != SampleResult::Kind::Sample) break;
+    counts.push_back(sample.value);
+  }
+  return counts;
+}
+
+// The table the renderer prints for `regions` over `files`, each file's counts analysed whole.
+QString ExpectedTable(const QStringList& files, const std::vector<RegionOfInterest>& regions) {
+  std::string table = analysis::RegionTableHeader() + '\n';
+  for (const RegionOfInterest& region : regions) {
+    for (const QString& file : files) {
+      const std::vector<std::int32_t> counts = AllCounts(file);
+      table += analysis::RegionTableRow(file.toStdString(),
+                                        analysis::AnalyseRegion({counts, 0}, region.channels, region.background));
+      table += '\n';
+    }
+  }
+  return QString::fromStdString(table);
+}
+
+TEST_F(RenderProgram, RegionTableFollowsThePictureRegionsThenFiles) {
+  const QString comma = dir_.Write("peak, copy.dat", PeakSpectrum("1 2 3 4", 6000, 50000));
+  const QString out = dir_.Path("regions.png");
+  const ProgramRun run = RunProgram({"--roi", "4400:4600", "--roi", "1950:2050", "--roi", "8990:9100", "--roi", "0:3",
+                                     "-o", out, green_, missing_, olive_, comma});
+  EXPECT_EQ(run.exit_code, 1);  // the missing file
+  const std::vector<RegionOfInterest> regions = {{{4400, 4600}}, {{1950, 2050}}, {{8990, 9100}}, {{0, 3}}};
+  EXPECT_EQ(run.out, ExpectedTable({green_, missing_, olive_, comma}, regions));
+  EXPECT_TRUE(run.out.contains(QStringLiteral("\"%1\",").arg(comma)));  // quoted by RFC 4180
+  EXPECT_TRUE(run.out.contains(missing_ + ",4400,4600,,,,,,,,,,,,,,,linear,none\n"));
+  EXPECT_FALSE(run.out.contains("nan", Qt::CaseInsensitive));
+  EXPECT_FALSE(run.out.contains("inf", Qt::CaseInsensitive));
+  const QImage expected = CoreDrawing({green_, missing_, olive_, comma}, {913, 645}, {"0", "1.0", "0", "1.0"}, regions);
+  ExpectSamePicture(out, expected);
+  // The bands show: the first region's columns 392..410 at zoom 1, white beside them.
+  const QImage written(out);
+  EXPECT_EQ(written.pixel(400, 5), kRegionBandColour.Argb());
+  EXPECT_EQ(written.pixel(411, 5), colours::kWhite.Argb());
+  EXPECT_EQ(written.pixel(391, 5), colours::kWhite.Argb());
+}
+
+TEST_F(RenderProgram, RegionsBeyondThePictureAreGatheredAsWell) {
+  // At X zoom 60 the curve leaves the picture after some 170 channels.
+  const QString out = dir_.Path("zoomed.png");
+  const ProgramRun run =
+      RunProgram({"--x-zoom", "60", "--shirley", "--roi", "4400:4600", "--roi", "1000:1300", "-o", out, green_});
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.out, ExpectedTable({green_}, {{{4400, 4600}, analysis::BackgroundKind::Shirley},
+                                              {{1000, 1300}, analysis::BackgroundKind::Shirley}}));
+  EXPECT_TRUE(run.out.contains(",shirley,ok\n"));
+}
+
+TEST_F(RenderProgram, EachPictureAddsItsFileToTheRegionTable) {
+  const QString folder = dir_.Path("each");
+  const ProgramRun run = RunProgram({"--each", folder, "--roi", "1950:2050", "--roi", "4400:4600", green_, olive_});
+  EXPECT_EQ(run.exit_code, 0);
+  const std::vector<RegionOfInterest> regions = {{{1950, 2050}}, {{4400, 4600}}};
+  EXPECT_EQ(run.out, ExpectedTable({green_, olive_}, regions));
+  EXPECT_TRUE(QFile::exists(QDir(folder).filePath("green.jpg")));
+  EXPECT_TRUE(QFile::exists(QDir(folder).filePath("olive.jpg")));
+}
+
+TEST_F(RenderProgram, BadRegionsGiveEmptyFieldsNeverNanOrInfinity) {
+  const QString zeros = dir_.Write("zeros.dat", SpectrumText("1 2 3 4", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+  const QString negative = dir_.Write("negative.dat", SpectrumText("1 2 3 4", {-5, -9, -3, -7, -1, -4, -8, -2}));
+  const QString out = dir_.Path("bad.png");
+  const ProgramRun run =
+      RunProgram({"--roi", "0:9", "--roi", "0:1", "--roi", "-4:3", "--roi", "2:7", "-o", out, zeros, negative, bad_});
+  EXPECT_EQ(run.exit_code, 1);  // the format error
+  const std::vector<RegionOfInterest> regions = {{{0, 9}}, {{0, 1}}, {{-4, 3}}, {{2, 7}}};
+  EXPECT_EQ(run.out, ExpectedTable({zeros, negative, bad_}, regions));
+  EXPECT_TRUE(run.out.contains(bad_ + ",0,1,30,,,,,,,,,,,,,,linear,none\n"));
+  EXPECT_TRUE(run.out.contains(zeros + ",0,9,0,0,0,0,,,,,,,,,,,linear,none\n")) << run.out.toStdString();
+  EXPECT_FALSE(run.out.contains("nan", Qt::CaseInsensitive));
+  EXPECT_FALSE(run.out.contains("inf", Qt::CaseInsensitive));
+}
+
+TEST_F(RenderProgram, AMalformedRegionEndsTheRunBeforeItDraws) {
+  const QString out = dir_.Path("never.png");
+  const ProgramRun run = RunProgram({"--roi", "120-180", "-o", out, green_});
+  EXPECT_EQ(run.exit_code, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err,
+            "qktplot-render: --roi '120-180' is not a region: write it as FROM:TO in channels, for example 120:180\n"
+            "Try 'qktplot-render --help'.\n");
+  EXPECT_FALSE(QFile::exists(out));
 }
 
 }  // namespace

@@ -1,0 +1,261 @@
+// Regions of interest in the plot window: Shift + a left drag over the
+// picture makes a region, on its end widens it, inside it moves it;
+// "删除区域" removes the one under the menu's point; the band lies behind the
+// curves through redraws; the region table lists each region over each curve
+// with the numbers of the whole file, copies them tab-separated, saves them
+// as the renderer prints them and chooses each region's background.
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "platform/widgets/labeled_edit.h"
+#include "platform/widgets/picture_control.h"
+#include "plot/analysis/region_table.h"
+#include "plot/plot_rendering.h"
+#include "plot/plot_session.h"
+#include "plot/region_counts.h"
+#include "tests/support/qtest_main.h"
+#include "window_fixture.h"
+#include "windows/plot/plot_window.h"
+#include "windows/plot/region_table_window.h"
+
+namespace qkt {
+
+namespace {
+
+using analysis::BackgroundKind;
+
+PictureControl* Picture() { return PlotWin()->picture; }
+
+// A Shift drag with the left button from `from` to `to` over the picture.
+void ShiftDrag(const QPoint& from, const QPoint& to) {
+  QTest::mousePress(Picture(), Qt::LeftButton, Qt::ShiftModifier, from);
+  QTest::mouseMove(Picture(), (from + to) / 2);
+  QTest::mouseMove(Picture(), to);
+  QTest::mouseRelease(Picture(), Qt::LeftButton, Qt::ShiftModifier, to);
+}
+
+// Counts of a peak at channel 1200 on a sloping background, 3000 channels.
+std::vector<std::int32_t> PeakCounts() {
+  std::vector<std::int32_t> counts;
+  for (int k = 0; k < 3000; ++k) {
+    const int d = k - 1200;
+    counts.push_back(200 + k / 10 + 30000 * 100 / (100 + d * d) + (k * 7919) % 53);
+  }
+  return counts;
+}
+
+QByteArray SpectrumText(const std::vector<std::int32_t>& counts) {
+  QByteArray text = "100 10 -5 4\n";
+  for (const std::int32_t count : counts) text += QByteArray::number(count) + '\n';
+  return text;
+}
+
+// The first channel drawn in column x at zoom 1 (trunc(10 + k / 11.5) >= x), and the last.
+std::int64_t FirstChannelOf(int x) { return (static_cast<std::int64_t>(x - 10) * 23 + 1) / 2; }
+std::int64_t LastChannelOf(int x) { return FirstChannelOf(x + 1) - 1; }
+
+QRgb PixelAt(int x, int y) { return Picture()->Surface().Bitmap().pixel(x, y); }
+
+}  // namespace
+
+class TestRegionWindow : public test::WindowTest {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    WindowTest::init();
+    counts_ = PeakCounts();
+    path_ = fixture_->dir.Write("a_peak.dat", SpectrumText(counts_));
+    flat_ = fixture_->Spectrum("flat.dat");
+    fixture_->Add({path_, flat_});
+    fixture_->Trigger("plotAllButton");
+  }
+
+  void columnsAndChannels() {
+    // Channel 1150 is the first of column 110, 1253 the last of column 118.
+    QCOMPARE(FirstChannelOf(110), 1150);
+    QCOMPARE(LastChannelOf(118), 1253);
+  }
+
+  // A Shift drag away from every region makes one over the columns dragged
+  // across, drawn as a band behind the curves, and opens the table.
+  void shiftDragMakesARegion() {
+    QVERIFY(PlotWin()->regionTable == nullptr);
+    ShiftDrag(QPoint(110, 300), QPoint(118, 320));
+    QCOMPARE(test::Session().Regions().size(), std::size_t{1});
+    QCOMPARE(test::Session().Regions()[0].channels.from, 1150);
+    QCOMPARE(test::Session().Regions()[0].channels.to, 1253);
+    QCOMPARE(test::Session().Regions(), (std::vector<RegionOfInterest>{{{1150, 1253}, BackgroundKind::Linear}}));
+    // Neither a zoom nor a readout.
+    QCOMPARE(test::ViewEdit(2)->text(), QStringLiteral("1.0"));
+    QVERIFY(PlotWin()->picture->toolTip().isEmpty());
+    QCOMPARE(PixelAt(110, 300), kRegionBandColour.Argb());
+    QCOMPARE(PixelAt(118, 300), kRegionBandColour.Argb());
+    QCOMPARE(PixelAt(109, 300), colours::kWhite.Argb());
+    QCOMPARE(PixelAt(119, 300), colours::kWhite.Argb());
+    QVERIFY(PlotWin()->regionTable != nullptr);
+    QVERIFY(PlotWin()->regionTable->isVisible());
+    QCOMPARE(PlotWin()->regionTable->table->rowCount(), 2);  // one region over two curves
+    // A Shift click makes nothing.
+    QTest::mouseClick(Picture(), Qt::LeftButton, Qt::ShiftModifier, QPoint(400, 300));
+    QCOMPARE(test::Session().Regions().size(), std::size_t{1});
+    // Leftward works the same.
+    ShiftDrag(QPoint(300, 300), QPoint(290, 300));
+    QCOMPARE(test::Session().Regions().back().channels, (analysis::Region{FirstChannelOf(290), LastChannelOf(300)}));
+  }
+
+  // On a region's end the drag moves that end; inside it the whole region.
+  void shiftDragOnAnEndOrInside_data() {
+    QTest::addColumn<QPoint>("from");
+    QTest::addColumn<QPoint>("to");
+    QTest::addColumn<qint64>("first");
+    QTest::addColumn<qint64>("last");
+    QTest::newRow("right end out") << QPoint(119, 200) << QPoint(140, 200) << qint64{1150}
+                                   << qint64{LastChannelOf(140)};
+    QTest::newRow("left end out") << QPoint(108, 200) << QPoint(90, 200) << qint64{FirstChannelOf(90)} << qint64{1253};
+    QTest::newRow("left end in") << QPoint(110, 200) << QPoint(115, 200) << qint64{FirstChannelOf(115)} << qint64{1253};
+    QTest::newRow("past the other end") << QPoint(110, 200) << QPoint(130, 200) << qint64{1253}
+                                        << qint64{LastChannelOf(130)};
+    // Moved by the channels between the columns: 20 columns are 230 channels.
+    QTest::newRow("inside") << QPoint(114, 200) << QPoint(134, 200) << qint64{1150 + 230} << qint64{1253 + 230};
+    QTest::newRow("inside, not below channel 0")
+        << QPoint(114, 200) << QPoint(0, 200) << qint64{0} << qint64{1253 - 1150};
+  }
+  void shiftDragOnAnEndOrInside() {
+    QFETCH(QPoint, from);
+    QFETCH(QPoint, to);
+    QFETCH(qint64, first);
+    QFETCH(qint64, last);
+    test::Session().SetRegions({{{1150, 1253}, BackgroundKind::Shirley}});
+    ShiftDrag(from, to);
+    QCOMPARE(test::Session().Regions(), (std::vector<RegionOfInterest>{{{first, last}, BackgroundKind::Shirley}}));
+  }
+
+  // "删除区域" removes the region under the point the menu opened at, and the band goes.
+  void deleteRegionFromThePictureMenu() {
+    const QImage plain = fixture_->Picture().copy();
+    test::Session().SetRegions({{{1150, 1253}, BackgroundKind::Linear}, {{2000, 2100}, BackgroundKind::Linear}});
+    QCOMPARE(PixelAt(114, 300), kRegionBandColour.Argb());
+    PlotWin()->ShowPictureMenu(Picture()->mapToGlobal(QPoint(400, 300)));
+    QVERIFY(!PlotWin()->deleteRegionAction->isEnabled());  // no region there
+    PlotWin()->pictureMenu->hide();
+    PlotWin()->ShowPictureMenu(Picture()->mapToGlobal(QPoint(114, 300)));
+    QVERIFY(PlotWin()->deleteRegionAction->isEnabled());
+    PlotWin()->pictureMenu->hide();
+    PlotWin()->deleteRegionAction->trigger();
+    QCOMPARE(test::Session().Regions(), (std::vector<RegionOfInterest>{{{2000, 2100}, BackgroundKind::Linear}}));
+    QCOMPARE(PixelAt(114, 300), colours::kWhite.Argb());
+    test::Session().SetRegions({});
+    QCOMPARE(fixture_->Picture(), plain);  // no region: the picture as it was
+  }
+
+  // Redraws (F5, a view gesture) draw the band again.
+  void theBandSurvivesRedraws() {
+    ShiftDrag(QPoint(110, 300), QPoint(118, 300));
+    PlotWin()->redrawAction->trigger();
+    QCOMPARE(PixelAt(114, 300), kRegionBandColour.Argb());
+    test::ViewEdit(2)->setText(QStringLiteral("2"));
+    PlotWin()->redrawAction->trigger();
+    // At zoom 2 channel 1150 lies in column 210.
+    QCOMPARE(PixelAt(210, 300), kRegionBandColour.Argb());
+    QCOMPARE(PixelAt(114, 300), colours::kWhite.Argb());
+  }
+
+  // The table: region order, then plot order; the numbers of the whole file;
+  // Ctrl+C copies it tab-separated, energies too when the axis is calibrated.
+  void tableCopiesTabSeparatedText() {
+    test::Session().SetRegions({{{1150, 1253}, BackgroundKind::Linear}, {{2000, 2100}, BackgroundKind::Linear}});
+    PlotWin()->regionTableAction->trigger();
+    RegionTableWindow* window = PlotWin()->regionTable;
+    QVERIFY(window != nullptr && window->isVisible());
+    QCOMPARE(window->parentWidget(), static_cast<QWidget*>(PlotWin()));
+    QVERIFY(window->windowFlags().testFlag(Qt::Tool));
+    QApplication::clipboard()->clear();
+    window->table->setFocus();
+    QTest::keyClick(window->table, Qt::Key_C, Qt::ControlModifier);
+    const QStringList lines = QApplication::clipboard()->text().split(u'\n');
+    QCOMPARE(lines.size(), 6);  // the columns, four rows and the last line's end
+    QCOMPARE(lines[0], QString::fromStdString(analysis::RegionTableHeader()).replace(u',', u'\t'));
+    const std::vector<std::int32_t> flat(300, 1400);
+    const auto row = [](const QString& file, const std::vector<std::int32_t>& counts, analysis::Region region) {
+      QStringList fields;
+      for (const std::string& field : analysis::RegionTableFields(
+               file.toStdString(), analysis::AnalyseRegion({counts, 0}, region, BackgroundKind::Linear))) {
+        fields << QString::fromStdString(field);
+      }
+      return fields.join(u'\t');
+    };
+    QCOMPARE(lines[1], row(path_, counts_, {1150, 1253}));
+    QCOMPARE(lines[2], row(flat_, flat, {1150, 1253}));
+    QCOMPARE(lines[3], row(path_, counts_, {2000, 2100}));
+    QCOMPARE(lines[4], row(flat_, flat, {2000, 2100}));
+    QVERIFY(lines[1].endsWith(QStringLiteral("\tlinear\tok")));
+    QVERIFY(lines[2].contains(QStringLiteral("\t\t")));  // the flat file ends before the region: empty fields
+    QCOMPARE(window->table->item(0, 0)->text(), path_);
+    QCOMPARE(window->table->item(0, 3)->text(), lines[1].split(u'\t')[3]);
+
+    Calibration calibration;
+    calibration.A = 100.0;
+    calibration.B = 0.5;
+    test::Session().SetCalibration(calibration);
+    const QStringList calibrated = window->CopyText().split(u'\n');
+    QVERIFY(calibrated[0].startsWith(QStringLiteral("file\tfrom\tto\tfrom_energy\tto_energy\tgross\t")));
+    QVERIFY(calibrated[1].startsWith(path_ + QStringLiteral("\t1150\t1253\t675\t726.5\t")));
+    QCOMPARE(window->table->columnCount(), 21);
+  }
+
+  // The buttons choose the background of the selected rows' regions; the table names it.
+  void backgroundChosenPerRegion() {
+    test::Session().SetRegions({{{1150, 1253}, BackgroundKind::Linear}, {{2000, 2100}, BackgroundKind::Linear}});
+    PlotWin()->ShowRegionTable();
+    RegionTableWindow* window = PlotWin()->regionTable;
+    const std::int64_t analysed = test::Session().RegionCounts.CurvesAnalysed();
+    window->table->selectRow(1);  // the first region over the second curve
+    QTest::mouseClick(window->shirleyButton, Qt::LeftButton);
+    QCOMPARE(test::Session().Regions()[0].background, BackgroundKind::Shirley);
+    QCOMPARE(test::Session().Regions()[1].background, BackgroundKind::Linear);
+    const int kind = window->table->columnCount() - 2;
+    QCOMPARE(window->table->item(0, kind)->text(), QStringLiteral("shirley"));
+    QCOMPARE(window->table->item(1, kind)->text(), QStringLiteral("shirley"));
+    QCOMPARE(window->table->item(2, kind)->text(), QStringLiteral("linear"));
+    QVERIFY(test::Session().RegionCounts.CurvesAnalysed() > analysed);  // analysed again, without a redraw
+    window->table->selectRow(0);
+    QTest::mouseClick(window->linearButton, Qt::LeftButton);
+    QCOMPARE(test::Session().Regions()[0].background, BackgroundKind::Linear);
+  }
+
+  // "存为CSV" writes what the renderer prints.
+  void tableSavesAsCsv() {
+    test::Session().SetRegions({{{1150, 1253}, BackgroundKind::Linear}});
+    PlotWin()->ShowRegionTable();
+    const QString csv = fixture_->dir.Path("regions.csv");
+    fixture_->fakes.dialogs.save_answers.push_back(csv);
+    QTest::mouseClick(PlotWin()->regionTable->saveButton, Qt::LeftButton);
+    QFile file(csv);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const std::vector<std::int32_t> flat(300, 1400);
+    const std::string expected =
+        analysis::RegionTableHeader() + "\n" +
+        analysis::RegionTableRow(path_.toStdString(),
+                                 analysis::AnalyseRegion({counts_, 0}, {1150, 1253}, BackgroundKind::Linear)) +
+        "\n" +
+        analysis::RegionTableRow(flat_.toStdString(),
+                                 analysis::AnalyseRegion({flat, 0}, {1150, 1253}, BackgroundKind::Linear)) +
+        "\n";
+    QCOMPARE(file.readAll().toStdString(), expected);
+  }
+
+ private:
+  std::vector<std::int32_t> counts_;
+  QString path_, flat_;
+};
+
+QKT_QTEST_SUITE(TestRegionWindow);
+
+}  // namespace qkt
+
+#include "region_window_test.moc"

@@ -1,0 +1,136 @@
+// The region table's window: the analyses of the plot model's regions over its curves.
+#include "windows/plot/region_table_window.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <set>
+
+#include "platform/file_replacement.h"
+#include "platform/widgets/handlers.h"
+#include "plot/plot_session.h"
+
+namespace qkt {
+
+RegionTableWindow::RegionTableWindow(PlotSession& session, FileDialogs& dialogs, QWidget* owner)
+    : QWidget(owner, Qt::Tool), session_(session), dialogs_(dialogs) {
+  setObjectName(QStringLiteral("regionTableWindow"));
+  setWindowTitle(QStringLiteral("区域列表"));
+  resize(760, 240);
+  table = new QTableWidget(this);
+  table->setObjectName(QStringLiteral("regionTable"));
+  table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table->setSelectionBehavior(QAbstractItemView::SelectRows);
+  table->verticalHeader()->hide();
+  table->installEventFilter(this);  // Ctrl+C in the table
+  linearButton = new QPushButton(QStringLiteral("线性本底"), this);
+  linearButton->setObjectName(QStringLiteral("linearButton"));
+  shirleyButton = new QPushButton(QStringLiteral("Shirley本底"), this);
+  shirleyButton->setObjectName(QStringLiteral("shirleyButton"));
+  saveButton = new QPushButton(QStringLiteral("存为CSV"), this);
+  saveButton->setObjectName(QStringLiteral("saveButton"));
+  noteLabel = new QLabel(this);
+  noteLabel->setObjectName(QStringLiteral("noteLabel"));
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(linearButton);
+  buttons->addWidget(shirleyButton);
+  buttons->addWidget(noteLabel, 1);
+  buttons->addWidget(saveButton);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(4, 4, 4, 4);
+  layout->addWidget(table, 1);
+  layout->addLayout(buttons);
+  connect(linearButton, &QPushButton::clicked, this, [this] { RunHandler([this] { ChooseBackground(false); }); });
+  connect(shirleyButton, &QPushButton::clicked, this, [this] { RunHandler([this] { ChooseBackground(true); }); });
+  ConnectHandler(saveButton, &QPushButton::clicked, this, &RegionTableWindow::SaveTable);
+  saveDialog.filter = QStringLiteral("CSV (*.csv)|*.csv");
+  saveDialog.default_extension = QStringLiteral("csv");
+  saveDialog.confirm_overwrite = true;
+  // Shown or not, the table follows the model, so that it opens up to date.
+  connect(&session_, &PlotSession::RegionsChanged, this, &RegionTableWindow::Refresh);
+  connect(&session_, &PlotSession::RegionCountsChanged, this, &RegionTableWindow::Refresh);
+  connect(&session_, &PlotSession::CalibrationChanged, this, &RegionTableWindow::Refresh);
+  Refresh();
+}
+
+void RegionTableWindow::Refresh() {
+  const std::vector<RegionRow> rows = session_.RegionCounts.Rows(session_.Regions());
+  const std::optional<Calibration>& calibration = session_.Calibration();
+  const QStringList columns = RegionListColumns(calibration.has_value());
+  // Keep the selection's regions selected across the refill.
+  std::set<std::int64_t> selected;
+  for (const QModelIndex& index : table->selectionModel()->selectedRows()) selected.insert(index.row());
+  table->clearContents();
+  table->setColumnCount(static_cast<int>(columns.size()));
+  table->setHorizontalHeaderLabels(columns);
+  table->setRowCount(static_cast<int>(rows.size()));
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const QStringList fields = RegionListFields(rows[r], calibration);
+    for (qsizetype c = 0; c < fields.size(); ++c) {
+      auto* item = new QTableWidgetItem(fields[c]);
+      if (c > 0) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      table->setItem(static_cast<int>(r), static_cast<int>(c), item);
+    }
+  }
+  for (const std::int64_t row : selected) {
+    if (row < table->rowCount()) table->selectRow(static_cast<int>(row));
+  }
+  text_ = RegionListText(rows, calibration);
+  if (session_.Regions().empty()) {
+    noteLabel->setText(QStringLiteral("没有区域：在图上按住 Shift 拖动鼠标"));
+  } else if (rows.empty()) {
+    noteLabel->setText(QStringLiteral("图上没有曲线"));
+  } else {
+    noteLabel->clear();
+  }
+}
+
+QString RegionTableWindow::CopyText() const { return text_; }
+
+void RegionTableWindow::CopyTable() { QApplication::clipboard()->setText(CopyText()); }
+
+void RegionTableWindow::SaveTable() {
+  const std::optional<QString> path = dialogs_.SavePicture(this, saveDialog);
+  if (!path) return;
+  ReplaceFileContents(*path, RegionCsvText(session_.RegionCounts.Rows(session_.Regions())));
+}
+
+void RegionTableWindow::ChooseBackground(bool shirley) {
+  // Rows run region by region, each over every curve.
+  const std::size_t curves =
+      session_.Regions().empty() ? 0 : static_cast<std::size_t>(table->rowCount()) / session_.Regions().size();
+  if (curves == 0) return;
+  std::vector<RegionOfInterest> regions = session_.Regions();
+  for (const QModelIndex& index : table->selectionModel()->selectedRows()) {
+    const std::size_t region = static_cast<std::size_t>(index.row()) / curves;
+    if (region < regions.size()) {
+      regions[region].background = shirley ? analysis::BackgroundKind::Shirley : analysis::BackgroundKind::Linear;
+    }
+  }
+  session_.SetRegions(regions);  // the kind alone: the counts stand, the table refreshes
+}
+
+void RegionTableWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Copy)) {
+    CopyTable();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+bool RegionTableWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == table && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+    RunHandler([this] { CopyTable(); });
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace qkt

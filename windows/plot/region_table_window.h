@@ -1,0 +1,61 @@
+#pragma once
+// The region table: a small tool window owned by the plot window that lists
+// each region of interest of the picture over each curve drawn, in region
+// order, then in drawing order: the channels (and their energies when the
+// axis is calibrated), the gross and net areas, the centroid, the FWHM and
+// the Gaussian fit, with the background each region takes, which its two
+// buttons choose for the regions of the selected rows. It follows the plot
+// model: new regions, new counts and a new calibration show at once, and
+// only curves whose counts changed are analysed again. Ctrl+C copies the
+// table as tab-separated text; "存为CSV" saves it as the renderer prints it.
+
+#include <QWidget>
+
+#include "platform/widgets/file_dialogs.h"
+
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+namespace qkt {
+
+class PlotSession;
+
+class RegionTableWindow final : public QWidget {
+  Q_OBJECT
+
+ public:
+  // `session` and `dialogs` are not owned and must outlive the window.
+  RegionTableWindow(PlotSession& session, FileDialogs& dialogs, QWidget* owner);
+
+  QTableWidget* table;
+  QPushButton* linearButton;   // "线性本底": the selected rows' regions take the linear background
+  QPushButton* shirleyButton;  // "Shirley本底": they take Shirley's
+  QPushButton* saveButton;     // "存为CSV"
+  QLabel* noteLabel;           // why the table is empty, or nothing
+
+  // The table's text as Ctrl+C copies it: the columns, then every row, tab-separated.
+  QString CopyText() const;
+  // Copies the table's text to the clipboard.
+  void CopyTable();
+  // Asks for a file name and saves the table there as CSV.
+  void SaveTable();
+  // The selected rows' regions take `kind`.
+  void ChooseBackground(bool shirley);
+  // Fills the table from the plot model: analyses what changed.
+  void Refresh();
+
+  // The save dialog's settings.
+  SavePictureRequest saveDialog;
+
+ protected:
+  void keyPressEvent(class QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  PlotSession& session_;
+  FileDialogs& dialogs_;
+  QString text_;  // the text CopyText gives, as last filled
+};
+
+}  // namespace qkt
