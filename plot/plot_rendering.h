@@ -41,7 +41,13 @@ void ClearSurface(PlotSession& session, PlotSurface& surface);
 // picture rather than adding to the one shown starts with this.
 void NewPicture(PlotSession& session, PlotSurface& surface);
 
-// Draws the column caption, the baseline and the tick labels in black.
+// Whether the frame's axes follow the view (round-value labels across, a
+// count axis at the left edge) rather than the fixed labels: asked for, or
+// brought on by the logarithmic count axis or a calibration.
+bool DrawsViewAxes(const PlotSession& session, const TViewParameters& parameters);
+
+// Draws the column caption, the baseline and the tick labels in black; the
+// axes that follow the view instead of the fixed labels when DrawsViewAxes.
 void PlotFrame(PlotSession& session, PlotSurface& surface, const TViewParameters& parameters);
 
 // Draws the file at `path` as the n-th curve of the picture, reporting a
