@@ -102,7 +102,12 @@ class Run {
       : options_(options),
         console_(IsTerminal(StandardStream::Error)),
         desktop_(console_),
-        session_(desktop_, prepared) {}
+        session_(desktop_, prepared) {
+    // The edits' texts leave the switches alone: set once, they hold for every picture.
+    TViewParameters view = session_.View();
+    ApplyDrawingSwitches(options, view);
+    session_.SetView(view);
+  }
 
   int Execute();
 

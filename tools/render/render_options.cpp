@@ -96,6 +96,12 @@ QString EachPictureName(const QString& folder, const QString& data_file, Picture
   return QDir(folder).filePath(QFileInfo(data_file).completeBaseName() + u'.' + extension);
 }
 
+void ApplyDrawingSwitches(const RenderOptions& options, TViewParameters& view) {
+  view.YLog = options.log_y;
+  view.NiceAxes = options.nice_axes;
+  view.Steps = options.steps;
+}
+
 RenderOptions ParseRenderArguments(const QStringList& arguments) {
   QCommandLineParser parser;
   const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
@@ -110,7 +116,11 @@ RenderOptions ParseRenderArguments(const QStringList& arguments) {
   const QCommandLineOption output(QStringLiteral("o"), {}, QStringLiteral("OUT"));
   const QCommandLineOption each(QStringLiteral("each"), {}, QStringLiteral("DIR"));
   const QCommandLineOption format(QStringLiteral("format"), {}, QStringLiteral("jpg|png"));
+  const QCommandLineOption log_y(QStringLiteral("log-y"));
+  const QCommandLineOption nice_axes(QStringLiteral("nice-axes"));
+  const QCommandLineOption steps(QStringLiteral("steps"));
   parser.addOptions({help, version, geometry, size, x_shift, x_zoom, y_shift, y_zoom, readout, output, each, format});
+  parser.addOptions({log_y, nice_axes, steps});
   // The parser skips the first argument, the program's name.
   const bool parsed = parser.parse(QStringList{QStringLiteral("qktplot-render")} + arguments);
 
@@ -123,7 +133,8 @@ RenderOptions ParseRenderArguments(const QStringList& arguments) {
   }
   if (!parsed) Fail(parser.errorText());
   // Every option but --readout is given at most once.
-  for (const QCommandLineOption& option : {geometry, size, x_shift, x_zoom, y_shift, y_zoom, output, each, format}) {
+  for (const QCommandLineOption& option :
+       {geometry, size, x_shift, x_zoom, y_shift, y_zoom, output, each, format, log_y, nice_axes, steps}) {
     const QString name = option.names().constFirst();
     const QString written = (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
     const qsizetype times =
@@ -141,6 +152,10 @@ RenderOptions ParseRenderArguments(const QStringList& arguments) {
     *text = parser.value(*option);
     view_text_given = true;
   }
+  options.log_y = parser.isSet(log_y);
+  options.nice_axes = parser.isSet(nice_axes);
+  options.steps = parser.isSet(steps);
+  const bool switch_given = options.log_y || options.nice_axes || options.steps;
   for (const QString& point : parser.values(readout)) options.readouts.push_back(ParseReadoutPoint(point));
   if (parser.isSet(output)) {
     options.output = parser.value(output);
@@ -164,6 +179,7 @@ RenderOptions ParseRenderArguments(const QStringList& arguments) {
   if (options.kind == PictureKind::Geometry) {
     if (options.files.isEmpty()) Fail(QStringLiteral("--geometry needs a data file"));
     if (view_text_given) Fail(QStringLiteral("the view parameters do not apply to --geometry"));
+    if (switch_given) Fail(QStringLiteral("--log-y, --nice-axes and --steps do not apply to --geometry"));
     if (!options.readouts.empty()) Fail(QStringLiteral("--readout does not apply to --geometry"));
   }
   options.size = picture_size.value_or(options.kind == PictureKind::Geometry ? kGeometryPictureSize : kPlotPictureSize);
@@ -208,6 +224,15 @@ QString HelpText() {
       "  --y-zoom TEXT     the plot window's edit \"Y放大\" (default 1.0)\n"
       "                    The texts are converted as the plot window converts them;\n"
       "                    an empty text keeps the default.\n"
+      "  --log-y           a logarithmic count axis, as \"对数纵轴\" draws it: a decade\n"
+      "                    is 100 x Y放大 pixels, counts of 1 and below lie on the\n"
+      "                    baseline; the labels follow the view (as --nice-axes)\n"
+      "  --nice-axes       the axes that follow the view, as \"刻度随视图\" draws them:\n"
+      "                    labels at round channels at least 80 pixels apart, and a\n"
+      "                    count axis at the left edge\n"
+      "  --steps           each count as a step across its channel, as \"阶梯\" draws\n"
+      "                    it, while a channel is wider than 3 pixels (X放大 above\n"
+      "                    34.5)\n"
       "  --readout X,Y     after drawing, print to standard output the energy and\n"
       "                    electron count at pixel (X, Y) as the picture's tooltip\n"
       "                    shows them (may be given several times)\n"
