@@ -92,19 +92,18 @@ TEST_P(LogCurve, RunsFromTheStartToTheCountsRow) {
       << c.count << " at zoom " << c.y_zoom;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, LogCurve,
-    testing::Values(LogCount{0, 1.0F, 0, 595, 625},           // zero on the baseline
-                    LogCount{-5, 1.0F, 0, 595, 625},          // negative counts too
-                    LogCount{1, 1.0F, 0, 595, 625},           // log10(1) = 0
-                    LogCount{2, 1.0F, 0, 595, 594},           // 625 − 30.103
-                    LogCount{10, 1.0F, 0, 595, 525},          // a decade is 100 rows
-                    LogCount{1000, 1.0F, 0, 595, 325},        //
-                    LogCount{999999, 1.0F, 0, 595, 25},       // 625 − 599.99996: just below 10^6
-                    LogCount{1000000000, 1.0F, 0, 595, -275},  // 10^9 above the picture
-                    LogCount{1000, 0.5F, 20, 575, 455},       // Y0 605, 50 rows a decade
-                    LogCount{100, 2.5F, -10, 605, 135},       // Y0 635, 250 rows a decade
-                    LogCount{1000, -1.0F, 0, 595, 925}));     // a negative zoom runs down
+INSTANTIATE_TEST_SUITE_P(Table, LogCurve,
+                         testing::Values(LogCount{0, 1.0F, 0, 595, 625},      // zero on the baseline
+                                         LogCount{-5, 1.0F, 0, 595, 625},     // negative counts too
+                                         LogCount{1, 1.0F, 0, 595, 625},      // log10(1) = 0
+                                         LogCount{2, 1.0F, 0, 595, 594},      // 625 − 30.103
+                                         LogCount{10, 1.0F, 0, 595, 525},     // a decade is 100 rows
+                                         LogCount{1000, 1.0F, 0, 595, 325},   //
+                                         LogCount{999999, 1.0F, 0, 595, 25},  // 625 − 599.99996: just below 10^6
+                                         LogCount{1000000000, 1.0F, 0, 595, -275},  // 10^9 above the picture
+                                         LogCount{1000, 0.5F, 20, 575, 455},        // Y0 605, 50 rows a decade
+                                         LogCount{100, 2.5F, -10, 605, 135},        // Y0 635, 250 rows a decade
+                                         LogCount{1000, -1.0F, 0, 595, 925}));      // a negative zoom runs down
 
 // The frame of the log axis: decade ticks at the left edge every 100 rows
 // from the baseline, minor ticks at 2 to 9 (the decade being taller than 40
@@ -116,9 +115,8 @@ TEST_F(ViewAxes, LogFrameAtTheInitialView) {
   const int height = canvas.surface.TextHeight();
   const int decade_rows[] = {625, 525, 425, 325, 225, 125, 25};
   for (const int row : decade_rows) {
-    EXPECT_EQ(canvas.PixelsOf(colours::kBlack, {0, row, 6, 1}), (std::vector<std::string>{
-                                                                    Pixel(0, row), Pixel(1, row), Pixel(2, row),
-                                                                    Pixel(3, row), Pixel(4, row)}))
+    EXPECT_EQ(canvas.PixelsOf(colours::kBlack, {0, row, 6, 1}),
+              (std::vector<std::string>{Pixel(0, row), Pixel(1, row), Pixel(2, row), Pixel(3, row), Pixel(4, row)}))
         << row;
     if (row - height >= 0) {
       EXPECT_FALSE(canvas.InkBox({1, row - height, 40, height}).isEmpty()) << row;
