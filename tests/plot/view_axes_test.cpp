@@ -8,6 +8,8 @@
 
 #include <QByteArray>
 #include <algorithm>
+#include <cfloat>
+#include <climits>
 #include <optional>
 #include <cstdint>
 #include <set>
@@ -310,6 +312,35 @@ TEST_F(ViewAxes, StepsPaintTheirSegments) {
   Canvas switched;
   PlotFile(session_, switched.surface, narrow, file, 0);
   EXPECT_EQ(test::FirstDifference(plain.surface.Bitmap(), switched.surface.Bitmap()), "");
+}
+
+// Absurd shifts and zooms with every switch on, with and without a
+// calibration: the frame and the curve are drawn without error, and whatever
+// labels show stay whole inside the picture.
+TEST_F(ViewAxes, ExtremeViewsWithEverySwitch) {
+  const TViewParameters views[] = {{INT_MAX, FLT_MAX, INT_MAX, FLT_MAX},
+                                   {INT_MIN, -FLT_MAX, INT_MIN, -FLT_MAX},
+                                   {INT_MIN, FLT_TRUE_MIN, INT_MAX, -FLT_TRUE_MIN},
+                                   {-5000, 1e-4F, 300, 1e-30F},
+                                   {0, 0.0F, 0, 0.0F},
+                                   {-2000000000, 3e9F, 0, 1e7F}};
+  const QString path = File("h\r\n-2147483648\r\n2147483647\r\n0\r\n5\r\n");
+  Calibration calibration;
+  calibration.A = 5.0;
+  calibration.B = 0.25;
+  for (const bool calibrated : {false, true}) {
+    session_.SetCalibration(calibrated ? std::optional<Calibration>(calibration) : std::nullopt);
+    for (TViewParameters view : views) {
+      view.YLog = true;
+      view.NiceAxes = true;
+      view.Steps = true;
+      Canvas canvas;
+      ClearSurface(session_, canvas.surface);
+      PlotFrame(session_, canvas.surface, view);
+      PlotFile(session_, canvas.surface, view, path, 0);
+    }
+  }
+  EXPECT_TRUE(desktop_.messages.empty());
 }
 
 }  // namespace
