@@ -515,6 +515,13 @@ class TestPlotGestures : public test::WindowTest {
     QCOMPARE(test::Session().View().XZoom, 46.0F);
     QCOMPARE(EditTexts(), QStringList({"0", "46", "0", "1.0"}));
     QCOMPARE(GreenIn(QRect(11, 615, 902, 1)), 902);  // the flat line's steps across the picture
+
+    // A typed zoom of more digits than a gesture writes is kept as typed.
+    test::ViewEdit(2)->setText(QStringLiteral("46.123456789"));
+    QTest::keyClick(test::ViewEdit(1), Qt::Key_S);
+    QVERIFY(!test::Session().View().Steps);
+    QCOMPARE(EditTexts(), QStringList({"0", "46.123456789", "0", "1.0"}));
+    QCOMPARE(test::Session().View().XZoom, 46.123456789F);
   }
 
   // A switch flipped before any picture is drawn holds for the first one.

@@ -501,8 +501,11 @@ void PlotWindow::ToggleDrawingSwitch(bool TViewParameters::*field) {
   TakeEdits(session_, *this);
   TViewParameters view = session_.View();
   view.*field = !(view.*field);
-  ShowView(view);  // the next picture draws with it, when none is drawn yet
-  ShowDrawingSwitches();
+  // The edits hold the view's values already: none is rewritten (a typed zoom
+  // of many digits keeps them). With no picture yet, the first one draws with it.
+  session_.SetView(view);
+  RedrawPlot(session_, *this);
+  UpdateStatus();
 }
 
 void PlotWindow::ShowDrawingSwitches() {
