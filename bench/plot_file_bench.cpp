@@ -4,7 +4,9 @@
 // A second spectrum of high amplitude (counts of tens of thousands, where a
 // column of the whole-spectrum view holds thousands of segments over hundreds
 // of rows) is plotted in the default view and with the whole spectrum in view:
-// the ratio of those two is the cost of the view. Reading every count of
+// the ratio of those two is the cost of the view; drawn whole on the
+// logarithmic count axis against the linear one, the cost of the logarithms.
+// Reading every count of
 // that spectrum (in bulk, as the whole-spectrum view reads them) without
 // drawing anything shows how much of the whole view's time is the reading.
 // That reading, and skipping over every count (as a curve that has left the
@@ -97,14 +99,15 @@ void BM_CountLineFeeds(benchmark::State& state) {
 }
 
 void PlotWithZoom(benchmark::State& state, const std::string& file, std::int64_t counts, float x_zoom,
-                  const std::vector<qkt::RegionOfInterest>& regions = {}) {
+                  bool log_counts = false, const std::vector<qkt::RegionOfInterest>& regions = {}) {
   const QString path = QString::fromStdString(file);
   qkt::PlotSurface surface([] { return kPicture; });
   qkt::SilentDesktop desktop;
   qkt::PlotSession session(desktop);
   session.SetRegions(regions);
   qkt::ClearSurface(session, surface);
-  const qkt::TViewParameters parameters{0, x_zoom, 0, 1.0F};
+  qkt::TViewParameters parameters{0, x_zoom, 0, 1.0F};
+  parameters.YLog = log_counts;
   for (auto _ : state) {
     qkt::PlotFile(session, surface, parameters, path, 0);
     session.RegionCounts.Blanked();  // one curve's counts kept at a time
@@ -126,13 +129,19 @@ void BM_PlotHighAmplitude(benchmark::State& state) { PlotWithZoom(state, TheSpec
 void BM_PlotHighAmplitudeWholeSpectrumInView(benchmark::State& state) {
   PlotWithZoom(state, TheSpectra().high_path, kHighSpectrum, kWholeSpectrumZoom);
 }
+// The same on the logarithmic count axis: against the linear one, the cost of
+// the logarithms (two a column's batch, not one a count).
+void BM_PlotHighAmplitudeWholeSpectrumInViewLog(benchmark::State& state) {
+  PlotWithZoom(state, TheSpectra().high_path, kHighSpectrum, kWholeSpectrumZoom, true);
+}
 
 // The default view with a region of 1000 channels in view, and at the file's end.
 void BM_PlotHighAmplitudeRegionInView(benchmark::State& state) {
-  PlotWithZoom(state, TheSpectra().high_path, kHighSpectrum, 1.0F, {{{4000, 4999}}});
+  PlotWithZoom(state, TheSpectra().high_path, kHighSpectrum, 1.0F, false, {{{4000, 4999}}});
 }
 void BM_PlotHighAmplitudeRegionAtTheEnd(benchmark::State& state) {
-  PlotWithZoom(state, TheSpectra().high_path, kHighSpectrum, 1.0F, {{{kHighSpectrum - 1000, kHighSpectrum - 1}}});
+  PlotWithZoom(state, TheSpectra().high_path, kHighSpectrum, 1.0F, false,
+               {{{kHighSpectrum - 1000, kHighSpectrum - 1}}});
 }
 
 // Every count of the high-amplitude spectrum read by `read_all` (which
@@ -207,6 +216,7 @@ BENCHMARK(BM_PlotHighAmplitude)->Apply(Configure);
 BENCHMARK(BM_PlotHighAmplitudeWholeSpectrumInView)->Apply(Configure);
 BENCHMARK(BM_PlotHighAmplitudeRegionInView)->Apply(Configure);
 BENCHMARK(BM_PlotHighAmplitudeRegionAtTheEnd)->Apply(Configure);
+BENCHMARK(BM_PlotHighAmplitudeWholeSpectrumInViewLog)->Apply(Configure);
 
 // The reading and skipping benchmarks, one per variant this processor runs.
 void RegisterVariantBenchmarks() {
@@ -296,6 +306,13 @@ int main(int argc, char** argv) {
       if (high == times.end() || regions == times.end()) continue;
       std::printf("%s / without regions (%s): %.2f ms / %.2f ms = %.2f\n", name + 3, statistic, regions->second,
                   high->second, regions->second / high->second);
+    }
+    const auto high_log = times.find("BM_PlotHighAmplitudeWholeSpectrumInViewLog");
+    if (high_whole != times.end() && high_log != times.end()) {
+      std::printf(
+          "High amplitude, whole spectrum in view, log counts / linear counts (%s): %.2f ms / %.2f ms = %.2f "
+          "(target: at most 1.1)\n",
+          statistic, high_log->second, high_whole->second, high_log->second / high_whole->second);
     }
     const std::string best = VariantBenchmark("BM_ReadHighAmplitudeCounts", qkt::count_scanning::BestVariant());
     const auto reading = times.find(best);

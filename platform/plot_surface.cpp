@@ -207,7 +207,11 @@ void PlotSurface::DrawLine(int x0, int y0, int x1, int y1) {
   NoteChange();
 }
 
-void PlotSurface::TextOut(int x, int y, const QString& text) {
+void PlotSurface::TextOut(int x, int y, const QString& text) { WriteText(x, y, text, true); }
+
+void PlotSurface::TextOverPicture(int x, int y, const QString& text) { WriteText(x, y, text, false); }
+
+void PlotSurface::WriteText(int x, int y, const QString& text, bool opaque) {
   EnsureBitmap();
   // Texts right of or below the bitmap are skipped before the font is built:
   // a very wide picture has a tick label for every 87 columns.
@@ -221,7 +225,7 @@ void PlotSurface::TextOut(int x, int y, const QString& text) {
   if (std::int64_t{x} + width <= 0 || x >= width_ || std::int64_t{y} + height <= 0 || y >= height_) return;
   QPainter painter(&image_);
   painter.setFont(font);
-  painter.fillRect(x, y, width, height, QColor(brush_.r, brush_.g, brush_.b));
+  if (opaque) painter.fillRect(x, y, width, height, QColor(brush_.r, brush_.g, brush_.b));
   painter.setPen(QColor(font_colour_.r, font_colour_.g, font_colour_.b));
   painter.drawText(x, y + metrics.ascent(), text);
   NoteChange();
@@ -230,6 +234,8 @@ void PlotSurface::TextOut(int x, int y, const QString& text) {
 int PlotSurface::TextWidth(const QString& text) const {
   return QFontMetrics(TextFont(font_points_)).horizontalAdvance(text);
 }
+
+int PlotSurface::TextHeight() const { return QFontMetrics(TextFont(font_points_)).height(); }
 
 // Pixel centres (x + 0.5, y + 0.5) inside the ellipse inscribed in the box are
 // painted; those with a 4-neighbour outside it take the pen colour.

@@ -131,6 +131,12 @@ class PlotSurface {
   void TextOut(int x, int y, const QString& text);
   // The width of the background box TextOut gives `text` in the current font.
   int TextWidth(const QString& text) const;
+  // Writes `text` as TextOut does but without the background box: the pixels
+  // between the glyphs keep what lies under them, so a label over a curve
+  // hides none of it.
+  void TextOverPicture(int x, int y, const QString& text);
+  // The height of TextOut's box in the current font.
+  int TextHeight() const;
   // The ellipse inscribed in the box (same convention as FillRect), outlined
   // with the pen and filled with the brush.
   void Ellipse(int left, int top, int right, int bottom);
@@ -145,6 +151,8 @@ class PlotSurface {
     if (!created_) CreateBitmap();
   }
   void CreateBitmap();
+  // TextOut's drawing, with the background box or without it.
+  void WriteText(int x, int y, const QString& text, bool opaque);
   void DrawLine(int x0, int y0, int x1, int y1);
   void NoteChange() {
     if (!change_reported_ && changed_) {

@@ -17,6 +17,9 @@ namespace qkt {
 
 enum class CountAxis { Linear, Log };
 
+// The count axis a view draws with.
+inline CountAxis CountAxisOf(const TViewParameters& view) { return view.YLog ? CountAxis::Log : CountAxis::Linear; }
+
 class CountScale {
  public:
   CountScale(const PlotMapping& mapping, CountAxis axis);

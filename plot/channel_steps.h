@@ -21,6 +21,8 @@ inline constexpr double kStepZoom = 34.5;
 
 // Whether the counts may be drawn as steps at this view.
 inline bool StepsApply(const TViewParameters& view) { return static_cast<double>(view.XZoom) > kStepZoom; }
+// Whether the counts are drawn as steps: asked for, and wide enough.
+inline bool DrawsSteps(const TViewParameters& view) { return view.Steps && StepsApply(view); }
 
 // The polyline points of the counts of channels first_channel,
 // first_channel + 1, ...: for channel k with count v, (MapX(k), row of v)

@@ -7,6 +7,8 @@
 #include <optional>
 #include <span>
 
+#include "axis_mapping.h"
+#include "channel_steps.h"
 #include "count_keys.h"
 #include "plot/analysis/count_gatherer.h"
 
@@ -36,6 +38,8 @@ class Tracer {
   Tracer(const PlotMapping& mapping, CurveRaster& raster, const TraceStart& from, const ColumnCountSink& counts,
          analysis::CountGatherer* regions)
       : mapping_(mapping),
+        scale_(mapping, CountAxisOf(mapping.Parameters())),
+        steps_(DrawsSteps(mapping.Parameters())),
         raster_(raster),
         direction_(mapping.XDirection()),
         from_(from),
@@ -74,7 +78,9 @@ class Tracer {
   void Gather(std::int64_t channel, const CountKey* keys, std::size_t count);
 
  private:
-  int Row(CountKey key) const { return mapping_.MapY(CountOfKey(key)); }
+  // Linear or logarithmic, a column's extremes keep their order: a batch
+  // costs the rows of its least and greatest count, never one per count.
+  int Row(CountKey key) const { return scale_.Row(CountOfKey(key)); }
   // Beyond the picture on the side the columns run toward (either side for a zoom of 0).
   bool Beyond(std::int32_t x) const {
     return direction_ > 0 ? !raster_.ColumnInside(x) && x >= 0 : direction_ < 0 ? x < 0 : !raster_.ColumnInside(x);
@@ -93,6 +99,10 @@ class Tracer {
   void Release(bool left);
 
   const PlotMapping& mapping_;
+  const CountScale scale_;
+  // Each count a step across its channel: a channel is then wider than 3
+  // pixels, so every count opens a column of its own.
+  const bool steps_;
   CurveRaster& raster_;
   const int direction_;
   const TraceStart from_;
@@ -147,15 +157,19 @@ void Tracer::Take(std::size_t count, CountKey smallest, CountKey largest) {
   column_end_ = mapping_.NextColumnChannel(channel);
   // The first channel beyond the picture is ChannelAt of the columns its segment crosses.
   if (counts_ && (raster_.ColumnInside(x) || Beyond(x))) counts_(channel, CountOfKey(keys[0]));
-  if (!placed_ && Before(pen_x_) && Before(x)) {  // the segment misses the picture
-    pen_x_ = x;
+  // With steps the count's point is its step's far end, the next channel's column.
+  const std::int32_t end_x = steps_ ? mapping_.MapX(channel + 1) : x;
+  if (!placed_ && Before(pen_x_) && Before(end_x)) {  // the segment misses the picture
+    pen_x_ = end_x;
     pen_key_ = keys[0];
     pen_key_known_ = true;
     return;
   }
   Place();
   Release(true);
-  raster_.LineTo(x, Row(keys[0]));
+  const int row = Row(keys[0]);
+  raster_.LineTo(x, row);
+  if (steps_) raster_.LineTo(end_x, row);
   departed_ = Beyond(x);
 }
 
@@ -210,7 +224,7 @@ QPoint Tracer::Finish() {
   Release(false);
   raster_.Finish();
   if (channels_ == from_.channel) return from_.pen;  // no count: the pen stays
-  return {mapping_.MapX(channels_ - 1), Row(last_key_)};
+  return {mapping_.MapX(steps_ ? channels_ : channels_ - 1), Row(last_key_)};
 }
 
 }  // namespace

@@ -4,7 +4,11 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
+#include "axis_mapping.h"
+#include "axis_ticks.h"
+#include "calibration.h"
 #include "curve_trace.h"
 #include "platform/curve_raster.h"
 #include "platform/desktop.h"
@@ -64,7 +68,72 @@ void DrawRegionBands(const PlotSession& session, PlotSurface& surface, const Plo
   surface.SetBrushColour(brush);
 }
 
+// Marks of the axes that follow the view: a tick across rises this many rows
+// from the baseline; a major count tick reaches this many columns in from the
+// left edge, a minor one fewer.
+constexpr int kChannelTickRows = 4;
+constexpr int kCountTickColumns = 5;
+constexpr int kMinorCountTickColumns = 3;
+// The count labels' left column, beside their ticks' start.
+constexpr int kCountLabelLeft = 1;
+
+// A tick as a one-pixel line from (x0, y0) through (x1, y1), both painted.
+void DrawTick(PlotSurface& surface, int x0, int y0, int x1, int y1) {
+  surface.MoveTo(x0, y0);
+  surface.LineTo(x1 + (x1 > x0 ? 1 : 0), y1 + (y1 < y0 ? -1 : 0));
+}
+
+// The labels across at round channels or energies, each below its tick on
+// the baseline, and the count axis at the left edge, each label just above
+// its tick so that the lowest one clears the labels across. The labels have
+// no box: every label is whole inside the picture and apart from the others,
+// and none hides a curve drawn before or after it.
+void DrawViewAxes(const PlotSession& session, PlotSurface& surface, const PlotMapping& mapping, QPoint origin) {
+  const QImage& bitmap = surface.Bitmap();
+  const int columns = bitmap.width();
+  const int rows = bitmap.height();
+  if (columns <= 0 || rows <= 0) return;
+  const int text_height = surface.TextHeight();
+  const TextWidth width_of = [&surface](const QString& text) { return surface.TextWidth(text); };
+  const Calibration* calibration = session.Calibration() ? &*session.Calibration() : nullptr;
+  // The row the fixed labels stand on.
+  const int label_top = TruncSaturated(static_cast<double>(mapping.Height()) - 18.0 - mapping.Parameters().YShift);
+  for (const AxisTick& tick : ChannelAxisTicks(mapping, calibration, columns, width_of)) {
+    DrawTick(surface, tick.position, origin.y() - 1, tick.position, origin.y() - kChannelTickRows);
+    const int width = width_of(tick.text);
+    if (tick.text_left >= 0 && tick.text_left + width <= columns) {
+      surface.TextOverPicture(tick.text_left, label_top, tick.text);
+    }
+  }
+  const CountScale scale(mapping, CountAxisOf(mapping.Parameters()));
+  const std::vector<AxisTick> ticks = CountAxisTicks(scale, rows, text_height);
+  // The labels that show: whole inside the picture and clear of the labels across.
+  std::vector<const AxisTick*> labelled;
+  for (const AxisTick& tick : ticks) {
+    const int top = tick.position - text_height;
+    const bool clear = top + text_height <= label_top || top >= label_top + text_height;
+    if (!tick.text.isEmpty() && top >= 0 && clear) labelled.push_back(&tick);
+  }
+  // A minor tick under a label's box is left out, so that no tick crosses a label.
+  const auto under_label = [&](int row) {
+    return std::any_of(labelled.begin(), labelled.end(), [&](const AxisTick* label) {
+      return row >= label->position - text_height && row < label->position;
+    });
+  };
+  for (const AxisTick& tick : ticks) {
+    if (!tick.major && under_label(tick.position)) continue;
+    DrawTick(surface, 0, tick.position, (tick.major ? kCountTickColumns : kMinorCountTickColumns) - 1, tick.position);
+  }
+  for (const AxisTick* tick : labelled) {
+    surface.TextOverPicture(kCountLabelLeft, tick->position - text_height, tick->text);
+  }
+}
+
 }  // namespace
+
+bool DrawsViewAxes(const PlotSession& session, const TViewParameters& parameters) {
+  return parameters.NiceAxes || parameters.YLog || session.Calibration().has_value();
+}
 
 void PlotFrame(PlotSession& session, PlotSurface& surface, const TViewParameters& parameters) {
   // The baseline, the tick labels and the curves all map with the picture's
@@ -79,6 +148,11 @@ void PlotFrame(PlotSession& session, PlotSurface& surface, const TViewParameters
   const QPoint origin(mapping.CurveStart().x(), mapping.MapY(0));
   surface.MoveTo(origin.x(), origin.y());
   surface.LineTo(size.width(), origin.y());
+  if (DrawsViewAxes(session, parameters)) {
+    DrawViewAxes(session, surface, mapping, origin);
+    surface.MoveTo(size.width(), origin.y());  // where the baseline left the pen
+    return;
+  }
   // The labels can show only in the bitmap's columns (a null bitmap has none).
   const int columns = surface.Bitmap().width();
   const TickLabelWidths widths =

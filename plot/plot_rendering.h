@@ -44,8 +44,14 @@ void ClearSurface(PlotSession& session, PlotSurface& surface);
 // picture rather than adding to the one shown starts with this.
 void NewPicture(PlotSession& session, PlotSurface& surface);
 
+// Whether the frame's axes follow the view (round-value labels across, a
+// count axis at the left edge) rather than the fixed labels: asked for, or
+// brought on by the logarithmic count axis or a calibration.
+bool DrawsViewAxes(const PlotSession& session, const TViewParameters& parameters);
+
 // Draws the session's regions of interest as light bands behind what the
-// picture holds, then the column caption, the baseline and the tick labels in black.
+// picture holds, then the column caption, the baseline and the tick labels in
+// black; the axes that follow the view instead of the fixed labels when DrawsViewAxes.
 void PlotFrame(PlotSession& session, PlotSurface& surface, const TViewParameters& parameters);
 
 // Draws the file at `path` as the n-th curve of the picture, reporting a

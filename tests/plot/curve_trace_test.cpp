@@ -139,7 +139,10 @@ TViewParameters RandomView(Random& random, std::size_t length, int width) {
   return view;
 }
 
-// The plain drawing of one file: every count read with NextSample and drawn with LineTo.
+// The plain drawing of one file: every count read with NextSample and drawn
+// with LineTo, at its row on the view's count axis (the logarithm of each
+// count, written out here), and as a step to the next channel's column when
+// the view draws steps.
 CurveTrace DrawPlainly(PlotSurface& surface, const PlotMapping& mapping, const QString& path, std::size_t buffer) {
   SpectrumReader reader(buffer);
   reader.Open(path);
@@ -147,9 +150,18 @@ CurveTrace DrawPlainly(PlotSurface& surface, const PlotMapping& mapping, const Q
   reader.TakeHeaderLine(header);
   const QPoint start = mapping.CurveStart();
   surface.MoveTo(start.x(), start.y());
+  const TViewParameters& view = mapping.Parameters();
+  const double y0 = static_cast<double>(std::int64_t{mapping.Height()} - 20 - view.YShift);
+  const auto row = [&](std::int32_t count) {
+    if (!view.YLog) return mapping.MapY(count);
+    const double decades = count > 1 ? std::log10(static_cast<double>(count)) : 0.0;
+    return Clamp32(std::trunc(y0 - (decades * 100.0) * static_cast<double>(view.YZoom)));
+  };
+  const bool steps = view.Steps && view.XZoom > 34.5F;
   SampleResult sample;
   for (std::int64_t k = 0; (sample = reader.NextSample(k + 1)).kind == SampleResult::Kind::Sample; ++k) {
-    surface.LineTo(mapping.MapX(k), mapping.MapY(sample.value));
+    surface.LineTo(mapping.MapX(k), row(sample.value));
+    if (steps) surface.LineTo(mapping.MapX(k + 1), row(sample.value));
   }
   return {sample, surface.PenPosition()};
 }
@@ -169,6 +181,18 @@ std::string Describe(const TViewParameters& view, QSize picture) {
   return "view " + std::to_string(view.XShift) + " " + std::to_string(view.XZoom) + " " + std::to_string(view.YShift) +
          " " + std::to_string(view.YZoom) + ", picture " + std::to_string(picture.width()) + "x" +
          std::to_string(picture.height());
+}
+
+// The file drawn plainly onto `plain` and traced onto `traced`: the same end,
+// the same last pen position, the same pixels.
+void ExpectTracedAsPlain(Canvas& plain, Canvas& traced, const PlotMapping& mapping, const QString& path,
+                         std::size_t buffer, const std::string& where) {
+  const CurveTrace expected = DrawPlainly(plain.surface, mapping, path, buffer);
+  const CurveTrace actual = DrawTraced(traced.surface, mapping, path, buffer);
+  ASSERT_EQ(actual.end.kind, expected.end.kind) << where;
+  ASSERT_EQ(actual.end.ordinal, expected.end.ordinal) << where;
+  ASSERT_EQ(actual.pen, expected.pen) << where;
+  ASSERT_EQ(test::FirstDifference(plain.surface.Bitmap(), traced.surface.Bitmap()), "") << where;
 }
 
 class CurveTraceRandom : public testing::TestWithParam<std::uint64_t> {};
@@ -195,17 +219,83 @@ TEST_P(CurveTraceRandom, PaintsWhatPlainDrawingPaints) {
                                 std::to_string(counts.size()) + " counts, buffer " + std::to_string(buffer);
       plain.surface.SetPenColour(colours[c]);
       traced.surface.SetPenColour(colours[c]);
-      const CurveTrace expected = DrawPlainly(plain.surface, mapping, path, buffer);
-      const CurveTrace actual = DrawTraced(traced.surface, mapping, path, buffer);
-      ASSERT_EQ(actual.end.kind, expected.end.kind) << where;
-      ASSERT_EQ(actual.end.ordinal, expected.end.ordinal) << where;
-      ASSERT_EQ(actual.pen, expected.pen) << where;
-      ASSERT_EQ(test::FirstDifference(plain.surface.Bitmap(), traced.surface.Bitmap()), "") << where;
+      ASSERT_NO_FATAL_FAILURE(ExpectTracedAsPlain(plain, traced, mapping, path, buffer, where));
     }
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, CurveTraceRandom, testing::Values(1u, 2u, 3u, 4u, 5u, 6u, 0xC0FFEEu, 20261215u));
+
+// The same with the view's drawing switches: the logarithmic count axis
+// (whose rows the trace takes for a column's extremes only) and the channel
+// steps, at the views above and at zooms where a channel is wider than 3
+// pixels (and at 34.5, where it is not).
+class CurveTraceSwitches : public testing::TestWithParam<std::uint64_t> {};
+
+TEST_P(CurveTraceSwitches, PaintWhatPlainDrawingPaints) {
+  Random random(GetParam());
+  ScratchDir dir;
+  const QSize pictures[] = {{913, 645}, {913, 645}, {300, 200}, {40, 30}, {1, 1}};
+  const float step_zooms[] = {34.5F, 34.51F, 40.0F, 46.0F, 100.0F, 1000.0F, 3e5F, 3.4e38F};
+  const float log_zooms[] = {1.0F, 0.5F, 2.0F, 0.05F, 7.5F, 1e5F, -1.0F, 0.0F};
+  for (int trial = 0; trial < 24; ++trial) {
+    const QSize picture = random.Pick(pictures);
+    const std::vector<std::int32_t> counts = RandomCounts(random);
+    TViewParameters view = RandomView(random, counts.size(), picture.width());
+    view.YLog = !random.OneIn(3);
+    view.Steps = !random.OneIn(3);
+    if (view.Steps && !random.OneIn(4)) {
+      view.XZoom = random.Pick(step_zooms);
+      if (random.OneIn(2)) view.XShift = -static_cast<std::int32_t>(random.Below(20000));
+    }
+    if (view.YLog && random.OneIn(2)) view.YZoom = random.Pick(log_zooms);
+    Canvas plain(picture);
+    Canvas traced(picture);
+    const PlotMapping mapping(view, picture.width(), picture.height());
+    const QString path = dir.Write(QStringLiteral("s%1.dat").arg(trial), SpectrumText(random, counts));
+    const std::size_t buffer = random.OneIn(3) ? 100 + static_cast<std::size_t>(random.Below(3000)) : kReadBufferSize;
+    const std::string where = Describe(view, picture) + (view.YLog ? ", log" : "") + (view.Steps ? ", steps" : "") +
+                              ", " + std::to_string(counts.size()) + " counts";
+    ASSERT_NO_FATAL_FAILURE(ExpectTracedAsPlain(plain, traced, mapping, path, buffer, where));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, CurveTraceSwitches, testing::Values(1u, 2u, 3u, 4u, 0xBEEFu, 20261216u));
+
+// Steps go on from the last point of a curve that grew: tracing the counts in
+// two parts draws the picture of tracing them at once, and leaves the pen at
+// the far end of the last step.
+TEST(CurveTrace, StepsGoOnFromTheLastPoint) {
+  ScratchDir dir;
+  const std::vector<int> counts = {1400, 2800, 700, 0, 90000, 5, 5, 300};
+  QByteArray whole = "1 2 3 4\n";
+  QByteArray first = whole;
+  QByteArray rest = whole;
+  for (std::size_t i = 0; i < counts.size(); ++i) {
+    whole += QByteArray::number(counts[i]) + '\n';
+    (i < 5 ? first : rest) += QByteArray::number(counts[i]) + '\n';
+  }
+  for (const bool log : {false, true}) {
+    const TViewParameters view{0, 46.0F, 0, 1.0F, log, false, true};  // MapX(k) = 10 + 4k
+    Canvas at_once;
+    Canvas in_parts;
+    const PlotMapping mapping(view, at_once.size.width(), at_once.size.height());
+    const CurveTrace expected = DrawTraced(at_once.surface, mapping, dir.Write("whole.dat", whole), kReadBufferSize);
+    EXPECT_EQ(expected.pen.x(), 10 + 4 * 8);
+    const CurveTrace part = DrawTraced(in_parts.surface, mapping, dir.Write("first.dat", first), kReadBufferSize);
+    EXPECT_EQ(part.pen.x(), 10 + 4 * 5);
+    SpectrumReader reader;
+    reader.Open(dir.Write("rest.dat", rest));
+    QByteArray header;
+    reader.TakeHeaderLine(header);
+    CurveRaster raster(at_once.size.width(), at_once.size.height(),
+                       [&in_parts](int x, int top, int bottom) { in_parts.surface.PaintColumn(x, top, bottom); });
+    const CurveTrace end = TraceCurve(reader, mapping, raster, {part.channels, part.pen});
+    EXPECT_EQ(end.pen, expected.pen) << log;
+    EXPECT_EQ(end.channels, 8);
+    EXPECT_EQ(test::FirstDifference(at_once.surface.Bitmap(), in_parts.surface.Bitmap()), "") << log;
+  }
+}
 
 // The curves of the whole-spectrum view: a column holds thousands of counts.
 TEST(CurveTrace, WholeSpectrumInViewAsPlainDrawing) {

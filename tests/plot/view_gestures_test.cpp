@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/number_conversion.h"
+#include "plot/axis_mapping.h"
 #include "tests/plot/printers.h"
 
 namespace qkt {
@@ -202,6 +203,55 @@ INSTANTIATE_TEST_SUITE_P(Zooms, ZoomYCases,
                                          ZoomCase{"shifted and zoomed", {37, 2.5F, -12, 2.0F}, 100, 1.25},
                                          ZoomCase{"downward", {0, 1.0F, 0, -1.0F}, 400, 3.0}),
                          CaseName<ZoomCase>);
+
+// On the log axis a count stands log10(v) x 100 x YZoom rows above the
+// baseline, as on the linear one v / 140 x YZoom: the gestures scale the
+// distance from the baseline, which serves both. The rectangle between the
+// rows of 1000 and 10 (325 and 525 at the defaults) puts 1000 on the top row
+// and 10 on the bottom edge, and the view stays logarithmic.
+TEST(LogGestures, RectangleBetweenTwoDecades) {
+  TViewParameters view;
+  view.YLog = true;
+  for (const QSize target : {QSize(kWidth, kHeight), QSize(800, 500)}) {
+    const std::optional<TViewParameters> result =
+        ViewForRectangle(PlotMapping(view, kWidth, kHeight), {30, 325}, {130, 525}, target);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_TRUE(result->YLog);
+    const CountScale after(PlotMapping(*result, target.width(), target.height()), CountAxis::Log);
+    EXPECT_EQ(after.Row(1000), 0) << testing::PrintToString(*result);
+    const int bottom = after.Row(10);
+    EXPECT_TRUE(bottom == target.height() || bottom == target.height() - 1) << bottom;
+    EXPECT_FLOAT_EQ(result->YZoom, static_cast<float>(target.height()) / 200.0F);
+  }
+}
+
+// The wheel with Ctrl on the log axis: the count at the centre of the
+// pointer's row stays in that row.
+TEST(LogGestures, TheCountUnderThePointerStays) {
+  struct Case {
+    TViewParameters view;
+    int at;
+    double factor;
+  };
+  const Case cases[] = {{{0, 1.0F, 0, 1.0F}, 400, 2.0},
+                        {{0, 1.0F, 0, 1.0F}, 100, 0.5},
+                        {{0, 1.0F, 0, 1.0F}, 620, 1.25},
+                        {{37, 2.5F, -12, 0.3F}, 250, 1.25},
+                        {{0, 1.0F, 200, 4.0F}, 30, 0.8}};
+  for (Case c : cases) {
+    c.view.YLog = true;
+    const CountScale before(PlotMapping(c.view, kWidth, kHeight), CountAxis::Log);
+    const double y0 = static_cast<double>(kHeight) - 20.0 - c.view.YShift;
+    const double count = std::pow(10.0, (y0 - (c.at + 0.5)) / (100.0 * static_cast<double>(c.view.YZoom)));
+    EXPECT_EQ(before.RowOfValue(count), c.at);
+    for (const int target_height : {kHeight, 500}) {
+      const TViewParameters result = ZoomYAbout(PlotMapping(c.view, kWidth, kHeight), c.at, c.factor, target_height);
+      EXPECT_TRUE(result.YLog);
+      const CountScale after(PlotMapping(result, kWidth, target_height), CountAxis::Log);
+      EXPECT_EQ(after.RowOfValue(count), c.at) << c.at << " by " << c.factor << " onto " << target_height;
+    }
+  }
+}
 
 TEST(ZoomAbout, FactorsBeyondReasonStayInRange) {
   const TViewParameters view{};

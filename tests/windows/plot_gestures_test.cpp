@@ -14,6 +14,7 @@
 #include "platform/widgets/column_menu.h"
 #include "platform/widgets/labeled_edit.h"
 #include "platform/widgets/picture_control.h"
+#include "plot/axis_mapping.h"
 #include "plot/plot_session.h"
 #include "plot/view_gestures.h"
 #include "tests/support/qtest_main.h"
@@ -465,8 +466,8 @@ class TestPlotGestures : public test::WindowTest {
       items << (action->isSeparator() ? QStringLiteral("-") : action->text() + u'|' + action->shortcut().toString());
     }
     QCOMPARE(items, QStringList({"重绘|F5", "实时|Shift+F5", "复原视图\tHome|", "适合数据\tA|", "上一视图\tAlt+Left|",
-                                 "能量标定…|", "-", "全体绘图|", "部分绘图|", "存储图像|", "清除图像|", "-",
-                                 "删除区域|", "区域列表|"}));
+                                 "能量标定…|", "-", "对数纵轴\tL|", "刻度随视图\tT|", "阶梯\tS|", "-", "全体绘图|",
+                                 "部分绘图|", "存储图像|", "清除图像|", "-", "删除区域|", "区域列表|"}));
     QCOMPARE(PlotWin()->toolsButton->parentWidget(), static_cast<QWidget*>(PlotWin()->statusLine));
     QCOMPARE(PlotWin()->toolsButton->geometry(), QRect(873, 0, 40, 20));
     QCOMPARE(PlotWin()->toolsButton->text(), QStringLiteral("工具"));
@@ -497,6 +498,96 @@ class TestPlotGestures : public test::WindowTest {
     QTRY_VERIFY(menu->isVisible());
     QTest::keyClick(menu, Qt::Key_Escape);
     QTRY_VERIFY(!menu->isVisible());
+  }
+
+  // L, T and S with the pointer over the picture, whichever control has the
+  // focus, flip the view's switches and draw the picture again with them; the
+  // menu shows each checked while on. Away from the picture they do nothing.
+  void drawingSwitchesByKey() {
+    fixture_->Trigger("plotAllButton");
+    PlotWin()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(PlotWin()));
+    test::ViewEdit(2)->setFocus();
+    Leave();
+    QTest::keyClick(test::ViewEdit(2), Qt::Key_L);
+    QVERIFY(!test::Session().View().YLog);
+    QCOMPARE(EditTexts(), QStringList({"0", "1.0", "0", "1.0"}));
+
+    MoveTo(QPoint(300, 300));
+    DrawWatch log_on;
+    QTest::keyClick(test::ViewEdit(2), Qt::Key_L);
+    QVERIFY(log_on.Drawn());
+    QVERIFY(test::Session().View().YLog);
+    QVERIFY(PlotWin()->logYAction->isChecked());
+    QCOMPARE(EditTexts(), QStringList({"0", "1.0", "0", "1.0"}));
+    // 1400 counts at 625 − 100 log10(1400) = 310.39; the decade 10 at row 525 on the count axis.
+    QCOMPARE(GreenIn(QRect(11, 310, 25, 1)), 25);
+    QCOMPARE(GreenIn(QRect(11, 615, 25, 1)), 0);
+    const QImage& bitmap = Picture()->Surface().Bitmap();
+    QCOMPARE(CountColour(bitmap, colours::kBlack, QRect(0, 525, 6, 1)), 5);
+
+    QTest::keyClick(test::ViewEdit(2), Qt::Key_L);
+    QVERIFY(!test::Session().View().YLog);
+    QVERIFY(!PlotWin()->logYAction->isChecked());
+    QCOMPARE(GreenIn(QRect(11, 615, 25, 1)), 25);
+
+    QTest::keyClick(test::ViewEdit(2), Qt::Key_T);
+    QVERIFY(test::Session().View().NiceAxes);
+    QVERIFY(PlotWin()->niceAxesAction->isChecked());
+    QCOMPARE(CountColour(Picture()->Surface().Bitmap(), colours::kBlack, QRect(0, 625, 6, 1)), 5);
+    PlotWin()->niceAxesAction->trigger();  // the menu item does the same
+    QVERIFY(!test::Session().View().NiceAxes);
+    QCOMPARE(CountColour(Picture()->Surface().Bitmap(), colours::kBlack, QRect(0, 625, 6, 1)), 0);
+
+    // A zoom typed but not drawn yet is drawn with the switch, not written over.
+    test::ViewEdit(2)->setText(QStringLiteral("46"));
+    const DrawWatch steps_on;
+    QTest::keyClick(test::ViewEdit(1), Qt::Key_S);
+    QVERIFY(steps_on.Drawn());
+    QVERIFY(test::Session().View().Steps);
+    QVERIFY(PlotWin()->stepsAction->isChecked());
+    QCOMPARE(test::Session().View().XZoom, 46.0F);
+    QCOMPARE(EditTexts(), QStringList({"0", "46", "0", "1.0"}));
+    QCOMPARE(GreenIn(QRect(11, 615, 902, 1)), 902);  // the flat line's steps across the picture
+
+    // A typed zoom of more digits than a gesture writes is kept as typed.
+    test::ViewEdit(2)->setText(QStringLiteral("46.123456789"));
+    QTest::keyClick(test::ViewEdit(1), Qt::Key_S);
+    QVERIFY(!test::Session().View().Steps);
+    QCOMPARE(EditTexts(), QStringList({"0", "46.123456789", "0", "1.0"}));
+    QCOMPARE(test::Session().View().XZoom, 46.123456789F);
+  }
+
+  // A switch flipped before any picture is drawn holds for the first one.
+  void aSwitchBeforeAnyPicture() {
+    PlotWin()->logYAction->trigger();
+    QVERIFY(test::Session().View().YLog);
+    fixture_->Trigger("plotAllButton");
+    QCOMPARE(GreenIn(QRect(11, 310, 25, 1)), 25);
+  }
+
+  // On the log axis the rectangle, the wheel and Home keep the axis: the
+  // rectangle between the rows of 10 and 10^4 spans the picture, and Home
+  // puts the initial texts back with the axis still logarithmic.
+  void gesturesOnTheLogAxis() {
+    fixture_->Trigger("plotAllButton");
+    PlotWin()->logYAction->trigger();
+    Drag(QPoint(20, 225), QPoint(400, 525));
+    QVERIFY(test::Session().View().YLog);
+    const CountScale scale(PlotMapping(test::Session().View(), 913, 645), CountAxis::Log);
+    QCOMPARE(scale.Row(10000), 0);
+    QVERIFY(scale.Row(10) >= 644);
+    // 1400 counts: 3.146 decades, 0.854 below 10^4 at 215 rows a decade.
+    const int row = scale.Row(1400);
+    QCOMPARE(row, 183);
+    QCOMPARE(GreenIn(QRect(0, row, 30, 1)), 30);  // the 300 channels reach column 38
+    Turn(120, Qt::ControlModifier, QPoint(300, row));
+    QVERIFY(test::Session().View().YLog);
+    QCOMPARE(CountScale(PlotMapping(test::Session().View(), 913, 645), CountAxis::Log).Row(1400), row);
+    PlotWin()->resetViewAction->trigger();
+    QCOMPARE(EditTexts(), QStringList({"0", "1.0", "0", "1.0"}));
+    QVERIFY(test::Session().View().YLog);
+    QCOMPARE(GreenIn(QRect(11, 310, 25, 1)), 25);
   }
 
   // The picture menu's items run the same commands as the keys and the buttons.

@@ -29,6 +29,7 @@ CurvePreparer::CurvePreparer(const RenderOptions& options)
   try {
     // As the run's plot command converts them, from the start values.
     TakeViewParameters(parameters_, options.x_shift, options.x_zoom, options.y_shift, options.y_zoom);
+    ApplyDrawingSwitches(options, parameters_);
   } catch (const PlatformError&) {
     return;
   }

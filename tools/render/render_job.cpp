@@ -104,6 +104,10 @@ class Run {
         desktop_(console_),
         session_(desktop_, prepared) {
     session_.SetRegions(options.regions);
+    // The edits' texts leave the switches alone: set once, they hold for every picture.
+    TViewParameters view = session_.View();
+    ApplyDrawingSwitches(options, view);
+    session_.SetView(view);
   }
 
   int Execute();

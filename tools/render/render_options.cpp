@@ -136,6 +136,12 @@ QString EachPictureName(const QString& folder, const QString& data_file, Picture
   return QDir(folder).filePath(QFileInfo(data_file).completeBaseName() + u'.' + extension);
 }
 
+void ApplyDrawingSwitches(const RenderOptions& options, TViewParameters& view) {
+  view.YLog = options.log_y;
+  view.NiceAxes = options.nice_axes;
+  view.Steps = options.steps;
+}
+
 RenderOptions ParseRenderArguments(const QStringList& arguments) {
   QCommandLineParser parser;
   const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
@@ -156,9 +162,12 @@ RenderOptions ParseRenderArguments(const QStringList& arguments) {
   const QCommandLineOption energy_unit(QStringLiteral("energy-unit"), {}, QStringLiteral("TEXT"));
   const QCommandLineOption binding_energy(QStringLiteral("binding-energy"), {}, QStringLiteral("HV[,PHI]"));
   const QCommandLineOption fit_view(QStringLiteral("fit-view"));
+  const QCommandLineOption log_y(QStringLiteral("log-y"));
+  const QCommandLineOption nice_axes(QStringLiteral("nice-axes"));
+  const QCommandLineOption steps(QStringLiteral("steps"));
   parser.addOptions(
       {help, version, geometry, size, x_shift, x_zoom, y_shift, y_zoom, readout, roi, shirley, output, each, format});
-  parser.addOptions({calibration, energy_unit, binding_energy, fit_view});
+  parser.addOptions({calibration, energy_unit, binding_energy, fit_view, log_y, nice_axes, steps});
   // The parser skips the first argument, the program's name.
   const bool parsed = parser.parse(QStringList{QStringLiteral("qktplot-render")} + arguments);
 
@@ -171,8 +180,9 @@ RenderOptions ParseRenderArguments(const QStringList& arguments) {
   }
   if (!parsed) Fail(parser.errorText());
   // Every option but --readout and --roi is given at most once.
-  for (const QCommandLineOption& option : {geometry, size, x_shift, x_zoom, y_shift, y_zoom, shirley, output, each,
-                                           format, calibration, energy_unit, binding_energy, fit_view}) {
+  for (const QCommandLineOption& option :
+       {geometry, size, x_shift, x_zoom, y_shift, y_zoom, shirley, output, each, format, calibration, energy_unit,
+        binding_energy, fit_view, log_y, nice_axes, steps}) {
     const QString name = option.names().constFirst();
     const QString written = (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
     const qsizetype times =
@@ -190,6 +200,10 @@ RenderOptions ParseRenderArguments(const QStringList& arguments) {
     *text = parser.value(*option);
     view_text_given = true;
   }
+  options.log_y = parser.isSet(log_y);
+  options.nice_axes = parser.isSet(nice_axes);
+  options.steps = parser.isSet(steps);
+  const bool switch_given = options.log_y || options.nice_axes || options.steps;
   for (const QString& point : parser.values(readout)) options.readouts.push_back(ParseReadoutPoint(point));
   if (parser.isSet(calibration)) {
     const std::vector<double> c = ParseReals(QStringLiteral("--calibration"), parser.value(calibration), 2, 3,
@@ -241,6 +255,7 @@ RenderOptions ParseRenderArguments(const QStringList& arguments) {
   if (options.kind == PictureKind::Geometry) {
     if (options.files.isEmpty()) Fail(QStringLiteral("--geometry needs a data file"));
     if (view_text_given) Fail(QStringLiteral("the view parameters do not apply to --geometry"));
+    if (switch_given) Fail(QStringLiteral("--log-y, --nice-axes and --steps do not apply to --geometry"));
     if (!options.readouts.empty()) Fail(QStringLiteral("--readout does not apply to --geometry"));
     if (options.calibration) Fail(QStringLiteral("--calibration does not apply to --geometry"));
     if (options.fit_view) Fail(QStringLiteral("--fit-view does not apply to --geometry"));
@@ -288,6 +303,15 @@ QString HelpText() {
       "  --y-zoom TEXT     the plot window's edit \"Y放大\" (default 1.0)\n"
       "                    The texts are converted as the plot window converts them;\n"
       "                    an empty text keeps the default.\n"
+      "  --log-y           a logarithmic count axis, as \"对数纵轴\" draws it: a decade\n"
+      "                    is 100 x Y放大 pixels, counts of 1 and below lie on the\n"
+      "                    baseline; the labels follow the view (as --nice-axes)\n"
+      "  --nice-axes       the axes that follow the view, as \"刻度随视图\" draws them:\n"
+      "                    labels at round channels at least 80 pixels apart, and a\n"
+      "                    count axis at the left edge\n"
+      "  --steps           each count as a step across its channel, as \"阶梯\" draws\n"
+      "                    it, while a channel is wider than 3 pixels (X放大 above\n"
+      "                    34.5)\n"
       "  --readout X,Y     after drawing, print to standard output the energy and\n"
       "                    electron count at pixel (X, Y) as the picture's tooltip\n"
       "                    shows them (may be given several times); with a\n"

@@ -38,6 +38,10 @@ struct RenderOptions {
   QString x_zoom = QString::fromLatin1(qkt::kInitialViewTexts[1]);
   QString y_shift = QString::fromLatin1(qkt::kInitialViewTexts[2]);
   QString y_zoom = QString::fromLatin1(qkt::kInitialViewTexts[3]);
+  // The picture menu's drawing switches; off draws as the plot window always drew.
+  bool log_y = false;            // --log-y: "对数纵轴"
+  bool nice_axes = false;        // --nice-axes: "刻度随视图"
+  bool steps = false;            // --steps: "阶梯"
   std::vector<QPoint> readouts;  // pointer positions whose readout is printed
   // --calibration A,B[,C] with --energy-unit and --binding-energy: the X
   // axis's energy calibration; none: channels, as always.
@@ -60,6 +64,9 @@ class UsageError : public std::runtime_error {
   explicit UsageError(const QString& message) : std::runtime_error(message.toStdString()) {}
   QString Message() const { return QString::fromUtf8(what()); }
 };
+
+// Sets the drawing switches of `options` on `view`, leaving its shifts and zooms.
+void ApplyDrawingSwitches(const RenderOptions& options, TViewParameters& view);
 
 // Reads the arguments (without the program name); throws UsageError.
 RenderOptions ParseRenderArguments(const QStringList& arguments);

@@ -30,6 +30,7 @@
 #include "platform/widgets/picture_control.h"
 #include "plot/calibration.h"
 #include "plot/picture_pixels.h"
+#include "plot/plot_commands.h"
 #include "plot/picture_redraw.h"
 #include "plot/plot_session.h"
 #include "plot/region_counts.h"
@@ -121,6 +122,7 @@ PlotWindow::PlotWindow(PlotSession& session, FileDialogs& dialogs, QWidget* dial
   connect(&session_, &PlotSession::ViewChanged, this, [this](const TViewParameters& view, ViewOrigin origin) {
     // A view the edits were read for is shown already: an edit is never rewritten because a command read it.
     if (origin == ViewOrigin::Gesture) ShowInEdits(view);
+    ShowDrawingSwitches();
   });
   // The readouts under a still pointer follow the calibration.
   connect(&session_, &PlotSession::CalibrationChanged, this, [this] { UpdateStatus(); });
@@ -263,6 +265,11 @@ void PlotWindow::CreatePictureMenu() {
        KeyScope::Window,
        &PlotWindow::OpenCalibration},
       {nullptr, nullptr, nullptr, {}, KeyScope::Window, nullptr},  // a separator
+      {&PlotWindow::logYAction, "logYAction", "对数纵轴", Qt::Key_L, KeyScope::OverPicture, &PlotWindow::ToggleLogY},
+      {&PlotWindow::niceAxesAction, "niceAxesAction", "刻度随视图", Qt::Key_T, KeyScope::OverPicture,
+       &PlotWindow::ToggleNiceAxes},
+      {&PlotWindow::stepsAction, "stepsAction", "阶梯", Qt::Key_S, KeyScope::OverPicture, &PlotWindow::ToggleSteps},
+      {nullptr, nullptr, nullptr, {}, KeyScope::Window, nullptr},  // a separator
       {&PlotWindow::plotAllAction, "plotAllAction", "全体绘图", {}, KeyScope::Window, nullptr},
       {&PlotWindow::plotSelectedAction, "plotSelectedAction", "部分绘图", {}, KeyScope::Window, nullptr},
       {&PlotWindow::savePictureAction, "savePictureAction", "存储图像", {}, KeyScope::Window, &PlotWindow::SavePicture},
@@ -284,6 +291,8 @@ void PlotWindow::CreatePictureMenu() {
   pictureMenu = new QMenu(this);
   pictureMenu->setObjectName(QStringLiteral("pictureMenu"));
   for (const PictureCommand& command : commands) AddPictureCommand(command);
+  for (QAction* action : {logYAction, niceAxesAction, stepsAction}) action->setCheckable(true);
+  ShowDrawingSwitches();
 }
 
 QAction* PlotWindow::AddPictureCommand(const PictureCommand& command) {
@@ -779,6 +788,31 @@ void PlotWindow::SwitchLiveView(bool on) {
 }
 
 void PlotWindow::ToggleLiveView() { SwitchLiveView(!live.IsOn()); }
+
+void PlotWindow::ToggleLogY() { ToggleDrawingSwitch(&TViewParameters::YLog); }
+void PlotWindow::ToggleNiceAxes() { ToggleDrawingSwitch(&TViewParameters::NiceAxes); }
+void PlotWindow::ToggleSteps() { ToggleDrawingSwitch(&TViewParameters::Steps); }
+
+void PlotWindow::ToggleDrawingSwitch(bool TViewParameters::*field) {
+  // The edits first, as a redraw reads them (one that does not convert is
+  // reported and nothing flips): then they hold the view shown, and a value
+  // typed but not yet drawn is drawn, not written over.
+  TakeEdits(session_, *this);
+  TViewParameters view = session_.View();
+  view.*field = !(view.*field);
+  // The edits hold the view's values already: none is rewritten (a typed zoom
+  // of many digits keeps them). With no picture yet, the first one draws with it.
+  session_.SetView(view);
+  RedrawPlot(session_, *this);
+  UpdateStatus();
+}
+
+void PlotWindow::ShowDrawingSwitches() {
+  const TViewParameters& view = session_.View();
+  logYAction->setChecked(view.YLog);
+  niceAxesAction->setChecked(view.NiceAxes);
+  stepsAction->setChecked(view.Steps);
+}
 
 bool PlotWindow::UpdateLiveView(const QSet<QString>& changed) {
   LiveUpdate result = LiveUpdate::Nothing;

@@ -95,6 +95,10 @@ class PlotWindow final : public Form, public PlotPictureSide {
 
   // The region table, made when first shown (by "区域列表" or the first region made).
   RegionTableWindow* regionTable = nullptr;
+  // The view's drawing switches, checked while on; their keys act with the pointer over the picture.
+  QAction* logYAction;      // L: "对数纵轴"
+  QAction* niceAxesAction;  // T: "刻度随视图"
+  QAction* stepsAction;     // S: "阶梯"
 
   // Watches the picture's files while live view is on.
   LiveView live;
@@ -171,6 +175,10 @@ class PlotWindow final : public Form, public PlotPictureSide {
   // and a redraw that fails (an edit that does not convert) leaves it off.
   void SwitchLiveView(bool on);
   void ToggleLiveView();
+  // Each flips its switch of the view and draws the picture again with it.
+  void ToggleLogY();
+  void ToggleNiceAxes();
+  void ToggleSteps();
 
   // PlotPictureSide.
   std::array<QString, 4> ViewParameterTexts() const override;
@@ -221,6 +229,10 @@ class PlotWindow final : public Form, public PlotPictureSide {
   QPoint ToPicture(QPoint at) const;
   // A gesture's view: set in the session (the edits show it) and the picture drawn again with it.
   void ShowView(const TViewParameters& view);
+  // Flips one drawing switch of the session's view and shows the view.
+  void ToggleDrawingSwitch(bool TViewParameters::*field);
+  // The switches' check marks as the session's view has them.
+  void ShowDrawingSwitches();
   // Writes `view` into the edits, leaving those that already hold its value.
   void ShowInEdits(const TViewParameters& view);
   // Writes a gesture's text into an edit, its beginning on show.

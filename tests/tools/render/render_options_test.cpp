@@ -28,6 +28,22 @@ TEST(RenderOptions, DefaultsAreThePlotWindowsPictureAndEditTexts) {
   EXPECT_TRUE(options.readouts.empty());
 }
 
+// The picture menu's switches, off unless given; set on a view they leave its shifts and zooms.
+TEST(RenderOptions, DrawingSwitches) {
+  const RenderOptions none = Parse({"-o", "out.png"});
+  EXPECT_FALSE(none.log_y || none.nice_axes || none.steps);
+  const RenderOptions all = Parse({"--steps", "-o", "out.png", "--log-y", "--nice-axes", "a.dat"});
+  EXPECT_TRUE(all.log_y && all.nice_axes && all.steps);
+  EXPECT_EQ(all.files, QStringList{"a.dat"});
+  const RenderOptions log = Parse({"--log-y", "-o", "out.png"});
+  TViewParameters view{5, 2.5F, -3, 4.0F};
+  view.Steps = true;
+  ApplyDrawingSwitches(log, view);
+  TViewParameters expected{5, 2.5F, -3, 4.0F};
+  expected.YLog = true;
+  EXPECT_EQ(view, expected);
+}
+
 TEST(RenderOptions, GeometryDefaultsToTheGeometryViewsPicture) {
   EXPECT_EQ(Parse({"--geometry", "-o", "g.png", "a.dat"}).size, QSize(391, 307));
   EXPECT_EQ(Parse({"--geometry", "--size", "50x60", "-o", "g.png", "a.dat"}).size, QSize(50, 60));
@@ -176,6 +192,10 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"-o", "a.png", "--shirley"}, "--shirley goes with --roi"},
         UsageCase{{"-o", "a.png", "--roi", "1:9", "--shirley", "--shirley"}, "--shirley is given more than once"},
         UsageCase{{"-o", "a.png", "--geometry", "--roi", "1:9", "a.dat"}, "--roi does not apply"},
+        UsageCase{{"-o", "a.png", "--geometry", "--log-y", "a.dat"}, "--nice-axes and --steps do not apply"},
+        UsageCase{{"-o", "a.png", "--geometry", "--steps", "a.dat"}, "do not apply to --geometry"},
+        UsageCase{{"-o", "a.png", "--log-y", "--log-y"}, "--log-y is given more than once"},
+        UsageCase{{"-o", "a.png", "--steps=1"}, "Unexpected value after '--steps'"},
         UsageCase{{"-o", "x.png", "x.png"}, "would overwrite the input file x.png"},
         UsageCase{{"-o", "./d/../x.png", "x.png"}, "would overwrite the input file"},
         UsageCase{{"--each", "d", "--format", "png", "d/x.png"}, "would overwrite the input file d/x.png"},

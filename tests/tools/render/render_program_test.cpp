@@ -53,10 +53,14 @@ QByteArray PeakSpectrum(const char* header, int channels, int height) {
   return text;
 }
 
-// The picture the plotting core draws for plot-all over `files`, with `regions`.
-QImage CoreDrawing(const QStringList& files, QSize size, const QStringList& texts,
+// The picture the plotting core draws for plot-all over `files`, with the
+// view's drawing switches as `switches` has them and `regions`.
+QImage CoreDrawing(const QStringList& files, QSize size, const QStringList& texts, const TViewParameters& switches = {},
                    const std::vector<RegionOfInterest>& regions = {}) {
   TViewParameters parameters;
+  parameters.YLog = switches.YLog;
+  parameters.NiceAxes = switches.NiceAxes;
+  parameters.Steps = switches.Steps;
   TakeViewParameters(parameters, texts[0], texts[1], texts[2], texts[3]);
   test::FakeDesktop desktop;
   PlotSession session(desktop);  // as at the program's start
@@ -458,11 +462,40 @@ TEST_F(RenderProgram, WithoutFilesThePictureHoldsTheFrame) {
   ExpectSamePicture(out, CoreDrawing({}, {913, 645}, {"0", "1.0", "0", "1.0"}));
 }
 
+// The switches draw as the core draws with them, the prepared curves
+// included (the files are worked out ahead with the switches on).
+TEST_F(RenderProgram, DrawingSwitchesDrawAsTheCore) {
+  struct Case {
+    QStringList options;
+    QStringList texts;
+    bool log, nice, steps;
+  };
+  const Case cases[] = {
+      {{"--log-y"}, {"0", "1.0", "0", "1.0"}, true, false, false},
+      {{"--nice-axes"}, {"-20", "0.3", "10", "0.5"}, false, true, false},
+      {{"--steps", "--log-y"}, {"-4000", "46", "0", "0.8"}, true, false, true},
+      {{"--steps"}, {"-4000", "46", "-300", "3"}, false, false, true},
+  };
+  for (const Case& c : cases) {
+    const QString out = dir_.Path("switches.png");
+    const ProgramRun run = RunProgram(ViewOptions(c.texts) + c.options + QStringList{"-o", out, green_, olive_});
+    EXPECT_EQ(run.exit_code, 0) << run.err.toStdString();
+    TViewParameters switches;
+    switches.YLog = c.log;
+    switches.NiceAxes = c.nice;
+    switches.Steps = c.steps;
+    const QImage expected = CoreDrawing({green_, olive_}, {913, 645}, c.texts, switches);
+    ExpectSamePicture(out, expected);
+    EXPECT_FALSE(expected == CoreDrawing({green_, olive_}, {913, 645}, c.texts)) << c.options.join(' ').toStdString();
+  }
+}
+
 TEST_F(RenderProgram, HelpDescribesTheUsage) {
   const ProgramRun run = RunProgram({"--help"});
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_TRUE(run.out.startsWith("Usage: qktplot-render [options] -o OUT FILE..."));
-  for (const char* part : {"--each DIR", "--size WxH", "--x-shift", "--readout X,Y", "--geometry", "Exit status"}) {
+  for (const char* part : {"--each DIR", "--size WxH", "--x-shift", "--readout X,Y", "--geometry", "--log-y",
+                           "--nice-axes", "--steps", "Exit status"}) {
     EXPECT_TRUE(run.out.contains(QString::fromLatin1(part))) << part;
   }
 }
@@ -508,7 +541,8 @@ TEST_F(RenderProgram, RegionTableFollowsThePictureRegionsThenFiles) {
   EXPECT_TRUE(run.out.contains(missing_ + ",4400,4600,,,,,,,,,,,,,,,linear,none\n"));
   EXPECT_FALSE(run.out.contains("nan", Qt::CaseInsensitive));
   EXPECT_FALSE(run.out.contains("inf", Qt::CaseInsensitive));
-  const QImage expected = CoreDrawing({green_, missing_, olive_, comma}, {913, 645}, {"0", "1.0", "0", "1.0"}, regions);
+  const QImage expected =
+      CoreDrawing({green_, missing_, olive_, comma}, {913, 645}, {"0", "1.0", "0", "1.0"}, {}, regions);
   ExpectSamePicture(out, expected);
   // The bands show: the first region's columns 392..410 at zoom 1, white beside them.
   const QImage written(out);
