@@ -102,7 +102,12 @@ class Run {
       : options_(options),
         console_(IsTerminal(StandardStream::Error)),
         desktop_(console_),
-        session_(desktop_, prepared) {}
+        session_(desktop_, prepared) {
+    // The switches of the picture menu the edits do not hold.
+    TViewParameters view = session_.View();
+    view.LegendNames = options.legend_names;
+    session_.SetView(view);
+  }
 
   int Execute();
 

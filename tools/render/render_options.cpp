@@ -106,11 +106,13 @@ RenderOptions ParseRenderArguments(const QStringList& arguments) {
   const QCommandLineOption x_zoom(QStringLiteral("x-zoom"), {}, QStringLiteral("TEXT"));
   const QCommandLineOption y_shift(QStringLiteral("y-shift"), {}, QStringLiteral("TEXT"));
   const QCommandLineOption y_zoom(QStringLiteral("y-zoom"), {}, QStringLiteral("TEXT"));
+  const QCommandLineOption legend_names(QStringLiteral("legend-names"));
   const QCommandLineOption readout(QStringLiteral("readout"), {}, QStringLiteral("X,Y"));
   const QCommandLineOption output(QStringLiteral("o"), {}, QStringLiteral("OUT"));
   const QCommandLineOption each(QStringLiteral("each"), {}, QStringLiteral("DIR"));
   const QCommandLineOption format(QStringLiteral("format"), {}, QStringLiteral("jpg|png"));
-  parser.addOptions({help, version, geometry, size, x_shift, x_zoom, y_shift, y_zoom, readout, output, each, format});
+  parser.addOptions(
+      {help, version, geometry, size, x_shift, x_zoom, y_shift, y_zoom, legend_names, readout, output, each, format});
   // The parser skips the first argument, the program's name.
   const bool parsed = parser.parse(QStringList{QStringLiteral("qktplot-render")} + arguments);
 
@@ -123,7 +125,8 @@ RenderOptions ParseRenderArguments(const QStringList& arguments) {
   }
   if (!parsed) Fail(parser.errorText());
   // Every option but --readout is given at most once.
-  for (const QCommandLineOption& option : {geometry, size, x_shift, x_zoom, y_shift, y_zoom, output, each, format}) {
+  for (const QCommandLineOption& option :
+       {geometry, size, x_shift, x_zoom, y_shift, y_zoom, legend_names, output, each, format}) {
     const QString name = option.names().constFirst();
     const QString written = (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
     const qsizetype times =
@@ -147,6 +150,7 @@ RenderOptions ParseRenderArguments(const QStringList& arguments) {
     if (options.output.isEmpty()) Fail(QStringLiteral("-o needs a file name"));
     options.output_format = FormatOfFileName(options.output);
   }
+  options.legend_names = parser.isSet(legend_names);
   if (parser.isSet(each)) {
     options.each_folder = parser.value(each);
     if (options.each_folder.isEmpty()) Fail(QStringLiteral("--each needs a folder"));
@@ -165,6 +169,7 @@ RenderOptions ParseRenderArguments(const QStringList& arguments) {
     if (options.files.isEmpty()) Fail(QStringLiteral("--geometry needs a data file"));
     if (view_text_given) Fail(QStringLiteral("the view parameters do not apply to --geometry"));
     if (!options.readouts.empty()) Fail(QStringLiteral("--readout does not apply to --geometry"));
+    if (options.legend_names) Fail(QStringLiteral("--legend-names does not apply to --geometry"));
   }
   options.size = picture_size.value_or(options.kind == PictureKind::Geometry ? kGeometryPictureSize : kPlotPictureSize);
   CheckOutputs(options);
@@ -208,6 +213,9 @@ QString HelpText() {
       "  --y-zoom TEXT     the plot window's edit \"Y放大\" (default 1.0)\n"
       "                    The texts are converted as the plot window converts them;\n"
       "                    an empty text keeps the default.\n"
+      "  --legend-names    start each legend line with its file's name (without the\n"
+      "                    folder), as the picture menu's \"图例显示文件名\" does; the\n"
+      "                    legend's columns widen to their longest line\n"
       "  --readout X,Y     after drawing, print to standard output the energy and\n"
       "                    electron count at pixel (X, Y) as the picture's tooltip\n"
       "                    shows them (may be given several times)\n"

@@ -35,6 +35,7 @@ struct RenderOptions {
   QString x_zoom = QString::fromLatin1(qkt::kInitialViewTexts[1]);
   QString y_shift = QString::fromLatin1(qkt::kInitialViewTexts[2]);
   QString y_zoom = QString::fromLatin1(qkt::kInitialViewTexts[3]);
+  bool legend_names = false;     // --legend-names: each legend line starts with its file's name
   std::vector<QPoint> readouts;  // pointer positions whose readout is printed
   QString output;                // -o: one picture of all files
   PictureFormat output_format = PictureFormat::Png;

@@ -28,6 +28,12 @@ TEST(RenderOptions, DefaultsAreThePlotWindowsPictureAndEditTexts) {
   EXPECT_TRUE(options.readouts.empty());
 }
 
+TEST(RenderOptions, LegendNamesAreOffUnlessAsked) {
+  EXPECT_FALSE(Parse({"-o", "out.png", "a.dat"}).legend_names);
+  EXPECT_TRUE(Parse({"--legend-names", "-o", "out.png", "a.dat"}).legend_names);
+  EXPECT_TRUE(Parse({"--each", "pictures", "a.dat", "--legend-names"}).legend_names);
+}
+
 TEST(RenderOptions, GeometryDefaultsToTheGeometryViewsPicture) {
   EXPECT_EQ(Parse({"--geometry", "-o", "g.png", "a.dat"}).size, QSize(391, 307));
   EXPECT_EQ(Parse({"--geometry", "--size", "50x60", "-o", "g.png", "a.dat"}).size, QSize(50, 60));
@@ -134,6 +140,9 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"-o", "a.png", "--geometry"}, "--geometry needs a data file"},
         UsageCase{{"-o", "a.png", "--geometry", "--y-zoom", "2", "a.dat"}, "view parameters do not apply"},
         UsageCase{{"-o", "a.png", "--geometry", "--readout", "1,2", "a.dat"}, "--readout does not apply"},
+        UsageCase{{"-o", "a.png", "--geometry", "--legend-names", "a.dat"}, "--legend-names does not apply"},
+        UsageCase{{"-o", "a.png", "--legend-names", "--legend-names", "a.dat"},
+                  "--legend-names is given more than once"},
         UsageCase{{"-o", "x.png", "x.png"}, "would overwrite the input file x.png"},
         UsageCase{{"-o", "./d/../x.png", "x.png"}, "would overwrite the input file"},
         UsageCase{{"--each", "d", "--format", "png", "d/x.png"}, "would overwrite the input file d/x.png"},
