@@ -134,6 +134,10 @@ void RedrawPlot(PlotSession& session, PlotPictureSide& window) {
   TakeEdits(session, window);
   const TViewParameters parameters = session.View();
   DrawRecordedPicture(session, window.PlotPicture(), parameters);
+  // A file that has gone since it was plotted says so, as when it is plotted.
+  for (const PictureFile& entry : session.Picture.files) {
+    if (!FileExists(entry.path)) session.Note(MissingFileNote(entry.path));
+  }
 }
 
 LiveUpdate UpdateLivePlot(PlotSession& session, PlotPictureSide& window, const QSet<QString>& changed) {

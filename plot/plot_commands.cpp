@@ -36,12 +36,15 @@ void DrawFrame(PlotSession& session, PlotSurface& picture) {
 }
 
 // Takes the list entry at `path` as the n-th of the picture: records it and
-// draws its file if it exists, as PlotFile does. A format error is recorded
-// as reported before it is shown, so that a redraw run while the message
-// shows does not show it again.
+// draws its file if it exists, as PlotFile does, or leaves a note that it
+// does not. A format error is recorded as reported before it is shown, so
+// that a redraw run while the message shows does not show it again.
 void TakeEntry(PlotSession& session, PlotSurface& picture, const QString& path, std::int32_t n) {
   session.AddEntry(path, n);
-  if (!FileExists(path)) return;
+  if (!FileExists(path)) {
+    session.Note(MissingFileNote(path));
+    return;
+  }
   const CurveOutcome outcome = DrawFileCurve(session, picture, session.View(), path, n);
   if (outcome.stop.kind != SampleResult::Kind::FormatError) return;
   session.Picture.reported.insert({path, outcome.stop.ordinal});
@@ -66,6 +69,10 @@ QPersistentModelIndex SelectedAfter(const PlotListSide& list, int row) {
 }
 
 }  // namespace
+
+QString MissingFileNote(const QString& path) { return QStringLiteral("文件不存在：") + path; }
+
+QString NoProgramNote(const QString& path) { return QStringLiteral("没有打开此文件的程序：") + path; }
 
 void TakeEdits(PlotSession& session, PlotPictureSide& window) {
   session.TakeViewTexts(window.ViewParameterTexts());

@@ -109,6 +109,7 @@ PlotWindow::PlotWindow(PlotSession& session, FileDialogs& dialogs, QWidget* dial
   connect(&session_, &PlotSession::ViewChanged, this, [this](const TViewParameters& view, ViewOrigin origin) {
     // A view the edits were read for is shown already: an edit is never rewritten because a command read it.
     if (origin == ViewOrigin::Gesture) ShowInEdits(view);
+    legendNamesAction->setChecked(view.LegendNames);
   });
 }
 
@@ -223,6 +224,11 @@ void PlotWindow::CreateControls() {
   noteTimer->setSingleShot(true);
   connect(noteTimer, &QTimer::timeout, this, &PlotWindow::FitStatusLine);
   connect(&session_, &PlotSession::NoteShown, this, &PlotWindow::ShowNote);
+  statusRefresh = new QTimer(this);
+  statusRefresh->setSingleShot(true);
+  statusRefresh->setInterval(0);
+  connect(statusRefresh, &QTimer::timeout, this, &PlotWindow::UpdateStatus);
+  connect(&session_, &PlotSession::PictureChanged, statusRefresh, qOverload<>(&QTimer::start));
   picture->installEventFilter(this);  // Shift+right-click
 }
 
@@ -242,10 +248,19 @@ void PlotWindow::CreatePictureMenu() {
       {&PlotWindow::plotSelectedAction, "plotSelectedAction", "部分绘图", {}, KeyScope::Window, nullptr},
       {&PlotWindow::savePictureAction, "savePictureAction", "存储图像", {}, KeyScope::Window, &PlotWindow::SavePicture},
       {&PlotWindow::clearPlotAction, "clearPlotAction", "清除图像", {}, KeyScope::Window, nullptr},
+      {nullptr, nullptr, nullptr, {}, KeyScope::Window, nullptr},  // a separator
+      {&PlotWindow::legendNamesAction,
+       "legendNamesAction",
+       "图例显示文件名",
+       {},
+       KeyScope::Window,
+       &PlotWindow::SwitchLegendNames},
   };
   pictureMenu = new QMenu(this);
   pictureMenu->setObjectName(QStringLiteral("pictureMenu"));
   for (const PictureCommand& command : commands) AddPictureCommand(command);
+  legendNamesAction->setCheckable(true);
+  legendNamesAction->setChecked(session_.View().LegendNames);
 }
 
 QAction* PlotWindow::AddPictureCommand(const PictureCommand& command) {
@@ -521,6 +536,12 @@ void PlotWindow::SwitchLiveView(bool on) {
 }
 
 void PlotWindow::ToggleLiveView() { SwitchLiveView(!live.IsOn()); }
+
+void PlotWindow::SwitchLegendNames() {
+  TViewParameters view = session_.View();
+  view.LegendNames = legendNamesAction->isChecked();
+  ShowView(view);
+}
 
 bool PlotWindow::UpdateLiveView(const QSet<QString>& changed) {
   LiveUpdate result = LiveUpdate::Nothing;

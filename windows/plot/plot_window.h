@@ -71,6 +71,9 @@ class PlotWindow final : public Form, public PlotPictureSide {
   BitButton* toolsButton;
   // Ends a note's time in the status line.
   QTimer* noteTimer = nullptr;
+  // Reads the status line again once a plot command has changed the picture
+  // and events run: the pointer may not move again for a while.
+  QTimer* statusRefresh = nullptr;
   // The picture menu: the picture's commands with their keys. It opens from
   // "工具", the Menu key over the picture and Shift+right-click on it (a plain
   // right-click opens the file list window's menu).
@@ -82,6 +85,7 @@ class PlotWindow final : public Form, public PlotPictureSide {
   QAction* plotSelectedAction;
   QAction* clearPlotAction;
   QAction* savePictureAction;
+  QAction* legendNamesAction;  // "图例显示文件名", checkable: the file names in the legend
 
   // Watches the picture's files while live view is on.
   LiveView live;
@@ -126,6 +130,9 @@ class PlotWindow final : public Form, public PlotPictureSide {
   // and a redraw that fails (an edit that does not convert) leaves it off.
   void SwitchLiveView(bool on);
   void ToggleLiveView();
+  // The legend's lines start with their file's name, or not, as the picture
+  // menu's check says; the picture is drawn again.
+  void SwitchLegendNames();
 
   // PlotPictureSide.
   std::array<QString, 4> ViewParameterTexts() const override;
