@@ -47,6 +47,15 @@ int DarkestInk(int row) {
   return darkest;
 }
 
+// The list window made active again after another window was.
+void ActivateListWindow() {
+  PlotWin()->show();
+  PlotWin()->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(PlotWin()));
+  ListWindow()->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(ListWindow()));
+}
+
 }  // namespace
 
 class TestPlotNotes : public test::WindowTest {
@@ -133,14 +142,16 @@ class TestPlotNotes : public test::WindowTest {
     QVERIFY(fixture_->fakes.desktop.messages.empty());
   }
 
-  // Listed files that are not there show grey: when listed, once a plot
-  // command has looked at them, and when the list window is active again.
+  // Listed files that are not there show grey: once a plot command has
+  // looked at them, and when the list window is active again (as when the
+  // open-file dialog closes).
   void missingFilesAreListedGrey() {
     ListWindow()->show();
     QVERIFY(QTest::qWaitForWindowExposed(ListWindow()));
     const QString a = fixture_->Spectrum("a.dat");
     const QString b = fixture_->Missing("b.dat");
     fixture_->Add({a, b});
+    ActivateListWindow();
     ListWindow()->fileList->clearSelection();
     QVERIFY(!ListedGrey(0));
     QVERIFY(ListedGrey(1));
@@ -164,10 +175,7 @@ class TestPlotNotes : public test::WindowTest {
     QVERIFY(!ListedGrey(1));
 
     // Coming back to the list window looks at every row.
-    PlotWin()->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(PlotWin()));
-    ListWindow()->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(ListWindow()));
+    ActivateListWindow();
     QVERIFY(!ListedGrey(0));
     QVERIFY(ListedGrey(1));
   }

@@ -313,10 +313,7 @@ void FileListWindow::AppendItems(const QStringList& paths) {
   // list looks as if it had been sorted after each one.
   QList<QTreeWidgetItem*> items;
   items.reserve(paths.size());
-  for (const QString& path : paths) {
-    items << new FileListItem(path);
-    MarkMissing(items.back());
-  }
+  for (const QString& path : paths) items << new FileListItem(path);
   fileList->addTopLevelItems(items);
   fileList->sortItems(0, Qt::AscendingOrder);
 }
