@@ -79,8 +79,9 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://qktplot.example.org/)
 # dpkg-shlibdeps (dpkg-dev) finds the libraries the programs link: Qt 6 Core, Gui and Widgets,
 # libjpeg62-turbo, ICU, the C++ runtime. Qt loads its platform plugins and its own
 # translations (the Chinese texts of its dialogs and buttons) at run time, so those
-# packages are named here; the Chinese captions need a CJK font.
+# packages are named here; the Chinese captions need a CJK font, and "查数" opens files
+# through xdg-open.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk, xdg-utils")
 include(CPack)

@@ -4,12 +4,20 @@
 // so that headless programs and tests can answer in their own way.
 
 #include <QString>
+#include <functional>
 
 namespace qkt {
 
 enum class MessageButtons { Ok, OkCancel };
 enum class MessageIcon { None, Error, Warning, Information };
 enum class MessageAnswer { Ok, Cancel };
+
+// Why the desktop could not open a document, learnt after OpenDocument returned.
+enum class OpenFailure {
+  NoProgram,  // the desktop has no program for the file (or no opener at all)
+  Missing,    // the file was gone by the time the opener looked
+};
+using OpenFailed = std::function<void(OpenFailure failure)>;
 
 struct MessageRequest {
   QString text;
@@ -25,7 +33,10 @@ class Desktop {
   // Shows a modal message box and returns the user's answer.
   virtual MessageAnswer ShowMessage(const MessageRequest& request) = 0;
   // Hands the file at `path` to the program the desktop associates with it.
-  virtual void OpenDocument(const QString& path) = 0;
+  // Returns at once; when the desktop later answers that it could not open
+  // the file, `failed` (if set) is called from the event loop.
+  virtual void OpenDocument(const QString& path, OpenFailed failed) = 0;
+  void OpenDocument(const QString& path) { OpenDocument(path, OpenFailed()); }
 };
 
 // A desktop nobody sees: every box answers Cancel, nothing is opened. For
@@ -33,7 +44,8 @@ class Desktop {
 class SilentDesktop final : public Desktop {
  public:
   MessageAnswer ShowMessage(const MessageRequest&) override { return MessageAnswer::Cancel; }
-  void OpenDocument(const QString&) override {}
+  using Desktop::OpenDocument;
+  void OpenDocument(const QString&, OpenFailed) override {}
 };
 
 }  // namespace qkt

@@ -9,6 +9,13 @@
 
 namespace qkt {
 
+namespace {
+
+// Legend columns past this one keep the usual pitch: they lie far beyond any picture.
+constexpr std::int64_t kMaxLegendColumn = 100000;
+
+}  // namespace
+
 void CurvePixels::AddRun(int x, int top, int bottom) {
   const std::int64_t column = x;
   const std::int64_t size = static_cast<std::int64_t>(spans_.size());
@@ -52,17 +59,27 @@ void PicturePixels::Follow(const PlotSurface& surface) {
   surface_ = &surface;
   frame_.reset();
   curves_.clear();
+  legend_widths_.clear();
 }
 
 void PicturePixels::Blanked(const PlotSurface& surface) {
   surface_ = &surface;
   frame_.reset();
   curves_.clear();
+  legend_widths_.clear();
 }
 
 void PicturePixels::FrameDrawn(const PlotSurface& surface, const PlotMapping& mapping) {
   Follow(surface);
   frame_ = mapping;
+}
+
+void PicturePixels::LegendLineWritten(const PlotSurface& surface, std::int64_t column, int width) {
+  Follow(surface);
+  if (column < 0 || column > kMaxLegendColumn) return;
+  const auto index = static_cast<std::size_t>(column);
+  if (legend_widths_.size() <= index) legend_widths_.resize(index + 1, 0);
+  legend_widths_[index] = std::max(legend_widths_[index], width);
 }
 
 CurvePixels& PicturePixels::CurveStarted(const PlotSurface& surface, const QString& path) {

@@ -83,6 +83,11 @@ class PicturePixels {
   const std::optional<PlotMapping>& Frame() const { return frame_; }
   const std::vector<CurvePixels>& Curves() const { return curves_; }
 
+  // With file names in the legend: the widest line written so far in each of
+  // the legend's columns (0, 1, ...), so that a later column starts past it.
+  const std::vector<int>& LegendWidths() const { return legend_widths_; }
+  void LegendLineWritten(const PlotSurface& surface, std::int64_t column, int width);
+
   // The path of the curve nearest to pixel (x, y) within `radius` pixels (the
   // one drawn last of equally near ones: it lies on top), or an empty text.
   QString CurveNear(int x, int y, int radius = kCurveHitRadius) const;
@@ -95,6 +100,7 @@ class PicturePixels {
   const PlotSurface* surface_ = nullptr;  // compared only, never used
   std::optional<PlotMapping> frame_;
   std::vector<CurvePixels> curves_;
+  std::vector<int> legend_widths_;
 };
 
 // The status line's text for the pointer over pixel (x, y) of the picture:

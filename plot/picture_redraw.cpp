@@ -134,6 +134,12 @@ void RedrawPlot(PlotSession& session, PlotPictureSide& window) {
   TakeEdits(session, window);
   const TViewParameters parameters = session.View();
   DrawRecordedPicture(session, window.PlotPicture(), parameters);
+  // A file that has gone since it was plotted says so, as when it is plotted:
+  // the last such file, in one note.
+  const std::vector<PictureFile>& files = session.Picture.files;
+  const auto gone =
+      std::find_if(files.rbegin(), files.rend(), [](const PictureFile& f) { return !FileExists(f.path); });
+  if (gone != files.rend()) session.Note(MissingFileNote(gone->path));
 }
 
 LiveUpdate UpdateLivePlot(PlotSession& session, PlotPictureSide& window, const QSet<QString>& changed) {

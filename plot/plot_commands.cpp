@@ -36,16 +36,24 @@ void DrawFrame(PlotSession& session, PlotSurface& picture) {
 }
 
 // Takes the list entry at `path` as the n-th of the picture: records it and
-// draws its file if it exists, as PlotFile does. A format error is recorded
-// as reported before it is shown, so that a redraw run while the message
-// shows does not show it again.
-void TakeEntry(PlotSession& session, PlotSurface& picture, const QString& path, std::int32_t n) {
+// draws its file if it exists, as PlotFile does; false when it does not. A
+// format error is recorded as reported before it is shown, so that a redraw
+// run while the message shows does not show it again.
+bool TakeEntry(PlotSession& session, PlotSurface& picture, const QString& path, std::int32_t n) {
   session.AddEntry(path, n);
-  if (!FileExists(path)) return;
+  if (!FileExists(path)) return false;
   const CurveOutcome outcome = DrawFileCurve(session, picture, session.View(), path, n);
-  if (outcome.stop.kind != SampleResult::Kind::FormatError) return;
+  if (outcome.stop.kind != SampleResult::Kind::FormatError) return true;
   session.Picture.reported.insert({path, outcome.stop.ordinal});
   ReportFormatError(session.MessageDesktop(), path, outcome.stop.ordinal);
+  return true;
+}
+
+// One note for a command, of the last file it found missing: a note costs
+// the status line a layout, and a list of thousands of missing files would
+// pay it for each.
+void NoteMissing(PlotSession& session, const QString& last_missing) {
+  if (!last_missing.isNull()) session.Note(MissingFileNote(last_missing));
 }
 
 // The first selected row after `row` (-1 for the first of all), or -1.
@@ -67,6 +75,10 @@ QPersistentModelIndex SelectedAfter(const PlotListSide& list, int row) {
 
 }  // namespace
 
+QString MissingFileNote(const QString& path) { return QStringLiteral("文件不存在：") + path; }
+
+QString NoProgramNote(const QString& path) { return QStringLiteral("没有打开此文件的程序：") + path; }
+
 void TakeEdits(PlotSession& session, PlotPictureSide& window) {
   session.TakeViewTexts(window.ViewParameterTexts());
   window.SetReadoutScale(ReadoutScaleOf(session.View()));
@@ -83,12 +95,14 @@ void PlotAll(PlotSession& session, PlotListSide& list, PlotPictureSide& window) 
   PlotSurface& picture = window.PlotPicture();
   StartPicture(session, picture);
   DrawFrame(session, picture);
+  QString missing;
   for (int row = 0; row < list.ListModel().rowCount(); ++row) {
     const QString path = PathAt(list.ListModel().index(row, 0));
-    TakeEntry(session, picture, path, list.PlotCounter());
+    if (!TakeEntry(session, picture, path, list.PlotCounter())) missing = path;
     CountOne(list.PlotCounter());
     list.ProcessEvents();
   }
+  NoteMissing(session, missing);
 }
 
 void PlotSelected(PlotSession& session, PlotListSide& list, PlotPictureSide& window) {
@@ -106,15 +120,17 @@ void PlotSelected(PlotSession& session, PlotListSide& list, PlotPictureSide& win
   session.AddToPlotPending = false;
   DrawFrame(session, picture);
   QPersistentModelIndex item = SelectedAfter(list, -1);
+  QString missing;
   while (item.isValid()) {
     const QString path = PathAt(item);
-    TakeEntry(session, picture, path, list.PlotCounter());
+    if (!TakeEntry(session, picture, path, list.PlotCounter())) missing = path;
     // A format message lets events run too: the item may be gone by now.
     const QPersistentModelIndex next = item.isValid() ? SelectedAfter(list, item.row()) : QPersistentModelIndex();
     CountOne(list.PlotCounter());
     list.ProcessEvents();
     item = next;
   }
+  NoteMissing(session, missing);
 }
 
 void AddToPlot(PlotSession& session, PlotListSide& list) {

@@ -77,6 +77,11 @@ void AddToPlot(PlotSession& session, PlotListSide& list);
 // Blanks the picture (a fresh one, at the control's current size) and resets PlotCount.
 void ClearPlot(PlotSession& session, PlotListSide& list, PlotPictureSide& picture);
 
+// The status line's notes: a file that is not there when it is plotted or
+// drawn again, and a file the desktop has no program to open.
+QString MissingFileNote(const QString& path);
+QString NoProgramNote(const QString& path);
+
 // Converts the four edits into the session's view and copies it into the
 // readout scale, as every command that draws does first; throws the
 // conversion error.

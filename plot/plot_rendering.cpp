@@ -1,8 +1,10 @@
 #include "plot_rendering.h"
 
+#include <QFileInfo>
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -186,16 +188,59 @@ void TakeCurveColour(PlotSession& session, PlotSurface& surface, std::int32_t n)
   surface.SetPenColour(session.CurveColour);
 }
 
+// With file names in the legend, a column is as wide as its longest line
+// and a gap, and never narrower than the usual pitch.
+constexpr int kLegendLeft = 200;
+constexpr int kLegendPitch = 150;
+constexpr int kLegendGap = 10;
+
+// The legend line of the file at `path`: its name without the folder, then the header line.
+QString NamedLegendLine(const QString& path, const QString& header) {
+  const QString name = QFileInfo(path).fileName();
+  return header.isEmpty() ? name : name + QStringLiteral("  ") + header;
+}
+
+// Where the legend line at `slot` goes with file names: its column moved
+// right past the longest lines of the columns before it. A slot that is not
+// at a column of the usual pitch (saturated, or left of the first) stays.
+QPoint NamedLegendSlot(const std::vector<int>& widths, QPoint slot, std::int64_t& column) {
+  const std::int64_t offset = std::int64_t{slot.x()} - kLegendLeft;
+  column = -1;
+  if (offset < 0 || offset % kLegendPitch != 0) return slot;
+  column = offset / kLegendPitch;
+  std::int64_t x = kLegendLeft;
+  for (std::int64_t k = 0; k < column; ++k) {
+    const int widest = k < static_cast<std::int64_t>(widths.size()) ? widths[static_cast<std::size_t>(k)] : 0;
+    x += std::max(kLegendPitch, widest + kLegendGap);
+    if (x > std::numeric_limits<int>::max()) break;
+  }
+  slot.setX(static_cast<int>(std::min<std::int64_t>(x, std::numeric_limits<int>::max())));
+  return slot;
+}
+
 // Writes the n-th curve's legend entry, the session's header line in the
-// curve's colour, and returns the mapping of the picture it is drawn on.
+// curve's colour (after the name of the file at `path`, with file names in
+// the legend), and returns the mapping of the picture it is drawn on.
 // Throws PlatformError for H = 100.
-PlotMapping DrawLegend(const PlotSession& session, PlotSurface& surface, const TViewParameters& parameters,
-                       std::int32_t n) {
+PlotMapping DrawLegend(PlotSession& session, PlotSurface& surface, const TViewParameters& parameters,
+                       const QString& path, std::int32_t n) {
   const QSize size = surface.PictureSize();
   const PlotMapping mapping(parameters, size.width(), size.height());
   surface.SetFontColour(session.CurveColour);
   const QPoint slot = mapping.LegendSlot(n);
-  surface.TextOut(slot.x(), slot.y(), DecodeFileText(session.HeaderLine));
+  const QString header = DecodeFileText(session.HeaderLine);
+  if (!parameters.LegendNames) {
+    surface.TextOut(slot.x(), slot.y(), header);
+    return mapping;
+  }
+  const QString line = NamedLegendLine(path, header);
+  std::int64_t column = -1;
+  // The widths of this picture's columns; a surface the record does not follow has none yet.
+  const std::vector<int> none;
+  const QPoint named =
+      NamedLegendSlot(session.Pixels.Follows(surface) ? session.Pixels.LegendWidths() : none, slot, column);
+  surface.TextOut(named.x(), named.y(), line);
+  session.Pixels.LegendLineWritten(surface, column, surface.TextWidth(line));
   return mapping;
 }
 
@@ -224,7 +269,7 @@ CurveOutcome DrawCurve(PlotSession& session, PlotSurface& surface, const TViewPa
                        SpectrumReader& reader, const QString& path, std::int32_t n) {
   TakeCurveColour(session, surface, n);
   reader.TakeHeaderLine(session.HeaderLine);  // a failed reader leaves the header before it
-  const PlotMapping mapping = DrawLegend(session, surface, parameters, n);  // may throw; the reader closes itself
+  const PlotMapping mapping = DrawLegend(session, surface, parameters, path, n);  // may throw; the reader closes itself
   analysis::CountGatherer* const regions = session.RegionCounts.CurveStarted(path, n, session.Regions());
   const CurveOutcome outcome = TraceCounts(surface, mapping, reader, {0, mapping.CurveStart()},
                                            session.Pixels.CurveStarted(surface, path), regions);
@@ -267,7 +312,7 @@ std::optional<CurveOutcome> DrawPreparedCurve(PlotSession& session, PlotSurface&
   // DrawCurve's steps in the same order, the reading left out.
   TakeCurveColour(session, surface, n);
   if (curve->header_read) session.HeaderLine = curve->header;
-  DrawLegend(session, surface, parameters, n);  // may throw
+  DrawLegend(session, surface, parameters, path, n);  // may throw
   if (gathered) session.RegionCounts.CurveGathered(path, n, session.Regions(), curve->regions, *curve->gathered);
   CurvePixels& pixels = session.Pixels.CurveStarted(surface, path);
   for (const ColumnRun& run : curve->runs) {

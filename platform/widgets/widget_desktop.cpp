@@ -1,9 +1,7 @@
 #include "platform/widgets/widget_desktop.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QMessageBox>
-#include <QUrl>
 
 namespace qkt {
 namespace {
@@ -37,9 +35,6 @@ MessageAnswer WidgetDesktop::ShowMessage(const MessageRequest& request) {
   return box.exec() == QMessageBox::Ok ? MessageAnswer::Ok : MessageAnswer::Cancel;
 }
 
-void WidgetDesktop::OpenDocument(const QString& path) {
-  // The opener's answer is not examined: a file without an associated program is not reported.
-  QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-}
+void WidgetDesktop::OpenDocument(const QString& path, OpenFailed failed) { opener_.Open(path, std::move(failed)); }
 
 }  // namespace qkt

@@ -1,8 +1,10 @@
 #pragma once
 // The desktop service on a real screen: message boxes of the toolkit, and
-// documents handed to their associated program by the desktop's URL opener.
+// documents handed to their associated program by xdg-open, whose answer
+// tells whether the desktop had one.
 
 #include "platform/desktop.h"
+#include "platform/document_opener.h"
 
 namespace qkt {
 
@@ -12,9 +14,14 @@ class WidgetDesktop final : public Desktop {
   // default button; closing it by its title bar answers Cancel (or Ok when
   // Ok is the only button).
   MessageAnswer ShowMessage(const MessageRequest& request) override;
-  // Opens the file at `path` as a local-file URL, so that no character of
-  // the path can act as a command or an option.
-  void OpenDocument(const QString& path) override;
+  // Opens the file at `path` through DocumentOpener: the path is one
+  // argument, absolute, so that no character of it can act as a command or
+  // an option; `failed` hears of a file the desktop has no program for.
+  using Desktop::OpenDocument;
+  void OpenDocument(const QString& path, OpenFailed failed) override;
+
+ private:
+  DocumentOpener opener_;
 };
 
 }  // namespace qkt

@@ -58,6 +58,7 @@ for package in libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins qt6-transla
   has_depend "$package" || fail "Depends lacks $package: $(field Depends)"
 done
 [[ "$(field Recommends)" == *fonts-noto-cjk* ]] || fail "Recommends lacks fonts-noto-cjk: $(field Recommends)"
+[[ "$(field Recommends)" == *xdg-utils* ]] || fail "Recommends lacks xdg-utils: $(field Recommends)"
 
 # The files.
 root=$work/root

@@ -242,6 +242,70 @@ TEST_F(PlotRendering, LegendEntriesWithoutCounts) {
   EXPECT_TRUE(desktop_.messages.empty());
 }
 
+// With file names in the legend, each line starts with its file's name
+// without the folder; a file without a header line shows its name alone.
+TEST_F(PlotRendering, LegendNamesStartEachLineWithTheFileName) {
+  TViewParameters named;
+  named.LegendNames = true;
+  const struct {
+    std::int32_t n;
+    QPoint slot;
+    QByteArray header;
+    QString line;
+  } cases[] = {{0, {200, 25}, "100 10 -5 4\r\n", "f0.dat  100 10 -5 4"},
+               {1, {200, 40}, "100 10 -5 4\r\n", "f1.dat  100 10 -5 4"},
+               {2, {200, 55}, "\r\n", "f2.dat"},
+               {37, {350, 35}, "\xCA\xFD\xBE\xDD\r\n", QStringLiteral("f3.dat  数据")}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.n);
+    const QString path = File(c.header);
+    Canvas canvas;
+    PlotFile(session_, canvas.surface, named, path, c.n);
+    EXPECT_EQ(test::FirstDifference(LegendAlone(c.line, CurveColourFor(c.n), c.slot), canvas.surface.Bitmap()), "");
+  }
+  EXPECT_TRUE(desktop_.messages.empty());
+}
+
+// A legend column is as wide as its longest line and a gap of 10 pixels
+// (never narrower than the usual 150), so the next column starts past it;
+// a new picture starts with the usual widths again. A picture 160 pixels
+// high holds four lines a column (slots 25, 40, 55, 70).
+TEST_F(PlotRendering, LegendColumnsWidenToTheirLongestLine) {
+  TViewParameters named;
+  named.LegendNames = true;
+  const QSize size(913, 160);
+  const QStringList names = {
+      "a.dat", "a_rather_long_name_for_a_spectrum_of_the_night_run.dat", "c.dat", "d.dat", "e.dat", "f.dat"};
+  Canvas canvas(size);
+  ClearSurface(session_, canvas.surface);
+  Canvas expected(size);
+  int widest = 0;
+  for (int n = 0; n < 4; ++n) widest = std::max(widest, expected.surface.TextWidth(names[n] + "  100 10 -5 4"));
+  const int second = 200 + std::max(150, widest + 10);
+  ASSERT_GT(second, 350);
+  for (int n = 0; n < 6; ++n) {
+    const QString path = dir_.Write(names[n], "100 10 -5 4\r\n");
+    PlotFile(session_, canvas.surface, named, path, n);
+    expected.surface.SetFontColour(CurveColourFor(n));
+    expected.surface.TextOut(n < 4 ? 200 : second, 25 + 15 * (n % 4), names[n] + "  100 10 -5 4");
+  }
+  EXPECT_EQ(test::FirstDifference(expected.surface.Bitmap(), canvas.surface.Bitmap()), "");
+  // Nothing overprints: the long line keeps every pixel of its own.
+  const QString long_line = names[1] + "  100 10 -5 4";
+  Canvas alone_canvas(size);
+  alone_canvas.surface.SetFontColour(colours::kOlive);
+  alone_canvas.surface.TextOut(200, 40, long_line);
+  EXPECT_EQ(canvas.PixelsOf(colours::kOlive), alone_canvas.PixelsOf(colours::kOlive));
+
+  // A new picture: the fifth line goes to the usual second column.
+  ClearSurface(session_, canvas.surface);
+  PlotFile(session_, canvas.surface, named, dir_.Path(names[4]), 4);
+  Canvas fresh(size);
+  fresh.surface.SetFontColour(colours::kRed);
+  fresh.surface.TextOut(350, 25, names[4] + "  100 10 -5 4");
+  EXPECT_EQ(test::FirstDifference(fresh.surface.Bitmap(), canvas.surface.Bitmap()), "");
+}
+
 TEST_F(PlotRendering, LegendTextIsDecodedAndEndsAtANul) {
   Canvas gbk;
   PlotFile(session_, gbk.surface, defaults_, File("\xCA\xFD\xBE\xDD 1 2 3\r\n"), 0);

@@ -32,7 +32,8 @@ class RecordingDesktop final : public Desktop {
     messages.push_back(request.text.toStdString());
     return MessageAnswer::Cancel;
   }
-  void OpenDocument(const QString&) override {}
+  using Desktop::OpenDocument;
+  void OpenDocument(const QString&, OpenFailed) override {}
   std::vector<std::string> messages;
 };
 

@@ -1,6 +1,8 @@
 // The scripted desktop of the tests.
 #include "fake_desktop.h"
 
+#include <QTimer>
+
 namespace qkt::test {
 
 MessageAnswer FakeDesktop::ShowMessage(const MessageRequest& request) {
@@ -10,6 +12,12 @@ MessageAnswer FakeDesktop::ShowMessage(const MessageRequest& request) {
   const MessageAnswer answer = answers.front();
   answers.pop_front();
   return answer;
+}
+
+void FakeDesktop::OpenDocument(const QString& path, OpenFailed failed) {
+  opened << path;
+  if (!open_failure || !failed) return;
+  QTimer::singleShot(0, [failed = std::move(failed), failure = *open_failure] { failed(failure); });
 }
 
 }  // namespace qkt::test

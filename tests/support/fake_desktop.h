@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/desktop.h"
@@ -23,9 +24,13 @@ class FakeDesktop final : public Desktop {
   std::function<void()> during_message;
   std::vector<MessageRequest> messages;
   QStringList opened;
+  // The desktop's later answer to every document opened, if it fails: told
+  // to the caller from the event loop, as the real opener's exit status is.
+  std::optional<OpenFailure> open_failure;
 
   MessageAnswer ShowMessage(const MessageRequest& request) override;
-  void OpenDocument(const QString& path) override { opened << path; }
+  using Desktop::OpenDocument;
+  void OpenDocument(const QString& path, OpenFailed failed) override;
 };
 
 }  // namespace qkt::test

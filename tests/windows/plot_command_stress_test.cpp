@@ -61,7 +61,8 @@ class ReentrantDesktop final : public Desktop {
  public:
   explicit ReentrantDesktop(Stress& stress) : stress_(stress) {}
   MessageAnswer ShowMessage(const MessageRequest& request) override;
-  void OpenDocument(const QString& path) override;
+  using Desktop::OpenDocument;
+  void OpenDocument(const QString& path, OpenFailed failed) override;
 
  private:
   Stress& stress_;
@@ -408,7 +409,7 @@ MessageAnswer ReentrantDesktop::ShowMessage(const MessageRequest& request) {
                                                                                      : MessageAnswer::Cancel;
 }
 
-void ReentrantDesktop::OpenDocument(const QString& path) { QVERIFY(FileExists(path)); }
+void ReentrantDesktop::OpenDocument(const QString& path, OpenFailed) { QVERIFY(FileExists(path)); }
 
 std::optional<QStringList> RandomDialogs::OpenFiles(QWidget*, const OpenFileRequest&) {
   const QStringList paths = stress_.RandomPaths();

@@ -17,6 +17,7 @@
 #include "plot/axis_mapping.h"
 #include "plot/plot_session.h"
 #include "plot/view_gestures.h"
+#include "tests/support/canvas.h"
 #include "tests/support/qtest_main.h"
 #include "window_fixture.h"
 #include "windows/plot/plot_window.h"
@@ -81,6 +82,26 @@ TViewParameters EditsView() {
 }
 
 int GreenIn(const QRect& region) { return CountColour(Picture()->Surface().Bitmap(), colours::kGreen, region); }
+
+// The green pixels of `picture` within `region`, as "(x,y)" texts in row order.
+QStringList GreenPixels(const QImage& picture, const QRect& region) {
+  QStringList pixels;
+  for (int y = region.top(); y <= region.bottom(); ++y) {
+    for (int x = region.left(); x <= region.right(); ++x) {
+      if (CountColour(picture, colours::kGreen, QRect(x, y, 1, 1)) == 1)
+        pixels << QStringLiteral("(%1,%2)").arg(x).arg(y);
+    }
+  }
+  return pixels;
+}
+
+// The green pixels within `region` of the first legend line `text` alone on a blank picture.
+QStringList LegendPixels(const QString& text, const QRect& region) {
+  test::Canvas canvas;
+  canvas.surface.SetFontColour(colours::kGreen);
+  canvas.surface.TextOut(200, 25, text);
+  return GreenPixels(canvas.surface.Bitmap(), region);
+}
 
 // Tells whether the picture was drawn on since it was made: every drawing call
 // changes the bitmap's cache key.
@@ -465,9 +486,10 @@ class TestPlotGestures : public test::WindowTest {
     for (QAction* action : menu->actions()) {
       items << (action->isSeparator() ? QStringLiteral("-") : action->text() + u'|' + action->shortcut().toString());
     }
-    QCOMPARE(items, QStringList({"重绘|F5", "实时|Shift+F5", "复原视图\tHome|", "适合数据\tA|", "上一视图\tAlt+Left|",
-                                 "能量标定…|", "-", "对数纵轴\tL|", "刻度随视图\tT|", "阶梯\tS|", "-", "全体绘图|",
-                                 "部分绘图|", "存储图像|", "清除图像|", "-", "删除区域|", "区域列表|"}));
+    QCOMPARE(items,
+             QStringList({"重绘|F5", "实时|Shift+F5", "复原视图\tHome|", "适合数据\tA|", "上一视图\tAlt+Left|",
+                          "能量标定…|", "-", "对数纵轴\tL|", "刻度随视图\tT|", "阶梯\tS|", "图例显示文件名|", "-",
+                          "全体绘图|", "部分绘图|", "存储图像|", "清除图像|", "-", "删除区域|", "区域列表|"}));
     QCOMPARE(PlotWin()->toolsButton->parentWidget(), static_cast<QWidget*>(PlotWin()->statusLine));
     QCOMPARE(PlotWin()->toolsButton->geometry(), QRect(873, 0, 40, 20));
     QCOMPARE(PlotWin()->toolsButton->text(), QStringLiteral("工具"));
@@ -588,6 +610,32 @@ class TestPlotGestures : public test::WindowTest {
     QCOMPARE(EditTexts(), QStringList({"0", "1.0", "0", "1.0"}));
     QVERIFY(test::Session().View().YLog);
     QCOMPARE(GreenIn(QRect(11, 310, 25, 1)), 25);
+  }
+
+  // "图例显示文件名" starts the legend's line with the file's name and draws
+  // the picture again; unchecked, the legend is the header line alone again.
+  void legendNamesFromThePictureMenu() {
+    fixture_->Trigger("plotAllButton");
+    QAction* names = PlotWin()->legendNamesAction;
+    QVERIFY(names->isCheckable());
+    QVERIFY(!names->isChecked());
+    const QRect legend(200, 20, 713, 30);
+    QCOMPARE(GreenPixels(fixture_->Picture(), legend), LegendPixels("100 10 -5 4", legend));
+    const DrawWatch watch;
+    names->trigger();
+    QVERIFY(watch.Drawn());
+    QVERIFY(names->isChecked());
+    QVERIFY(test::Session().View().LegendNames);
+    QCOMPARE(GreenPixels(fixture_->Picture(), legend), LegendPixels("a.dat  100 10 -5 4", legend));
+    QCOMPARE(GreenIn(QRect(11, 615, 25, 1)), 25);  // the curve as before
+    // The edits keep their texts; a plot command keeps the switch.
+    QCOMPARE(EditTexts(), QStringList({"0", "1.0", "0", "1.0"}));
+    fixture_->Trigger("plotAllButton");
+    QCOMPARE(GreenPixels(fixture_->Picture(), legend), LegendPixels("a.dat  100 10 -5 4", legend));
+    names->trigger();
+    QVERIFY(!names->isChecked());
+    QVERIFY(!test::Session().View().LegendNames);
+    QCOMPARE(GreenPixels(fixture_->Picture(), legend), LegendPixels("100 10 -5 4", legend));
   }
 
   // The picture menu's items run the same commands as the keys and the buttons.

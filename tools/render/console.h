@@ -40,7 +40,8 @@ class ConsoleDesktop final : public Desktop {
  public:
   explicit ConsoleDesktop(Console& console) : console_(console) {}
   MessageAnswer ShowMessage(const MessageRequest& request) override;
-  void OpenDocument(const QString&) override {}
+  using Desktop::OpenDocument;
+  void OpenDocument(const QString&, OpenFailed) override {}
   // How many messages were shown so far.
   int MessagesShown() const { return messages_shown_; }
 

@@ -107,6 +107,7 @@ class Run {
     // The edits' texts leave the switches alone: set once, they hold for every picture.
     TViewParameters view = session_.View();
     ApplyDrawingSwitches(options, view);
+    view.LegendNames = options.legend_names;
     session_.SetView(view);
   }
 

@@ -152,6 +152,7 @@ RenderOptions ParseRenderArguments(const QStringList& arguments) {
   const QCommandLineOption x_zoom(QStringLiteral("x-zoom"), {}, QStringLiteral("TEXT"));
   const QCommandLineOption y_shift(QStringLiteral("y-shift"), {}, QStringLiteral("TEXT"));
   const QCommandLineOption y_zoom(QStringLiteral("y-zoom"), {}, QStringLiteral("TEXT"));
+  const QCommandLineOption legend_names(QStringLiteral("legend-names"));
   const QCommandLineOption readout(QStringLiteral("readout"), {}, QStringLiteral("X,Y"));
   const QCommandLineOption roi(QStringLiteral("roi"), {}, QStringLiteral("FROM:TO"));
   const QCommandLineOption shirley(QStringLiteral("shirley"));
@@ -165,8 +166,8 @@ RenderOptions ParseRenderArguments(const QStringList& arguments) {
   const QCommandLineOption log_y(QStringLiteral("log-y"));
   const QCommandLineOption nice_axes(QStringLiteral("nice-axes"));
   const QCommandLineOption steps(QStringLiteral("steps"));
-  parser.addOptions(
-      {help, version, geometry, size, x_shift, x_zoom, y_shift, y_zoom, readout, roi, shirley, output, each, format});
+  parser.addOptions({help, version, geometry, size, x_shift, x_zoom, y_shift, y_zoom, legend_names, readout, roi,
+                     shirley, output, each, format});
   parser.addOptions({calibration, energy_unit, binding_energy, fit_view, log_y, nice_axes, steps});
   // The parser skips the first argument, the program's name.
   const bool parsed = parser.parse(QStringList{QStringLiteral("qktplot-render")} + arguments);
@@ -181,8 +182,8 @@ RenderOptions ParseRenderArguments(const QStringList& arguments) {
   if (!parsed) Fail(parser.errorText());
   // Every option but --readout and --roi is given at most once.
   for (const QCommandLineOption& option :
-       {geometry, size, x_shift, x_zoom, y_shift, y_zoom, shirley, output, each, format, calibration, energy_unit,
-        binding_energy, fit_view, log_y, nice_axes, steps}) {
+       {geometry, size, x_shift, x_zoom, y_shift, y_zoom, legend_names, shirley, output, each, format, calibration,
+        energy_unit, binding_energy, fit_view, log_y, nice_axes, steps}) {
     const QString name = option.names().constFirst();
     const QString written = (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
     const qsizetype times =
@@ -238,6 +239,7 @@ RenderOptions ParseRenderArguments(const QStringList& arguments) {
     if (options.output.isEmpty()) Fail(QStringLiteral("-o needs a file name"));
     options.output_format = FormatOfFileName(options.output);
   }
+  options.legend_names = parser.isSet(legend_names);
   if (parser.isSet(each)) {
     options.each_folder = parser.value(each);
     if (options.each_folder.isEmpty()) Fail(QStringLiteral("--each needs a folder"));
@@ -260,6 +262,7 @@ RenderOptions ParseRenderArguments(const QStringList& arguments) {
     if (options.calibration) Fail(QStringLiteral("--calibration does not apply to --geometry"));
     if (options.fit_view) Fail(QStringLiteral("--fit-view does not apply to --geometry"));
     if (!options.regions.empty()) Fail(QStringLiteral("--roi does not apply to --geometry"));
+    if (options.legend_names) Fail(QStringLiteral("--legend-names does not apply to --geometry"));
   }
   options.size = picture_size.value_or(options.kind == PictureKind::Geometry ? kGeometryPictureSize : kPlotPictureSize);
   CheckOutputs(options);
@@ -312,6 +315,9 @@ QString HelpText() {
       "  --steps           each count as a step across its channel, as \"阶梯\" draws\n"
       "                    it, while a channel is wider than 3 pixels (X放大 above\n"
       "                    34.5)\n"
+      "  --legend-names    start each legend line with its file's name (without the\n"
+      "                    folder), as the picture menu's \"图例显示文件名\" does; the\n"
+      "                    legend's columns widen to their longest line\n"
       "  --readout X,Y     after drawing, print to standard output the energy and\n"
       "                    electron count at pixel (X, Y) as the picture's tooltip\n"
       "                    shows them (may be given several times); with a\n"

@@ -42,6 +42,7 @@ struct RenderOptions {
   bool log_y = false;            // --log-y: "对数纵轴"
   bool nice_axes = false;        // --nice-axes: "刻度随视图"
   bool steps = false;            // --steps: "阶梯"
+  bool legend_names = false;     // --legend-names: each legend line starts with its file's name
   std::vector<QPoint> readouts;  // pointer positions whose readout is printed
   // --calibration A,B[,C] with --energy-unit and --binding-energy: the X
   // axis's energy calibration; none: channels, as always.

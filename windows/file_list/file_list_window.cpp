@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMimeData>
+#include <QPointer>
 #include <QToolTip>
 #include <QTreeWidget>
 
@@ -24,6 +25,7 @@
 #include "platform/widgets/column_menu.h"
 #include "platform/widgets/exception_report.h"
 #include "platform/widgets/handlers.h"
+#include "plot/plot_session.h"
 
 namespace qkt {
 
@@ -38,6 +40,8 @@ constexpr int kToolBarHeight = 26;
 constexpr int kButtonWidth = 40;
 constexpr int kButtonHeight = 22;
 constexpr int kButtonTop = 2;
+// The colour of a listed file that no longer exists.
+constexpr QColor kMissingFileColour(128, 128, 128);
 
 // A list item, sorted by the linguistic order of its caption.
 class FileListItem final : public QTreeWidgetItem {
@@ -46,6 +50,22 @@ class FileListItem final : public QTreeWidgetItem {
 
   bool operator<(const QTreeWidgetItem& other) const override { return CompareCaptions(text(0), other.text(0)) < 0; }
 };
+
+// A file that no longer exists is listed in grey; the others in the list's own colour.
+void MarkMissing(QTreeWidgetItem* item) {
+  const bool missing = !FileExists(item->text(0));
+  // Only a change is written: each write tells the view the row changed.
+  if (item->data(0, Qt::ForegroundRole).isValid() == missing) return;
+  item->setData(0, Qt::ForegroundRole, missing ? QVariant(QBrush(kMissingFileColour)) : QVariant());
+}
+
+// The note the status line shows when the desktop answers that it could not open `path`.
+OpenFailed NoteOpenFailure(PlotSession& session, const QString& path) {
+  return [session = QPointer<PlotSession>(&session), path](OpenFailure failure) {
+    if (session.isNull()) return;  // the answer came after the program's end
+    session->Note(failure == OpenFailure::Missing ? MissingFileNote(path) : NoProgramNote(path));
+  };
+}
 
 bool HasLocalFile(const QMimeData* data) {
   if (data == nullptr || !data->hasUrls()) return false;
@@ -198,9 +218,26 @@ void FileListWindow::DeleteSelectedFiles() {
 
 void FileListWindow::ClearList() { fileList->clear(); }
 
-void FileListWindow::PlotAllFiles() { PlotAll(session_, *this, PlotWindow()); }
+void FileListWindow::PlotAllFiles() {
+  // Whether the command ends or fails, the rows it visited show whether their files are there.
+  try {
+    PlotAll(session_, *this, PlotWindow());
+  } catch (...) {
+    MarkMissingFiles(false);
+    throw;
+  }
+  MarkMissingFiles(false);
+}
 
-void FileListWindow::PlotSelectedFiles() { PlotSelected(session_, *this, PlotWindow()); }
+void FileListWindow::PlotSelectedFiles() {
+  try {
+    PlotSelected(session_, *this, PlotWindow());
+  } catch (...) {
+    MarkMissingFiles(true);
+    throw;
+  }
+  MarkMissingFiles(true);
+}
 
 void FileListWindow::AddSelectedToPlot() { AddToPlot(session_, *this); }
 
@@ -209,7 +246,17 @@ void FileListWindow::ClearPicture() { ClearPlot(session_, *this, PlotWindow()); 
 void FileListWindow::OpenSelectedFiles() {
   for (int row = 0; row < fileList->topLevelItemCount(); ++row) {
     const QTreeWidgetItem* item = fileList->topLevelItem(row);
-    if (item->isSelected() && FileExists(item->text(0))) desktop_.OpenDocument(item->text(0));
+    if (item->isSelected() && FileExists(item->text(0))) {
+      desktop_.OpenDocument(item->text(0), NoteOpenFailure(session_, item->text(0)));
+    }
+  }
+  MarkMissingFiles(true);
+}
+
+void FileListWindow::MarkMissingFiles(bool selected_only) {
+  for (int row = 0; row < fileList->topLevelItemCount(); ++row) {
+    QTreeWidgetItem* item = fileList->topLevelItem(row);
+    if (!selected_only || item->isSelected()) MarkMissing(item);
   }
 }
 
@@ -292,6 +339,13 @@ void FileListWindow::ShowList() {
   fileList->setHeaderLabels({QStringLiteral("文件名")});
   fileList->show();
   fileList->setFocus();
+  MarkMissingFiles(false);
+}
+
+void FileListWindow::changeEvent(QEvent* event) {
+  Form::changeEvent(event);
+  // Files may have gone while the user was elsewhere: looked at when the window is back in use.
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && list_shown_) MarkMissingFiles(false);
 }
 
 void FileListWindow::resizeEvent(QResizeEvent* event) {

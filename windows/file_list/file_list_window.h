@@ -117,6 +117,7 @@ class FileListWindow final : public Form, private PlotListSide {
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
@@ -127,6 +128,9 @@ class FileListWindow final : public Form, private PlotListSide {
   void CreateControls();
   void LayoutControls();
   void ShowList();
+  // Lists the files that no longer exist in grey, and those back again as
+  // usual: every row, or the selected ones only.
+  void MarkMissingFiles(bool selected_only);
   // Appends one item per path and sorts the list.
   void AppendItems(const QStringList& paths);
   PlotPictureSide& PlotWindow() const;

@@ -123,6 +123,7 @@ PlotWindow::PlotWindow(PlotSession& session, FileDialogs& dialogs, QWidget* dial
     // A view the edits were read for is shown already: an edit is never rewritten because a command read it.
     if (origin == ViewOrigin::Gesture) ShowInEdits(view);
     ShowDrawingSwitches();
+    legendNamesAction->setChecked(view.LegendNames);
   });
   // The readouts under a still pointer follow the calibration.
   connect(&session_, &PlotSession::CalibrationChanged, this, [this] { UpdateStatus(); });
@@ -240,6 +241,11 @@ void PlotWindow::CreateControls() {
   noteTimer->setSingleShot(true);
   connect(noteTimer, &QTimer::timeout, this, &PlotWindow::FitStatusLine);
   connect(&session_, &PlotSession::NoteShown, this, &PlotWindow::ShowNote);
+  statusRefresh = new QTimer(this);
+  statusRefresh->setSingleShot(true);
+  statusRefresh->setInterval(0);
+  connect(statusRefresh, &QTimer::timeout, this, &PlotWindow::UpdateStatus);
+  connect(&session_, &PlotSession::PictureChanged, statusRefresh, qOverload<>(&QTimer::start));
   picture->installEventFilter(this);  // Shift+right-click
 }
 
@@ -269,6 +275,12 @@ void PlotWindow::CreatePictureMenu() {
       {&PlotWindow::niceAxesAction, "niceAxesAction", "刻度随视图", Qt::Key_T, KeyScope::OverPicture,
        &PlotWindow::ToggleNiceAxes},
       {&PlotWindow::stepsAction, "stepsAction", "阶梯", Qt::Key_S, KeyScope::OverPicture, &PlotWindow::ToggleSteps},
+      {&PlotWindow::legendNamesAction,
+       "legendNamesAction",
+       "图例显示文件名",
+       {},
+       KeyScope::Window,
+       &PlotWindow::SwitchLegendNames},
       {nullptr, nullptr, nullptr, {}, KeyScope::Window, nullptr},  // a separator
       {&PlotWindow::plotAllAction, "plotAllAction", "全体绘图", {}, KeyScope::Window, nullptr},
       {&PlotWindow::plotSelectedAction, "plotSelectedAction", "部分绘图", {}, KeyScope::Window, nullptr},
@@ -293,6 +305,8 @@ void PlotWindow::CreatePictureMenu() {
   for (const PictureCommand& command : commands) AddPictureCommand(command);
   for (QAction* action : {logYAction, niceAxesAction, stepsAction}) action->setCheckable(true);
   ShowDrawingSwitches();
+  legendNamesAction->setCheckable(true);
+  legendNamesAction->setChecked(session_.View().LegendNames);
 }
 
 QAction* PlotWindow::AddPictureCommand(const PictureCommand& command) {
@@ -812,6 +826,12 @@ void PlotWindow::ShowDrawingSwitches() {
   logYAction->setChecked(view.YLog);
   niceAxesAction->setChecked(view.NiceAxes);
   stepsAction->setChecked(view.Steps);
+}
+
+void PlotWindow::SwitchLegendNames() {
+  TViewParameters view = session_.View();
+  view.LegendNames = legendNamesAction->isChecked();
+  ShowView(view);
 }
 
 bool PlotWindow::UpdateLiveView(const QSet<QString>& changed) {

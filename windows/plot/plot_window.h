@@ -76,6 +76,9 @@ class PlotWindow final : public Form, public PlotPictureSide {
   BitButton* toolsButton;
   // Ends a note's time in the status line.
   QTimer* noteTimer = nullptr;
+  // Reads the status line again once a plot command has changed the picture
+  // and events run: the pointer may not move again for a while.
+  QTimer* statusRefresh = nullptr;
   // The picture menu: the picture's commands with their keys. It opens from
   // "工具", the Menu key over the picture and Shift+right-click on it (a plain
   // right-click opens the file list window's menu).
@@ -96,9 +99,10 @@ class PlotWindow final : public Form, public PlotPictureSide {
   // The region table, made when first shown (by "区域列表" or the first region made).
   RegionTableWindow* regionTable = nullptr;
   // The view's drawing switches, checked while on; their keys act with the pointer over the picture.
-  QAction* logYAction;      // L: "对数纵轴"
-  QAction* niceAxesAction;  // T: "刻度随视图"
-  QAction* stepsAction;     // S: "阶梯"
+  QAction* logYAction;         // L: "对数纵轴"
+  QAction* niceAxesAction;     // T: "刻度随视图"
+  QAction* stepsAction;        // S: "阶梯"
+  QAction* legendNamesAction;  // "图例显示文件名", checkable: the file names in the legend
 
   // Watches the picture's files while live view is on.
   LiveView live;
@@ -179,6 +183,9 @@ class PlotWindow final : public Form, public PlotPictureSide {
   void ToggleLogY();
   void ToggleNiceAxes();
   void ToggleSteps();
+  // The legend's lines start with their file's name, or not, as the picture
+  // menu's check says; the picture is drawn again.
+  void SwitchLegendNames();
 
   // PlotPictureSide.
   std::array<QString, 4> ViewParameterTexts() const override;

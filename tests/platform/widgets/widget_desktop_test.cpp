@@ -1,28 +1,19 @@
 // The desktop service on the screen: message boxes as requested, and
-// documents handed over as local-file URLs that no character can subvert.
+// documents handed to xdg-open as one argument that no character can subvert,
+// with its answer told back (a fake xdg-open first on PATH).
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
-#include <QUrl>
+
+#include <optional>
 
 #include "platform/widgets/widget_desktop.h"
+#include "tests/support/fake_xdg_open.h"
 #include "tests/support/qtest_main.h"
 
 namespace qkt {
-
-// Catches the URLs handed to the desktop's opener.
-class UrlCatcher : public QObject {
-  Q_OBJECT
-
- public:
-  QList<QUrl> urls;
-
- public slots:
-  void Open(const QUrl& url) { urls << url; }
-};
 
 class TestWidgetDesktop : public QObject {
   Q_OBJECT
@@ -113,13 +104,16 @@ class TestWidgetDesktop : public QObject {
   }
   void openDocument() {
     QFETCH(QString, path);
-    UrlCatcher catcher;
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "Open");
-    WidgetDesktop().OpenDocument(path);
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-    QCOMPARE(catcher.urls.size(), 1);
-    QVERIFY(catcher.urls.front().isLocalFile());
-    QCOMPARE(catcher.urls.front().toLocalFile(), path);
+    // Status 3: the desktop has no program for the file, which the caller hears of.
+    const test::FakeXdgOpen fake(3);
+    WidgetDesktop desktop;
+    std::optional<OpenFailure> failure;
+    desktop.OpenDocument(path, [&failure](OpenFailure answer) { failure = answer; });
+    QVERIFY(!failure);  // not before the opener has ended
+    QVERIFY(test::PollEvents([&failure] { return failure.has_value(); }));
+    QCOMPARE(int(*failure), int(OpenFailure::NoProgram));
+    QCOMPARE(fake.Starts().size(), std::size_t{1});
+    QCOMPARE(fake.Starts().front(), QStringList{path});
   }
 };
 

@@ -44,6 +44,12 @@ TEST(RenderOptions, DrawingSwitches) {
   EXPECT_EQ(view, expected);
 }
 
+TEST(RenderOptions, LegendNamesAreOffUnlessAsked) {
+  EXPECT_FALSE(Parse({"-o", "out.png", "a.dat"}).legend_names);
+  EXPECT_TRUE(Parse({"--legend-names", "-o", "out.png", "a.dat"}).legend_names);
+  EXPECT_TRUE(Parse({"--each", "pictures", "a.dat", "--legend-names"}).legend_names);
+}
+
 TEST(RenderOptions, GeometryDefaultsToTheGeometryViewsPicture) {
   EXPECT_EQ(Parse({"--geometry", "-o", "g.png", "a.dat"}).size, QSize(391, 307));
   EXPECT_EQ(Parse({"--geometry", "--size", "50x60", "-o", "g.png", "a.dat"}).size, QSize(50, 60));
@@ -196,6 +202,9 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"-o", "a.png", "--geometry", "--steps", "a.dat"}, "do not apply to --geometry"},
         UsageCase{{"-o", "a.png", "--log-y", "--log-y"}, "--log-y is given more than once"},
         UsageCase{{"-o", "a.png", "--steps=1"}, "Unexpected value after '--steps'"},
+        UsageCase{{"-o", "a.png", "--geometry", "--legend-names", "a.dat"}, "--legend-names does not apply"},
+        UsageCase{{"-o", "a.png", "--legend-names", "--legend-names", "a.dat"},
+                  "--legend-names is given more than once"},
         UsageCase{{"-o", "x.png", "x.png"}, "would overwrite the input file x.png"},
         UsageCase{{"-o", "./d/../x.png", "x.png"}, "would overwrite the input file"},
         UsageCase{{"--each", "d", "--format", "png", "d/x.png"}, "would overwrite the input file d/x.png"},

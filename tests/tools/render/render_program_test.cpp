@@ -61,6 +61,7 @@ QImage CoreDrawing(const QStringList& files, QSize size, const QStringList& text
   parameters.YLog = switches.YLog;
   parameters.NiceAxes = switches.NiceAxes;
   parameters.Steps = switches.Steps;
+  parameters.LegendNames = switches.LegendNames;
   TakeViewParameters(parameters, texts[0], texts[1], texts[2], texts[3]);
   test::FakeDesktop desktop;
   PlotSession session(desktop);  // as at the program's start
@@ -165,6 +166,29 @@ INSTANTIATE_TEST_SUITE_P(
         PictureCase{"NegativeZoomDrawsLeftward", {"green"}, {913, 645}, {"700", "-1", "100", "3"}},
         PictureCase{"OnePixel", {"green"}, {1, 1}, {"0", "1.0", "0", "1.0"}}),
     [](const ::testing::TestParamInfo<PictureCase>& case_info) { return std::string(case_info.param.name); });
+
+// --legend-names: the legend's lines start with the files' names, in columns
+// as wide as their longest line, as the core draws them with the switch on.
+TEST_F(RenderProgram, LegendNamesAsTheCoreDrawsThem) {
+  const QString long_name = dir_.Write("a_spectrum_with_a_rather_long_name.dat", PeakSpectrum("1 2 3 4", 500, 9000));
+  QStringList files;
+  for (int k = 0; k < 6; ++k) files << green_ << long_name;
+  const QSize size(640, 240);
+  const QStringList texts = {"-20", "2.5", "-5", "0.5"};
+  const QString out = dir_.Path("named.png");
+  QStringList arguments = ViewOptions(texts);
+  arguments << "--legend-names"
+            << "--size"
+            << "640x240"
+            << "-o" << out << files;
+  const ProgramRun run = RunProgram(arguments);
+  ASSERT_EQ(run.exit_code, 0) << run.err.toStdString();
+  TViewParameters names;
+  names.LegendNames = true;
+  ExpectSamePicture(out, CoreDrawing(files, size, texts, names));
+  EXPECT_NE(QImage(out).convertToFormat(QImage::Format_RGB32),
+            CoreDrawing(files, size, texts).convertToFormat(QImage::Format_RGB32));
+}
 
 TEST_F(RenderProgram, JpegIsThePlotWindowsJpegOfTheSamePicture) {
   const QStringList texts{"3", "1.5", "-2", "0.8"};
