@@ -1,7 +1,9 @@
 // Live view without the event loop's timing: a timer the test expires itself,
-// and the watcher's reports made by the test. What it watches as the picture
-// changes, how changes are gathered into one update, files replaced, created
-// and removed in the watched folders, and when it switches off.
+// a clock it moves, and the watcher's reports made by the test. What it
+// watches as the picture changes, when changes are handed to an update (at
+// once after a quiet spell, at most once per interval in a burst, the last
+// always), files replaced, created and removed in the watched folders, and
+// when it switches off.
 #include "plot/live_view.h"
 
 #include <QFile>
@@ -24,9 +26,11 @@ using test::FakeHost;
 
 class ManualTimer final : public UpdateTimer {
  public:
+  explicit ManualTimer(const Milliseconds& now) : now_(now) {}
   void Start(int milliseconds, std::function<void()> expired) override {
     ++starts;
     last_milliseconds = milliseconds;
+    due = now_ + Milliseconds{milliseconds};
     active = true;
     expired_ = std::move(expired);
   }
@@ -42,9 +46,11 @@ class ManualTimer final : public UpdateTimer {
 
   int starts = 0;
   int last_milliseconds = 0;
+  Milliseconds due{0};  // when it runs out, on the test's clock
   bool active = false;
 
  private:
+  const Milliseconds& now_;
   std::function<void()> expired_;
 };
 
@@ -56,9 +62,10 @@ QStringList Sorted(QStringList list) {
 class LiveViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto timer = std::make_unique<ManualTimer>();
+    auto timer = std::make_unique<ManualTimer>(now_);
     timer_ = timer.get();
     live_.SetTimer(std::move(timer));
+    live_.SetClock([this] { return now_; });
     live_.SetUpdate([this](const QSet<QString>& changed) {
       updates_.push_back(changed);
       return update_answer_;
@@ -80,6 +87,7 @@ class LiveViewTest : public ::testing::Test {
   FakeHost host_;
   LiveView live_{session_};
   ManualTimer* timer_ = nullptr;
+  Milliseconds now_{500000};
   std::vector<QSet<QString>> updates_;
   bool update_answer_ = true;
   std::vector<bool> switched_;
@@ -118,27 +126,59 @@ TEST_F(LiveViewTest, WatchesThePicturesFilesAndTheirFoldersWhileOn) {
   EXPECT_TRUE(live_.WatchedFolders().isEmpty());
 }
 
-TEST_F(LiveViewTest, ChangesAreGatheredIntoOneUpdateThatFollowsTheFirstOfThem) {
+TEST_F(LiveViewTest, TheFirstChangeIsHandedOnAtOnceAndABurstAtMostOncePerIntervalWithItsLastChange) {
   const QString a = File("a.dat");
   const QString b = File("b.dat");
   PlotAllOf({a, b});
   live_.SetOn(true);
-  for (int i = 0; i < 100; ++i) live_.FileChanged(a);
-  live_.FileChanged(b);
-  live_.FileChanged(dir_.Path("other.dat"));  // not the picture's
-  EXPECT_EQ(timer_->starts, 1);               // not put off by later changes
-  EXPECT_EQ(timer_->last_milliseconds, LiveView::kGatherMilliseconds);
-  EXPECT_TRUE(updates_.empty());
-  timer_->Expire();
-  ASSERT_EQ(updates_.size(), 1U);
-  EXPECT_EQ(updates_[0], (QSet<QString>{a, b}));
-  EXPECT_TRUE(live_.PendingChanges().isEmpty());
+  live_.FileChanged(a);
+  ASSERT_EQ(updates_.size(), 1U);  // at once, no timer
+  EXPECT_EQ(updates_[0], QSet<QString>{a});
+  EXPECT_EQ(timer_->starts, 0);
 
+  // A burst: every 2 ms for 100 ms, a and b by turns, and a file not the picture's.
+  // The timer runs out before a change at the same moment.
+  for (int t = 2; t <= 100; t += 2) {
+    now_ += Milliseconds{2};
+    if (timer_->active && now_ >= timer_->due) timer_->Expire();
+    live_.FileChanged(t % 4 == 0 ? a : b);
+    live_.FileChanged(dir_.Path("other.dat"));
+  }
+  // Handed on at 40 and 80 ms, each with what came since; the rest waits for the check.
+  ASSERT_EQ(updates_.size(), 3U);
+  EXPECT_EQ(updates_[1], (QSet<QString>{a, b}));
+  EXPECT_EQ(updates_[2], (QSet<QString>{a, b}));
+  EXPECT_TRUE(timer_->active);
+  EXPECT_EQ(live_.PendingChanges(), (QSet<QString>{a, b}));
+  EXPECT_EQ(timer_->due, Milliseconds{500000 + 120});
+  now_ = timer_->due;
+  timer_->Expire();  // the last change is drawn, at the end of its interval
+  ASSERT_EQ(updates_.size(), 4U);
+  EXPECT_TRUE(live_.PendingChanges().isEmpty());
+  EXPECT_FALSE(timer_->active);
+
+  // A quiet spell: the next change is handed on at once again.
+  now_ += Milliseconds{1000};
   live_.FileChanged(b);
-  EXPECT_EQ(timer_->starts, 2);
+  ASSERT_EQ(updates_.size(), 5U);
+  EXPECT_EQ(updates_[4], QSet<QString>{b});
+}
+
+TEST_F(LiveViewTest, ChecksWaitForTheRestOfTheIntervalAndAnEarlyTimerWaitsAgain) {
+  const QString a = File("a.dat");
+  PlotAllOf({a});
+  live_.SetOn(true);
+  live_.FileChanged(a);
+  now_ += Milliseconds{15};
+  live_.FileChanged(a);
+  EXPECT_EQ(timer_->last_milliseconds, 25);
+  now_ += Milliseconds{24};  // a timer a millisecond early
   timer_->Expire();
-  ASSERT_EQ(updates_.size(), 2U);
-  EXPECT_EQ(updates_[1], QSet<QString>{b});
+  EXPECT_EQ(updates_.size(), 1U);
+  EXPECT_EQ(timer_->last_milliseconds, 1);
+  now_ += Milliseconds{1};
+  timer_->Expire();
+  EXPECT_EQ(updates_.size(), 2U);
 }
 
 TEST_F(LiveViewTest, AnUpdateThatCannotRunNowIsTriedAgainWithTheLaterChanges) {
@@ -148,10 +188,14 @@ TEST_F(LiveViewTest, AnUpdateThatCannotRunNowIsTriedAgainWithTheLaterChanges) {
   live_.SetOn(true);
   update_answer_ = false;
   live_.FileChanged(a);
-  timer_->Expire();
-  EXPECT_TRUE(timer_->active);
+  ASSERT_EQ(updates_.size(), 1U);
+  EXPECT_TRUE(timer_->active);  // tried again an interval later
+  EXPECT_EQ(timer_->last_milliseconds, 40);
   update_answer_ = true;
+  now_ += Milliseconds{10};
   live_.FileChanged(b);
+  EXPECT_EQ(updates_.size(), 1U);
+  now_ += Milliseconds{30};
   timer_->Expire();
   ASSERT_EQ(updates_.size(), 2U);
   EXPECT_EQ(updates_[1], (QSet<QString>{a, b}));
@@ -165,18 +209,19 @@ TEST_F(LiveViewTest, AnUpdateStartedFromItsOwnUpdateWaits) {
   int nested = 0;
   live_.SetUpdate([&](const QSet<QString>& changed) {
     updates_.push_back(changed);
-    if (nested++ == 0) {  // a message box of the update lets the timer run out
+    if (nested++ == 0) {  // a message box of the update lets a change and the timer come
+      now_ += Milliseconds{40};
       live_.FileChanged(a);
-      timer_->Expire();
     }
     return true;
   });
   live_.FileChanged(a);
-  timer_->Expire();
   EXPECT_EQ(updates_.size(), 1U);
   EXPECT_TRUE(timer_->active);
+  now_ += Milliseconds{40};
   timer_->Expire();
   EXPECT_EQ(updates_.size(), 2U);
+  EXPECT_FALSE(timer_->active);
 }
 
 TEST_F(LiveViewTest, FolderChangesCountOnlyForThePicturesFilesThatAreNoLongerTheOnesWatched) {
@@ -185,6 +230,8 @@ TEST_F(LiveViewTest, FolderChangesCountOnlyForThePicturesFilesThatAreNoLongerThe
   const QString c = dir_.Path("c.dat");
   PlotAllOf({a, b, c});
   live_.SetOn(true);
+  live_.FileChanged(a);  // drawn at once: what follows within the interval waits
+  ASSERT_EQ(updates_.size(), 1U);
 
   File("unrelated.dat");
   live_.FolderChanged(dir_.Root());
@@ -199,8 +246,10 @@ TEST_F(LiveViewTest, FolderChangesCountOnlyForThePicturesFilesThatAreNoLongerThe
   EXPECT_EQ(live_.PendingChanges(), (QSet<QString>{a, b, c}));
   EXPECT_EQ(Sorted(live_.WatchedFiles()), (QStringList{a, c}));
   live_.FolderChanged(dir_.Root());  // nothing new
+  now_ += Milliseconds{40};
   timer_->Expire();
-  ASSERT_EQ(updates_.size(), 1U);
+  ASSERT_EQ(updates_.size(), 2U);
+  EXPECT_EQ(updates_[1], (QSet<QString>{a, b, c}));
 }
 
 TEST_F(LiveViewTest, ClearingThePictureSwitchesItOffAndChangesWhileOffAreNotKept) {
@@ -208,6 +257,8 @@ TEST_F(LiveViewTest, ClearingThePictureSwitchesItOffAndChangesWhileOffAreNotKept
   PlotAllOf({a});
   live_.SetOn(true);
   live_.FileChanged(a);
+  live_.FileChanged(a);  // waits for the interval's end
+  EXPECT_TRUE(timer_->active);
   ClearPlot(session_, host_);
   EXPECT_FALSE(live_.IsOn());
   EXPECT_EQ(switched_, (std::vector<bool>{true, false}));
