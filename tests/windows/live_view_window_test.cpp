@@ -2,8 +2,11 @@
 // Shift+F5 in both windows whatever control has the focus, live updates
 // when the picture's files change (through the real watcher, waited for as
 // events, and through live view's own expiry called directly), and live
-// view switched off at start and by clearing the picture.
+// view switched off at start and by clearing the picture; live view's part
+// of the status line, with the counting rate on a clock the test moves.
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -60,6 +63,9 @@ void FocusIn(QWidget* window, QWidget* focus) {
 
 class TestLiveView : public test::WindowTest {
   Q_OBJECT
+
+  // The clock of the status's counting rate, where a test sets one.
+  Milliseconds now_{100000};
 
  private slots:
 
@@ -167,16 +173,45 @@ class TestLiveView : public test::WindowTest {
     QVERIFY(fixture_->fakes.desktop.messages.empty());
   }
 
-  void aVanishedFileIsRedrawnWithoutIt() {
+  void aVanishedFileKeepsItsCurveWithANoteUntilItComesBack() {
     const QString a = fixture_->Spectrum("a.dat", 1400);
     const QString b = fixture_->Spectrum("b.dat", 4200);
+    const QString folder = QFileInfo(b).absolutePath();
     fixture_->Add({a, b});
     fixture_->Trigger("plotAllButton");
     QTest::mouseClick(PlotWin()->liveViewButton, Qt::LeftButton);
+    LiveView& live = PlotWin()->live;
+    const QImage plotted = fixture_->Picture();
     QVERIFY(QFile::remove(b));
-    const QImage expected = FreshPicture({a, b});
-    QTRY_COMPARE_WITH_TIMEOUT(fixture_->Picture(), expected, 20000);
+    live.FolderChanged(folder);
+    live.UpdateNow();
+    QCOMPARE(fixture_->Picture(), plotted);
+    QVERIFY(test::LegendColourAt(PlotWin()->picture->Surface(), 1) != std::nullopt);
+    QCOMPARE(PlotWin()->statusRight->text(), QStringLiteral("b.dat 已不存在：图上保留它最后的曲线，直到它再出现"));
+    QCOMPARE(live.Missing(), QSet<QString>{b});
+    // a changes meanwhile: a redraw would leave b's curve out, so it waits.
+    Append(a, "700\n");
+    live.FileChanged(a);
+    live.UpdateNow();
+    QCOMPARE(fixture_->Picture(), plotted);
+
+    // b comes back with other counts: everything is drawn as it is now.
+    fixture_->Spectrum("b.dat", 2800);
+    live.FolderChanged(folder);
+    live.UpdateNow();
+    QVERIFY(live.Missing().isEmpty());
+    QCOMPARE(fixture_->Picture(), FreshPicture({a, b}));
+
+    // F5 draws what exists, as it always did.
+    QVERIFY(QFile::remove(b));
+    live.FolderChanged(folder);
+    live.UpdateNow();
+    QVERIFY(fixture_->Picture() != FreshPicture({a, b}));
+    PlotWin()->redrawAction->trigger();
+    QCOMPARE(fixture_->Picture(), FreshPicture({a, b}));
     QVERIFY(test::LegendColourAt(PlotWin()->picture->Surface(), 1) == std::nullopt);
+    QVERIFY(live.Missing().isEmpty());
+    QVERIFY(fixture_->fakes.desktop.messages.empty());
   }
 
   void aPartialLastLineIsDrawnOnlyOnceItEnds() {
@@ -225,6 +260,45 @@ class TestLiveView : public test::WindowTest {
     QCOMPARE(fixture_->fakes.desktop.messages.size(), std::size_t{1});
     QVERIFY(!PlotWin()->live.IsOn());
     QVERIFY(!PlotWin()->liveViewButton->isChecked());
+  }
+
+  void theStatusLinesRightPartIsLiveViewsWhileItIsOn() {
+    const QString a = fixture_->dir.Write("a.dat", "100 10 -5 4\n100\n200\n");
+    fixture_->Add({a});
+    fixture_->Trigger("plotAllButton");
+    QLabel* right = PlotWin()->statusRight;
+    QVERIFY(right->text().isEmpty());
+    QVERIFY(right->isHidden());
+    PlotWin()->liveStatus = LiveStatusKeeper([this] { return now_; });
+    QTest::mouseClick(PlotWin()->liveViewButton, Qt::LeftButton);
+    QVERIFY(!right->isHidden());
+    QString text = right->text();
+    QVERIFY2(text.startsWith(QStringLiteral("实时  ")), qPrintable(text));
+    QVERIFY(QTime::fromString(text.mid(4, 8), QStringLiteral("HH:mm:ss")).isValid());
+    QCOMPARE(text.mid(12), QStringLiteral("  计数 300  道数 2  计数率 —"));
+    // Right-aligned before "工具", the pointer's part on the left.
+    QCOMPARE(right->geometry().right(), PlotWin()->toolsButton->x() - 1 - PlotWin()->statusLine->indent());
+
+    now_ += Milliseconds{2000};
+    Append(a, "400\n");
+    PlotWin()->live.FileChanged(a);
+    PlotWin()->live.UpdateNow();
+    QCOMPARE(right->text().mid(12), QStringLiteral("  计数 700  道数 3  计数率 200.0/s"));
+
+    // A note takes the right part's place for its time.
+    test::Session().Note(QStringLiteral("一条提示"));
+    QCOMPARE(right->text(), QStringLiteral("一条提示"));
+  }
+
+  void liveViewsPartGoesWithLiveView() {
+    const QString a = fixture_->Spectrum("a.dat", 10);
+    fixture_->Add({a});
+    fixture_->Trigger("plotAllButton");
+    QTest::mouseClick(PlotWin()->liveViewButton, Qt::LeftButton);
+    QVERIFY(PlotWin()->statusRight->text().contains(QStringLiteral("计数 3000  道数 300")));
+    fixture_->Trigger("plot.clearPlotButton");  // switches live view off
+    QVERIFY(PlotWin()->statusRight->text().isEmpty());
+    QVERIFY(PlotWin()->statusRight->isHidden());
   }
 
   void clearingThePictureSwitchesLiveViewOff_data() {

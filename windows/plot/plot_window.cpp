@@ -178,6 +178,9 @@ void PlotWindow::CreateControls() {
   liveViewButton->setFocusPolicy(Qt::NoFocus);
   ConnectHandler(liveViewButton, &QPushButton::clicked, this, &PlotWindow::SwitchLiveView);
   connect(&live, &LiveView::Switched, liveViewButton, &QPushButton::setChecked);
+  connect(&live, &LiveView::Switched, this, [this](bool on) {
+    if (!on) RefreshLiveStatus();
+  });
   live.SetUpdate([this](const QSet<QString>& changed) { return UpdateLiveView(changed); });
 
   CreatePictureMenu();
@@ -503,6 +506,7 @@ void PlotWindow::SavePicture() {
 
 void PlotWindow::RedrawPicture() {
   RedrawPlot(session_, *this);
+  live.PictureRedrawn();
   UpdateStatus();  // the picture under a still pointer has changed
 }
 
@@ -513,11 +517,13 @@ void PlotWindow::SwitchLiveView(bool on) {
   if (!on) return;
   try {
     RedrawPlot(session_, *this);
+    live.PictureRedrawn();
   } catch (...) {
     live.SetOn(false);
     throw;
   }
   UpdateStatus();
+  RefreshLiveStatus();
 }
 
 void PlotWindow::ToggleLiveView() { SwitchLiveView(!live.IsOn()); }
@@ -526,14 +532,25 @@ bool PlotWindow::UpdateLiveView(const QSet<QString>& changed) {
   LiveUpdate result = LiveUpdate::Nothing;
   RunHandler([&] {
     try {
-      result = UpdateLivePlot(session_, *this, changed);
+      result = UpdateLivePlot(session_, *this, changed, live.Missing());
       UpdateStatus();
+      // A kept curve's file is gone: the status keeps what it said of it.
+      if (result != LiveUpdate::Busy && result != LiveUpdate::Kept) RefreshLiveStatus();
     } catch (...) {
       live.SetOn(false);  // not the same message again at every change
       throw;
     }
   });
   return result != LiveUpdate::Busy;
+}
+
+void PlotWindow::RefreshLiveStatus() {
+  if (!live.IsOn()) {
+    liveStatus.Clear();
+    ShowLiveStatus(std::nullopt);
+    return;
+  }
+  ShowLiveStatus(liveStatus.Update(session_.Picture, QTime::currentTime()));
 }
 
 void PlotWindow::CentreOnDesktop() {

@@ -24,6 +24,7 @@
 
 #include "platform/widgets/file_dialogs.h"
 #include "platform/widgets/form.h"
+#include "plot/live_status.h"
 #include "plot/live_view.h"
 #include "plot/plot_commands.h"
 #include "plot/status_line.h"
@@ -85,6 +86,9 @@ class PlotWindow final : public Form, public PlotPictureSide {
 
   // Watches the picture's files while live view is on.
   LiveView live;
+  // What live view's part of the status line says after each update (tests
+  // give it a clock of their own, for the rate).
+  LiveStatusKeeper liveStatus{SteadyClock()};
 
   // The view parameters of the last plot command whose edits converted.
   TReadoutScale ReadoutScale;
@@ -193,6 +197,8 @@ class PlotWindow final : public Form, public PlotPictureSide {
   bool HandlePictureKey(const QKeyEvent& key);
   // Live view's update: an error (an edit that does not convert) is shown and switches live view off.
   bool UpdateLiveView(const QSet<QString>& changed);
+  // Live view's part of the status line after an update, or switched off.
+  void RefreshLiveStatus();
 
   PlotSession& session_;
   FileDialogs& dialogs_;
