@@ -2,15 +2,22 @@
 // a clock it moves, and the watcher's reports made by the test. What it
 // watches as the picture changes, when changes are handed to an update (at
 // once after a quiet spell, at most once per interval in a burst, the last
-// always), files replaced, created and removed in the watched folders, and
-// when it switches off.
+// always), files replaced, created and removed in the watched folders, when
+// it switches off; and every way acquisition programs write, played out on
+// real files through the real update.
 #include "plot/live_view.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <algorithm>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
+#include "platform/plot_surface.h"
+#include "plot/picture_redraw.h"
 #include "plot/plot_commands.h"
 #include "plot/plot_session.h"
 #include "tests/support/fake_desktop.h"
@@ -272,6 +279,153 @@ TEST_F(LiveViewTest, ClearingThePictureSwitchesItOffAndChangesWhileOffAreNotKept
   PlotAllOf({a});
   EXPECT_TRUE(live_.IsOn());
 }
+
+// The ways acquisition programs write, each played out step by step on a
+// real file in the scratch folder, with live view drawing through the real
+// update: after every step the picture is the one a fresh redraw of the
+// files as they are draws, except while the file is gone, when its last
+// curve stays.
+struct WriterStep {
+  std::function<void(const test::ScratchDir& dir, const QString& path)> write;
+  bool gone = false;  // the file does not exist after this step
+};
+struct Writer {
+  std::string name;
+  QByteArray start;  // the file's text when plotted
+  std::vector<WriterStep> steps;
+  bool appends_only = false;  // every update draws on the last curve, never the whole picture
+};
+
+void PrintTo(const Writer& writer, std::ostream* out) { *out << writer.name; }
+
+QByteArray Counts(int n, int from) {
+  QByteArray text;
+  for (int i = 0; i < n; ++i) text += QByteArray::number(from + (i * 37) % 900) + "\n";
+  return text;
+}
+
+const QByteArray kHeader = "100 10 -5 4\n";
+
+void AppendTo(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::Append));
+  ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+void RenameOver(const test::ScratchDir& dir, const QString& path, const QByteArray& bytes) {
+  const QString fresh = dir.Write(QStringLiteral("acq.tmp"), bytes);
+  ASSERT_EQ(std::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(path).constData()), 0);
+}
+
+WriterStep Append(const QByteArray& bytes) {
+  return {[bytes](const test::ScratchDir&, const QString& path) { AppendTo(path, bytes); }};
+}
+
+std::vector<WriterStep> Repeated(int times, const std::function<WriterStep(int)>& step) {
+  std::vector<WriterStep> steps;
+  for (int i = 0; i < times; ++i) steps.push_back(step(i));
+  return steps;
+}
+
+const Writer kWriters[] = {
+    {"AppendsOfSingleLines", kHeader + Counts(100, 50),
+     Repeated(30, [](int i) { return Append(Counts(1, 300 + 7 * i)); }), true},
+    {"AppendsOfManyLines", kHeader + Counts(100, 50), Repeated(5, [](int i) { return Append(Counts(400, 100 * i)); }),
+     true},
+    {"ReplacedWholeByRenameAgainAndAgain", kHeader + Counts(100, 50),
+     Repeated(8,
+              [](int i) {
+                return WriterStep{[i](const test::ScratchDir& dir, const QString& path) {
+                  RenameOver(dir, path, kHeader + Counts(100 + 60 * (i + 1), 20 * i));
+                }};
+              })},
+    {"CutToNothingAndWrittenAgain",
+     kHeader + Counts(300, 50),
+     {{[](const test::ScratchDir&, const QString& path) { ASSERT_TRUE(QFile(path).resize(0)); }},
+      Append(kHeader),
+      Append(Counts(50, 400)),
+      Append(Counts(50, 200))}},
+    {"DeletedAndCreatedLater",
+     kHeader + Counts(300, 50),
+     {{[](const test::ScratchDir&, const QString& path) { ASSERT_TRUE(QFile::remove(path)); }, true},
+      {[](const test::ScratchDir& dir, const QString&) { dir.Write(QStringLiteral("acq.dat"), kHeader); }},
+      Append(Counts(80, 500))}},
+    {"ALastLineWrittenInTwoParts",
+     kHeader + Counts(100, 50),
+     {Append("12"), Append("34\n"), Append("5"), Append("6\n")},
+     true},
+};
+
+class WriterTest : public LiveViewTest, public ::testing::WithParamInterface<Writer> {
+ protected:
+  // What a fresh redraw of `paths` draws, from the test session's header line and curve colour.
+  QImage FreshRedraw(const QStringList& paths) const {
+    test::FakeDesktop quiet;
+    PlotSession fresh_session(quiet);
+    fresh_session.HeaderLine = session_.HeaderLine;
+    fresh_session.CurveColour = session_.CurveColour;
+    FakeHost fresh;
+    fresh.picture_size = host_.picture_size;
+    for (const QString& path : paths) fresh.AddRow(path);
+    PlotAll(fresh_session, fresh);
+    RedrawPlot(fresh_session, fresh);
+    return fresh.surface.Bitmap().copy();
+  }
+  QImage Picture() const { return host_.surface.Bitmap().copy(); }
+};
+
+TEST_P(WriterTest, EveryStepIsDrawnAsAFreshRedrawWouldAndAVanishedCurveStays) {
+  const Writer& writer = GetParam();
+  const QString first = dir_.Write("first.dat", kHeader + Counts(200, 100));
+  const QString acq = dir_.Write("acq.dat", writer.start);
+  const QString folder = QFileInfo(acq).absolutePath();
+  std::vector<LiveUpdate> results;
+  std::vector<QString> notes;
+  QObject::connect(&session_, &PlotSession::NoteShown, [&notes](const QString& text) { notes.push_back(text); });
+  live_.SetUpdate([&](const QSet<QString>& changed) {
+    results.push_back(UpdateLivePlot(session_, host_, changed, live_.Missing()));
+    return results.back() != LiveUpdate::Busy;
+  });
+  PlotAllOf({first, acq});
+  live_.SetOn(true);
+  RedrawPlot(session_, host_);  // as the window does when live view is switched on
+  QImage shown = Picture();
+  for (std::size_t i = 0; i < writer.steps.size(); ++i) {
+    const WriterStep& step = writer.steps[i];
+    step.write(dir_, acq);
+    // What the watcher reports, in both orders of its two reports across the steps.
+    if (i % 2 == 0) {
+      live_.FileChanged(acq);
+      live_.FolderChanged(folder);
+    } else {
+      live_.FolderChanged(folder);
+      live_.FileChanged(acq);
+    }
+    now_ += Milliseconds{100};
+    if (timer_->active) timer_->Expire();
+    EXPECT_TRUE(live_.PendingChanges().isEmpty()) << "step " << i;
+    if (step.gone) {
+      EXPECT_EQ(Picture(), shown) << "step " << i << ": the vanished file's curve stays";
+      EXPECT_EQ(live_.Missing(), QSet<QString>{acq});
+      ASSERT_EQ(notes.size(), 1U);
+      EXPECT_EQ(notes[0], QStringLiteral("acq.dat 已不存在：图上保留它最后的曲线，直到它再出现"));
+    } else {
+      EXPECT_EQ(Picture(), FreshRedraw({first, acq})) << "step " << i;
+      EXPECT_TRUE(live_.Missing().isEmpty());
+    }
+    shown = Picture();
+  }
+  if (writer.appends_only) {
+    for (LiveUpdate result : results) EXPECT_EQ(result, LiveUpdate::Continued);
+  }
+  EXPECT_TRUE(desktop_.messages.empty());
+  if (std::none_of(writer.steps.begin(), writer.steps.end(), [](const WriterStep& step) { return step.gone; })) {
+    EXPECT_TRUE(notes.empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, WriterTest, ::testing::ValuesIn(kWriters),
+                         [](const ::testing::TestParamInfo<Writer>& writer) { return writer.param.name; });
 
 }  // namespace
 }  // namespace qkt
