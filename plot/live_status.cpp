@@ -15,8 +15,8 @@ FileTally::Reading FileTally::Read(const QString& path) {
   if (path == path_ && text_end_ > 0) {
     reader.OpenAt(path, text_end_, TextExtent::CompleteLines);
     const FileIdentity now = reader.File().Identity();
-    appended = now.SameFile(file_) && reader.TextEnd() >= text_end_ &&
-               SignatureBefore(reader.File(), text_end_) == signature_;
+    appended =
+        now.SameFile(file_) && reader.TextEnd() >= text_end_ && SignatureBefore(reader.File(), text_end_) == signature_;
   }
   Reading reading;
   reading.restarted = !appended;
@@ -66,6 +66,7 @@ LiveStatus LiveStatusKeeper::Update(const PictureRecord& record, QTime updated) 
     return status;
   }
   const FileTally::Reading reading = tally_.Read(path);
+  totals_ = reading.totals;
   rate_.Add(path, clock_(), static_cast<double>(reading.totals.total),
             static_cast<std::size_t>(reading.totals.channels), reading.restarted);
   status.total = static_cast<double>(reading.totals.total);
@@ -75,6 +76,7 @@ LiveStatus LiveStatusKeeper::Update(const PictureRecord& record, QTime updated) 
 }
 
 void LiveStatusKeeper::Clear() {
+  totals_ = {};
   tally_.Clear();
   rate_.Clear();
 }

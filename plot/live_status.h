@@ -63,9 +63,12 @@ class LiveStatusKeeper {
   LiveStatus Update(const PictureRecord& record, QTime updated);
   // Forgets the file and its rate (live view switched off).
   void Clear();
+  // The last-drawn file's totals at the last update.
+  const FileTotals& Totals() const { return totals_; }
 
  private:
   MonotonicClock clock_;
+  FileTotals totals_;
   FileTally tally_;
   CountingRate rate_;
 };

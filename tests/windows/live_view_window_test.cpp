@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -14,7 +15,9 @@
 #include "platform/widgets/bit_button.h"
 #include "platform/widgets/labeled_edit.h"
 #include "platform/widgets/picture_control.h"
+#include "plot/axis_mapping.h"
 #include "plot/plot_rendering.h"
+#include "plot/view_fit.h"
 #include "plot/plot_session.h"
 #include "tests/support/canvas.h"
 #include "tests/support/fake_desktop.h"
@@ -299,6 +302,74 @@ class TestLiveView : public test::WindowTest {
     fixture_->Trigger("plot.clearPlotButton");  // switches live view off
     QVERIFY(PlotWin()->statusRight->text().isEmpty());
     QVERIFY(PlotWin()->statusRight->isHidden());
+  }
+
+  void followIsAMenuOfThreeChoicesAfterLiveView() {
+    const QList<QAction*> items = PlotWin()->pictureMenu->actions();
+    const qsizetype live = items.indexOf(PlotWin()->liveViewAction);
+    QVERIFY(live >= 0);
+    QCOMPARE(items.value(live + 1), PlotWin()->followMenu->menuAction());
+    QCOMPARE(PlotWin()->followMenu->title(), QStringLiteral("跟随"));
+    QCOMPARE(PlotWin()->followMenu->actions(),
+             (QList<QAction*>{PlotWin()->keepViewAction, PlotWin()->followEndAction, PlotWin()->fitCountsAction}));
+    QVERIFY(PlotWin()->keepViewAction->isChecked());
+    QCOMPARE(PlotWin()->Following(), FollowMode::KeepView);
+    PlotWin()->fitCountsAction->trigger();
+    QCOMPARE(PlotWin()->Following(), FollowMode::FitCounts);
+    QVERIFY(!PlotWin()->keepViewAction->isChecked());
+    PlotWin()->fitCountsAction->trigger();  // checked stays checked
+    QVERIFY(PlotWin()->fitCountsAction->isChecked());
+    PlotWin()->keepViewAction->trigger();
+    QCOMPARE(PlotWin()->Following(), FollowMode::KeepView);
+    QVERIFY(!PlotWin()->fitCountsAction->isChecked());
+  }
+
+  void followingTheEndMovesXShiftAndTheEditShowsIt() {
+    const QString a = fixture_->Spectrum("a.dat", 1400);  // 300 counts
+    fixture_->Add({a});
+    test::ViewEdit(2)->setText(QStringLiteral("50"));
+    fixture_->Trigger("plotAllButton");
+    QTest::mouseClick(PlotWin()->liveViewButton, Qt::LeftButton);
+    LiveView& live = PlotWin()->live;
+    // Keeping the view: the end passes the right edge (channel 300 at column 1314).
+    Append(a, "1400\n");
+    live.FileChanged(a);
+    live.UpdateNow();
+    QCOMPARE(test::ViewEdit(1)->text(), QStringLiteral("0"));
+
+    PlotWin()->followEndAction->trigger();
+    Append(a, "1400\n");  // channel 301
+    live.FileChanged(a);
+    live.UpdateNow();
+    // Column trunc(XShift + 10 + 301 x 50 / 11.5) = trunc(XShift + 1318.7) stands at the last column.
+    const int width = PlotWin()->picture->Surface().ControlWidth();
+    const int shift = width - 1 - 1318;
+    QCOMPARE(test::ViewEdit(1)->text(), QString::number(shift));
+    QCOMPARE(test::Session().View().XShift, shift);
+    QCOMPARE(PlotWin()->ReadoutScale.XShift, shift);
+    QCOMPARE(PlotMapping(test::Session().View(), width, 1).MapX(301), width - 1);
+    QCOMPARE(fixture_->Picture(), FreshPicture({a}));
+  }
+
+  void fittingTheCountsChangesYZoomAndTheEditShowsIt() {
+    const QString a = fixture_->Spectrum("a.dat", 1400);
+    fixture_->Add({a});
+    test::ViewEdit(4)->setText(QStringLiteral("50"));  // 1400 counts at row trunc(625 - 500): inside
+    fixture_->Trigger("plotAllButton");
+    QTest::mouseClick(PlotWin()->liveViewButton, Qt::LeftButton);
+    PlotWin()->fitCountsAction->trigger();
+    LiveView& live = PlotWin()->live;
+    Append(a, "2000\n");  // row trunc(625 - 714.3): above the top
+    live.FileChanged(a);
+    live.UpdateNow();
+    const QSize size = PlotWin()->picture->size();
+    const std::array<CurveExtent, 1> curve = {CurveExtent{301, 2000}};
+    const FittedView fitted = FitView(curve, size.width(), size.height(), CountAxis::Linear);
+    QCOMPARE(test::ViewEdit(4)->text(), fitted.texts[3]);
+    QCOMPARE(test::Session().View().YZoom, fitted.view.YZoom);
+    const int row = PlotMapping(test::Session().View(), size.width(), size.height()).MapY(2000);
+    QVERIFY(row >= 0 && row < size.height() / 10);
+    QCOMPARE(fixture_->Picture(), FreshPicture({a}));
   }
 
   void clearingThePictureSwitchesLiveViewOff_data() {

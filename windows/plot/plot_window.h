@@ -28,6 +28,7 @@
 #include "plot/live_view.h"
 #include "plot/plot_commands.h"
 #include "plot/status_line.h"
+#include "plot/view_follow.h"
 #include "plot/view_parameters.h"
 
 class QAction;
@@ -83,6 +84,11 @@ class PlotWindow final : public Form, public PlotPictureSide {
   QAction* plotSelectedAction;
   QAction* clearPlotAction;
   QAction* savePictureAction;
+  // "跟随", after "实时": how live view's picture follows the data, one of three.
+  QMenu* followMenu = nullptr;
+  QAction* keepViewAction = nullptr;  // checked at start
+  QAction* followEndAction = nullptr;
+  QAction* fitCountsAction = nullptr;
 
   // Watches the picture's files while live view is on.
   LiveView live;
@@ -130,6 +136,9 @@ class PlotWindow final : public Form, public PlotPictureSide {
   // and a redraw that fails (an edit that does not convert) leaves it off.
   void SwitchLiveView(bool on);
   void ToggleLiveView();
+  // How live view's picture follows the data from the next update on.
+  void SetFollowMode(FollowMode mode);
+  FollowMode Following() const { return follow_mode_; }
 
   // PlotPictureSide.
   std::array<QString, 4> ViewParameterTexts() const override;
@@ -199,6 +208,11 @@ class PlotWindow final : public Form, public PlotPictureSide {
   bool UpdateLiveView(const QSet<QString>& changed);
   // Live view's part of the status line after an update, or switched off.
   void RefreshLiveStatus();
+  // Before a live update in a following mode: the view that keeps the data
+  // in the picture, set in the session and shown in the edits.
+  void FollowTheData();
+  // A gesture's view set in the session, its short texts in the edits.
+  void TakeGestureView(const TViewParameters& view);
 
   PlotSession& session_;
   FileDialogs& dialogs_;
@@ -211,6 +225,7 @@ class PlotWindow final : public Form, public PlotPictureSide {
   std::optional<QPoint> pointer_;                // the pointer over the picture, if it is
   std::optional<QString> tooltip_before_press_;  // the tooltip before a left press's readout
   QString press_tooltip_;                        // that readout
+  FollowMode follow_mode_ = FollowMode::KeepView;
 };
 
 }  // namespace qkt
