@@ -464,7 +464,7 @@ class TestPlotGestures : public test::WindowTest {
     for (QAction* action : menu->actions()) {
       items << (action->isSeparator() ? QStringLiteral("-") : action->text() + u'|' + action->shortcut().toString());
     }
-    QCOMPARE(items, QStringList({"重绘|F5", "实时|Shift+F5", "复原视图\tHome|", "-", "全体绘图|", "部分绘图|",
+    QCOMPARE(items, QStringList({"重绘|F5", "实时|Shift+F5", "跟随|", "复原视图\tHome|", "-", "全体绘图|", "部分绘图|",
                                  "存储图像|", "清除图像|"}));
     QCOMPARE(PlotWin()->toolsButton->parentWidget(), static_cast<QWidget*>(PlotWin()->statusLine));
     QCOMPARE(PlotWin()->toolsButton->geometry(), QRect(873, 0, 40, 20));
