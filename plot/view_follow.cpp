@@ -30,8 +30,8 @@ TViewParameters FollowEnd(const TViewParameters& view, std::int64_t newest, int 
   const double offset = static_cast<double>(newest) * static_cast<double>(view.XZoom) * kChannelsPerPixel;
   constexpr std::int64_t kLowest = std::numeric_limits<std::int32_t>::min();
   constexpr std::int64_t kHighest = std::numeric_limits<std::int32_t>::max();
-  std::int64_t shift = static_cast<std::int64_t>(std::clamp(right - 10 - std::floor(offset),
-                                                            static_cast<double>(kLowest), static_cast<double>(kHighest)));
+  std::int64_t shift = static_cast<std::int64_t>(
+      std::clamp(right - 10 - std::floor(offset), static_cast<double>(kLowest), static_cast<double>(kHighest)));
   for (int i = 0; i < 4 && shift > kLowest && column(shift) > right; ++i) --shift;
   for (int i = 0; i < 4 && shift < kHighest && column(shift + 1) <= right; ++i) ++shift;
   TViewParameters moved = view;

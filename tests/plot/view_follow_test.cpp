@@ -41,8 +41,8 @@ TEST(FollowingView, TheNewestChannelStandsAtTheLastColumnForEveryZoomAndShift) {
     std::int64_t channels;
   };
   const Case cases[] = {
-      {1.0F, 0, 20000},     {2.5F, 0, 5000},      {0.1F, -40, 900000}, {37.0F, 300, 400},
-      {0.0716538F, 0, 14'000'000}, {1.0F, -5000, 80000}, {11.5F, 0, 1000},
+      {1.0F, 0, 20000},     {2.5F, 0, 5000},  {0.1F, -40, 900000}, {37.0F, 300, 400}, {0.0716538F, 0, 14'000'000},
+      {1.0F, -5000, 80000}, {11.5F, 0, 1000},
   };
   for (const Case& c : cases) {
     TViewParameters view;
