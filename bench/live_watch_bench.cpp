@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "app/window_set.h"
+#include "bench/one_file_dialog.h"
 #include "bench/spectrum_files.h"
 #include "platform/desktop.h"
 #include "platform/number_conversion.h"
@@ -59,14 +60,6 @@ constexpr auto kWriteInterval = std::chrono::milliseconds(20);  // 50 writes a s
 using Clock = std::chrono::steady_clock;
 
 QString spectrum_path;
-
-class OneFileDialog final : public qkt::FileDialogs {
- public:
-  std::optional<QStringList> OpenFiles(QWidget*, const qkt::OpenFileRequest&) override {
-    return QStringList{spectrum_path};
-  }
-  std::optional<QString> SavePicture(QWidget*, const qkt::SavePictureRequest&) override { return std::nullopt; }
-};
 
 struct Stamp {
   Clock::time_point at;
@@ -205,7 +198,7 @@ int main(int argc, char** argv) {
   spectrum_path = QDir(folder.path()).filePath(QStringLiteral("acquisition.dat"));
   qkt::bench::WriteHighSpectrum(spectrum_path.toStdString(), kCounts);
 
-  OneFileDialog dialog;
+  qkt::bench::OneFileDialog dialog(spectrum_path);
   qkt::SilentDesktop desktop;
   qkt::WindowSet windows(desktop, dialog);
   windows.FileList().addFilesButton->click();
@@ -257,16 +250,19 @@ int main(int argc, char** argv) {
     }
     latencies.push_back(std::max(0.0, Milliseconds(paints[paint].at - write.at)));
   }
-  std::printf("Writes: %zu, paints: %zu; writes shown: %zu, drawn beyond the view (no paint shows them): %zu; "
-              "live view %s, drawn to byte %lld of %lld\n",
-              writer.Writes().size(), paints.size(), latencies.size(), unseen, plot.live.IsOn() ? "on" : "off",
-              static_cast<long long>(windows.Session().Picture.tail.text_end),
-              static_cast<long long>(writer.Writes().empty() ? 0 : writer.Writes().back().bytes));
-  std::printf("Latency, write's return to the end of the paint that shows it: median %.1f ms, "
-              "95th percentile %.1f ms, worst %.1f ms (targets: under 60 and 120 ms)\n",
-              Percentile(latencies, 0.5), Percentile(latencies, 0.95), Percentile(latencies, 1.0));
-  std::printf("Processor time: %.2f s in %.1f s = %.1f %% of one core (target: under 15 %%; writer's %.2f s taken off)\n",
-              cpu, wall, 100.0 * cpu / wall, writer.CpuSeconds());
+  std::printf(
+      "Writes: %zu, paints: %zu; writes shown: %zu, shown by no paint (drawn beyond the view, or the last ones): %zu; "
+      "live view %s, drawn to byte %lld of %lld\n",
+      writer.Writes().size(), paints.size(), latencies.size(), unseen, plot.live.IsOn() ? "on" : "off",
+      static_cast<long long>(windows.Session().Picture.tail.text_end),
+      static_cast<long long>(writer.Writes().empty() ? 0 : writer.Writes().back().bytes));
+  std::printf(
+      "Latency, write's return to the end of the paint that shows it: median %.1f ms, "
+      "95th percentile %.1f ms, worst %.1f ms (targets: under 60 and 120 ms)\n",
+      Percentile(latencies, 0.5), Percentile(latencies, 0.95), Percentile(latencies, 1.0));
+  std::printf(
+      "Processor time: %.2f s in %.1f s = %.1f %% of one core (target: under 15 %%; writer's %.2f s taken off)\n", cpu,
+      wall, 100.0 * cpu / wall, writer.CpuSeconds());
   std::printf("Resident memory: %ld kB after %d s, %ld kB at the end: %+ld kB (target: at most +5120 kB)\n",
               resident_minute, std::min(seconds, 60), resident_end, resident_end - resident_minute);
   return latencies.empty() ? 1 : 0;
