@@ -30,6 +30,7 @@
 #include "platform/desktop.h"
 #include "bench/aggregate_reporter.h"
 #include "bench/interleaved_start.h"
+#include "bench/one_file_dialog.h"
 #include "bench/spectrum_files.h"
 #include "platform/plot_surface.h"
 #include "platform/widgets/application.h"
@@ -46,15 +47,6 @@ namespace {
 constexpr std::int64_t kCounts = 14'000'000;
 
 QString spectrum_path;
-
-// Answers the open-file dialog with the spectrum, once.
-class OneFileDialog final : public qkt::FileDialogs {
- public:
-  std::optional<QStringList> OpenFiles(QWidget*, const qkt::OpenFileRequest&) override {
-    return QStringList{spectrum_path};
-  }
-  std::optional<QString> SavePicture(QWidget*, const qkt::SavePictureRequest&) override { return std::nullopt; }
-};
 
 // The renderer's host: a one-file list and a picture of the plot window's
 // size, with the plot window's default edit texts.
@@ -153,7 +145,7 @@ int main(int argc, char** argv) {
   spectrum_path = QDir(folder.path()).filePath(QStringLiteral("long.dat"));
   qkt::bench::WriteSpectrum(spectrum_path.toStdString(), kCounts);
 
-  OneFileDialog dialog;
+  qkt::bench::OneFileDialog dialog(spectrum_path);
   {
     qkt::SilentDesktop desktop;
     qkt::WindowSet windows(desktop, dialog);

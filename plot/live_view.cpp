@@ -1,7 +1,8 @@
-// Live view: watching the picture's files and gathering their changes into updates.
+// Live view: watching the picture's files and handing their changes to throttled updates.
 #include "live_view.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <utility>
 
 #include "platform/scoped_flag.h"
@@ -11,6 +12,9 @@ namespace qkt {
 
 EventLoopTimer::EventLoopTimer() {
   timer_.setSingleShot(true);
+  // A coarse timer may fire a few milliseconds late, and every millisecond
+  // shows as latency of the newest counts.
+  timer_.setTimerType(Qt::PreciseTimer);
   QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] {
     // A copy: the call may start the timer again, with another function.
     const std::function<void()> expired = expired_;
@@ -34,7 +38,19 @@ LiveView::~LiveView() = default;
 
 void LiveView::SetTimer(std::unique_ptr<UpdateTimer> timer) {
   timer_ = std::move(timer);
-  if (!changed_.isEmpty()) timer_->Start(kGatherMilliseconds, [this] { UpdateNow(); });
+  RestartThrottle();
+}
+
+void LiveView::SetClock(MonotonicClock clock) {
+  clock_ = std::move(clock);
+  RestartThrottle();
+}
+
+void LiveView::RestartThrottle() {
+  // A check asked of the old timer would never come: the new throttle asks afresh.
+  timer_->Stop();
+  throttle_ = RedrawThrottle(clock_);
+  if (on_ && !changed_.isEmpty()) Take(throttle_.Changed());
 }
 
 void LiveView::SetOn(bool on) {
@@ -45,8 +61,8 @@ void LiveView::SetOn(bool on) {
     followed_starts_ = session_.Picture.starts;
     Follow();
   } else {
-    timer_->Stop();
     changed_.clear();
+    RestartThrottle();
     Unwatch();
   }
   emit Switched(on);
@@ -88,12 +104,19 @@ void LiveView::Unwatch() {
   if (!folders.isEmpty()) watcher_.removePaths(folders);
   files_.clear();
   folders_.clear();
+  missing_.clear();
   followed_entries_ = 0;
 }
 
 void LiveView::Rewatch(const QString& path, const FileIdentity& now) {
   FileIdentity& known = files_[path];
   const bool replaced = !now.SameFile(known);
+  if (known.exists && !now.exists) {
+    missing_.insert(path);
+    session_.Note(QStringLiteral("%1 已不存在：图上保留它最后的曲线，直到它再出现").arg(QFileInfo(path).fileName()));
+  } else if (now.exists) {
+    missing_.remove(path);
+  }
   known = now;
   if (!now.exists) {
     watcher_.removePath(path);  // the folder's watch sees a new file come
@@ -127,16 +150,32 @@ void LiveView::FolderChanged(const QString& folder) {
 
 void LiveView::Note(const QString& path) {
   changed_.insert(path);
-  // Not started again by later changes: an update follows the first change
-  // after at most the gathering time, however often the file is written.
-  if (!timer_->IsActive()) timer_->Start(kGatherMilliseconds, [this] { UpdateNow(); });
+  Take(throttle_.Changed());
+}
+
+void LiveView::Take(RedrawThrottle::Step step) {
+  switch (step.action) {
+    case RedrawThrottle::Action::kNothing:
+      break;
+    case RedrawThrottle::Action::kDrawNow:
+      UpdateNow();
+      break;
+    case RedrawThrottle::Action::kCheckLater:
+      // At least a millisecond: a zero-time timer would come back before the clock moved.
+      timer_->Start(std::max(1, static_cast<int>(step.delay.count())), [this] { Check(); });
+      break;
+  }
+}
+
+void LiveView::Check() {
+  if (!on_) return;
+  Take(throttle_.Due());
 }
 
 void LiveView::UpdateNow() {
-  timer_->Stop();
   if (!on_ || changed_.isEmpty()) return;
   if (updating_) {  // the update runs a message box, in whose events this came
-    timer_->Start(kGatherMilliseconds, [this] { UpdateNow(); });
+    Take(throttle_.NotDrawn());
     return;
   }
   const QSet<QString> changes = std::exchange(changed_, {});
@@ -147,7 +186,7 @@ void LiveView::UpdateNow() {
   }
   if (!done && on_) {
     changed_.unite(changes);
-    if (!timer_->IsActive()) timer_->Start(kGatherMilliseconds, [this] { UpdateNow(); });
+    Take(throttle_.NotDrawn());
   }
 }
 

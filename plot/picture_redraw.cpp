@@ -18,18 +18,6 @@ namespace qkt {
 
 namespace {
 
-// The bytes before the end of the text read that must be unchanged for a
-// grown file to count as appended to: a file rewritten with other bytes, or
-// cut and written again, almost surely differs there.
-constexpr std::int64_t kSignatureBytes = 64;
-
-QByteArray SignatureBefore(const InputFile& file, std::int64_t end) {
-  const std::int64_t start = std::max<std::int64_t>(0, end - kSignatureBytes);
-  QByteArray bytes(static_cast<qsizetype>(end - start), Qt::Uninitialized);
-  bytes.resize(static_cast<qsizetype>(file.ReadAt(start, bytes.data(), static_cast<std::size_t>(bytes.size()))));
-  return bytes;
-}
-
 // A fresh redraw makes its picture at the control's size: a live update
 // draws on only while the control has the size it had at the last redraw.
 QSize ControlSize(const PlotSurface& picture) { return {picture.ControlWidth(), picture.ControlHeight()}; }
@@ -126,6 +114,13 @@ bool ContinueLastCurve(PlotSession& session, PlotSurface& picture, const QSet<QS
 
 }  // namespace
 
+QByteArray SignatureBefore(const InputFile& file, std::int64_t end) {
+  const std::int64_t start = std::max<std::int64_t>(0, end - kSignatureBytes);
+  QByteArray bytes(static_cast<qsizetype>(end - start), Qt::Uninitialized);
+  bytes.resize(static_cast<qsizetype>(file.ReadAt(start, bytes.data(), static_cast<std::size_t>(bytes.size()))));
+  return bytes;
+}
+
 void RedrawPlot(PlotSession& session, PlotPictureSide& window) {
   // Asked for while a redraw's format message shows: that redraw draws the files as they are.
   if (session.Redrawing) return;
@@ -142,13 +137,20 @@ void RedrawPlot(PlotSession& session, PlotPictureSide& window) {
   if (gone != files.rend()) session.Note(MissingFileNote(gone->path));
 }
 
-LiveUpdate UpdateLivePlot(PlotSession& session, PlotPictureSide& window, const QSet<QString>& changed) {
+LiveUpdate UpdateLivePlot(PlotSession& session, PlotPictureSide& window, const QSet<QString>& changed,
+                          const QSet<QString>& kept) {
   if (session.Redrawing) return LiveUpdate::Busy;
   if (!session.Picture.framed || changed.isEmpty()) return LiveUpdate::Nothing;
   const ScopedFlag busy(session.Redrawing);
   TakeEdits(session, window);
   const TViewParameters parameters = session.View();
   PlotSurface& picture = window.PlotPicture();
+  if (!kept.isEmpty()) {
+    // A redraw would leave the kept curves out: only the last curve grows.
+    const QSet<QString> drawable = QSet<QString>(changed).subtract(kept);
+    if (!drawable.isEmpty() && ContinueLastCurve(session, picture, drawable, parameters)) return LiveUpdate::Continued;
+    return LiveUpdate::Kept;
+  }
   if (ContinueLastCurve(session, picture, changed, parameters)) return LiveUpdate::Continued;
   DrawRecordedPicture(session, picture, parameters);
   return LiveUpdate::Redrawn;

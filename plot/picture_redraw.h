@@ -25,12 +25,21 @@
 // the last redraw: then its new bytes alone are read and its curve drawn on
 // from its last point. Nothing is drawn after the last curve, so the picture
 // is then the same, pixel for pixel, as a full redraw.
+//
+// Live view keeps the curve of a file that disappeared until the file comes
+// back (an acquisition program may delete a file and write it again): while
+// such files are given, a live update only draws on the last curve, as
+// above, and leaves every other change for the redraw that follows the
+// file's return. The redraw command and the plot commands draw what exists.
 
+#include <QByteArray>
 #include <QSet>
 #include <QString>
+#include <cstdint>
 
 namespace qkt {
 
+class InputFile;
 class PlotPictureSide;
 class PlotSession;
 
@@ -40,12 +49,22 @@ enum class LiveUpdate {
   Continued,  // the last curve was drawn on from where it stopped (or had nothing new)
   Redrawn,    // the whole picture was redrawn
   Busy,       // a redraw is running (this one was asked for from inside it): try again later
+  Kept,       // files that disappeared keep their curves: nothing was drawn
 };
+
+// The bytes before the end of the text read that must be unchanged for a
+// grown file to count as appended to: a file rewritten with other bytes, or
+// cut and written again, almost surely differs there.
+inline constexpr std::int64_t kSignatureBytes = 64;
+// The last kSignatureBytes (or fewer, near the start) before byte `end` of `file`.
+QByteArray SignatureBefore(const InputFile& file, std::int64_t end);
 
 // The redraw command (F5).
 void RedrawPlot(PlotSession& session, PlotPictureSide& picture);
 
-// Brings the picture up to date after changes to the files at `changed`.
-LiveUpdate UpdateLivePlot(PlotSession& session, PlotPictureSide& picture, const QSet<QString>& changed);
+// Brings the picture up to date after changes to the files at `changed`;
+// the picture's files at `kept` disappeared and keep their curves.
+LiveUpdate UpdateLivePlot(PlotSession& session, PlotPictureSide& picture, const QSet<QString>& changed,
+                          const QSet<QString>& kept = {});
 
 }  // namespace qkt

@@ -1,14 +1,23 @@
 // Live view without the event loop's timing: a timer the test expires itself,
-// and the watcher's reports made by the test. What it watches as the picture
-// changes, how changes are gathered into one update, files replaced, created
-// and removed in the watched folders, and when it switches off.
+// a clock it moves, and the watcher's reports made by the test. What it
+// watches as the picture changes, when changes are handed to an update (at
+// once after a quiet spell, at most once per interval in a burst, the last
+// always), files replaced, created and removed in the watched folders, when
+// it switches off; and every way acquisition programs write, played out on
+// real files through the real update.
 #include "plot/live_view.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <algorithm>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
+#include "platform/plot_surface.h"
+#include "plot/picture_redraw.h"
 #include "plot/plot_commands.h"
 #include "plot/plot_session.h"
 #include "tests/support/fake_desktop.h"
@@ -24,9 +33,11 @@ using test::FakeHost;
 
 class ManualTimer final : public UpdateTimer {
  public:
+  explicit ManualTimer(const Milliseconds& now) : now_(now) {}
   void Start(int milliseconds, std::function<void()> expired) override {
     ++starts;
     last_milliseconds = milliseconds;
+    due = now_ + Milliseconds{milliseconds};
     active = true;
     expired_ = std::move(expired);
   }
@@ -42,9 +53,11 @@ class ManualTimer final : public UpdateTimer {
 
   int starts = 0;
   int last_milliseconds = 0;
+  Milliseconds due{0};  // when it runs out, on the test's clock
   bool active = false;
 
  private:
+  const Milliseconds& now_;
   std::function<void()> expired_;
 };
 
@@ -56,9 +69,10 @@ QStringList Sorted(QStringList list) {
 class LiveViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto timer = std::make_unique<ManualTimer>();
+    auto timer = std::make_unique<ManualTimer>(now_);
     timer_ = timer.get();
     live_.SetTimer(std::move(timer));
+    live_.SetClock([this] { return now_; });
     live_.SetUpdate([this](const QSet<QString>& changed) {
       updates_.push_back(changed);
       return update_answer_;
@@ -80,6 +94,7 @@ class LiveViewTest : public ::testing::Test {
   FakeHost host_;
   LiveView live_{session_};
   ManualTimer* timer_ = nullptr;
+  Milliseconds now_{500000};
   std::vector<QSet<QString>> updates_;
   bool update_answer_ = true;
   std::vector<bool> switched_;
@@ -118,27 +133,59 @@ TEST_F(LiveViewTest, WatchesThePicturesFilesAndTheirFoldersWhileOn) {
   EXPECT_TRUE(live_.WatchedFolders().isEmpty());
 }
 
-TEST_F(LiveViewTest, ChangesAreGatheredIntoOneUpdateThatFollowsTheFirstOfThem) {
+TEST_F(LiveViewTest, TheFirstChangeIsHandedOnAtOnceAndABurstAtMostOncePerIntervalWithItsLastChange) {
   const QString a = File("a.dat");
   const QString b = File("b.dat");
   PlotAllOf({a, b});
   live_.SetOn(true);
-  for (int i = 0; i < 100; ++i) live_.FileChanged(a);
-  live_.FileChanged(b);
-  live_.FileChanged(dir_.Path("other.dat"));  // not the picture's
-  EXPECT_EQ(timer_->starts, 1);               // not put off by later changes
-  EXPECT_EQ(timer_->last_milliseconds, LiveView::kGatherMilliseconds);
-  EXPECT_TRUE(updates_.empty());
-  timer_->Expire();
-  ASSERT_EQ(updates_.size(), 1U);
-  EXPECT_EQ(updates_[0], (QSet<QString>{a, b}));
-  EXPECT_TRUE(live_.PendingChanges().isEmpty());
+  live_.FileChanged(a);
+  ASSERT_EQ(updates_.size(), 1U);  // at once, no timer
+  EXPECT_EQ(updates_[0], QSet<QString>{a});
+  EXPECT_EQ(timer_->starts, 0);
 
+  // A burst: every 2 ms for 100 ms, a and b by turns, and a file not the picture's.
+  // The timer runs out before a change at the same moment.
+  for (int t = 2; t <= 100; t += 2) {
+    now_ += Milliseconds{2};
+    if (timer_->active && now_ >= timer_->due) timer_->Expire();
+    live_.FileChanged(t % 4 == 0 ? a : b);
+    live_.FileChanged(dir_.Path("other.dat"));
+  }
+  // Handed on at 40 and 80 ms, each with what came since; the rest waits for the check.
+  ASSERT_EQ(updates_.size(), 3U);
+  EXPECT_EQ(updates_[1], (QSet<QString>{a, b}));
+  EXPECT_EQ(updates_[2], (QSet<QString>{a, b}));
+  EXPECT_TRUE(timer_->active);
+  EXPECT_EQ(live_.PendingChanges(), (QSet<QString>{a, b}));
+  EXPECT_EQ(timer_->due, Milliseconds{500000 + 120});
+  now_ = timer_->due;
+  timer_->Expire();  // the last change is drawn, at the end of its interval
+  ASSERT_EQ(updates_.size(), 4U);
+  EXPECT_TRUE(live_.PendingChanges().isEmpty());
+  EXPECT_FALSE(timer_->active);
+
+  // A quiet spell: the next change is handed on at once again.
+  now_ += Milliseconds{1000};
   live_.FileChanged(b);
-  EXPECT_EQ(timer_->starts, 2);
+  ASSERT_EQ(updates_.size(), 5U);
+  EXPECT_EQ(updates_[4], QSet<QString>{b});
+}
+
+TEST_F(LiveViewTest, ChecksWaitForTheRestOfTheIntervalAndAnEarlyTimerWaitsAgain) {
+  const QString a = File("a.dat");
+  PlotAllOf({a});
+  live_.SetOn(true);
+  live_.FileChanged(a);
+  now_ += Milliseconds{15};
+  live_.FileChanged(a);
+  EXPECT_EQ(timer_->last_milliseconds, 25);
+  now_ += Milliseconds{24};  // a timer a millisecond early
   timer_->Expire();
-  ASSERT_EQ(updates_.size(), 2U);
-  EXPECT_EQ(updates_[1], QSet<QString>{b});
+  EXPECT_EQ(updates_.size(), 1U);
+  EXPECT_EQ(timer_->last_milliseconds, 1);
+  now_ += Milliseconds{1};
+  timer_->Expire();
+  EXPECT_EQ(updates_.size(), 2U);
 }
 
 TEST_F(LiveViewTest, AnUpdateThatCannotRunNowIsTriedAgainWithTheLaterChanges) {
@@ -148,10 +195,14 @@ TEST_F(LiveViewTest, AnUpdateThatCannotRunNowIsTriedAgainWithTheLaterChanges) {
   live_.SetOn(true);
   update_answer_ = false;
   live_.FileChanged(a);
-  timer_->Expire();
-  EXPECT_TRUE(timer_->active);
+  ASSERT_EQ(updates_.size(), 1U);
+  EXPECT_TRUE(timer_->active);  // tried again an interval later
+  EXPECT_EQ(timer_->last_milliseconds, 40);
   update_answer_ = true;
+  now_ += Milliseconds{10};
   live_.FileChanged(b);
+  EXPECT_EQ(updates_.size(), 1U);
+  now_ += Milliseconds{30};
   timer_->Expire();
   ASSERT_EQ(updates_.size(), 2U);
   EXPECT_EQ(updates_[1], (QSet<QString>{a, b}));
@@ -165,18 +216,19 @@ TEST_F(LiveViewTest, AnUpdateStartedFromItsOwnUpdateWaits) {
   int nested = 0;
   live_.SetUpdate([&](const QSet<QString>& changed) {
     updates_.push_back(changed);
-    if (nested++ == 0) {  // a message box of the update lets the timer run out
+    if (nested++ == 0) {  // a message box of the update lets a change and the timer come
+      now_ += Milliseconds{40};
       live_.FileChanged(a);
-      timer_->Expire();
     }
     return true;
   });
   live_.FileChanged(a);
-  timer_->Expire();
   EXPECT_EQ(updates_.size(), 1U);
   EXPECT_TRUE(timer_->active);
+  now_ += Milliseconds{40};
   timer_->Expire();
   EXPECT_EQ(updates_.size(), 2U);
+  EXPECT_FALSE(timer_->active);
 }
 
 TEST_F(LiveViewTest, FolderChangesCountOnlyForThePicturesFilesThatAreNoLongerTheOnesWatched) {
@@ -185,6 +237,8 @@ TEST_F(LiveViewTest, FolderChangesCountOnlyForThePicturesFilesThatAreNoLongerThe
   const QString c = dir_.Path("c.dat");
   PlotAllOf({a, b, c});
   live_.SetOn(true);
+  live_.FileChanged(a);  // drawn at once: what follows within the interval waits
+  ASSERT_EQ(updates_.size(), 1U);
 
   File("unrelated.dat");
   live_.FolderChanged(dir_.Root());
@@ -199,8 +253,10 @@ TEST_F(LiveViewTest, FolderChangesCountOnlyForThePicturesFilesThatAreNoLongerThe
   EXPECT_EQ(live_.PendingChanges(), (QSet<QString>{a, b, c}));
   EXPECT_EQ(Sorted(live_.WatchedFiles()), (QStringList{a, c}));
   live_.FolderChanged(dir_.Root());  // nothing new
+  now_ += Milliseconds{40};
   timer_->Expire();
-  ASSERT_EQ(updates_.size(), 1U);
+  ASSERT_EQ(updates_.size(), 2U);
+  EXPECT_EQ(updates_[1], (QSet<QString>{a, b, c}));
 }
 
 TEST_F(LiveViewTest, ClearingThePictureSwitchesItOffAndChangesWhileOffAreNotKept) {
@@ -208,6 +264,8 @@ TEST_F(LiveViewTest, ClearingThePictureSwitchesItOffAndChangesWhileOffAreNotKept
   PlotAllOf({a});
   live_.SetOn(true);
   live_.FileChanged(a);
+  live_.FileChanged(a);  // waits for the interval's end
+  EXPECT_TRUE(timer_->active);
   ClearPlot(session_, host_);
   EXPECT_FALSE(live_.IsOn());
   EXPECT_EQ(switched_, (std::vector<bool>{true, false}));
@@ -221,6 +279,153 @@ TEST_F(LiveViewTest, ClearingThePictureSwitchesItOffAndChangesWhileOffAreNotKept
   PlotAllOf({a});
   EXPECT_TRUE(live_.IsOn());
 }
+
+// The ways acquisition programs write, each played out step by step on a
+// real file in the scratch folder, with live view drawing through the real
+// update: after every step the picture is the one a fresh redraw of the
+// files as they are draws, except while the file is gone, when its last
+// curve stays.
+struct WriterStep {
+  std::function<void(const test::ScratchDir& dir, const QString& path)> write;
+  bool gone = false;  // the file does not exist after this step
+};
+struct Writer {
+  std::string name;
+  QByteArray start;  // the file's text when plotted
+  std::vector<WriterStep> steps;
+  bool appends_only = false;  // every update draws on the last curve, never the whole picture
+};
+
+void PrintTo(const Writer& writer, std::ostream* out) { *out << writer.name; }
+
+QByteArray Counts(int n, int from) {
+  QByteArray text;
+  for (int i = 0; i < n; ++i) text += QByteArray::number(from + (i * 37) % 900) + "\n";
+  return text;
+}
+
+const QByteArray kHeader = "100 10 -5 4\n";
+
+void AppendTo(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::Append));
+  ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+void RenameOver(const test::ScratchDir& dir, const QString& path, const QByteArray& bytes) {
+  const QString fresh = dir.Write(QStringLiteral("acq.tmp"), bytes);
+  ASSERT_EQ(std::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(path).constData()), 0);
+}
+
+WriterStep Append(const QByteArray& bytes) {
+  return {[bytes](const test::ScratchDir&, const QString& path) { AppendTo(path, bytes); }};
+}
+
+std::vector<WriterStep> Repeated(int times, const std::function<WriterStep(int)>& step) {
+  std::vector<WriterStep> steps;
+  for (int i = 0; i < times; ++i) steps.push_back(step(i));
+  return steps;
+}
+
+const Writer kWriters[] = {
+    {"AppendsOfSingleLines", kHeader + Counts(100, 50),
+     Repeated(30, [](int i) { return Append(Counts(1, 300 + 7 * i)); }), true},
+    {"AppendsOfManyLines", kHeader + Counts(100, 50), Repeated(5, [](int i) { return Append(Counts(400, 100 * i)); }),
+     true},
+    {"ReplacedWholeByRenameAgainAndAgain", kHeader + Counts(100, 50),
+     Repeated(8,
+              [](int i) {
+                return WriterStep{[i](const test::ScratchDir& dir, const QString& path) {
+                  RenameOver(dir, path, kHeader + Counts(100 + 60 * (i + 1), 20 * i));
+                }};
+              })},
+    {"CutToNothingAndWrittenAgain",
+     kHeader + Counts(300, 50),
+     {{[](const test::ScratchDir&, const QString& path) { ASSERT_TRUE(QFile(path).resize(0)); }},
+      Append(kHeader),
+      Append(Counts(50, 400)),
+      Append(Counts(50, 200))}},
+    {"DeletedAndCreatedLater",
+     kHeader + Counts(300, 50),
+     {{[](const test::ScratchDir&, const QString& path) { ASSERT_TRUE(QFile::remove(path)); }, true},
+      {[](const test::ScratchDir& dir, const QString&) { dir.Write(QStringLiteral("acq.dat"), kHeader); }},
+      Append(Counts(80, 500))}},
+    {"ALastLineWrittenInTwoParts",
+     kHeader + Counts(100, 50),
+     {Append("12"), Append("34\n"), Append("5"), Append("6\n")},
+     true},
+};
+
+class WriterTest : public LiveViewTest, public ::testing::WithParamInterface<Writer> {
+ protected:
+  // What a fresh redraw of `paths` draws, from the test session's header line and curve colour.
+  QImage FreshRedraw(const QStringList& paths) const {
+    test::FakeDesktop quiet;
+    PlotSession fresh_session(quiet);
+    fresh_session.HeaderLine = session_.HeaderLine;
+    fresh_session.CurveColour = session_.CurveColour;
+    FakeHost fresh;
+    fresh.picture_size = host_.picture_size;
+    for (const QString& path : paths) fresh.AddRow(path);
+    PlotAll(fresh_session, fresh);
+    RedrawPlot(fresh_session, fresh);
+    return fresh.surface.Bitmap().copy();
+  }
+  QImage Picture() const { return host_.surface.Bitmap().copy(); }
+};
+
+TEST_P(WriterTest, EveryStepIsDrawnAsAFreshRedrawWouldAndAVanishedCurveStays) {
+  const Writer& writer = GetParam();
+  const QString first = dir_.Write("first.dat", kHeader + Counts(200, 100));
+  const QString acq = dir_.Write("acq.dat", writer.start);
+  const QString folder = QFileInfo(acq).absolutePath();
+  std::vector<LiveUpdate> results;
+  std::vector<QString> notes;
+  QObject::connect(&session_, &PlotSession::NoteShown, [&notes](const QString& text) { notes.push_back(text); });
+  live_.SetUpdate([&](const QSet<QString>& changed) {
+    results.push_back(UpdateLivePlot(session_, host_, changed, live_.Missing()));
+    return results.back() != LiveUpdate::Busy;
+  });
+  PlotAllOf({first, acq});
+  live_.SetOn(true);
+  RedrawPlot(session_, host_);  // as the window does when live view is switched on
+  QImage shown = Picture();
+  for (std::size_t i = 0; i < writer.steps.size(); ++i) {
+    const WriterStep& step = writer.steps[i];
+    step.write(dir_, acq);
+    // What the watcher reports, in both orders of its two reports across the steps.
+    if (i % 2 == 0) {
+      live_.FileChanged(acq);
+      live_.FolderChanged(folder);
+    } else {
+      live_.FolderChanged(folder);
+      live_.FileChanged(acq);
+    }
+    now_ += Milliseconds{100};
+    if (timer_->active) timer_->Expire();
+    EXPECT_TRUE(live_.PendingChanges().isEmpty()) << "step " << i;
+    if (step.gone) {
+      EXPECT_EQ(Picture(), shown) << "step " << i << ": the vanished file's curve stays";
+      EXPECT_EQ(live_.Missing(), QSet<QString>{acq});
+      ASSERT_EQ(notes.size(), 1U);
+      EXPECT_EQ(notes[0], QStringLiteral("acq.dat 已不存在：图上保留它最后的曲线，直到它再出现"));
+    } else {
+      EXPECT_EQ(Picture(), FreshRedraw({first, acq})) << "step " << i;
+      EXPECT_TRUE(live_.Missing().isEmpty());
+    }
+    shown = Picture();
+  }
+  if (writer.appends_only) {
+    for (LiveUpdate result : results) EXPECT_EQ(result, LiveUpdate::Continued);
+  }
+  EXPECT_TRUE(desktop_.messages.empty());
+  if (std::none_of(writer.steps.begin(), writer.steps.end(), [](const WriterStep& step) { return step.gone; })) {
+    EXPECT_TRUE(notes.empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, WriterTest, ::testing::ValuesIn(kWriters),
+                         [](const ::testing::TestParamInfo<Writer>& writer) { return writer.param.name; });
 
 }  // namespace
 }  // namespace qkt

@@ -29,7 +29,7 @@ void PrintTo(const QImage& image, std::ostream* out) { *out << "picture " << ima
 namespace qkt {
 
 void PrintTo(LiveUpdate update, std::ostream* out) {
-  constexpr const char* kNames[] = {"Nothing", "Continued", "Redrawn", "Busy"};
+  constexpr const char* kNames[] = {"Nothing", "Continued", "Redrawn", "Busy", "Kept"};
   *out << kNames[static_cast<int>(update)];
 }
 

@@ -2,8 +2,12 @@
 // Shift+F5 in both windows whatever control has the focus, live updates
 // when the picture's files change (through the real watcher, waited for as
 // events, and through live view's own expiry called directly), and live
-// view switched off at start and by clearing the picture.
+// view switched off at start and by clearing the picture; live view's part
+// of the status line, with the counting rate on a clock the test moves.
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -11,7 +15,9 @@
 #include "platform/widgets/bit_button.h"
 #include "platform/widgets/labeled_edit.h"
 #include "platform/widgets/picture_control.h"
+#include "plot/axis_mapping.h"
 #include "plot/plot_rendering.h"
+#include "plot/view_fit.h"
 #include "plot/plot_session.h"
 #include "tests/support/canvas.h"
 #include "tests/support/fake_desktop.h"
@@ -60,6 +66,9 @@ void FocusIn(QWidget* window, QWidget* focus) {
 
 class TestLiveView : public test::WindowTest {
   Q_OBJECT
+
+  // The clock of the status's counting rate, where a test sets one.
+  Milliseconds now_{100000};
 
  private slots:
 
@@ -167,16 +176,45 @@ class TestLiveView : public test::WindowTest {
     QVERIFY(fixture_->fakes.desktop.messages.empty());
   }
 
-  void aVanishedFileIsRedrawnWithoutIt() {
+  void aVanishedFileKeepsItsCurveWithANoteUntilItComesBack() {
     const QString a = fixture_->Spectrum("a.dat", 1400);
     const QString b = fixture_->Spectrum("b.dat", 4200);
+    const QString folder = QFileInfo(b).absolutePath();
     fixture_->Add({a, b});
     fixture_->Trigger("plotAllButton");
     QTest::mouseClick(PlotWin()->liveViewButton, Qt::LeftButton);
+    LiveView& live = PlotWin()->live;
+    const QImage plotted = fixture_->Picture();
     QVERIFY(QFile::remove(b));
-    const QImage expected = FreshPicture({a, b});
-    QTRY_COMPARE_WITH_TIMEOUT(fixture_->Picture(), expected, 20000);
+    live.FolderChanged(folder);
+    live.UpdateNow();
+    QCOMPARE(fixture_->Picture(), plotted);
+    QVERIFY(test::LegendColourAt(PlotWin()->picture->Surface(), 1) != std::nullopt);
+    QCOMPARE(PlotWin()->statusRight->text(), QStringLiteral("b.dat 已不存在：图上保留它最后的曲线，直到它再出现"));
+    QCOMPARE(live.Missing(), QSet<QString>{b});
+    // a changes meanwhile: a redraw would leave b's curve out, so it waits.
+    Append(a, "700\n");
+    live.FileChanged(a);
+    live.UpdateNow();
+    QCOMPARE(fixture_->Picture(), plotted);
+
+    // b comes back with other counts: everything is drawn as it is now.
+    fixture_->Spectrum("b.dat", 2800);
+    live.FolderChanged(folder);
+    live.UpdateNow();
+    QVERIFY(live.Missing().isEmpty());
+    QCOMPARE(fixture_->Picture(), FreshPicture({a, b}));
+
+    // F5 draws what exists, as it always did.
+    QVERIFY(QFile::remove(b));
+    live.FolderChanged(folder);
+    live.UpdateNow();
+    QVERIFY(fixture_->Picture() != FreshPicture({a, b}));
+    PlotWin()->redrawAction->trigger();
+    QCOMPARE(fixture_->Picture(), FreshPicture({a, b}));
     QVERIFY(test::LegendColourAt(PlotWin()->picture->Surface(), 1) == std::nullopt);
+    QVERIFY(live.Missing().isEmpty());
+    QVERIFY(fixture_->fakes.desktop.messages.empty());
   }
 
   void aPartialLastLineIsDrawnOnlyOnceItEnds() {
@@ -225,6 +263,113 @@ class TestLiveView : public test::WindowTest {
     QCOMPARE(fixture_->fakes.desktop.messages.size(), std::size_t{1});
     QVERIFY(!PlotWin()->live.IsOn());
     QVERIFY(!PlotWin()->liveViewButton->isChecked());
+  }
+
+  void theStatusLinesRightPartIsLiveViewsWhileItIsOn() {
+    const QString a = fixture_->dir.Write("a.dat", "100 10 -5 4\n100\n200\n");
+    fixture_->Add({a});
+    fixture_->Trigger("plotAllButton");
+    QLabel* right = PlotWin()->statusRight;
+    QVERIFY(right->text().isEmpty());
+    QVERIFY(right->isHidden());
+    PlotWin()->liveStatus = LiveStatusKeeper([this] { return now_; });
+    QTest::mouseClick(PlotWin()->liveViewButton, Qt::LeftButton);
+    QVERIFY(!right->isHidden());
+    QString text = right->text();
+    QVERIFY2(text.startsWith(QStringLiteral("实时  ")), qPrintable(text));
+    QVERIFY(QTime::fromString(text.mid(4, 8), QStringLiteral("HH:mm:ss")).isValid());
+    QCOMPARE(text.mid(12), QStringLiteral("  计数 300  道数 2  计数率 —"));
+    // Right-aligned before "工具", the pointer's part on the left.
+    QCOMPARE(right->geometry().right(), PlotWin()->toolsButton->x() - 1 - PlotWin()->statusLine->indent());
+
+    now_ += Milliseconds{2000};
+    Append(a, "400\n");
+    PlotWin()->live.FileChanged(a);
+    PlotWin()->live.UpdateNow();
+    QCOMPARE(right->text().mid(12), QStringLiteral("  计数 700  道数 3  计数率 200.0/s"));
+
+    // A note takes the right part's place for its time.
+    test::Session().Note(QStringLiteral("一条提示"));
+    QCOMPARE(right->text(), QStringLiteral("一条提示"));
+  }
+
+  void liveViewsPartGoesWithLiveView() {
+    const QString a = fixture_->Spectrum("a.dat", 10);
+    fixture_->Add({a});
+    fixture_->Trigger("plotAllButton");
+    QTest::mouseClick(PlotWin()->liveViewButton, Qt::LeftButton);
+    QVERIFY(PlotWin()->statusRight->text().contains(QStringLiteral("计数 3000  道数 300")));
+    fixture_->Trigger("plot.clearPlotButton");  // switches live view off
+    QVERIFY(PlotWin()->statusRight->text().isEmpty());
+    QVERIFY(PlotWin()->statusRight->isHidden());
+  }
+
+  void followIsAMenuOfThreeChoicesAfterLiveView() {
+    const QList<QAction*> items = PlotWin()->pictureMenu->actions();
+    const qsizetype live = items.indexOf(PlotWin()->liveViewAction);
+    QVERIFY(live >= 0);
+    QCOMPARE(items.value(live + 1), PlotWin()->followMenu->menuAction());
+    QCOMPARE(PlotWin()->followMenu->title(), QStringLiteral("跟随"));
+    QCOMPARE(PlotWin()->followMenu->actions(),
+             (QList<QAction*>{PlotWin()->keepViewAction, PlotWin()->followEndAction, PlotWin()->fitCountsAction}));
+    QVERIFY(PlotWin()->keepViewAction->isChecked());
+    QCOMPARE(PlotWin()->Following(), FollowMode::KeepView);
+    PlotWin()->fitCountsAction->trigger();
+    QCOMPARE(PlotWin()->Following(), FollowMode::FitCounts);
+    QVERIFY(!PlotWin()->keepViewAction->isChecked());
+    PlotWin()->fitCountsAction->trigger();  // checked stays checked
+    QVERIFY(PlotWin()->fitCountsAction->isChecked());
+    PlotWin()->keepViewAction->trigger();
+    QCOMPARE(PlotWin()->Following(), FollowMode::KeepView);
+    QVERIFY(!PlotWin()->fitCountsAction->isChecked());
+  }
+
+  void followingTheEndMovesXShiftAndTheEditShowsIt() {
+    const QString a = fixture_->Spectrum("a.dat", 1400);  // 300 counts
+    fixture_->Add({a});
+    test::ViewEdit(2)->setText(QStringLiteral("50"));
+    fixture_->Trigger("plotAllButton");
+    QTest::mouseClick(PlotWin()->liveViewButton, Qt::LeftButton);
+    LiveView& live = PlotWin()->live;
+    // Keeping the view: the end passes the right edge (channel 300 at column 1314).
+    Append(a, "1400\n");
+    live.FileChanged(a);
+    live.UpdateNow();
+    QCOMPARE(test::ViewEdit(1)->text(), QStringLiteral("0"));
+
+    PlotWin()->followEndAction->trigger();
+    Append(a, "1400\n");  // channel 301
+    live.FileChanged(a);
+    live.UpdateNow();
+    // Column trunc(XShift + 10 + 301 x 50 / 11.5) = trunc(XShift + 1318.7) stands at the last column.
+    const int width = PlotWin()->picture->Surface().ControlWidth();
+    const int shift = width - 1 - 1318;
+    QCOMPARE(test::ViewEdit(1)->text(), QString::number(shift));
+    QCOMPARE(test::Session().View().XShift, shift);
+    QCOMPARE(PlotWin()->ReadoutScale.XShift, shift);
+    QCOMPARE(PlotMapping(test::Session().View(), width, 1).MapX(301), width - 1);
+    QCOMPARE(fixture_->Picture(), FreshPicture({a}));
+  }
+
+  void fittingTheCountsChangesYZoomAndTheEditShowsIt() {
+    const QString a = fixture_->Spectrum("a.dat", 1400);
+    fixture_->Add({a});
+    test::ViewEdit(4)->setText(QStringLiteral("50"));  // 1400 counts at row trunc(625 - 500): inside
+    fixture_->Trigger("plotAllButton");
+    QTest::mouseClick(PlotWin()->liveViewButton, Qt::LeftButton);
+    PlotWin()->fitCountsAction->trigger();
+    LiveView& live = PlotWin()->live;
+    Append(a, "2000\n");  // row trunc(625 - 714.3): above the top
+    live.FileChanged(a);
+    live.UpdateNow();
+    const QSize size = PlotWin()->picture->size();
+    const std::array<CurveExtent, 1> curve = {CurveExtent{301, 2000}};
+    const FittedView fitted = FitView(curve, size.width(), size.height(), CountAxis::Linear);
+    QCOMPARE(test::ViewEdit(4)->text(), fitted.texts[3]);
+    QCOMPARE(test::Session().View().YZoom, fitted.view.YZoom);
+    const int row = PlotMapping(test::Session().View(), size.width(), size.height()).MapY(2000);
+    QVERIFY(row >= 0 && row < size.height() / 10);
+    QCOMPARE(fixture_->Picture(), FreshPicture({a}));
   }
 
   void clearingThePictureSwitchesLiveViewOff_data() {

@@ -486,10 +486,26 @@ class TestPlotGestures : public test::WindowTest {
     for (QAction* action : menu->actions()) {
       items << (action->isSeparator() ? QStringLiteral("-") : action->text() + u'|' + action->shortcut().toString());
     }
-    QCOMPARE(items,
-             QStringList({"重绘|F5", "实时|Shift+F5", "复原视图\tHome|", "适合数据\tA|", "上一视图\tAlt+Left|",
-                          "能量标定…|", "-", "对数纵轴\tL|", "刻度随视图\tT|", "阶梯\tS|", "图例显示文件名|", "-",
-                          "全体绘图|", "部分绘图|", "存储图像|", "清除图像|", "-", "删除区域|", "区域列表|"}));
+    QCOMPARE(items, QStringList({"重绘|F5",
+                                 "实时|Shift+F5",
+                                 "跟随|",
+                                 "复原视图\tHome|",
+                                 "适合数据\tA|",
+                                 "上一视图\tAlt+Left|",
+                                 "能量标定…|",
+                                 "-",
+                                 "对数纵轴\tL|",
+                                 "刻度随视图\tT|",
+                                 "阶梯\tS|",
+                                 "图例显示文件名|",
+                                 "-",
+                                 "全体绘图|",
+                                 "部分绘图|",
+                                 "存储图像|",
+                                 "清除图像|",
+                                 "-",
+                                 "删除区域|",
+                                 "区域列表|"}));
     QCOMPARE(PlotWin()->toolsButton->parentWidget(), static_cast<QWidget*>(PlotWin()->statusLine));
     QCOMPARE(PlotWin()->toolsButton->geometry(), QRect(873, 0, 40, 20));
     QCOMPARE(PlotWin()->toolsButton->text(), QStringLiteral("工具"));

@@ -2,6 +2,7 @@
 #include "windows/plot/plot_window.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFrame>
@@ -32,6 +33,7 @@
 #include "plot/picture_pixels.h"
 #include "plot/plot_commands.h"
 #include "plot/picture_redraw.h"
+#include "plot/plot_commands.h"
 #include "plot/plot_session.h"
 #include "plot/region_counts.h"
 #include "plot/spectrum_reader.h"
@@ -196,6 +198,9 @@ void PlotWindow::CreateControls() {
   liveViewButton->setFocusPolicy(Qt::NoFocus);
   ConnectHandler(liveViewButton, &QPushButton::clicked, this, &PlotWindow::SwitchLiveView);
   connect(&live, &LiveView::Switched, liveViewButton, &QPushButton::setChecked);
+  connect(&live, &LiveView::Switched, this, [this](bool on) {
+    if (!on) RefreshLiveStatus();
+  });
   live.SetUpdate([this](const QSet<QString>& changed) { return UpdateLiveView(changed); });
 
   CreatePictureMenu();
@@ -307,6 +312,33 @@ void PlotWindow::CreatePictureMenu() {
   ShowDrawingSwitches();
   legendNamesAction->setCheckable(true);
   legendNamesAction->setChecked(session_.View().LegendNames);
+
+  // Live view's following, after "实时": three choices, one checked.
+  followMenu = new QMenu(QStringLiteral("跟随"), pictureMenu);
+  followMenu->setObjectName(QStringLiteral("followMenu"));
+  QActionGroup* follow_group = new QActionGroup(followMenu);
+  struct FollowRow {
+    QAction* PlotWindow::*action;
+    const char* name;
+    const char* caption;
+    FollowMode mode;
+  };
+  const FollowRow follow_rows[] = {
+      {&PlotWindow::keepViewAction, "keepViewAction", "保持视图", FollowMode::KeepView},
+      {&PlotWindow::followEndAction, "followEndAction", "跟随末端（X右移）", FollowMode::FollowEnd},
+      {&PlotWindow::fitCountsAction, "fitCountsAction", "适合计数（Y放大）", FollowMode::FitCounts},
+  };
+  for (const FollowRow& row : follow_rows) {
+    QAction* action = followMenu->addAction(QString::fromUtf8(row.caption));
+    action->setObjectName(QLatin1String(row.name));
+    action->setCheckable(true);
+    action->setChecked(row.mode == follow_mode_);
+    follow_group->addAction(action);
+    const FollowMode mode = row.mode;
+    connect(action, &QAction::triggered, this, [this, mode] { SetFollowMode(mode); });
+    this->*row.action = action;
+  }
+  pictureMenu->insertMenu(resetViewAction, followMenu);
 }
 
 QAction* PlotWindow::AddPictureCommand(const PictureCommand& command) {
@@ -535,6 +567,12 @@ const PlotMapping* PlotWindow::ShownMapping() const {
 QPoint PlotWindow::ToPicture(QPoint at) const { return picture->Surface().PicturePointAt(at); }
 
 void PlotWindow::ShowView(const TViewParameters& view) {
+  TakeGestureView(view);
+  RedrawPlot(session_, *this);
+  UpdateStatus();  // the picture under the pointer has changed
+}
+
+void PlotWindow::TakeGestureView(const TViewParameters& view) {
   // The edits get the gesture's short texts first, and the picture the view they convert to.
   const ShownView shown = GestureView(view);
   LabeledEdit* const edits[] = {xShiftEdit, xZoomEdit, yShiftEdit, yZoomEdit};
@@ -542,8 +580,6 @@ void PlotWindow::ShowView(const TViewParameters& view) {
     if (!HoldsValue(edits[i]->text(), i, shown.view)) WriteEdit(edits[i], shown.texts[i]);
   }
   session_.SetView(shown.view);
-  RedrawPlot(session_, *this);
-  UpdateStatus();  // the picture under the pointer has changed
 }
 
 void PlotWindow::ShowInEdits(const TViewParameters& view) {
@@ -784,6 +820,7 @@ void PlotWindow::SavePicture() {
 
 void PlotWindow::RedrawPicture() {
   RedrawPlot(session_, *this);
+  live.PictureRedrawn();
   UpdateStatus();  // the picture under a still pointer has changed
 }
 
@@ -794,11 +831,13 @@ void PlotWindow::SwitchLiveView(bool on) {
   if (!on) return;
   try {
     RedrawPlot(session_, *this);
+    live.PictureRedrawn();
   } catch (...) {
     live.SetOn(false);
     throw;
   }
   UpdateStatus();
+  RefreshLiveStatus();
 }
 
 void PlotWindow::ToggleLiveView() { SwitchLiveView(!live.IsOn()); }
@@ -838,14 +877,45 @@ bool PlotWindow::UpdateLiveView(const QSet<QString>& changed) {
   LiveUpdate result = LiveUpdate::Nothing;
   RunHandler([&] {
     try {
-      result = UpdateLivePlot(session_, *this, changed);
+      if (follow_mode_ != FollowMode::KeepView) FollowTheData();
+      result = UpdateLivePlot(session_, *this, changed, live.Missing());
       UpdateStatus();
+      // A kept curve's file is gone: the status keeps what it said of it.
+      if (result != LiveUpdate::Busy && result != LiveUpdate::Kept) RefreshLiveStatus();
     } catch (...) {
       live.SetOn(false);  // not the same message again at every change
       throw;
     }
   });
   return result != LiveUpdate::Busy;
+}
+
+void PlotWindow::RefreshLiveStatus() {
+  if (!live.IsOn()) {
+    liveStatus.Clear();
+    ShowLiveStatus(std::nullopt);
+    return;
+  }
+  ShowLiveStatus(liveStatus.Update(session_.Picture, QTime::currentTime()));
+}
+
+void PlotWindow::SetFollowMode(FollowMode mode) {
+  follow_mode_ = mode;
+  QAction* const checked = mode == FollowMode::FollowEnd   ? followEndAction
+                           : mode == FollowMode::FitCounts ? fitCountsAction
+                                                           : keepViewAction;
+  checked->setChecked(true);
+}
+
+void PlotWindow::FollowTheData() {
+  // The update waits for a redraw that runs; kept curves keep the view they were drawn with.
+  if (session_.Redrawing || !live.Missing().isEmpty()) return;
+  TakeEdits(session_, *this);  // what was typed since counts, as in the update itself
+  RefreshLiveStatus();
+  const PlotSurface& surface = picture->Surface();
+  const TViewParameters follow = FollowingView(follow_mode_, session_.View(), liveStatus.Totals(),
+                                               surface.ControlWidth(), surface.ControlHeight());
+  if (!(follow == session_.View())) TakeGestureView(follow);
 }
 
 void PlotWindow::CentreOnDesktop() {

@@ -25,11 +25,13 @@
 #include "platform/widgets/file_dialogs.h"
 #include "platform/widgets/form.h"
 #include "plot/calibration.h"
+#include "plot/live_status.h"
 #include "plot/live_view.h"
 #include "plot/plot_commands.h"
-#include "plot/status_line.h"
-#include "plot/view_history.h"
 #include "plot/region_gestures.h"
+#include "plot/status_line.h"
+#include "plot/view_follow.h"
+#include "plot/view_history.h"
 #include "plot/view_parameters.h"
 
 class QAction;
@@ -104,8 +106,17 @@ class PlotWindow final : public Form, public PlotPictureSide {
   QAction* stepsAction;        // S: "阶梯"
   QAction* legendNamesAction;  // "图例显示文件名", checkable: the file names in the legend
 
+  // "跟随", after "实时": how live view's picture follows the data, one of three.
+  QMenu* followMenu = nullptr;
+  QAction* keepViewAction = nullptr;  // checked at start
+  QAction* followEndAction = nullptr;
+  QAction* fitCountsAction = nullptr;
+
   // Watches the picture's files while live view is on.
   LiveView live;
+  // What live view's part of the status line says after each update (tests
+  // give it a clock of their own, for the rate).
+  LiveStatusKeeper liveStatus{SteadyClock()};
   // The energy calibration dialog, made when it is first opened; while it
   // shows, a click on the picture adds the channel of the peak there to it.
   CalibrationDialog* calibrationDialog = nullptr;
@@ -186,6 +197,9 @@ class PlotWindow final : public Form, public PlotPictureSide {
   // The legend's lines start with their file's name, or not, as the picture
   // menu's check says; the picture is drawn again.
   void SwitchLegendNames();
+  // How live view's picture follows the data from the next update on.
+  void SetFollowMode(FollowMode mode);
+  FollowMode Following() const { return follow_mode_; }
 
   // PlotPictureSide.
   std::array<QString, 4> ViewParameterTexts() const override;
@@ -263,6 +277,13 @@ class PlotWindow final : public Form, public PlotPictureSide {
   void ShowRegionBand(const std::vector<RegionOfInterest>& regions, std::size_t index);
   // Live view's update: an error (an edit that does not convert) is shown and switches live view off.
   bool UpdateLiveView(const QSet<QString>& changed);
+  // Live view's part of the status line after an update, or switched off.
+  void RefreshLiveStatus();
+  // Before a live update in a following mode: the view that keeps the data
+  // in the picture, set in the session and shown in the edits.
+  void FollowTheData();
+  // A gesture's view set in the session, its short texts in the edits.
+  void TakeGestureView(const TViewParameters& view);
 
   PlotSession& session_;
   FileDialogs& dialogs_;
@@ -283,6 +304,7 @@ class PlotWindow final : public Form, public PlotPictureSide {
   std::optional<RegionDrag> region_drag_;        // a Shift drag over the picture under way
   std::optional<QPoint> menu_point_;             // where over the picture the picture menu last opened
   std::vector<analysis::Region> drawn_ranges_;   // the regions' ranges the picture was last drawn with
+  FollowMode follow_mode_ = FollowMode::KeepView;
 };
 
 }  // namespace qkt
