@@ -54,12 +54,14 @@ void PlotSurface::CreateBitmap() {
     }
   }
   created_ = true;
+  if (recorder_ != nullptr) recorder_->PictureStarted({width_, height_});
 }
 
 void PlotSurface::StartPicture() {
   const QSize size = BitmapSizeFor(control_size_());
   if (created_ && !image_.isNull() && image_.size() == size) {
     image_.fill(colours::kWhite.Argb());
+    if (recorder_ != nullptr) recorder_->PictureStarted(size);
   } else {
     CreateBitmap();
   }
@@ -89,6 +91,7 @@ void PlotSurface::FillRect(int left, int top, int right, int bottom) {
   if (x0 >= x1 || y0 >= y1) return;
   const std::uint32_t colour = brush_.Argb();
   for (int y = y0; y < y1; ++y) std::fill(Row(y) + x0, Row(y) + x1, colour);
+  if (recorder_ != nullptr) recorder_->FilledRect(QRect(x0, y0, x1 - x0, y1 - y0), brush_);
   NoteChange();
 }
 
@@ -102,6 +105,7 @@ void PlotSurface::PaintColumn(int x, int top, int bottom) {
   std::uint32_t* const pixels = Row(0) + x;
   const std::int64_t stride = image_.bytesPerLine() / static_cast<qsizetype>(sizeof(std::uint32_t));
   for (std::int64_t y = first; y <= last; ++y) pixels[y * stride] = colour;
+  if (recorder_ != nullptr) recorder_->ColumnRun(x, first, last, pen_);
   NoteChange();
 }
 
@@ -198,6 +202,9 @@ void PlotSurface::TextOut(int x, int y, const QString& text) {
   painter.fillRect(x, y, width, height, QColor(brush_.r, brush_.g, brush_.b));
   painter.setPen(QColor(font_colour_.r, font_colour_.g, font_colour_.b));
   painter.drawText(x, y + metrics.ascent(), text);
+  if (recorder_ != nullptr) {
+    recorder_->Text(QRect(x, y, width, height), metrics.ascent(), text, font, font_colour_, brush_);
+  }
   NoteChange();
 }
 
@@ -256,6 +263,7 @@ void PlotSurface::Ellipse(int left, int top, int right, int bottom) {
       row[x] = (x >= inner_first && x <= inner_last) ? fill : outline;
     }
   }
+  if (recorder_ != nullptr) recorder_->Ellipse(QRect(left, top, right - left, bottom - top), pen_, brush_);
   NoteChange();
 }
 

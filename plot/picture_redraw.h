@@ -33,6 +33,8 @@ namespace qkt {
 
 class PlotPictureSide;
 class PlotSession;
+class PlotSurface;
+struct TViewParameters;
 
 // What a live update did.
 enum class LiveUpdate {
@@ -41,6 +43,11 @@ enum class LiveUpdate {
   Redrawn,    // the whole picture was redrawn
   Busy,       // a redraw is running (this one was asked for from inside it): try again later
 };
+
+// The redraw's drawing itself, on `picture` with `parameters`: a new picture
+// at the control's size, its frame and every recorded entry whose file
+// exists, reading complete lines only; each format error shown once.
+void DrawRecordedPicture(PlotSession& session, PlotSurface& picture, const TViewParameters& parameters);
 
 // The redraw command (F5).
 void RedrawPlot(PlotSession& session, PlotPictureSide& picture);

@@ -191,6 +191,18 @@ std::unique_ptr<QFileDialog> MakeSavePictureDialog(QWidget* owner, const SavePic
   dialog->setNameFilters(QtNameFilters(request.filter));
   // Only a name without an extension gets this one: plot.bmp stays plot.bmp.
   dialog->setDefaultSuffix(request.default_extension);
+  if (!request.default_extension.isEmpty()) {
+    // A name typed without an extension gets the chosen filter's.
+    QFileDialog* const shown = dialog.get();
+    const QStringList filters = shown->nameFilters();
+    const QStringList parts = request.filter.split(u'|');
+    QObject::connect(shown, &QFileDialog::filterSelected, shown, [shown, filters, parts](const QString& filter) {
+      const qsizetype index = filters.indexOf(filter);
+      if (index < 0 || 2 * index + 1 >= parts.size()) return;
+      const QString pattern = parts[2 * index + 1].split(u';').constFirst();
+      if (pattern.startsWith(QLatin1String("*.")) && pattern.size() > 2) shown->setDefaultSuffix(pattern.mid(2));
+    });
+  }
   dialog->setOption(QFileDialog::DontConfirmOverwrite, !request.confirm_overwrite);
   dialog->setSizeGripEnabled(true);
   return dialog;
@@ -222,6 +234,10 @@ std::optional<QString> QtFileDialogs::SavePicture(QWidget* owner, const SavePict
   last_folder_ = dialog->directory().absolutePath();
   const QStringList chosen = ChosenFiles(*dialog);
   if (chosen.isEmpty()) return std::nullopt;
+  if (request.chosen_filter != nullptr) {
+    *request.chosen_filter =
+        std::max<int>(0, static_cast<int>(dialog->nameFilters().indexOf(dialog->selectedNameFilter())));
+  }
   return chosen.front();
 }
 

@@ -75,7 +75,8 @@ class TestPictureExport : public test::WindowTest {
     fixture_->Trigger("savePictureButton");
     QCOMPARE(fixture_->fakes.dialogs.save_requests.size(), std::size_t{1});
     const SavePictureRequest& request = fixture_->fakes.dialogs.save_requests.front();
-    QCOMPARE(request.filter, QStringLiteral("JPEG Image File (*.jpg)|*.jpg"));
+    QCOMPARE(request.filter, QStringLiteral("JPEG Image File (*.jpg)|*.jpg|PNG Image File (*.png)|*.png|"
+                                            "SVG Image File (*.svg)|*.svg|PDF Document (*.pdf)|*.pdf"));
     QCOMPARE(request.default_extension, QStringLiteral("jpg"));
     QVERIFY(request.confirm_overwrite);
     QCOMPARE(fixture_->fakes.dialogs.save_owners.front(), static_cast<QWidget*>(ListWindow()));

@@ -11,9 +11,11 @@
 #include "picture_file.h"
 #include "picture_writer.h"
 #include "platform/errors.h"
+#include "platform/file_replacement.h"
 #include "platform/file_system.h"
 #include "platform/plot_surface.h"
 #include "platform/terminal.h"
+#include "platform/vector_picture.h"
 #include "plot/geometry_view.h"
 #include "plot/plot_commands.h"
 #include "plot/plot_rendering.h"
@@ -115,6 +117,9 @@ class Run {
   void PrintReadouts();
   // Draws `files` as plot-all does and notes missing files and format errors.
   void DrawFiles(PlotSurface& surface, const QStringList& files, bool& any_drawn);
+  // Draws `files` as DrawFiles does and writes the picture to `path` as a
+  // vector picture, drawn from the drawing calls as they are made.
+  void DrawVector(const QStringList& files, const QString& path, PictureFormat format, bool& any_drawn);
   // Counts a list entry as done; `bytes` read from it, when it existed.
   void NoteEntryDone(const QString& path, bool existed, std::int64_t bytes);
   void NoteFileProblem() { status_ = std::max(status_, kExitFileProblem); }
@@ -155,7 +160,24 @@ void Run::MakeEachFolder() const {
   }
 }
 
+void Run::DrawVector(const QStringList& files, const QString& path, PictureFormat format, bool& any_drawn) {
+  const QSize size = options_.size;
+  const QByteArray bytes = VectorPictureBytes(format == PictureFormat::Svg ? VectorFormat::Svg : VectorFormat::Pdf,
+                                              PlotSurface::BitmapSizeFor(size), [&](SurfaceRecorder& recorder) {
+                                                PlotSurface surface([size] { return size; });
+                                                surface.SetRecorder(&recorder);
+                                                DrawFiles(surface, files, any_drawn);
+                                              });
+  // Only a picture with a curve is written with --each; -o always writes one.
+  if (any_drawn || !options_.output.isEmpty()) ReplaceFileContents(path, bytes);
+}
+
 void Run::DrawIntoOne() {
+  if (IsVectorFormat(options_.output_format)) {
+    bool any_drawn = false;
+    DrawVector(options_.files, options_.output, options_.output_format, any_drawn);
+    return;
+  }
   const QSize size = options_.size;
   PlotSurface surface([size] { return size; });
   bool any_drawn = false;
@@ -168,6 +190,12 @@ void Run::DrawEach() {
   const QSize size = options_.size;
   PictureWriter writer(kWriterThreads, kWriterMemoryBudget);
   for (const QString& path : options_.files) {
+    if (IsVectorFormat(options_.each_format)) {
+      bool drawn = false;
+      DrawVector(QStringList{path}, EachPictureName(options_.each_folder, path, options_.each_format),
+                 options_.each_format, drawn);
+      continue;
+    }
     PlotSurface surface([size] { return size; });
     bool drawn = false;
     DrawFiles(surface, QStringList{path}, drawn);
@@ -196,11 +224,21 @@ void Run::DrawGeometries() {
             QStringLiteral("qktplot-render: %1: the header line does not begin with F, X, Z and R").arg(path));
         NoteFileProblem();
       }
-      PlotSurface surface([size] { return size; });
-      DrawGeometry(surface, numbers);
-      writer.Write(surface.Bitmap(),
-                   each ? EachPictureName(options_.each_folder, path, options_.each_format) : options_.output,
-                   each ? options_.each_format : options_.output_format);
+      const QString picture =
+          each ? EachPictureName(options_.each_folder, path, options_.each_format) : options_.output;
+      const PictureFormat format = each ? options_.each_format : options_.output_format;
+      if (IsVectorFormat(format)) {
+        SaveVectorPicture(picture, format == PictureFormat::Svg ? VectorFormat::Svg : VectorFormat::Pdf,
+                          PlotSurface::BitmapSizeFor(size), [&](SurfaceRecorder& recorder) {
+                            PlotSurface surface([size] { return size; });
+                            surface.SetRecorder(&recorder);
+                            DrawGeometry(surface, numbers);
+                          });
+      } else {
+        PlotSurface surface([size] { return size; });
+        DrawGeometry(surface, numbers);
+        writer.Write(surface.Bitmap(), picture, format);
+      }
     }
     NoteEntryDone(path, existed, 0);  // only the header line is read
   }

@@ -25,7 +25,9 @@ QPoint ParseReadoutPoint(const QString& text) {
 PictureFormat ParseFormatName(const QString& text) {
   if (text == QLatin1String("jpg")) return PictureFormat::Jpeg;
   if (text == QLatin1String("png")) return PictureFormat::Png;
-  Fail(QStringLiteral("--format '%1' is not known: use jpg or png").arg(text));
+  if (text == QLatin1String("svg")) return PictureFormat::Svg;
+  if (text == QLatin1String("pdf")) return PictureFormat::Pdf;
+  Fail(QStringLiteral("--format '%1' is not known: use jpg, png, svg or pdf").arg(text));
 }
 
 // The absolute, cleaned form of a path, for telling whether two paths name the same file.
@@ -88,11 +90,27 @@ PictureFormat FormatOfFileName(const QString& path) {
   const QString suffix = QFileInfo(path).suffix().toLower();
   if (suffix == QLatin1String("png")) return PictureFormat::Png;
   if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg")) return PictureFormat::Jpeg;
-  Fail(QStringLiteral("-o %1: the picture file's name must end in .png, .jpg or .jpeg").arg(path));
+  if (suffix == QLatin1String("svg")) return PictureFormat::Svg;
+  if (suffix == QLatin1String("pdf")) return PictureFormat::Pdf;
+  Fail(QStringLiteral("-o %1: the picture file's name must end in .png, .jpg, .jpeg, .svg or .pdf").arg(path));
 }
 
 QString EachPictureName(const QString& folder, const QString& data_file, PictureFormat format) {
-  const QString extension = format == PictureFormat::Jpeg ? QStringLiteral("jpg") : QStringLiteral("png");
+  QString extension;
+  switch (format) {
+    case PictureFormat::Jpeg:
+      extension = QStringLiteral("jpg");
+      break;
+    case PictureFormat::Png:
+      extension = QStringLiteral("png");
+      break;
+    case PictureFormat::Svg:
+      extension = QStringLiteral("svg");
+      break;
+    case PictureFormat::Pdf:
+      extension = QStringLiteral("pdf");
+      break;
+  }
   return QDir(folder).filePath(QFileInfo(data_file).completeBaseName() + u'.' + extension);
 }
 
@@ -109,7 +127,7 @@ RenderOptions ParseRenderArguments(const QStringList& arguments) {
   const QCommandLineOption readout(QStringLiteral("readout"), {}, QStringLiteral("X,Y"));
   const QCommandLineOption output(QStringLiteral("o"), {}, QStringLiteral("OUT"));
   const QCommandLineOption each(QStringLiteral("each"), {}, QStringLiteral("DIR"));
-  const QCommandLineOption format(QStringLiteral("format"), {}, QStringLiteral("jpg|png"));
+  const QCommandLineOption format(QStringLiteral("format"), {}, QStringLiteral("jpg|png|svg|pdf"));
   parser.addOptions({help, version, geometry, size, x_shift, x_zoom, y_shift, y_zoom, readout, output, each, format});
   // The parser skips the first argument, the program's name.
   const bool parsed = parser.parse(QStringList{QStringLiteral("qktplot-render")} + arguments);
@@ -178,7 +196,7 @@ namespace qkt::render {
 QString HelpText() {
   return QStringLiteral(
       "Usage: qktplot-render [options] -o OUT FILE...\n"
-      "       qktplot-render [options] --each DIR [--format jpg|png] FILE...\n"
+      "       qktplot-render [options] --each DIR [--format jpg|png|svg|pdf] FILE...\n"
       "\n"
       "Draws spectrum data files exactly as the plot window's \"全绘\" (plot all) draws\n"
       "them, without a display, and writes the picture to a file.\n"
@@ -192,13 +210,16 @@ QString HelpText() {
       "Options:\n"
       "  -o OUT            write the picture to OUT: a name ending in .jpg or .jpeg\n"
       "                    gives a JPEG file (quality 90, as the plot window saves),\n"
-      "                    .png a lossless PNG file. OUT is replaced only when the\n"
-      "                    new picture is complete.\n"
+      "                    .png a lossless PNG file, .svg an SVG and .pdf a PDF file:\n"
+      "                    vectors, text as text, each curve a line through the\n"
+      "                    pixels the PNG has. OUT is replaced only when the new\n"
+      "                    picture is complete.\n"
       "  --each DIR        draw every FILE as its own picture (as plot all with that\n"
       "                    file alone) into DIR, named after the file: a.dat gives\n"
       "                    DIR/a.jpg. DIR is created if needed. Missing files give no\n"
       "                    picture.\n"
-      "  --format jpg|png  the pictures' format with --each (default jpg)\n"
+      "  --format jpg|png|svg|pdf\n"
+      "                    the pictures' format with --each (default jpg)\n"
       "  --size WxH        the picture's size in pixels (default 913x645, the plot\n"
       "                    window's picture; 391x307 with --geometry). At most\n"
       "                    32767 pixels a side and 50000000 pixels in all.\n"

@@ -87,7 +87,7 @@ const Command kCommands[] = {
     {&FileListWindow::clearPlotButton, "clearPlotButton", &FileListWindow::clearPlotAction, "clearPlotAction", "清图",
      colours::kFuchsia, &FileListWindow::ClearPicture, nullptr, "清除图像（实时显示随之关闭）"},
     {&FileListWindow::savePictureButton, "savePictureButton", &FileListWindow::savePictureAction, "savePictureAction",
-     "存图", colours::kGreen, &FileListWindow::SavePicture, nullptr, "把图像存为 JPEG 文件"},
+     "存图", colours::kGreen, &FileListWindow::SavePicture, nullptr, "把图像存为 JPEG、PNG、SVG 或 PDF 文件"},
     {&FileListWindow::viewGeometryButton, "viewGeometryButton", &FileListWindow::viewGeometryAction,
      "viewGeometryAction", "查图", colours::kGreen, &FileListWindow::ViewGeometry, nullptr,
      "查看选中文件的图形相互关系"},

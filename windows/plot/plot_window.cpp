@@ -18,13 +18,13 @@
 
 #include "platform/colour.h"
 #include "platform/errors.h"
-#include "platform/jpeg_image.h"
 #include "platform/plot_surface.h"
 #include "platform/widgets/bit_button.h"
 #include "platform/widgets/exception_report.h"
 #include "platform/widgets/handlers.h"
 #include "platform/widgets/labeled_edit.h"
 #include "platform/widgets/picture_control.h"
+#include "plot/picture_export.h"
 #include "plot/picture_pixels.h"
 #include "plot/picture_redraw.h"
 #include "plot/plot_session.h"
@@ -57,6 +57,10 @@ constexpr int kMinimumPictureHeight = 150;
 constexpr int kLiveViewButtonLeft = 822;
 // The picture menu's button at the right end of the status line.
 constexpr int kToolsButtonWidth = 40;
+
+// The save dialog's filters, in its order: the first is the default.
+constexpr std::array<PictureFileFormat, 4> kSavedPictureFormats = {PictureFileFormat::Jpeg, PictureFileFormat::Png,
+                                                                   PictureFileFormat::Svg, PictureFileFormat::Pdf};
 
 // Digits, signs and Backspace: the characters of a whole number being typed.
 bool IsShiftCharacter(QChar key) {
@@ -102,7 +106,9 @@ PlotWindow::PlotWindow(PlotSession& session, FileDialogs& dialogs, QWidget* dial
   // Every widget of the toolkit paints double-buffered already.
   CreateControls();
   LayoutControls();
-  savePictureDialog.filter = QStringLiteral("JPEG Image File (*.jpg)|*.jpg");
+  savePictureDialog.filter = QStringLiteral(
+      "JPEG Image File (*.jpg)|*.jpg|PNG Image File (*.png)|*.png|SVG Image File (*.svg)|*.svg|"
+      "PDF Document (*.pdf)|*.pdf");
   savePictureDialog.default_extension = QStringLiteral("jpg");
   savePictureDialog.confirm_overwrite = true;
   connect(&session_, &PlotSession::ViewChanged, this, [this](const TViewParameters& view, ViewOrigin origin) {
@@ -152,7 +158,7 @@ void PlotWindow::CreateControls() {
   const ButtonRow buttons[] = {
       {&PlotWindow::plotAllButton, "plotAllButton", 442, "全体绘图", "在新图上绘出列表中的全部文件（列表中按 Enter）"},
       {&PlotWindow::plotSelectedButton, "plotSelectedButton", 540, "部分绘图", "在新图上绘出列表中选中的文件"},
-      {&PlotWindow::savePictureButton, "savePictureButton", 639, "存储图像", "把图像存为 JPEG 文件"},
+      {&PlotWindow::savePictureButton, "savePictureButton", 639, "存储图像", "把图像存为 JPEG、PNG、SVG 或 PDF 文件"},
       {&PlotWindow::clearPlotButton, "clearPlotButton", 738, "清除图像", "清除图像（实时显示随之关闭）"},
   };
   for (const ButtonRow& row : buttons) {
@@ -455,9 +461,16 @@ PlotSurface& PlotWindow::PlotPicture() { return picture->Surface(); }
 
 void PlotWindow::SavePicture() {
   if (!isVisible()) return;  // only a picture on show can be saved
-  const std::optional<QString> path = dialogs_.SavePicture(dialog_owner_, savePictureDialog);
+  SavePictureRequest request = savePictureDialog;
+  int chosen = 0;
+  request.chosen_filter = &chosen;
+  const std::optional<QString> path = dialogs_.SavePicture(dialog_owner_, request);
   if (!path) return;
-  SaveJpeg(PictureToSave(picture->Surface()), *path);
+  // The filter chosen decides the format, never the name typed: plot.bmp
+  // with the JPEG filter holds JPEG data.
+  const std::size_t index =
+      std::clamp<std::size_t>(static_cast<std::size_t>(std::max(chosen, 0)), 0, kSavedPictureFormats.size() - 1);
+  SavePictureFile(session_, PictureToSave(picture->Surface()), *path, kSavedPictureFormats[index]);
 }
 
 void PlotWindow::RedrawPicture() {

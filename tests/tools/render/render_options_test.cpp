@@ -57,6 +57,20 @@ TEST(RenderOptions, EachWritesJpegUnlessToldOtherwise) {
   EXPECT_EQ(Parse({"--each", "pictures", "--format", "png"}).each_format, PictureFormat::Png);
 }
 
+TEST(RenderOptions, TheOutputNameOrFormatChoosesTheFormat) {
+  const struct {
+    const char* name;
+    PictureFormat format;
+  } names[] = {{"a.png", PictureFormat::Png},  {"a.JPG", PictureFormat::Jpeg}, {"a.jpeg", PictureFormat::Jpeg},
+               {"a.svg", PictureFormat::Svg},  {"a.SVG", PictureFormat::Svg},  {"a.pdf", PictureFormat::Pdf},
+               {"d/b.Pdf", PictureFormat::Pdf}};
+  for (const auto& row : names) EXPECT_EQ(Parse({"-o", row.name}).output_format, row.format) << row.name;
+  EXPECT_EQ(Parse({"--each", "d", "--format", "svg"}).each_format, PictureFormat::Svg);
+  EXPECT_EQ(Parse({"--each", "d", "--format", "pdf"}).each_format, PictureFormat::Pdf);
+  EXPECT_EQ(EachPictureName("d", "x/a.dat", PictureFormat::Svg), "d/a.svg");
+  EXPECT_EQ(EachPictureName("d", "x/a.dat", PictureFormat::Pdf), "d/a.pdf");
+}
+
 TEST(RenderOptions, HelpAndVersionWinOverEverythingElse) {
   EXPECT_TRUE(Parse({"--bogus", "--help"}).help);
   EXPECT_TRUE(Parse({"-h"}).help);
@@ -108,8 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{}, "-o OUT or --each DIR"}, UsageCase{{"a.dat"}, "-o OUT or --each DIR"},
         UsageCase{{"-o", "a.png", "--each", "d"}, "cannot be used together"},
         UsageCase{{"-o"}, "Missing value after '-o'"}, UsageCase{{"-o", ""}, "-o needs a file name"},
-        UsageCase{{"-o", "picture.bmp"}, "must end in .png, .jpg or .jpeg"},
-        UsageCase{{"-o", "picture"}, "must end in .png, .jpg or .jpeg"},
+        UsageCase{{"-o", "picture.bmp"}, "must end in .png, .jpg, .jpeg, .svg or .pdf"},
+        UsageCase{{"-o", "picture"}, "must end in .png, .jpg, .jpeg, .svg or .pdf"},
         UsageCase{{"--each", ""}, "--each needs a folder"},
         UsageCase{{"--each", "d", "--format", "gif"}, "--format 'gif' is not known"},
         UsageCase{{"-o", "a.png", "--format", "png"}, "--format goes with --each"},
