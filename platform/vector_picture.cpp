@@ -155,9 +155,9 @@ QByteArray VectorPictureBytes(VectorFormat format, QSize size,
     // One device pixel a point: the page is the picture's size in points,
     // with no rounding between them.
     pdf->setResolution(72);
-    pdf->setPageLayout(QPageLayout(
-        QPageSize(QSizeF(size.width(), size.height()), QPageSize::Point, QString(), QPageSize::ExactMatch),
-        QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    pdf->setPageLayout(
+        QPageLayout(QPageSize(QSizeF(size.width(), size.height()), QPageSize::Point, QString(), QPageSize::ExactMatch),
+                    QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
     pdf->setCreator(QStringLiteral("qktplot"));
     pdf->setTitle(QStringLiteral("qktplot"));
     device = std::move(pdf);

@@ -104,8 +104,8 @@ Mismatch Compare(const QImage& from, const QImage& to) {
   QProcess process;
   process.start(program, arguments);
   if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-    return ::testing::AssertionFailure() << program.toStdString() << " failed: "
-                                         << process.readAllStandardError().toStdString();
+    return ::testing::AssertionFailure() << program.toStdString()
+                                         << " failed: " << process.readAllStandardError().toStdString();
   }
   return ::testing::AssertionSuccess();
 }
@@ -125,19 +125,19 @@ class VectorPictures : public ::testing::Test {
   }
   QImage RasteriseSvg(const QString& svg, QSize size) {
     const QString png = dir_.Path(QStringLiteral("svg.png"));
-    EXPECT_TRUE(RunTool(QStringLiteral("rsvg-convert"), {QStringLiteral("-w"), QString::number(size.width()),
-                                                          QStringLiteral("-h"), QString::number(size.height()),
-                                                          QStringLiteral("-b"), QStringLiteral("white"),
-                                                          QStringLiteral("-o"), png, svg}));
+    EXPECT_TRUE(RunTool(
+        QStringLiteral("rsvg-convert"),
+        {QStringLiteral("-w"), QString::number(size.width()), QStringLiteral("-h"), QString::number(size.height()),
+         QStringLiteral("-b"), QStringLiteral("white"), QStringLiteral("-o"), png, svg}));
     return QImage(png).convertToFormat(QImage::Format_RGB32);
   }
   QImage RasterisePdf(const QString& pdf, QSize size) {
     const QString prefix = dir_.Path(QStringLiteral("pdf"));
-    EXPECT_TRUE(RunTool(QStringLiteral("pdftoppm"),
-                        {QStringLiteral("-aa"), QStringLiteral("no"), QStringLiteral("-aaVector"), QStringLiteral("no"),
-                         QStringLiteral("-scale-to-x"), QString::number(size.width()), QStringLiteral("-scale-to-y"),
-                         QString::number(size.height()), QStringLiteral("-singlefile"), QStringLiteral("-png"), pdf,
-                         prefix}));
+    EXPECT_TRUE(
+        RunTool(QStringLiteral("pdftoppm"),
+                {QStringLiteral("-aa"), QStringLiteral("no"), QStringLiteral("-aaVector"), QStringLiteral("no"),
+                 QStringLiteral("-scale-to-x"), QString::number(size.width()), QStringLiteral("-scale-to-y"),
+                 QString::number(size.height()), QStringLiteral("-singlefile"), QStringLiteral("-png"), pdf, prefix}));
     return QImage(prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
   }
 
@@ -193,7 +193,7 @@ TEST_F(VectorPictures, AWideSpectrumGivesASmallFileThatGrowsWithTheWidthNotTheCh
   const QString small = dir_.Write(QStringLiteral("small.dat"), Spectrum(counts_of(250'000)));
   const QString wide = dir_.Write(QStringLiteral("wide.dat"), Spectrum(counts_of(1'000'000)));
   const QSize size(913, 645);
-  qint64 sizes[2][2] = {};  // [spectrum][SVG, PDF]
+  qint64 sizes[2][2] = {};     // [spectrum][SVG, PDF]
   qint64 curve_bytes[2] = {};  // the SVG's path data
   int index = 0;
   for (const QString& path : {small, wide}) {
@@ -223,7 +223,7 @@ TEST_F(VectorPictures, AWideSpectrumGivesASmallFileThatGrowsWithTheWidthNotTheCh
   EXPECT_LT(sizes[1][0], 1'000'000);
   EXPECT_GT(curve_bytes[0], 10'000);
   EXPECT_LT(curve_bytes[1], curve_bytes[0] * 5 / 4) << "four times the channels";
-  EXPECT_LT(sizes[1][1], 100'000);  // the PDF, compressed
+  EXPECT_LT(sizes[1][1], 100'000);              // the PDF, compressed
   EXPECT_LT(sizes[1][1], sizes[0][1] * 3 / 2);  // the labels grow it a little
 }
 
@@ -235,7 +235,7 @@ TEST_F(VectorPictures, TextStaysTextAndTheCanvasIsThePicturesSize) {
   SavePictureFile(session_, raster, svg, PictureFileFormat::Svg);
   const QByteArray text = test::ReadAll(svg);
   EXPECT_TRUE(text.contains("viewBox=\"0 0 640 480\"")) << text.left(600).toStdString();
-  EXPECT_TRUE(text.contains("100 10 -5 4"));   // the legend
+  EXPECT_TRUE(text.contains("100 10 -5 4"));                                            // the legend
   EXPECT_TRUE(text.contains(" F    X       Z       R") || text.contains(" F &#160;"));  // the caption, however spaced
   const QString pdf = dir_.Path(QStringLiteral("t.pdf"));
   SavePictureFile(session_, raster, pdf, PictureFileFormat::Pdf);
@@ -251,7 +251,7 @@ TEST_F(VectorPictures, ACurveOfOnePixelAndALineAreDrawnToo) {
   // Recorded straight, without a surface: the calls a surface would make.
   const QByteArray svg = VectorPictureBytes(VectorFormat::Svg, QSize(20, 10), [](SurfaceRecorder& recorder) {
     recorder.PictureStarted(QSize(20, 10));
-    recorder.ColumnRun(3, 4, 4, colours::kGreen);   // alone
+    recorder.ColumnRun(3, 4, 4, colours::kGreen);    // alone
     recorder.ColumnRun(10, 2, 6, colours::kPurple);  // a column, then its neighbour
     recorder.ColumnRun(11, 7, 7, colours::kPurple);
     recorder.Line({0, 9}, {20, 9}, colours::kBlack);

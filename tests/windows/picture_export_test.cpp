@@ -190,7 +190,8 @@ class TestPictureExport : public test::WindowTest {
     if (filter == 1) QCOMPARE(QImage::fromData(bytes, "PNG").convertToFormat(QImage::Format_RGB32), picture);
     if (filter == 2) {
       // At the picture's size, with the legend's text as text.
-      QVERIFY(bytes.contains(QStringLiteral("viewBox=\"0 0 %1 %2\"").arg(picture.width()).arg(picture.height()).toUtf8()));
+      QVERIFY(
+          bytes.contains(QStringLiteral("viewBox=\"0 0 %1 %2\"").arg(picture.width()).arg(picture.height()).toUtf8()));
       QVERIFY(bytes.contains(">100 10 -5 4</text>"));
     }
     QCOMPARE(fixture_->Picture(), picture);  // saving leaves the picture as it was

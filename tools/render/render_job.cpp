@@ -19,7 +19,9 @@
 #include "plot/geometry_view.h"
 #include "plot/plot_commands.h"
 #include "plot/plot_rendering.h"
+#include "plot/picture_redraw.h"
 #include "plot/plot_session.h"
+#include "plot/session_file.h"
 #include "plot/view_parameters.h"
 
 namespace qkt::render {
@@ -110,6 +112,9 @@ class Run {
 
  private:
   void DrawIntoOne();
+  // The picture of the session file: its entries in their slots, drawn as a
+  // redraw draws them, with its view, calibration and regions.
+  void DrawSession();
   void DrawEach();
   void DrawGeometries();
   // Creates the --each folder if need be; throws PlatformError when it cannot.
@@ -140,7 +145,9 @@ int Run::Execute() {
       DrawGeometries();
       return status_;
     }
-    if (options_.output.isEmpty()) {
+    if (!options_.session.isEmpty()) {
+      DrawSession();
+    } else if (options_.output.isEmpty()) {
       DrawEach();
     } else {
       DrawIntoOne();
@@ -170,6 +177,43 @@ void Run::DrawVector(const QStringList& files, const QString& path, PictureForma
                                               });
   // Only a picture with a curve is written with --each; -o always writes one.
   if (any_drawn || !options_.output.isEmpty()) ReplaceFileContents(path, bytes);
+}
+
+void Run::DrawSession() {
+  const SessionReading reading = ReadSessionFile(options_.session);
+  if (!reading.session) throw PlatformError(QStringLiteral("qktplot-render: ") + reading.error);
+  const qkt::Session& opened = *reading.session;
+  TViewParameters view;
+  TakeViewParameters(view, opened.edits[0], opened.edits[1], opened.edits[2], opened.edits[3]);
+  view.YLog = opened.log_axis;
+  view.NiceAxes = opened.axes_follow_view;
+  view.Steps = opened.steps;
+  view.LegendNames = opened.legend_names;
+  session_.SetCalibration(opened.calibration);
+  session_.SetRegions(opened.regions);
+  session_.StartPicture();
+  for (const SessionEntry& entry : opened.picture) {
+    session_.AddEntry(entry.path, entry.slot);
+    NoteEntryDone(entry.path, FileExists(entry.path), FileExists(entry.path) ? FileSize(entry.path) : 0);
+  }
+  readout_scale_ = ReadoutScaleOf(view);
+  const QSize size = options_.size;
+  const int messages_before = desktop_.MessagesShown();
+  const auto draw = [&](PlotSurface& surface) { DrawRecordedPicture(session_, surface, view); };
+  if (IsVectorFormat(options_.output_format)) {
+    SaveVectorPicture(options_.output,
+                      options_.output_format == PictureFormat::Svg ? VectorFormat::Svg : VectorFormat::Pdf,
+                      PlotSurface::BitmapSizeFor(size), [&](SurfaceRecorder& recorder) {
+                        PlotSurface surface([size] { return size; });
+                        surface.SetRecorder(&recorder);
+                        draw(surface);
+                      });
+  } else {
+    PlotSurface surface([size] { return size; });
+    draw(surface);
+    WritePicture(surface.Bitmap(), options_.output, options_.output_format);
+  }
+  if (desktop_.MessagesShown() != messages_before) NoteFileProblem();
 }
 
 void Run::DrawIntoOne() {

@@ -128,7 +128,9 @@ RenderOptions ParseRenderArguments(const QStringList& arguments) {
   const QCommandLineOption output(QStringLiteral("o"), {}, QStringLiteral("OUT"));
   const QCommandLineOption each(QStringLiteral("each"), {}, QStringLiteral("DIR"));
   const QCommandLineOption format(QStringLiteral("format"), {}, QStringLiteral("jpg|png|svg|pdf"));
-  parser.addOptions({help, version, geometry, size, x_shift, x_zoom, y_shift, y_zoom, readout, output, each, format});
+  const QCommandLineOption session(QStringLiteral("session"), {}, QStringLiteral("S.qkt"));
+  parser.addOptions(
+      {help, version, geometry, size, x_shift, x_zoom, y_shift, y_zoom, readout, output, each, format, session});
   // The parser skips the first argument, the program's name.
   const bool parsed = parser.parse(QStringList{QStringLiteral("qktplot-render")} + arguments);
 
@@ -141,7 +143,8 @@ RenderOptions ParseRenderArguments(const QStringList& arguments) {
   }
   if (!parsed) Fail(parser.errorText());
   // Every option but --readout is given at most once.
-  for (const QCommandLineOption& option : {geometry, size, x_shift, x_zoom, y_shift, y_zoom, output, each, format}) {
+  for (const QCommandLineOption& option :
+       {geometry, size, x_shift, x_zoom, y_shift, y_zoom, output, each, format, session}) {
     const QString name = option.names().constFirst();
     const QString written = (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
     const qsizetype times =
@@ -179,6 +182,14 @@ RenderOptions ParseRenderArguments(const QStringList& arguments) {
   if (format_given && options.each_folder.isEmpty()) {
     Fail(QStringLiteral("--format goes with --each; with -o the file name's extension chooses the format"));
   }
+  if (parser.isSet(session)) {
+    options.session = parser.value(session);
+    if (options.session.isEmpty()) Fail(QStringLiteral("--session needs a session file"));
+    if (!options.files.isEmpty()) Fail(QStringLiteral("--session draws the session's files: give no FILEs with it"));
+    if (options.output.isEmpty()) Fail(QStringLiteral("--session goes with -o"));
+    if (options.kind == PictureKind::Geometry) Fail(QStringLiteral("--session does not apply to --geometry"));
+    if (view_text_given) Fail(QStringLiteral("--session brings its own view: give no view parameters with it"));
+  }
   if (options.kind == PictureKind::Geometry) {
     if (options.files.isEmpty()) Fail(QStringLiteral("--geometry needs a data file"));
     if (view_text_given) Fail(QStringLiteral("the view parameters do not apply to --geometry"));
@@ -197,6 +208,7 @@ QString HelpText() {
   return QStringLiteral(
       "Usage: qktplot-render [options] -o OUT FILE...\n"
       "       qktplot-render [options] --each DIR [--format jpg|png|svg|pdf] FILE...\n"
+      "       qktplot-render [--size WxH] [--readout X,Y] --session S.qkt -o OUT\n"
       "\n"
       "Draws spectrum data files exactly as the plot window's \"全绘\" (plot all) draws\n"
       "them, without a display, and writes the picture to a file.\n"
@@ -220,6 +232,13 @@ QString HelpText() {
       "                    picture.\n"
       "  --format jpg|png|svg|pdf\n"
       "                    the pictures' format with --each (default jpg)\n"
+      "  --session S.qkt   draw the picture of a session saved by the program's\n"
+      "                    \"保存会话\": its files in their slots, with its view,\n"
+      "                    calibration and regions, as the plot window shows it\n"
+      "                    when the session is opened. Goes with -o, without FILEs\n"
+      "                    and view parameters. A session file that cannot be read\n"
+      "                    ends the run (status 2); its missing files are reported\n"
+      "                    (status 1) and keep their slots.\n"
       "  --size WxH        the picture's size in pixels (default 913x645, the plot\n"
       "                    window's picture; 391x307 with --geometry). At most\n"
       "                    32767 pixels a side and 50000000 pixels in all.\n"

@@ -98,6 +98,10 @@ const Command kCommands[] = {
      &FileListWindow::RedrawPicture, "F5"},
     {nullptr, nullptr, &FileListWindow::liveViewAction, "liveViewAction", "实时", std::nullopt,
      &FileListWindow::ToggleLiveView, "Shift+F5"},
+    {nullptr, nullptr, &FileListWindow::saveSessionAction, "saveSessionAction", "保存会话", std::nullopt,
+     &FileListWindow::SaveSession, "Ctrl+S"},
+    {nullptr, nullptr, &FileListWindow::openSessionAction, "openSessionAction", "打开会话", std::nullopt,
+     &FileListWindow::OpenSession, "Ctrl+O"},
 };
 
 // The context menu's items in order, in three columns.
@@ -217,6 +221,14 @@ void FileListWindow::Exit() { close(); }
 
 void FileListWindow::SavePicture() {
   if (links_.save_picture) links_.save_picture();
+}
+
+void FileListWindow::SaveSession() {
+  if (links_.save_session) links_.save_session();
+}
+
+void FileListWindow::OpenSession() {
+  if (links_.open_session) links_.open_session();
 }
 
 void FileListWindow::RedrawPicture() {

@@ -240,6 +240,9 @@ void PlotWindow::CreatePictureMenu() {
       {&PlotWindow::plotSelectedAction, "plotSelectedAction", "部分绘图", {}, KeyScope::Window, nullptr},
       {&PlotWindow::savePictureAction, "savePictureAction", "存储图像", {}, KeyScope::Window, &PlotWindow::SavePicture},
       {&PlotWindow::clearPlotAction, "clearPlotAction", "清除图像", {}, KeyScope::Window, nullptr},
+      {nullptr, nullptr, nullptr, {}, KeyScope::Window, nullptr},  // a separator
+      {&PlotWindow::saveSessionAction, "saveSessionAction", "保存会话", {}, KeyScope::Window, nullptr},
+      {&PlotWindow::openSessionAction, "openSessionAction", "打开会话", {}, KeyScope::Window, nullptr},
   };
   pictureMenu = new QMenu(this);
   pictureMenu->setObjectName(QStringLiteral("pictureMenu"));

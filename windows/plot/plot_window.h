@@ -76,6 +76,8 @@ class PlotWindow final : public Form, public PlotPictureSide {
   QAction* plotSelectedAction;
   QAction* clearPlotAction;
   QAction* savePictureAction;
+  QAction* saveSessionAction;  // these two are the sessions': app/ connects them
+  QAction* openSessionAction;
 
   // Watches the picture's files while live view is on.
   LiveView live;

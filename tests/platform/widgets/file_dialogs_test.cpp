@@ -219,19 +219,27 @@ class TestFileDialogs : public QObject {
     SavePictureRequest request{QStringLiteral("JPEG Image File (*.jpg)|*.jpg|PNG Image File (*.png)|*.png|"
                                               "PDF Document (*.pdf)|*.pdf"),
                                QStringLiteral("jpg"), true, &chosen_filter};
-    QTimer::singleShot(0, [] {
+    QString suffix_before;
+    QString suffix_after;
+    QTimer::singleShot(0, [&] {
       auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-      QVERIFY(dialog != nullptr);
-      QCOMPARE(dialog->defaultSuffix(), QStringLiteral("jpg"));
+      if (dialog == nullptr) return;
+      suffix_before = dialog->defaultSuffix();
       auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
-      QVERIFY(types != nullptr);
+      if (types == nullptr) {
+        dialog->reject();
+        return;
+      }
       types->setCurrentIndex(2);
       emit types->activated(2);  // as the user's choice
-      QCOMPARE(dialog->defaultSuffix(), QStringLiteral("pdf"));
+      suffix_after = dialog->defaultSuffix();
       TypeAndConfirm(*dialog, QStringLiteral("plot"));
+      if (dialog->isVisible()) dialog->reject();  // never left waiting
     });
     const std::optional<QString> chosen = dialogs.SavePicture(nullptr, request);
     QDir::setCurrent(QDir::tempPath());
+    QCOMPARE(suffix_before, QStringLiteral("jpg"));
+    QCOMPARE(suffix_after, QStringLiteral("pdf"));
     QCOMPARE(chosen, std::optional<QString>(folder.Path(QStringLiteral("plot.pdf"))));
     QCOMPARE(chosen_filter, 2);
   }
