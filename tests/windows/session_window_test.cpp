@@ -23,8 +23,8 @@ class TestSessionWindows : public test::WindowTest {
  private:
   // Three spectra at three levels, listed and drawn by "全绘", with a zoom typed.
   void DrawThree() {
-    fixture_->Add({fixture_->Spectrum("a.dat", 1400), fixture_->Spectrum("b.dat", 2800),
-                   fixture_->Spectrum("c.dat", 4200)});
+    fixture_->Add(
+        {fixture_->Spectrum("a.dat", 1400), fixture_->Spectrum("b.dat", 2800), fixture_->Spectrum("c.dat", 4200)});
     test::ViewEdit(2)->setText(QStringLiteral("2.5"));
     fixture_->Trigger("plotAllButton");
   }
