@@ -3,6 +3,7 @@
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <algorithm>
 #include <QFile>
 #include <QFileInfo>
 
@@ -12,7 +13,7 @@ namespace qkt {
 
 QString CommandLineHelp() {
   return QStringLiteral(
-      "Usage: qktplot [--help] [--version] [--] [FILE.dat...]\n"
+      "Usage: qktplot [--help] [--version] [--] [FILE.dat...|SESSION.qkt]\n"
       "\n"
       "Lists electron energy spectra (.dat files: a header line and one count per\n"
       "channel), overlays them as coloured curves, shifts and zooms the picture, reads\n"
@@ -20,7 +21,9 @@ QString CommandLineHelp() {
       "circle that a file's header describes.\n"
       "\n"
       "The FILEs are put in the list at start, as \"添加\" (add) puts the files chosen\n"
-      "in its dialog: sorted by name, whether they exist yet or not.\n"
+      "in its dialog: sorted by name, whether they exist yet or not. A SESSION.qkt\n"
+      "(a session saved by \"保存会话\") is opened instead, as \"打开会话\" opens it:\n"
+      "its list, its view and its picture come back.\n"
       "\n"
       "Options:\n"
       "  -h, --help        show this text\n"
@@ -62,6 +65,17 @@ CommandLine ReadCommandLine(const QStringList& arguments) {
       return command_line;
     }
     command_line.files.append(QDir::cleanPath(QFileInfo(file).absoluteFilePath()));
+  }
+  const auto is_session = [](const QString& file) { return file.endsWith(QLatin1String(".qkt"), Qt::CaseInsensitive); };
+  if (std::any_of(command_line.files.cbegin(), command_line.files.cend(), is_session)) {
+    if (command_line.files.size() > 1) {
+      WriteText(StandardStream::Error,
+                QStringLiteral("qktplot: a SESSION.qkt is opened alone, without other FILEs\nTry 'qktplot --help'.\n"));
+      command_line.exit_status = kUsageErrorStatus;
+      command_line.files.clear();
+      return command_line;
+    }
+    command_line.session = command_line.files.takeFirst();
   }
   return command_line;
 }

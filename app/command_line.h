@@ -17,6 +17,7 @@ struct CommandLine {
   // error): the program ends with this status without opening a window.
   std::optional<int> exit_status;
   QStringList files;  // the FILEs as absolute paths, in the order given
+  QString session;    // a SESSION.qkt given alone instead, as an absolute path
 };
 
 // The exit status of a command line that cannot be carried out.

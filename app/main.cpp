@@ -32,7 +32,11 @@ int main(int argc, char** argv) {
   // An exception that escapes start-up or the event loop is shown like any other.
   qkt::RunHandler([&desktop, &dialogs, &command_line] {
     qkt::WindowSet windows(desktop, dialogs);
-    windows.FileList().AddPaths(command_line.files);
+    if (command_line.session.isEmpty()) {
+      windows.FileList().AddPaths(command_line.files);
+    } else {
+      windows.OpenSessionFile(command_line.session);
+    }
     QApplication::exec();
   });
   qkt::SetReportDesktop(nullptr);

@@ -2,7 +2,19 @@
 #include "app/window_set.h"
 
 #include <QAction>
+#include <QDir>
 #include <QPushButton>
+#include <QSet>
+#include <QTreeWidget>
+#include <algorithm>
+
+#include "platform/desktop.h"
+#include "platform/errors.h"
+#include "platform/widgets/exception_report.h"
+#include "platform/file_system.h"
+#include "platform/widgets/labeled_edit.h"
+#include "plot/picture_redraw.h"
+#include "plot/plot_rendering.h"
 
 #include "platform/widgets/bit_button.h"
 #include "platform/widgets/handlers.h"
@@ -13,7 +25,13 @@
 
 namespace qkt {
 
-WindowSet::WindowSet(Desktop& desktop, FileDialogs& dialogs) : dialogs_(dialogs), session_(desktop) {
+WindowSet::WindowSet(Desktop& desktop, FileDialogs& dialogs) : desktop_(desktop), dialogs_(dialogs), session_(desktop) {
+  saveSessionDialog.filter = QStringLiteral("QKT会话 (*.qkt)|*.qkt");
+  saveSessionDialog.default_extension = QStringLiteral("qkt");
+  saveSessionDialog.confirm_overwrite = true;
+  openSessionDialog.filter = QStringLiteral("QKT会话 (*.qkt)|*.qkt");
+  openSessionDialog.multiple_selection = false;
+  openSessionDialog.must_exist = true;
   file_list_ = std::make_unique<FileListWindow>(session_, desktop, dialogs);
   file_list_->show();
   file_list_->Connect({
@@ -32,6 +50,8 @@ WindowSet::WindowSet(Desktop& desktop, FileDialogs& dialogs) : dialogs_(dialogs)
             if (plot_ != nullptr) plot_->RedrawPicture();
           },
       .toggle_live_view = [this] { Plot().ToggleLiveView(); },
+      .save_session = [this] { SaveSession(); },
+      .open_session = [this] { OpenSession(); },
   });
 }
 
@@ -69,6 +89,137 @@ void WindowSet::ConnectPlot() {
   ConnectHandler(plot.plotSelectedAction, &QAction::triggered, list, &FileListWindow::PlotSelectedFiles);
   ConnectHandler(plot.clearPlotAction, &QAction::triggered, list, &FileListWindow::ClearPicture);
   ConnectHandler(&plot, &PlotWindow::ContextMenuRequested, list, &FileListWindow::ShowContextMenu);
+  QObject::connect(plot.saveSessionAction, &QAction::triggered, list,
+                   [this] { RunHandler([this] { SaveSession(); }); });
+  QObject::connect(plot.openSessionAction, &QAction::triggered, list,
+                   [this] { RunHandler([this] { OpenSession(); }); });
+}
+
+namespace {
+
+std::array<LabeledEdit*, 4> Edits(PlotWindow& plot) {
+  return {plot.xShiftEdit, plot.xZoomEdit, plot.yShiftEdit, plot.yZoomEdit};
+}
+
+MessageRequest SessionMessage(const QString& text, MessageIcon icon) {
+  MessageRequest request;
+  request.text = text;
+  request.caption = QStringLiteral("打开会话");
+  request.icon = icon;
+  return request;
+}
+
+}  // namespace
+
+qkt::Session WindowSet::CurrentSession() {
+  qkt::Session saved;
+  const QTreeWidget& list = *file_list_->fileList;
+  for (int row = 0; row < list.topLevelItemCount(); ++row) saved.list.push_back(list.topLevelItem(row)->text(0));
+  if (session_.Picture.framed) {
+    for (const PictureFile& entry : session_.Picture.files) {
+      saved.picture.push_back({entry.path, entry.n, CurveColourFor(entry.n)});
+    }
+  }
+  if (plot_ != nullptr) {
+    const std::array<LabeledEdit*, 4> edits = Edits(*plot_);
+    for (std::size_t i = 0; i < edits.size(); ++i) saved.edits[i] = edits[i]->text();
+  }
+  const TViewParameters& view = session_.View();
+  saved.log_axis = view.YLog;
+  saved.axes_follow_view = view.NiceAxes;
+  saved.steps = view.Steps;
+  saved.legend_names = view.LegendNames;
+  saved.calibration = session_.Calibration();
+  saved.regions = session_.Regions();
+  return saved;
+}
+
+void WindowSet::SaveSession() {
+  const std::optional<QString> path = dialogs_.SavePicture(file_list_.get(), saveSessionDialog);
+  if (!path) return;
+  WriteSessionFile(CurrentSession(), *path);
+}
+
+void WindowSet::OpenSession() {
+  const std::optional<QStringList> chosen = dialogs_.OpenFiles(file_list_.get(), openSessionDialog);
+  if (!chosen || chosen->isEmpty()) return;
+  OpenSessionFile(chosen->front());
+}
+
+bool WindowSet::OpenSessionFile(const QString& path) {
+  const SessionReading reading = ReadSessionFile(path);
+  if (!reading.session) {
+    desktop_.ShowMessage(SessionMessage(reading.error, MessageIcon::Error));
+    return false;
+  }
+  const qkt::Session& opened = *reading.session;
+  // The edits must convert, or the picture could not be drawn as saved:
+  // refused before anything changes.
+  TViewParameters view;
+  try {
+    TakeViewParameters(view, opened.edits[0], opened.edits[1], opened.edits[2], opened.edits[3]);
+  } catch (const PlatformError& error) {
+    desktop_.ShowMessage(SessionMessage(
+        QStringLiteral("会话文件 %1 不是有效的会话：%2").arg(QDir::toNativeSeparators(path), error.Message()),
+        MessageIcon::Error));
+    return false;
+  }
+  view.YLog = opened.log_axis;
+  view.NiceAxes = opened.axes_follow_view;
+  view.Steps = opened.steps;
+  view.LegendNames = opened.legend_names;
+
+  FileListWindow& list = *file_list_;
+  list.ClearList();
+  QStringList listed;
+  for (const QString& file : opened.list) listed.append(file);
+  list.AddPaths(listed);
+  PlotWindow& plot = Plot();
+  const std::array<LabeledEdit*, 4> edits = Edits(plot);
+  for (std::size_t i = 0; i < edits.size(); ++i) {
+    edits[i]->setText(opened.edits[i]);
+    edits[i]->setCursorPosition(0);
+  }
+  session_.SetCalibration(opened.calibration);
+  session_.SetRegions(opened.regions);
+  session_.TakeViewTexts(opened.edits);
+  session_.SetView(view);
+  session_.AddToPlotPending = false;
+
+  // One message for every missing file, each named once.
+  QStringList missing;
+  QSet<QString> named;
+  auto note_missing = [&](const QString& file) {
+    if (FileExists(file) || named.contains(file)) return;
+    named.insert(file);
+    missing.append(QDir::toNativeSeparators(file));
+  };
+  for (const QString& file : opened.list) note_missing(file);
+  for (const SessionEntry& entry : opened.picture) note_missing(entry.path);
+  if (!missing.isEmpty()) {
+    desktop_.ShowMessage(SessionMessage(QStringLiteral("会话 %1 中的这些文件不存在，它们在图中的位置留空：\n%2")
+                                            .arg(QDir::toNativeSeparators(path), missing.join(u'\n')),
+                                        MessageIcon::Warning));
+  }
+
+  if (opened.picture.empty()) {
+    list.PlotCount = 0;
+    if (plot.isVisible()) list.ClearPicture();
+    return true;
+  }
+  // The picture as saved: its entries in their slots, drawn as a redraw
+  // draws them, and "加绘" going on after the last slot.
+  session_.StartPicture();
+  std::int32_t next = 0;
+  for (const SessionEntry& entry : opened.picture) {
+    session_.AddEntry(entry.path, entry.slot);
+    next = std::max(next, entry.slot + 1);
+  }
+  list.PlotCount = next;
+  plot.ShowInFront();
+  plot.SetReadoutScale(ReadoutScaleOf(view));
+  DrawRecordedPicture(session_, plot.PlotPicture(), view);
+  return true;
 }
 
 }  // namespace qkt

@@ -9,9 +9,13 @@
 // order (the plot window before the geometry view), so that nothing they
 // cost delays the main window's first frame.
 
+#include <QString>
 #include <memory>
 
+#include "platform/widgets/file_dialogs.h"
+
 #include "plot/plot_session.h"
+#include "plot/session_file.h"
 
 namespace qkt {
 
@@ -42,9 +46,28 @@ class WindowSet {
   // The picture the windows show.
   PlotSession& Session() { return session_; }
 
+  // Sessions. "保存会话" (the picture menu, Ctrl+S in the list window) writes
+  // what the windows hold to the session file named in a save dialog;
+  // "打开会话" (Ctrl+O) restores the one chosen in an open dialog.
+  void SaveSession();
+  void OpenSession();
+  // Restores the session file at `path`: the list, the edits, the view's
+  // switches, the calibration, the regions and the picture, drawn as saved
+  // with PlotCount after its last slot. Files that are missing keep their
+  // slots and are named in one message. A file that is not a session this
+  // program reads is refused with a message naming it and the problem, and
+  // nothing changes; false then.
+  bool OpenSessionFile(const QString& path);
+  // What the windows hold now, as a session.
+  qkt::Session CurrentSession();
+  // The session dialogs' settings.
+  SavePictureRequest saveSessionDialog;
+  OpenFileRequest openSessionDialog;
+
  private:
   void ConnectPlot();
 
+  Desktop& desktop_;
   FileDialogs& dialogs_;
   PlotSession session_;
   std::unique_ptr<FileListWindow> file_list_;

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QRect>
 #include <algorithm>
+#include <optional>
 #include <cmath>
 #include <limits>
 
@@ -55,12 +56,14 @@ void PlotSurface::CreateBitmap() {
     }
   }
   created_ = true;
+  if (recorder_ != nullptr) recorder_->PictureStarted({width_, height_});
 }
 
 void PlotSurface::StartPicture() {
   const QSize size = BitmapSizeFor(control_size_());
   if (created_ && !image_.isNull() && image_.size() == size) {
     image_.fill(colours::kWhite.Argb());
+    if (recorder_ != nullptr) recorder_->PictureStarted(size);
   } else {
     CreateBitmap();
   }
@@ -103,6 +106,7 @@ void PlotSurface::FillRect(int left, int top, int right, int bottom) {
   if (!ClipRectangle(width_, height_, left, top, right, bottom, area)) return;
   const std::uint32_t colour = brush_.Argb();
   for (int y = area.top(); y <= area.bottom(); ++y) std::fill(Row(y) + area.left(), Row(y) + area.right() + 1, colour);
+  if (recorder_ != nullptr) recorder_->FilledRect(area, brush_);
   NoteChange();
 }
 
@@ -115,6 +119,8 @@ void PlotSurface::FillBehind(int left, int top, int right, int bottom, Colour ba
   for (int y = area.top(); y <= area.bottom(); ++y) {
     std::replace(Row(y) + area.left(), Row(y) + area.right() + 1, behind, colour);
   }
+  // A vector picture draws the fill where it is: it is drawn before what it is behind.
+  if (recorder_ != nullptr) recorder_->FilledRect(area, brush_);
   NoteChange();
 }
 
@@ -128,6 +134,7 @@ void PlotSurface::PaintColumn(int x, int top, int bottom) {
   std::uint32_t* const pixels = Row(0) + x;
   const std::int64_t stride = image_.bytesPerLine() / static_cast<qsizetype>(sizeof(std::uint32_t));
   for (std::int64_t y = first; y <= last; ++y) pixels[y * stride] = colour;
+  if (recorder_ != nullptr) recorder_->ColumnRun(x, first, last, pen_);
   NoteChange();
 }
 
@@ -228,6 +235,10 @@ void PlotSurface::WriteText(int x, int y, const QString& text, bool opaque) {
   if (opaque) painter.fillRect(x, y, width, height, QColor(brush_.r, brush_.g, brush_.b));
   painter.setPen(QColor(font_colour_.r, font_colour_.g, font_colour_.b));
   painter.drawText(x, y + metrics.ascent(), text);
+  if (recorder_ != nullptr) {
+    recorder_->Text(QRect(x, y, width, height), metrics.ascent(), text, font, font_colour_,
+                    opaque ? std::optional<Colour>(brush_) : std::nullopt);
+  }
   NoteChange();
 }
 
@@ -288,6 +299,7 @@ void PlotSurface::Ellipse(int left, int top, int right, int bottom) {
       row[x] = (x >= inner_first && x <= inner_last) ? fill : outline;
     }
   }
+  if (recorder_ != nullptr) recorder_->Ellipse(QRect(left, top, right - left, bottom - top), pen_, brush_);
   NoteChange();
 }
 

@@ -18,6 +18,7 @@
 #include <functional>
 
 #include "colour.h"
+#include "surface_recorder.h"
 
 namespace qkt {
 
@@ -97,6 +98,7 @@ class PlotSurface {
     if (MissesColumns(x0, x) || (y0 < 0 && y < 0) || (y0 >= height_ && y >= height_)) return;
     if (x0 == x && y0 == y) return;  // no pixel: the end point is not painted
     DrawLine(x0, y0, x, y);
+    if (recorder_ != nullptr) recorder_->Line({x0, y0}, {x, y}, pen_);
   }
   // Paints rows top..bottom of column x in the pen colour, clipped to the
   // bitmap: a run of a curve's pixels (see CurveRaster).
@@ -146,6 +148,10 @@ class PlotSurface {
   void SetChangedCallback(std::function<void()> callback) { changed_ = std::move(callback); }
   void AcknowledgeChanges() { change_reported_ = false; }
 
+  // Hands every drawing call from now on to `recorder` as well (nullptr:
+  // to none), after the surface's own clipping. Not owned.
+  void SetRecorder(SurfaceRecorder* recorder) { recorder_ = recorder; }
+
  private:
   void EnsureBitmap() {
     if (!created_) CreateBitmap();
@@ -175,6 +181,7 @@ class PlotSurface {
   int pen_y_ = 0;
   std::function<void()> changed_;
   bool change_reported_ = false;
+  SurfaceRecorder* recorder_ = nullptr;
 };
 
 }  // namespace qkt

@@ -49,7 +49,8 @@ CurveTail TailOf(const SpectrumReader& reader, const PictureFile& entry, const C
   return tail;
 }
 
-// Blank, frame and every recorded entry whose file exists, reading complete lines only.
+}  // namespace
+
 void DrawRecordedPicture(PlotSession& session, PlotSurface& picture, const TViewParameters& parameters) {
   PictureRecord& record = session.Picture;
   // A command run while a format message shows may change the record: the
@@ -76,6 +77,8 @@ void DrawRecordedPicture(PlotSession& session, PlotSurface& picture, const TView
     record.tail = tail;
   }
 }
+
+namespace {
 
 // Draws on the last curve when only its file changed, by an append, and
 // nothing else touched the picture since it was drawn; false when a redraw is needed.

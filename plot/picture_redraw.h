@@ -42,6 +42,8 @@ namespace qkt {
 class InputFile;
 class PlotPictureSide;
 class PlotSession;
+class PlotSurface;
+struct TViewParameters;
 
 // What a live update did.
 enum class LiveUpdate {
@@ -58,6 +60,11 @@ enum class LiveUpdate {
 inline constexpr std::int64_t kSignatureBytes = 64;
 // The last kSignatureBytes (or fewer, near the start) before byte `end` of `file`.
 QByteArray SignatureBefore(const InputFile& file, std::int64_t end);
+
+// The redraw's drawing itself, on `picture` with `parameters`: a new picture
+// at the control's size, its frame and every recorded entry whose file
+// exists, reading complete lines only; each format error shown once.
+void DrawRecordedPicture(PlotSession& session, PlotSurface& picture, const TViewParameters& parameters);
 
 // The redraw command (F5).
 void RedrawPlot(PlotSession& session, PlotPictureSide& picture);

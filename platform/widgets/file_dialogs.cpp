@@ -1,6 +1,7 @@
 #include "platform/widgets/file_dialogs.h"
 
 #include <QAbstractItemView>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -191,6 +192,19 @@ std::unique_ptr<QFileDialog> MakeSavePictureDialog(QWidget* owner, const SavePic
   dialog->setNameFilters(QtNameFilters(request.filter));
   // Only a name without an extension gets this one: plot.bmp stays plot.bmp.
   dialog->setDefaultSuffix(request.default_extension);
+  if (!request.default_extension.isEmpty()) {
+    // A name typed without an extension gets the chosen filter's: the
+    // toolkit's own dialog shows the filters in its file type box.
+    QFileDialog* const shown = dialog.get();
+    const QStringList parts = request.filter.split(u'|');
+    if (auto* types = shown->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
+      QObject::connect(types, &QComboBox::currentIndexChanged, shown, [shown, parts](int index) {
+        if (index < 0 || 2 * qsizetype{index} + 1 >= parts.size()) return;
+        const QString pattern = parts[2 * qsizetype{index} + 1].split(u';').constFirst();
+        if (pattern.startsWith(QLatin1String("*.")) && pattern.size() > 2) shown->setDefaultSuffix(pattern.mid(2));
+      });
+    }
+  }
   dialog->setOption(QFileDialog::DontConfirmOverwrite, !request.confirm_overwrite);
   dialog->setSizeGripEnabled(true);
   return dialog;
@@ -222,6 +236,10 @@ std::optional<QString> QtFileDialogs::SavePicture(QWidget* owner, const SavePict
   last_folder_ = dialog->directory().absolutePath();
   const QStringList chosen = ChosenFiles(*dialog);
   if (chosen.isEmpty()) return std::nullopt;
+  if (request.chosen_filter != nullptr) {
+    *request.chosen_filter =
+        std::max<int>(0, static_cast<int>(dialog->nameFilters().indexOf(dialog->selectedNameFilter())));
+  }
   return chosen.front();
 }
 

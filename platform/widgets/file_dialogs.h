@@ -28,10 +28,15 @@ struct OpenFileRequest {
 struct SavePictureRequest {
   // Filter pairs, as for OpenFileRequest.
   QString filter;
-  // Added (without its dot) to a name typed without an extension.
+  // Added (without its dot) to a name typed without an extension. With
+  // several filters, the extension of the filter chosen (its first pattern's)
+  // takes its place once the user chooses one.
   QString default_extension;
   // Ask before a chosen existing file is overwritten; declining returns to the dialog.
   bool confirm_overwrite = true;
+  // When given, receives the index of the filter chosen (0: the first) once
+  // a name is chosen.
+  int* chosen_filter = nullptr;
 };
 
 class FileDialogs {

@@ -33,6 +33,8 @@ class TestCommandLine : public QObject {
     QTest::newRow("unknown option") << QStringList{"--bogus", "a.dat"} << 2 << QStringList{};
     QTest::newRow("unknown short option") << QStringList{"-x"} << 2 << QStringList{};
     QTest::newRow("an empty name") << QStringList{"a.dat", ""} << 2 << QStringList{};
+    QTest::newRow("a session with files") << QStringList{"a.dat", "s.qkt"} << 2 << QStringList{};
+    QTest::newRow("a session alone is no file") << QStringList{"s.QKT"} << -1 << QStringList{};
   }
   void answers() {
     QFETCH(QStringList, arguments);
@@ -45,8 +47,17 @@ class TestCommandLine : public QObject {
     QCOMPARE(command_line.files, absolute);
   }
 
+  void aSessionAloneIsOpened() {
+    const CommandLine command_line = ReadCommandLine(QStringList{"qktplot", "--", "run/../s.qkt"});
+    QVERIFY(!command_line.exit_status);
+    QCOMPARE(command_line.session, QDir::current().absoluteFilePath(QStringLiteral("s.qkt")));
+    QVERIFY(command_line.files.isEmpty());
+    QVERIFY(ReadCommandLine(QStringList{"qktplot", "a.dat"}).session.isEmpty());
+  }
+
   void helpAndVersion() {
-    QVERIFY(CommandLineHelp().startsWith(QStringLiteral("Usage: qktplot [--help] [--version] [--] [FILE.dat...]\n")));
+    QVERIFY(CommandLineHelp().startsWith(
+        QStringLiteral("Usage: qktplot [--help] [--version] [--] [FILE.dat...|SESSION.qkt]\n")));
     QCOMPARE(CommandLineVersion(), QStringLiteral("qktplot " QKT_PROJECT_VERSION "\n"));
   }
 

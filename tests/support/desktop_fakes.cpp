@@ -21,6 +21,10 @@ std::optional<QString> FakeFileDialogs::SavePicture(QWidget* owner, const SavePi
   if (save_answers.empty()) return std::nullopt;
   const std::optional<QString> answer = save_answers.front();
   save_answers.pop_front();
+  if (answer && request.chosen_filter != nullptr) {
+    *request.chosen_filter = save_filters.empty() ? 0 : save_filters.front();
+    if (!save_filters.empty()) save_filters.pop_front();
+  }
   return answer;
 }
 

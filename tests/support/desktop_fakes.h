@@ -23,6 +23,9 @@ class FakeFileDialogs final : public FileDialogs {
 
   // Answers the next save dialogs in turn (nullopt: cancelled); afterwards every one is cancelled.
   std::deque<std::optional<QString>> save_answers;
+  // The filter each answered save dialog says was chosen (its index), in
+  // turn; 0, the first filter, when none is left.
+  std::deque<int> save_filters;
   std::vector<SavePictureRequest> save_requests;
   std::vector<QWidget*> save_owners;
 

@@ -75,7 +75,8 @@ class TestPictureExport : public test::WindowTest {
     fixture_->Trigger("savePictureButton");
     QCOMPARE(fixture_->fakes.dialogs.save_requests.size(), std::size_t{1});
     const SavePictureRequest& request = fixture_->fakes.dialogs.save_requests.front();
-    QCOMPARE(request.filter, QStringLiteral("JPEG Image File (*.jpg)|*.jpg"));
+    QCOMPARE(request.filter, QStringLiteral("JPEG Image File (*.jpg)|*.jpg|PNG Image File (*.png)|*.png|"
+                                            "SVG Image File (*.svg)|*.svg|PDF Document (*.pdf)|*.pdf"));
     QCOMPARE(request.default_extension, QStringLiteral("jpg"));
     QVERIFY(request.confirm_overwrite);
     QCOMPARE(fixture_->fakes.dialogs.save_owners.front(), static_cast<QWidget*>(ListWindow()));
@@ -158,6 +159,56 @@ class TestPictureExport : public test::WindowTest {
     QVERIFY(MeanDifference(saved, white) < 1.0);
     // The bitmap is still made by the first drawing, at the size the control has then.
     QVERIFY(!PlotWin()->picture->Surface().HasBitmap());
+  }
+
+  // The filter chosen decides the format, whatever the name's extension.
+  void theChosenFilterDecidesTheFormat_data() {
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("start");  // how the file's bytes begin
+    QTest::newRow("JPEG") << 0 << "p.jpg" << QByteArray("\xFF\xD8\xFF");
+    QTest::newRow("PNG") << 1 << "p.png" << QByteArray("\x89PNG\r\n\x1A\n");
+    QTest::newRow("SVG") << 2 << "p.svg" << QByteArray("<?xml");
+    QTest::newRow("PDF") << 3 << "p.pdf" << QByteArray("%PDF-");
+    QTest::newRow("PNG named .jpg") << 1 << "p.jpg" << QByteArray("\x89PNG\r\n\x1A\n");
+    QTest::newRow("PDF named .bmp") << 3 << "p.bmp" << QByteArray("%PDF-");
+  }
+  void theChosenFilterDecidesTheFormat() {
+    QFETCH(int, filter);
+    QFETCH(QString, name);
+    QFETCH(QByteArray, start);
+    fixture_->Add({fixture_->Spectrum("a.dat")});
+    fixture_->Trigger("plotAllButton");
+    const QImage picture = fixture_->Picture();
+    const QString path = fixture_->dir.Path(name);
+    fixture_->fakes.dialogs.save_answers.push_back(path);
+    fixture_->fakes.dialogs.save_filters.push_back(filter);
+    fixture_->Trigger("plot.savePictureButton");
+    QVERIFY(fixture_->fakes.desktop.messages.empty());
+    const QByteArray bytes = test::ReadAll(path);
+    QVERIFY2(bytes.startsWith(start), bytes.left(16).toHex().constData());
+    if (filter == 1) QCOMPARE(QImage::fromData(bytes, "PNG").convertToFormat(QImage::Format_RGB32), picture);
+    if (filter == 2) {
+      // At the picture's size, with the legend's text as text.
+      QVERIFY(
+          bytes.contains(QStringLiteral("viewBox=\"0 0 %1 %2\"").arg(picture.width()).arg(picture.height()).toUtf8()));
+      QVERIFY(bytes.contains(">100 10 -5 4</text>"));
+    }
+    QCOMPARE(fixture_->Picture(), picture);  // saving leaves the picture as it was
+  }
+
+  // A cleared picture is white in every format.
+  void aClearedPictureIsSavedWhite() {
+    fixture_->Add({fixture_->Spectrum("a.dat")});
+    fixture_->Trigger("plotAllButton");
+    fixture_->Trigger("clearPlotButton");
+    fixture_->fakes.dialogs.save_answers.push_back(fixture_->dir.Path("c.svg"));
+    fixture_->fakes.dialogs.save_filters.push_back(2);
+    fixture_->Trigger("plot.savePictureButton");
+    const QByteArray bytes = test::ReadAll(fixture_->dir.Path("c.svg"));
+    QVERIFY(bytes.contains("<rect"));
+    QVERIFY(!bytes.contains("<path"));
+    QVERIFY(!bytes.contains("<text"));
   }
 
   void failuresAreReportedAndKeepTheEarlierFile_data() {

@@ -505,7 +505,10 @@ class TestPlotGestures : public test::WindowTest {
                                  "清除图像|",
                                  "-",
                                  "删除区域|",
-                                 "区域列表|"}));
+                                 "区域列表|",
+                                 "-",
+                                 "保存会话|",
+                                 "打开会话|"}));
     QCOMPARE(PlotWin()->toolsButton->parentWidget(), static_cast<QWidget*>(PlotWin()->statusLine));
     QCOMPARE(PlotWin()->toolsButton->geometry(), QRect(873, 0, 40, 20));
     QCOMPARE(PlotWin()->toolsButton->text(), QStringLiteral("工具"));

@@ -1,5 +1,6 @@
 #include "picture_file.h"
 
+#include "platform/errors.h"
 #include "platform/jpeg_image.h"
 #include "platform/png_image.h"
 
@@ -13,6 +14,10 @@ void WritePicture(const QImage& picture, const QString& path, PictureFormat form
     case PictureFormat::Jpeg:
       SaveJpeg(picture, path);
       break;
+    case PictureFormat::Svg:
+    case PictureFormat::Pdf:
+      // Vector pictures are drawn from the drawing calls (render_job.cpp), never from pixels.
+      throw PlatformError(QStringLiteral("Cannot write file %1: a vector picture is not made from pixels").arg(path));
   }
 }
 

@@ -13,15 +13,19 @@
 #include "picture_file.h"
 #include "picture_writer.h"
 #include "platform/errors.h"
+#include "platform/file_replacement.h"
 #include "platform/file_system.h"
 #include "platform/plot_surface.h"
 #include "platform/terminal.h"
 #include "plot/analysis/region_table.h"
+#include "platform/vector_picture.h"
 #include "plot/geometry_view.h"
 #include "plot/plot_commands.h"
 #include "plot/plot_rendering.h"
+#include "plot/picture_redraw.h"
 #include "plot/plot_session.h"
 #include "plot/view_fit.h"
+#include "plot/session_file.h"
 #include "plot/view_parameters.h"
 
 namespace qkt::render {
@@ -115,6 +119,9 @@ class Run {
 
  private:
   void DrawIntoOne();
+  // The picture of the session file: its entries in their slots, drawn as a
+  // redraw draws them, with its view, calibration and regions.
+  void DrawSession();
   void DrawEach();
   void DrawGeometries();
   // Creates the --each folder if need be; throws PlatformError when it cannot.
@@ -132,6 +139,9 @@ class Run {
   void PrintRegionTable();
   // Draws `files` as plot-all does and notes missing files and format errors.
   void DrawFiles(PlotSurface& surface, const QStringList& files, bool& any_drawn);
+  // Draws `files` as DrawFiles does and writes the picture to `path` as a
+  // vector picture, drawn from the drawing calls as they are made.
+  void DrawVector(const QStringList& files, const QString& path, PictureFormat format, bool& any_drawn);
   // Counts a list entry as done; `bytes` read from it, when it existed.
   void NoteEntryDone(const QString& path, bool existed, std::int64_t bytes);
   void NoteFileProblem() { status_ = std::max(status_, kExitFileProblem); }
@@ -154,8 +164,10 @@ int Run::Execute() {
       DrawGeometries();
       return status_;
     }
-    TakeCalibration();
-    if (options_.output.isEmpty()) {
+    if (options_.session.isEmpty()) TakeCalibration();
+    if (!options_.session.isEmpty()) {
+      DrawSession();
+    } else if (options_.output.isEmpty()) {
       DrawEach();
     } else {
       DrawIntoOne();
@@ -193,7 +205,62 @@ std::array<QString, 4> Run::TextsFor(const QStringList& files) const {
   return FitView(extents, options_.size.width(), options_.size.height(), axis).texts;
 }
 
+void Run::DrawVector(const QStringList& files, const QString& path, PictureFormat format, bool& any_drawn) {
+  const QSize size = options_.size;
+  const QByteArray bytes = VectorPictureBytes(format == PictureFormat::Svg ? VectorFormat::Svg : VectorFormat::Pdf,
+                                              PlotSurface::BitmapSizeFor(size), [&](SurfaceRecorder& recorder) {
+                                                PlotSurface surface([size] { return size; });
+                                                surface.SetRecorder(&recorder);
+                                                DrawFiles(surface, files, any_drawn);
+                                              });
+  // Only a picture with a curve is written with --each; -o always writes one.
+  if (any_drawn || !options_.output.isEmpty()) ReplaceFileContents(path, bytes);
+}
+
+void Run::DrawSession() {
+  const SessionReading reading = ReadSessionFile(options_.session);
+  if (!reading.session) throw PlatformError(QStringLiteral("qktplot-render: ") + reading.error);
+  const qkt::Session& opened = *reading.session;
+  TViewParameters view;
+  TakeViewParameters(view, opened.edits[0], opened.edits[1], opened.edits[2], opened.edits[3]);
+  view.YLog = opened.log_axis;
+  view.NiceAxes = opened.axes_follow_view;
+  view.Steps = opened.steps;
+  view.LegendNames = opened.legend_names;
+  session_.SetCalibration(opened.calibration);
+  session_.SetRegions(opened.regions);
+  session_.StartPicture();
+  for (const SessionEntry& entry : opened.picture) {
+    session_.AddEntry(entry.path, entry.slot);
+    NoteEntryDone(entry.path, FileExists(entry.path), FileExists(entry.path) ? FileSize(entry.path) : 0);
+  }
+  readout_scale_ = ReadoutScaleOf(view);
+  const QSize size = options_.size;
+  const int messages_before = desktop_.MessagesShown();
+  const auto draw = [&](PlotSurface& surface) { DrawRecordedPicture(session_, surface, view); };
+  if (IsVectorFormat(options_.output_format)) {
+    SaveVectorPicture(options_.output,
+                      options_.output_format == PictureFormat::Svg ? VectorFormat::Svg : VectorFormat::Pdf,
+                      PlotSurface::BitmapSizeFor(size), [&](SurfaceRecorder& recorder) {
+                        PlotSurface surface([size] { return size; });
+                        surface.SetRecorder(&recorder);
+                        draw(surface);
+                      });
+  } else {
+    PlotSurface surface([size] { return size; });
+    draw(surface);
+    WritePicture(surface.Bitmap(), options_.output, options_.output_format);
+  }
+  if (desktop_.MessagesShown() != messages_before) NoteFileProblem();
+}
+
 void Run::DrawIntoOne() {
+  if (IsVectorFormat(options_.output_format)) {
+    bool any_drawn = false;
+    DrawVector(options_.files, options_.output, options_.output_format, any_drawn);
+    KeepRegionRows(0);
+    return;
+  }
   const QSize size = options_.size;
   PlotSurface surface([size] { return size; });
   bool any_drawn = false;
@@ -208,6 +275,13 @@ void Run::DrawEach() {
   PictureWriter writer(kWriterThreads, kWriterMemoryBudget);
   for (qsizetype index = 0; index < options_.files.size(); ++index) {
     const QString& path = options_.files[index];
+    if (IsVectorFormat(options_.each_format)) {
+      bool drawn = false;
+      DrawVector(QStringList{path}, EachPictureName(options_.each_folder, path, options_.each_format),
+                 options_.each_format, drawn);
+      KeepRegionRows(index);
+      continue;
+    }
     PlotSurface surface([size] { return size; });
     bool drawn = false;
     DrawFiles(surface, QStringList{path}, drawn);
@@ -237,11 +311,21 @@ void Run::DrawGeometries() {
             QStringLiteral("qktplot-render: %1: the header line does not begin with F, X, Z and R").arg(path));
         NoteFileProblem();
       }
-      PlotSurface surface([size] { return size; });
-      DrawGeometry(surface, numbers);
-      writer.Write(surface.Bitmap(),
-                   each ? EachPictureName(options_.each_folder, path, options_.each_format) : options_.output,
-                   each ? options_.each_format : options_.output_format);
+      const QString picture =
+          each ? EachPictureName(options_.each_folder, path, options_.each_format) : options_.output;
+      const PictureFormat format = each ? options_.each_format : options_.output_format;
+      if (IsVectorFormat(format)) {
+        SaveVectorPicture(picture, format == PictureFormat::Svg ? VectorFormat::Svg : VectorFormat::Pdf,
+                          PlotSurface::BitmapSizeFor(size), [&](SurfaceRecorder& recorder) {
+                            PlotSurface surface([size] { return size; });
+                            surface.SetRecorder(&recorder);
+                            DrawGeometry(surface, numbers);
+                          });
+      } else {
+        PlotSurface surface([size] { return size; });
+        DrawGeometry(surface, numbers);
+        writer.Write(surface.Bitmap(), picture, format);
+      }
     }
     NoteEntryDone(path, existed, 0);  // only the header line is read
   }

@@ -65,7 +65,9 @@ namespace {
 PictureFormat ParseFormatName(const QString& text) {
   if (text == QLatin1String("jpg")) return PictureFormat::Jpeg;
   if (text == QLatin1String("png")) return PictureFormat::Png;
-  Fail(QStringLiteral("--format '%1' is not known: use jpg or png").arg(text));
+  if (text == QLatin1String("svg")) return PictureFormat::Svg;
+  if (text == QLatin1String("pdf")) return PictureFormat::Pdf;
+  Fail(QStringLiteral("--format '%1' is not known: use jpg, png, svg or pdf").arg(text));
 }
 
 // The absolute, cleaned form of a path, for telling whether two paths name the same file.
@@ -128,11 +130,27 @@ PictureFormat FormatOfFileName(const QString& path) {
   const QString suffix = QFileInfo(path).suffix().toLower();
   if (suffix == QLatin1String("png")) return PictureFormat::Png;
   if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg")) return PictureFormat::Jpeg;
-  Fail(QStringLiteral("-o %1: the picture file's name must end in .png, .jpg or .jpeg").arg(path));
+  if (suffix == QLatin1String("svg")) return PictureFormat::Svg;
+  if (suffix == QLatin1String("pdf")) return PictureFormat::Pdf;
+  Fail(QStringLiteral("-o %1: the picture file's name must end in .png, .jpg, .jpeg, .svg or .pdf").arg(path));
 }
 
 QString EachPictureName(const QString& folder, const QString& data_file, PictureFormat format) {
-  const QString extension = format == PictureFormat::Jpeg ? QStringLiteral("jpg") : QStringLiteral("png");
+  QString extension;
+  switch (format) {
+    case PictureFormat::Jpeg:
+      extension = QStringLiteral("jpg");
+      break;
+    case PictureFormat::Png:
+      extension = QStringLiteral("png");
+      break;
+    case PictureFormat::Svg:
+      extension = QStringLiteral("svg");
+      break;
+    case PictureFormat::Pdf:
+      extension = QStringLiteral("pdf");
+      break;
+  }
   return QDir(folder).filePath(QFileInfo(data_file).completeBaseName() + u'.' + extension);
 }
 
@@ -158,7 +176,7 @@ RenderOptions ParseRenderArguments(const QStringList& arguments) {
   const QCommandLineOption shirley(QStringLiteral("shirley"));
   const QCommandLineOption output(QStringLiteral("o"), {}, QStringLiteral("OUT"));
   const QCommandLineOption each(QStringLiteral("each"), {}, QStringLiteral("DIR"));
-  const QCommandLineOption format(QStringLiteral("format"), {}, QStringLiteral("jpg|png"));
+  const QCommandLineOption format(QStringLiteral("format"), {}, QStringLiteral("jpg|png|svg|pdf"));
   const QCommandLineOption calibration(QStringLiteral("calibration"), {}, QStringLiteral("A,B[,C]"));
   const QCommandLineOption energy_unit(QStringLiteral("energy-unit"), {}, QStringLiteral("TEXT"));
   const QCommandLineOption binding_energy(QStringLiteral("binding-energy"), {}, QStringLiteral("HV[,PHI]"));
@@ -166,8 +184,9 @@ RenderOptions ParseRenderArguments(const QStringList& arguments) {
   const QCommandLineOption log_y(QStringLiteral("log-y"));
   const QCommandLineOption nice_axes(QStringLiteral("nice-axes"));
   const QCommandLineOption steps(QStringLiteral("steps"));
+  const QCommandLineOption session(QStringLiteral("session"), {}, QStringLiteral("S.qkt"));
   parser.addOptions({help, version, geometry, size, x_shift, x_zoom, y_shift, y_zoom, legend_names, readout, roi,
-                     shirley, output, each, format});
+                     shirley, output, each, format, session});
   parser.addOptions({calibration, energy_unit, binding_energy, fit_view, log_y, nice_axes, steps});
   // The parser skips the first argument, the program's name.
   const bool parsed = parser.parse(QStringList{QStringLiteral("qktplot-render")} + arguments);
@@ -183,7 +202,7 @@ RenderOptions ParseRenderArguments(const QStringList& arguments) {
   // Every option but --readout and --roi is given at most once.
   for (const QCommandLineOption& option :
        {geometry, size, x_shift, x_zoom, y_shift, y_zoom, legend_names, shirley, output, each, format, calibration,
-        energy_unit, binding_energy, fit_view, log_y, nice_axes, steps}) {
+        energy_unit, binding_energy, fit_view, log_y, nice_axes, steps, session}) {
     const QString name = option.names().constFirst();
     const QString written = (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
     const qsizetype times =
@@ -254,6 +273,17 @@ RenderOptions ParseRenderArguments(const QStringList& arguments) {
   if (format_given && options.each_folder.isEmpty()) {
     Fail(QStringLiteral("--format goes with --each; with -o the file name's extension chooses the format"));
   }
+  if (parser.isSet(session)) {
+    options.session = parser.value(session);
+    if (options.session.isEmpty()) Fail(QStringLiteral("--session needs a session file"));
+    if (!options.files.isEmpty()) Fail(QStringLiteral("--session draws the session's files: give no FILEs with it"));
+    if (options.output.isEmpty()) Fail(QStringLiteral("--session goes with -o"));
+    if (options.kind == PictureKind::Geometry) Fail(QStringLiteral("--session does not apply to --geometry"));
+    if (view_text_given) Fail(QStringLiteral("--session brings its own view: give no view parameters with it"));
+    if (switch_given || options.legend_names || options.calibration || options.fit_view || !options.regions.empty()) {
+      Fail(QStringLiteral("--session brings its own switches, calibration and regions: give none of them with it"));
+    }
+  }
   if (options.kind == PictureKind::Geometry) {
     if (options.files.isEmpty()) Fail(QStringLiteral("--geometry needs a data file"));
     if (view_text_given) Fail(QStringLiteral("the view parameters do not apply to --geometry"));
@@ -276,7 +306,8 @@ namespace qkt::render {
 QString HelpText() {
   return QStringLiteral(
       "Usage: qktplot-render [options] -o OUT FILE...\n"
-      "       qktplot-render [options] --each DIR [--format jpg|png] FILE...\n"
+      "       qktplot-render [options] --each DIR [--format jpg|png|svg|pdf] FILE...\n"
+      "       qktplot-render [--size WxH] [--readout X,Y] --session S.qkt -o OUT\n"
       "\n"
       "Draws spectrum data files exactly as the plot window's \"全绘\" (plot all) draws\n"
       "them, without a display, and writes the picture to a file.\n"
@@ -290,13 +321,23 @@ QString HelpText() {
       "Options:\n"
       "  -o OUT            write the picture to OUT: a name ending in .jpg or .jpeg\n"
       "                    gives a JPEG file (quality 90, as the plot window saves),\n"
-      "                    .png a lossless PNG file. OUT is replaced only when the\n"
-      "                    new picture is complete.\n"
+      "                    .png a lossless PNG file, .svg an SVG and .pdf a PDF file:\n"
+      "                    vectors, text as text, each curve a line through the\n"
+      "                    pixels the PNG has. OUT is replaced only when the new\n"
+      "                    picture is complete.\n"
       "  --each DIR        draw every FILE as its own picture (as plot all with that\n"
       "                    file alone) into DIR, named after the file: a.dat gives\n"
       "                    DIR/a.jpg. DIR is created if needed. Missing files give no\n"
       "                    picture.\n"
-      "  --format jpg|png  the pictures' format with --each (default jpg)\n"
+      "  --format jpg|png|svg|pdf\n"
+      "                    the pictures' format with --each (default jpg)\n"
+      "  --session S.qkt   draw the picture of a session saved by the program's\n"
+      "                    \"保存会话\": its files in their slots, with its view,\n"
+      "                    calibration and regions, as the plot window shows it\n"
+      "                    when the session is opened. Goes with -o, without FILEs\n"
+      "                    and view parameters. A session file that cannot be read\n"
+      "                    ends the run (status 2); its missing files are reported\n"
+      "                    (status 1) and keep their slots.\n"
       "  --size WxH        the picture's size in pixels (default 913x645, the plot\n"
       "                    window's picture; 391x307 with --geometry). At most\n"
       "                    32767 pixels a side and 50000000 pixels in all.\n"

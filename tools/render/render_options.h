@@ -17,7 +17,7 @@
 
 namespace qkt::render {
 
-enum class PictureFormat { Png, Jpeg };
+enum class PictureFormat { Png, Jpeg, Svg, Pdf };
 enum class PictureKind { PlotAll, Geometry };
 
 // The picture control sizes of the plot window and of the geometry view.
@@ -54,6 +54,7 @@ struct RenderOptions {
   std::vector<RegionOfInterest> regions;
   QString output;  // -o: one picture of all files
   PictureFormat output_format = PictureFormat::Png;
+  QString session;      // --session: the picture of a saved session, instead of FILEs
   QString each_folder;  // --each: one picture per file
   PictureFormat each_format = PictureFormat::Jpeg;
   QStringList files;
@@ -78,8 +79,13 @@ analysis::Region ParseRegion(const QString& text);
 // "WxH" to a size within the limits above; throws UsageError.
 QSize ParsePictureSize(const QString& text);
 
-// The picture format named by a file's extension (.png, .jpg, .jpeg); throws UsageError.
+// The picture format named by a file's extension (.png, .jpg, .jpeg, .svg, .pdf); throws UsageError.
 PictureFormat FormatOfFileName(const QString& path);
+
+// Whether pictures of `format` are vectors (drawn from the drawing calls, not the pixels).
+inline bool IsVectorFormat(PictureFormat format) {
+  return format == PictureFormat::Svg || format == PictureFormat::Pdf;
+}
 
 // The picture file that --each writes for `data_file`: named after it, in `folder`.
 QString EachPictureName(const QString& folder, const QString& data_file, PictureFormat format);

@@ -107,7 +107,7 @@ const Command kCommands[] = {
     {&FileListWindow::clearPlotButton, "clearPlotButton", &FileListWindow::clearPlotAction, "clearPlotAction", "清图",
      colours::kFuchsia, &FileListWindow::ClearPicture, nullptr, "清除图像（实时显示随之关闭）"},
     {&FileListWindow::savePictureButton, "savePictureButton", &FileListWindow::savePictureAction, "savePictureAction",
-     "存图", colours::kGreen, &FileListWindow::SavePicture, nullptr, "把图像存为 JPEG 文件"},
+     "存图", colours::kGreen, &FileListWindow::SavePicture, nullptr, "把图像存为 JPEG、PNG、SVG 或 PDF 文件"},
     {&FileListWindow::viewGeometryButton, "viewGeometryButton", &FileListWindow::viewGeometryAction,
      "viewGeometryAction", "查图", colours::kGreen, &FileListWindow::ViewGeometry, nullptr,
      "查看选中文件的图形相互关系"},
@@ -118,6 +118,10 @@ const Command kCommands[] = {
      &FileListWindow::RedrawPicture, "F5"},
     {nullptr, nullptr, &FileListWindow::liveViewAction, "liveViewAction", "实时", std::nullopt,
      &FileListWindow::ToggleLiveView, "Shift+F5"},
+    {nullptr, nullptr, &FileListWindow::saveSessionAction, "saveSessionAction", "保存会话", std::nullopt,
+     &FileListWindow::SaveSession, "Ctrl+S"},
+    {nullptr, nullptr, &FileListWindow::openSessionAction, "openSessionAction", "打开会话", std::nullopt,
+     &FileListWindow::OpenSession, "Ctrl+O"},
 };
 
 // The context menu's items in order, in three columns.
@@ -264,6 +268,14 @@ void FileListWindow::Exit() { close(); }
 
 void FileListWindow::SavePicture() {
   if (links_.save_picture) links_.save_picture();
+}
+
+void FileListWindow::SaveSession() {
+  if (links_.save_session) links_.save_session();
+}
+
+void FileListWindow::OpenSession() {
+  if (links_.open_session) links_.open_session();
 }
 
 void FileListWindow::RedrawPicture() {

@@ -44,6 +44,9 @@ class FileListWindow final : public Form, private PlotListSide {
     std::function<void()> save_picture;
     std::function<void()> redraw;
     std::function<void()> toggle_live_view;
+    // The sessions: saving what the windows hold, opening a saved one.
+    std::function<void()> save_session;
+    std::function<void()> open_session;
   };
 
   // `session`, `desktop` (which opens the listed files) and `dialogs` (the
@@ -81,6 +84,9 @@ class FileListWindow final : public Form, private PlotListSide {
   // commands, whatever control of this window has the focus.
   QAction* redrawAction;
   QAction* liveViewAction;
+  // Ctrl+S and Ctrl+O (no button, not in the menu): saving and opening a session.
+  QAction* saveSessionAction;
+  QAction* openSessionAction;
   OpenFileRequest openDialog;
 
   // The number of list entries taken by the current picture.
@@ -100,6 +106,8 @@ class FileListWindow final : public Form, private PlotListSide {
   void Exit();
   void RedrawPicture();
   void ToggleLiveView();
+  void SaveSession();
+  void OpenSession();
   // Events of the window and the list.
   void ListKeyDown(QKeyEvent* key);
   void AddDroppedFiles(const QList<QUrl>& files);

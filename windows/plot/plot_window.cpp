@@ -21,7 +21,6 @@
 
 #include "platform/colour.h"
 #include "platform/errors.h"
-#include "platform/jpeg_image.h"
 #include "platform/plot_surface.h"
 #include "platform/scoped_flag.h"
 #include "platform/widgets/bit_button.h"
@@ -30,6 +29,7 @@
 #include "platform/widgets/labeled_edit.h"
 #include "platform/widgets/picture_control.h"
 #include "plot/calibration.h"
+#include "plot/picture_export.h"
 #include "plot/picture_pixels.h"
 #include "plot/plot_commands.h"
 #include "plot/picture_redraw.h"
@@ -73,6 +73,10 @@ constexpr int kRegionClickColumns = 2;
 constexpr int kToolsButtonWidth = 40;
 // A click on a peak takes the counts of the channels within this many pixels of it.
 constexpr int kPeakReach = 5;
+
+// The save dialog's filters, in its order: the first is the default.
+constexpr std::array<PictureFileFormat, 4> kSavedPictureFormats = {PictureFileFormat::Jpeg, PictureFileFormat::Png,
+                                                                   PictureFileFormat::Svg, PictureFileFormat::Pdf};
 
 // Digits, signs and Backspace: the characters of a whole number being typed.
 bool IsShiftCharacter(QChar key) {
@@ -118,7 +122,9 @@ PlotWindow::PlotWindow(PlotSession& session, FileDialogs& dialogs, QWidget* dial
   // Every widget of the toolkit paints double-buffered already.
   CreateControls();
   LayoutControls();
-  savePictureDialog.filter = QStringLiteral("JPEG Image File (*.jpg)|*.jpg");
+  savePictureDialog.filter = QStringLiteral(
+      "JPEG Image File (*.jpg)|*.jpg|PNG Image File (*.png)|*.png|SVG Image File (*.svg)|*.svg|"
+      "PDF Document (*.pdf)|*.pdf");
   savePictureDialog.default_extension = QStringLiteral("jpg");
   savePictureDialog.confirm_overwrite = true;
   connect(&session_, &PlotSession::ViewChanged, this, [this](const TViewParameters& view, ViewOrigin origin) {
@@ -173,7 +179,7 @@ void PlotWindow::CreateControls() {
   const ButtonRow buttons[] = {
       {&PlotWindow::plotAllButton, "plotAllButton", 442, "全体绘图", "在新图上绘出列表中的全部文件（列表中按 Enter）"},
       {&PlotWindow::plotSelectedButton, "plotSelectedButton", 540, "部分绘图", "在新图上绘出列表中选中的文件"},
-      {&PlotWindow::savePictureButton, "savePictureButton", 639, "存储图像", "把图像存为 JPEG 文件"},
+      {&PlotWindow::savePictureButton, "savePictureButton", 639, "存储图像", "把图像存为 JPEG、PNG、SVG 或 PDF 文件"},
       {&PlotWindow::clearPlotButton, "clearPlotButton", 738, "清除图像", "清除图像（实时显示随之关闭）"},
   };
   for (const ButtonRow& row : buttons) {
@@ -304,6 +310,9 @@ void PlotWindow::CreatePictureMenu() {
        {},
        KeyScope::Window,
        &PlotWindow::ShowRegionTable},
+      {nullptr, nullptr, nullptr, {}, KeyScope::Window, nullptr},  // a separator
+      {&PlotWindow::saveSessionAction, "saveSessionAction", "保存会话", {}, KeyScope::Window, nullptr},
+      {&PlotWindow::openSessionAction, "openSessionAction", "打开会话", {}, KeyScope::Window, nullptr},
   };
   pictureMenu = new QMenu(this);
   pictureMenu->setObjectName(QStringLiteral("pictureMenu"));
@@ -813,9 +822,16 @@ void PlotWindow::AddPeakAt(QPoint at) {
 
 void PlotWindow::SavePicture() {
   if (!isVisible()) return;  // only a picture on show can be saved
-  const std::optional<QString> path = dialogs_.SavePicture(dialog_owner_, savePictureDialog);
+  SavePictureRequest request = savePictureDialog;
+  int chosen = 0;
+  request.chosen_filter = &chosen;
+  const std::optional<QString> path = dialogs_.SavePicture(dialog_owner_, request);
   if (!path) return;
-  SaveJpeg(PictureToSave(picture->Surface()), *path);
+  // The filter chosen decides the format, never the name typed: plot.bmp
+  // with the JPEG filter holds JPEG data.
+  const std::size_t index =
+      std::clamp<std::size_t>(static_cast<std::size_t>(std::max(chosen, 0)), 0, kSavedPictureFormats.size() - 1);
+  SavePictureFile(session_, PictureToSave(picture->Surface()), *path, kSavedPictureFormats[index]);
 }
 
 void PlotWindow::RedrawPicture() {

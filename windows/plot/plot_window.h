@@ -111,6 +111,8 @@ class PlotWindow final : public Form, public PlotPictureSide {
   QAction* keepViewAction = nullptr;  // checked at start
   QAction* followEndAction = nullptr;
   QAction* fitCountsAction = nullptr;
+  QAction* saveSessionAction;  // these two are the sessions': app/ connects them
+  QAction* openSessionAction;
 
   // Watches the picture's files while live view is on.
   LiveView live;
@@ -181,8 +183,9 @@ class PlotWindow final : public Form, public PlotPictureSide {
   // Shows the window in front of the others, centred on the desktop the first time.
   void ShowInFront();
 
-  // Saves the picture on show as a JPEG file named in the save dialog; a
-  // hidden window's picture is not saved.
+  // Saves the picture on show under the name given in the save dialog, in
+  // the format of the filter chosen there (JPEG, PNG, SVG, PDF); a hidden
+  // window's picture is not saved.
   void SavePicture();
   // Draws the picture's files again with the edits' present values.
   void RedrawPicture();

@@ -2,6 +2,7 @@
 // dialog's settings, and the names it answers with, typed or chosen.
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QImage>
@@ -206,6 +207,41 @@ class TestFileDialogs : public QObject {
     QVERIFY(still_open_after_no);
     QCOMPARE(chosen, std::optional<QString>(existing));
     QCOMPARE(test::ReadAll(existing), QByteArray("old"));  // the dialog only chooses
+  }
+
+  // With several filters, the one the user picks gives a bare name its
+  // extension, and the service says which was picked.
+  void theChosenFilterGivesItsExtension() {
+    test::ScratchDir folder;
+    QDir::setCurrent(folder.Root());
+    QtFileDialogs dialogs;
+    int chosen_filter = -1;
+    SavePictureRequest request{QStringLiteral("JPEG Image File (*.jpg)|*.jpg|PNG Image File (*.png)|*.png|"
+                                              "PDF Document (*.pdf)|*.pdf"),
+                               QStringLiteral("jpg"), true, &chosen_filter};
+    QString suffix_before;
+    QString suffix_after;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (dialog == nullptr) return;
+      suffix_before = dialog->defaultSuffix();
+      auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+      if (types == nullptr) {
+        dialog->reject();
+        return;
+      }
+      types->setCurrentIndex(2);
+      emit types->activated(2);  // as the user's choice
+      suffix_after = dialog->defaultSuffix();
+      TypeAndConfirm(*dialog, QStringLiteral("plot"));
+      if (dialog->isVisible()) dialog->reject();  // never left waiting
+    });
+    const std::optional<QString> chosen = dialogs.SavePicture(nullptr, request);
+    QDir::setCurrent(QDir::tempPath());
+    QCOMPARE(suffix_before, QStringLiteral("jpg"));
+    QCOMPARE(suffix_after, QStringLiteral("pdf"));
+    QCOMPARE(chosen, std::optional<QString>(folder.Path(QStringLiteral("plot.pdf"))));
+    QCOMPARE(chosen_filter, 2);
   }
 
   void cancellingTheSaveDialogChoosesNothing() {

@@ -79,6 +79,20 @@ TEST(RenderOptions, EachWritesJpegUnlessToldOtherwise) {
   EXPECT_EQ(Parse({"--each", "pictures", "--format", "png"}).each_format, PictureFormat::Png);
 }
 
+TEST(RenderOptions, TheOutputNameOrFormatChoosesTheFormat) {
+  const struct {
+    const char* name;
+    PictureFormat format;
+  } names[] = {{"a.png", PictureFormat::Png},  {"a.JPG", PictureFormat::Jpeg}, {"a.jpeg", PictureFormat::Jpeg},
+               {"a.svg", PictureFormat::Svg},  {"a.SVG", PictureFormat::Svg},  {"a.pdf", PictureFormat::Pdf},
+               {"d/b.Pdf", PictureFormat::Pdf}};
+  for (const auto& row : names) EXPECT_EQ(Parse({"-o", row.name}).output_format, row.format) << row.name;
+  EXPECT_EQ(Parse({"--each", "d", "--format", "svg"}).each_format, PictureFormat::Svg);
+  EXPECT_EQ(Parse({"--each", "d", "--format", "pdf"}).each_format, PictureFormat::Pdf);
+  EXPECT_EQ(EachPictureName("d", "x/a.dat", PictureFormat::Svg), "d/a.svg");
+  EXPECT_EQ(EachPictureName("d", "x/a.dat", PictureFormat::Pdf), "d/a.pdf");
+}
+
 TEST(RenderOptions, HelpAndVersionWinOverEverythingElse) {
   EXPECT_TRUE(Parse({"--bogus", "--help"}).help);
   EXPECT_TRUE(Parse({"-h"}).help);
@@ -160,9 +174,17 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{}, "-o OUT or --each DIR"}, UsageCase{{"a.dat"}, "-o OUT or --each DIR"},
         UsageCase{{"-o", "a.png", "--each", "d"}, "cannot be used together"},
         UsageCase{{"-o"}, "Missing value after '-o'"}, UsageCase{{"-o", ""}, "-o needs a file name"},
-        UsageCase{{"-o", "picture.bmp"}, "must end in .png, .jpg or .jpeg"},
-        UsageCase{{"-o", "picture"}, "must end in .png, .jpg or .jpeg"},
+        UsageCase{{"-o", "picture.bmp"}, "must end in .png, .jpg, .jpeg, .svg or .pdf"},
+        UsageCase{{"-o", "picture"}, "must end in .png, .jpg, .jpeg, .svg or .pdf"},
         UsageCase{{"--each", ""}, "--each needs a folder"},
+        UsageCase{{"--session", "s.qkt", "-o", "a.png", "a.dat"}, "give no FILEs with it"},
+        UsageCase{{"--session", "s.qkt", "--each", "d"}, "--session goes with -o"},
+        UsageCase{{"--session", "", "-o", "a.png"}, "--session needs a session file"},
+        UsageCase{{"--session", "s.qkt", "-o", "a.png", "--x-zoom", "2"}, "give no view parameters"},
+        UsageCase{{"--session", "s.qkt", "-o", "a.png", "--log-y"}, "brings its own switches, calibration and regions"},
+        UsageCase{{"--session", "s.qkt", "-o", "a.png", "--roi", "1:9"}, "brings its own switches"},
+        UsageCase{{"--session", "s.qkt", "-o", "a.png", "--calibration", "0,1"}, "brings its own switches"},
+        UsageCase{{"--session", "s.qkt", "-o", "a.png", "--session", "t.qkt"}, "--session is given more than once"},
         UsageCase{{"--each", "d", "--format", "gif"}, "--format 'gif' is not known"},
         UsageCase{{"-o", "a.png", "--format", "png"}, "--format goes with --each"},
         UsageCase{{"-o", "a.png", "--bogus"}, "Unknown option 'bogus'"},

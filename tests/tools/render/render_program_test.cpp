@@ -12,6 +12,7 @@
 #include "platform/plot_surface.h"
 #include "plot/plot_session.h"
 #include "plot/analysis/region_table.h"
+#include "plot/session_file.h"
 #include "plot/geometry_view.h"
 #include "plot/plot_rendering.h"
 #include "plot/spectrum_reader.h"
@@ -120,6 +121,45 @@ TEST_F(RenderProgram, DrawsWholeFilesSilentlyWithStatusZero) {
   EXPECT_EQ(run.err, "");  // nothing from Qt either
   EXPECT_EQ(run.out, "");
   ExpectSamePicture(out, CoreDrawing({green_, olive_}, {913, 645}, {"0", "1.0", "0", "1.0"}));
+}
+
+// A session of green and olive (and a missing file in between, keeping its
+// slot) draws what plot-all draws for those files; a bad one ends the run.
+TEST_F(RenderProgram, DrawsASessionsPicture) {
+  Session saved;
+  saved.list = {green_, missing_, olive_};
+  saved.picture = {{green_, 0, CurveColourFor(0)}, {missing_, 1, CurveColourFor(1)}, {olive_, 2, CurveColourFor(2)}};
+  saved.edits = {"5", "1.5", "-20", "0.8"};
+  const QString session = dir_.Path("s.qkt");
+  WriteSessionFile(saved, session);
+  const QString out = dir_.Path("session.png");
+  const ProgramRun run = RunProgram({"--session", session, "-o", out});
+  EXPECT_EQ(run.exit_code, 1);  // the missing file
+  EXPECT_TRUE(run.err.contains("missing.dat")) << run.err.toStdString();
+  ExpectSamePicture(out, CoreDrawing({green_, missing_, olive_}, {913, 645}, {"5", "1.5", "-20", "0.8"}));
+  const ProgramRun vector = RunProgram({"--session", session, "-o", dir_.Path("session.svg")});
+  EXPECT_EQ(vector.exit_code, 1);
+  EXPECT_TRUE(test::ReadAll(dir_.Path("session.svg")).contains("<path"));
+
+  const QString bad = dir_.Write("bad.qkt", "{}");
+  const ProgramRun refused = RunProgram({"--session", bad, "-o", dir_.Path("no.png")});
+  EXPECT_EQ(refused.exit_code, 2);
+  EXPECT_TRUE(refused.err.contains("bad.qkt")) << refused.err.toStdString();
+  EXPECT_FALSE(QFile::exists(dir_.Path("no.png")));
+}
+
+TEST_F(RenderProgram, WritesSvgAndPdfByTheExtension) {
+  for (const char* name : {"out.svg", "out.pdf"}) {
+    const QString out = dir_.Path(name);
+    const ProgramRun run = RunProgram({"-o", out, green_, olive_});
+    EXPECT_EQ(run.exit_code, 0) << run.err.toStdString();
+    const QByteArray bytes = test::ReadAll(out);
+    EXPECT_TRUE(bytes.startsWith(QByteArray(name).endsWith("svg") ? "<?xml" : "%PDF-")) << name;
+  }
+  const ProgramRun each = RunProgram({"--each", dir_.Path("v"), "--format", "pdf", green_, missing_});
+  EXPECT_EQ(each.exit_code, 1);
+  EXPECT_TRUE(test::ReadAll(dir_.Path("v/green.pdf")).startsWith("%PDF-"));
+  EXPECT_FALSE(QFile::exists(dir_.Path("v/missing.pdf")));
 }
 
 struct PictureCase {

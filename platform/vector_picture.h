@@ -1,0 +1,79 @@
+#pragma once
+// Pictures as vectors (SVG, PDF) drawn from the very drawing calls that make
+// the raster picture: a VectorPicture is a SurfaceRecorder, so whatever a
+// plot surface draws while it is attached is drawn again on a vector device,
+// in the same order. Fills and text boxes are rectangles, text stays text,
+// and a curve's column runs become polylines through pixel centres with a
+// 1-pixel cosmetic pen: per column the run's entry, its extremes and its
+// exit, so the file grows with the picture's width and not with the number
+// of points a curve has. Everything is clipped to the picture.
+
+#include <QByteArray>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPoint>
+#include <QVector>
+#include <QSize>
+#include <QString>
+#include <optional>
+#include <functional>
+
+#include "surface_recorder.h"
+
+class QPaintDevice;
+
+namespace qkt {
+
+enum class VectorFormat { Svg, Pdf };
+
+class VectorPicture final : public SurfaceRecorder {
+ public:
+  // Starts painting a picture of `size` pixels on `device`, which must have
+  // that many device pixels; the device must outlive Finish().
+  VectorPicture(QPaintDevice& device, QSize size);
+  ~VectorPicture() override;
+  VectorPicture(const VectorPicture&) = delete;
+  VectorPicture& operator=(const VectorPicture&) = delete;
+
+  // Draws what is still held and ends the painting; false if the device failed.
+  bool Finish();
+
+  void PictureStarted(QSize size) override;
+  void FilledRect(const QRect& area, Colour colour) override;
+  void Line(QPoint from, QPoint to, Colour colour) override;
+  void ColumnRun(int x, int top, int bottom, Colour colour) override;
+  void Text(const QRect& box, int baseline, const QString& text, const QFont& font, Colour colour,
+            std::optional<Colour> background) override;
+  void Ellipse(const QRect& box, Colour pen, Colour brush) override;
+
+ private:
+  // Ends the subpath being built; a subpath of one point is kept as a pixel.
+  void EndSubpath();
+  // Draws the curve built so far.
+  void FlushCurve();
+  void UsePen(Colour colour);
+
+  QPainter painter_;
+  QSize size_;
+  // The curve being built from its column runs: its colour, its path (a
+  // line from top to bottom of each run) and the runs of one pixel.
+  bool curve_open_ = false;
+  Colour curve_colour_;
+  QPainterPath path_;
+  QVector<QPoint> single_pixels_;
+  int subpath_points_ = 0;
+  QPoint subpath_start_;
+};
+
+// Writes the picture that `draw` draws, on a surface of `size` pixels with
+// the recorder it is handed attached, to `path` as SVG or PDF (fonts
+// embedded). The file is replaced as ReplaceFileContents does, only once the
+// picture is complete; its errors name `path`.
+void SaveVectorPicture(const QString& path, VectorFormat format, QSize size,
+                       const std::function<void(SurfaceRecorder& recorder)>& draw);
+
+// The bytes of that picture, without a file.
+QByteArray VectorPictureBytes(VectorFormat format, QSize size,
+                              const std::function<void(SurfaceRecorder& recorder)>& draw);
+
+}  // namespace qkt
