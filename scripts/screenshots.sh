@@ -4,7 +4,8 @@
 # the readout tooltip and views one file's geometry, driving the program with
 # xdotool under a window manager (openbox). Writes docs/filelist.png,
 # docs/plot.png and docs/geometry.png: each window's client area, without the
-# frame. Needs Xvfb, openbox, xdotool, wmctrl and ImageMagick (scripts/deps.sh
+# frame; and a region of interest over a peak with its table, docs/regions.png
+# and docs/region-table.png; and, by the renderer, docs/axes.png. Needs Xvfb, openbox, xdotool, wmctrl and ImageMagick (scripts/deps.sh
 # test installs them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,7 +14,12 @@ for tool in Xvfb openbox xdotool wmctrl xwininfo import convert; do
   command -v "$tool" >/dev/null || { echo "$tool is missing: run scripts/deps.sh test" >&2; exit 1; }
 done
 cmake --preset release >/dev/null
-cmake --build --preset release -j2 --target qktplot
+cmake --build --preset release -j2 --target qktplot qktplot-render
+
+# The logarithmic, calibrated axes: drawn by the renderer, the same picture as the window's.
+build/release/tools/render/qktplot-render --log-y --calibration 0,0.19 --binding-energy 1486.6 --fit-view \
+  --legend-names -o docs/axes.png samples/survey_wide.dat samples/weak_lines.dat
+echo "wrote docs/axes.png"
 
 source tests/support/x_session.sh
 x_session_begin
@@ -35,7 +41,7 @@ shoot() {
   echo "wrote $2"
 }
 
-x_session_start "$work"
+x_session_start "$work" 1600x1500
 x_session_launch "$root/samples" "$root/build/release/app/qktplot"
 main=$(x_session_find_window 'QKT数据绘图') || true
 [ -n "$main" ] || fail "no main window"
@@ -87,6 +93,28 @@ sleep 0.2
 xdotool mousemove_relative -- -1 0
 sleep 1.5
 shoot "$plot" docs/plot.png 0 0
+
+# A region of interest over the same peak: Shift + drag across it, below the
+# peak's top, makes the region and opens the region table beside the plot window.
+drag_y=$((peak_y + 80))
+xdotool mousemove $((peak_x - 9)) "$drag_y"
+sleep 0.2
+xdotool keydown shift mousedown 1
+for step in -6 0 5 9; do
+  xdotool mousemove $((peak_x + step)) "$drag_y"
+  sleep 0.1
+done
+xdotool mouseup 1 keyup shift
+table=$(timeout 5 xdotool search --sync --onlyvisible --name '^区域列表$' 2>/dev/null | head -1) || true
+[ -n "$table" ] || fail "Shift + drag showed no region table"
+# Under the plot window, wide enough for most of its columns.
+xdotool windowsize "$table" 1560 230
+x_session_move_frame "$table" 20 1200
+# The pointer off the picture, so that its status line and tooltip rest.
+xdotool mousemove 1500 100
+sleep 1
+shoot "$plot" docs/regions.png
+shoot "$table" docs/region-table.png
 
 # The geometry view of the selected file (auger_group.dat, first in name order): 查图, the ninth button.
 xdotool mousemove $((main_x + 340)) $((main_y + 13)) click 1
