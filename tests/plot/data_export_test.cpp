@@ -54,7 +54,8 @@ TEST(DataInView, OneRowPerChannelInsideThePictureWithEmptyFieldsWhereAFileEnds) 
   // X0 = -1: channel 0 sits in column -1; channels 1 to 22 truncate toward zero into column 0, 23 reaches column 1.
   std::string expected = "channel,a.dat,b.dat,gone.dat\r\n";
   for (int k = 1; k <= 22; ++k) {
-    expected += std::to_string(k) + ',' + std::to_string(100 + k) + ',' + (k < 5 ? std::to_string(k - 3) : "") + ",\r\n";
+    expected +=
+        std::to_string(k) + ',' + std::to_string(100 + k) + ',' + (k < 5 ? std::to_string(k - 3) : "") + ",\r\n";
   }
   EXPECT_EQ(Table(Data({a, b, missing}, 1, -11)), expected);
 }
@@ -80,7 +81,8 @@ TEST(DataInView, ChannelsInViewForEachZoomSign) {
   };
   for (const Case& c : cases) {
     std::string expected = "channel,a.dat\r\n";
-    for (int k = c.first; c.first >= 0 && k <= c.last; ++k) expected += std::to_string(k) + ',' + std::to_string(k) + "\r\n";
+    for (int k = c.first; c.first >= 0 && k <= c.last; ++k)
+      expected += std::to_string(k) + ',' + std::to_string(k) + "\r\n";
     EXPECT_EQ(Table(Data({a}, c.width, c.x_shift, c.x_zoom)), expected) << c.what;
   }
 }
@@ -103,8 +105,7 @@ TEST(DataInView, AFormatErrorEndsThatFilesColumn) {
   const test::ScratchDir dir;
   const QString bad = dir.Write(QStringLiteral("bad.dat"), "h\n7 8 x 9\n");
   const QString good = dir.Write(QStringLiteral("good.dat"), Spectrum({1, 2, 3, 4}));
-  EXPECT_EQ(Table(Data({bad, good}, 11)),
-            "channel,bad.dat,good.dat\r\n0,7,1\r\n1,8,2\r\n2,,3\r\n3,,4\r\n");
+  EXPECT_EQ(Table(Data({bad, good}, 11)), "channel,bad.dat,good.dat\r\n0,7,1\r\n1,8,2\r\n2,,3\r\n3,,4\r\n");
 }
 
 TEST(DataInView, TheCalibrationAddsTheEnergyAsTheAxisShowsIt) {
