@@ -432,7 +432,7 @@ class TestPlotGestures : public test::WindowTest {
       items << (action->isSeparator() ? QStringLiteral("-") : action->text() + u'|' + action->shortcut().toString());
     }
     QCOMPARE(items, QStringList({"重绘|F5", "实时|Shift+F5", "复原视图\tHome|", "-", "全体绘图|", "部分绘图|",
-                                 "存储图像|", "清除图像|", "-", "保存会话|", "打开会话|"}));
+                                 "存储图像|", "导出数据…|", "清除图像|", "-", "保存会话|", "打开会话|"}));
     QCOMPARE(PlotWin()->toolsButton->parentWidget(), static_cast<QWidget*>(PlotWin()->statusLine));
     QCOMPARE(PlotWin()->toolsButton->geometry(), QRect(873, 0, 40, 20));
     QCOMPARE(PlotWin()->toolsButton->text(), QStringLiteral("工具"));

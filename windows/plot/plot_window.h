@@ -76,6 +76,7 @@ class PlotWindow final : public Form, public PlotPictureSide {
   QAction* plotSelectedAction;
   QAction* clearPlotAction;
   QAction* savePictureAction;
+  QAction* exportDataAction;   // the counts in view as CSV
   QAction* saveSessionAction;  // these two are the sessions': app/ connects them
   QAction* openSessionAction;
 
@@ -86,6 +87,8 @@ class PlotWindow final : public Form, public PlotPictureSide {
   TReadoutScale ReadoutScale;
   // The save dialog's settings.
   SavePictureRequest savePictureDialog;
+  // The data export dialog's settings.
+  SavePictureRequest exportDataDialog;
 
   // Key filters of the edits: whole numbers for the shifts, reals for the zooms.
   void IntegerKeyFilter(QChar& key);
@@ -117,6 +120,7 @@ class PlotWindow final : public Form, public PlotPictureSide {
   // the format of the filter chosen there (JPEG, PNG, SVG, PDF); a hidden
   // window's picture is not saved.
   void SavePicture();
+  void ExportData();
   // Draws the picture's files again with the edits' present values.
   void RedrawPicture();
   // Switches live view on or off; switching on redraws the picture at once,
