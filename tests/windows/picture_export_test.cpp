@@ -248,6 +248,39 @@ class TestPictureExport : public test::WindowTest {
     fixture_->Trigger("savePictureButton");
     QVERIFY(!JpegIn(fixture_->dir.Path("again.jpg")).isNull());
   }
+
+  // 导出数据…: the counts of the picture's files in view, through the save
+  // dialog; nothing while the picture is not on show; errors reported.
+  void exportsTheCountsInView() {
+    fixture_->Add({fixture_->Spectrum("a.dat"), fixture_->Spectrum("b.dat", 700)});
+    fixture_->fakes.dialogs.save_answers.push_back(fixture_->dir.Path("hidden.csv"));
+    QVERIFY(!PlotWin()->isVisible());
+    PlotWin()->exportDataAction->trigger();
+    QVERIFY(fixture_->fakes.dialogs.save_requests.empty());
+    fixture_->fakes.dialogs.save_answers.clear();
+
+    fixture_->Trigger("plotAllButton");
+    const QString path = fixture_->dir.Path("data.csv");
+    fixture_->fakes.dialogs.save_answers.push_back(path);
+    PlotWin()->exportDataAction->trigger();
+    QCOMPARE(fixture_->fakes.dialogs.save_requests.size(), std::size_t{1});
+    const SavePictureRequest& request = fixture_->fakes.dialogs.save_requests.front();
+    QCOMPARE(request.filter, QStringLiteral("CSV File (*.csv)|*.csv"));
+    QCOMPARE(request.default_extension, QStringLiteral("csv"));
+    QVERIFY(request.confirm_overwrite);
+    // 300 counts each, all inside the 913-pixel picture at the first view.
+    QByteArray expected = "channel,a.dat,b.dat\r\n";
+    for (int k = 0; k < 300; ++k) expected += QByteArray::number(k) + ",1400,700\r\n";
+    QCOMPARE(test::ReadAll(path), expected);
+    QVERIFY(fixture_->fakes.desktop.messages.empty());
+
+    const QString nowhere = fixture_->dir.Path("no folder/data.csv");
+    fixture_->fakes.dialogs.save_answers.push_back(nowhere);
+    PlotWin()->exportDataAction->trigger();
+    QCOMPARE(fixture_->fakes.desktop.messages.size(), std::size_t{1});
+    QCOMPARE(fixture_->fakes.desktop.messages.front().text,
+             ExceptionReportText(QString::fromLatin1(messages::kCannotCreateFile).arg(nowhere)));
+  }
 };
 
 QKT_QTEST_SUITE(TestPictureExport);

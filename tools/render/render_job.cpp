@@ -19,6 +19,7 @@
 #include "platform/terminal.h"
 #include "plot/analysis/region_table.h"
 #include "platform/vector_picture.h"
+#include "plot/data_export.h"
 #include "plot/geometry_view.h"
 #include "plot/plot_commands.h"
 #include "plot/plot_rendering.h"
@@ -238,7 +239,11 @@ void Run::DrawSession() {
   const QSize size = options_.size;
   const int messages_before = desktop_.MessagesShown();
   const auto draw = [&](PlotSurface& surface) { DrawRecordedPicture(session_, surface, view); };
-  if (IsVectorFormat(options_.output_format)) {
+  if (options_.output_data) {
+    PlotSurface surface([size] { return size; });
+    draw(surface);
+    SaveDataInView(DataInViewOf(session_, surface.PictureSize()), options_.output);
+  } else if (IsVectorFormat(options_.output_format)) {
     SaveVectorPicture(options_.output,
                       options_.output_format == PictureFormat::Svg ? VectorFormat::Svg : VectorFormat::Pdf,
                       PlotSurface::BitmapSizeFor(size), [&](SurfaceRecorder& recorder) {
@@ -255,6 +260,15 @@ void Run::DrawSession() {
 }
 
 void Run::DrawIntoOne() {
+  if (options_.output_data) {
+    // Drawn first, as the window shows it, so that the table takes the view, files and size of that picture.
+    const QSize size = options_.size;
+    PlotSurface surface([size] { return size; });
+    bool any_drawn = false;
+    DrawFiles(surface, options_.files, any_drawn);
+    SaveDataInView(DataInViewOf(session_, surface.PictureSize()), options_.output);
+    return;
+  }
   if (IsVectorFormat(options_.output_format)) {
     bool any_drawn = false;
     DrawVector(options_.files, options_.output, options_.output_format, any_drawn);

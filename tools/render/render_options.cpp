@@ -132,7 +132,7 @@ PictureFormat FormatOfFileName(const QString& path) {
   if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg")) return PictureFormat::Jpeg;
   if (suffix == QLatin1String("svg")) return PictureFormat::Svg;
   if (suffix == QLatin1String("pdf")) return PictureFormat::Pdf;
-  Fail(QStringLiteral("-o %1: the picture file's name must end in .png, .jpg, .jpeg, .svg or .pdf").arg(path));
+  Fail(QStringLiteral("-o %1: the output file's name must end in .png, .jpg, .jpeg, .svg, .pdf or .csv").arg(path));
 }
 
 QString EachPictureName(const QString& folder, const QString& data_file, PictureFormat format) {
@@ -256,7 +256,8 @@ RenderOptions ParseRenderArguments(const QStringList& arguments) {
   if (parser.isSet(output)) {
     options.output = parser.value(output);
     if (options.output.isEmpty()) Fail(QStringLiteral("-o needs a file name"));
-    options.output_format = FormatOfFileName(options.output);
+    options.output_data = QFileInfo(options.output).suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0;
+    if (!options.output_data) options.output_format = FormatOfFileName(options.output);
   }
   options.legend_names = parser.isSet(legend_names);
   if (parser.isSet(each)) {
@@ -293,6 +294,7 @@ RenderOptions ParseRenderArguments(const QStringList& arguments) {
     if (options.fit_view) Fail(QStringLiteral("--fit-view does not apply to --geometry"));
     if (!options.regions.empty()) Fail(QStringLiteral("--roi does not apply to --geometry"));
     if (options.legend_names) Fail(QStringLiteral("--legend-names does not apply to --geometry"));
+    if (options.output_data) Fail(QStringLiteral("-o %1: --geometry draws no counts to list").arg(options.output));
   }
   options.size = picture_size.value_or(options.kind == PictureKind::Geometry ? kGeometryPictureSize : kPlotPictureSize);
   CheckOutputs(options);
@@ -324,7 +326,12 @@ QString HelpText() {
       "                    .png a lossless PNG file, .svg an SVG and .pdf a PDF file:\n"
       "                    vectors, text as text, each curve a line through the\n"
       "                    pixels the PNG has. OUT is replaced only when the new\n"
-      "                    picture is complete.\n"
+      "                    picture is complete. A name ending in .csv gives the\n"
+      "                    counts in view instead: a row for each channel whose\n"
+      "                    column lies inside the picture, with the columns\n"
+      "                    channel, energy (with a session's calibration) and one\n"
+      "                    per FILE, headed by its name, holding the file's own\n"
+      "                    counts (empty where it has none); RFC 4180, C locale.\n"
       "  --each DIR        draw every FILE as its own picture (as plot all with that\n"
       "                    file alone) into DIR, named after the file: a.dat gives\n"
       "                    DIR/a.jpg. DIR is created if needed. Missing files give no\n"

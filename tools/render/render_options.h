@@ -54,8 +54,9 @@ struct RenderOptions {
   std::vector<RegionOfInterest> regions;
   QString output;  // -o: one picture of all files
   PictureFormat output_format = PictureFormat::Png;
-  QString session;      // --session: the picture of a saved session, instead of FILEs
-  QString each_folder;  // --each: one picture per file
+  bool output_data = false;  // -o x.csv: the counts in view instead of the picture
+  QString session;           // --session: the picture of a saved session, instead of FILEs
+  QString each_folder;       // --each: one picture per file
   PictureFormat each_format = PictureFormat::Jpeg;
   QStringList files;
 };

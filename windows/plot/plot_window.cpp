@@ -29,6 +29,7 @@
 #include "platform/widgets/labeled_edit.h"
 #include "platform/widgets/picture_control.h"
 #include "plot/calibration.h"
+#include "plot/data_export.h"
 #include "plot/picture_export.h"
 #include "plot/picture_pixels.h"
 #include "plot/plot_commands.h"
@@ -127,6 +128,9 @@ PlotWindow::PlotWindow(PlotSession& session, FileDialogs& dialogs, QWidget* dial
       "PDF Document (*.pdf)|*.pdf");
   savePictureDialog.default_extension = QStringLiteral("jpg");
   savePictureDialog.confirm_overwrite = true;
+  exportDataDialog.filter = QStringLiteral("CSV File (*.csv)|*.csv");
+  exportDataDialog.default_extension = QStringLiteral("csv");
+  exportDataDialog.confirm_overwrite = true;
   connect(&session_, &PlotSession::ViewChanged, this, [this](const TViewParameters& view, ViewOrigin origin) {
     // A view the edits were read for is shown already: an edit is never rewritten because a command read it.
     if (origin == ViewOrigin::Gesture) ShowInEdits(view);
@@ -296,6 +300,7 @@ void PlotWindow::CreatePictureMenu() {
       {&PlotWindow::plotAllAction, "plotAllAction", "全体绘图", {}, KeyScope::Window, nullptr},
       {&PlotWindow::plotSelectedAction, "plotSelectedAction", "部分绘图", {}, KeyScope::Window, nullptr},
       {&PlotWindow::savePictureAction, "savePictureAction", "存储图像", {}, KeyScope::Window, &PlotWindow::SavePicture},
+      {&PlotWindow::exportDataAction, "exportDataAction", "导出数据…", {}, KeyScope::Window, &PlotWindow::ExportData},
       {&PlotWindow::clearPlotAction, "clearPlotAction", "清除图像", {}, KeyScope::Window, nullptr},
       {nullptr, nullptr, nullptr, {}, KeyScope::Window, nullptr},  // a separator
       {&PlotWindow::deleteRegionAction,
@@ -832,6 +837,13 @@ void PlotWindow::SavePicture() {
   const std::size_t index =
       std::clamp<std::size_t>(static_cast<std::size_t>(std::max(chosen, 0)), 0, kSavedPictureFormats.size() - 1);
   SavePictureFile(session_, PictureToSave(picture->Surface()), *path, kSavedPictureFormats[index]);
+}
+
+void PlotWindow::ExportData() {
+  if (!isVisible()) return;  // as with the picture: only what is on show
+  const std::optional<QString> path = dialogs_.SavePicture(dialog_owner_, exportDataDialog);
+  if (!path) return;
+  SaveDataInView(DataInViewOf(session_, picture->Surface().PictureSize()), *path);
 }
 
 void PlotWindow::RedrawPicture() {

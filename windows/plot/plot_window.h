@@ -111,6 +111,7 @@ class PlotWindow final : public Form, public PlotPictureSide {
   QAction* keepViewAction = nullptr;  // checked at start
   QAction* followEndAction = nullptr;
   QAction* fitCountsAction = nullptr;
+  QAction* exportDataAction;   // the counts in view as CSV
   QAction* saveSessionAction;  // these two are the sessions': app/ connects them
   QAction* openSessionAction;
 
@@ -129,6 +130,8 @@ class PlotWindow final : public Form, public PlotPictureSide {
   TReadoutScale ReadoutScale;
   // The save dialog's settings.
   SavePictureRequest savePictureDialog;
+  // The data export dialog's settings.
+  SavePictureRequest exportDataDialog;
 
   // Key filters of the edits: whole numbers for the shifts, reals for the zooms.
   void IntegerKeyFilter(QChar& key);
@@ -187,6 +190,7 @@ class PlotWindow final : public Form, public PlotPictureSide {
   // the format of the filter chosen there (JPEG, PNG, SVG, PDF); a hidden
   // window's picture is not saved.
   void SavePicture();
+  void ExportData();
   // Draws the picture's files again with the edits' present values.
   void RedrawPicture();
   // Switches live view on or off; switching on redraws the picture at once,

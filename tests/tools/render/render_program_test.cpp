@@ -148,6 +148,37 @@ TEST_F(RenderProgram, DrawsASessionsPicture) {
   EXPECT_FALSE(QFile::exists(dir_.Path("no.png")));
 }
 
+// -o x.csv: the counts of the channels in view, from the files or a session
+// (whose calibration adds the energy), and no picture.
+TEST_F(RenderProgram, WritesTheCountsInViewAsCsv) {
+  // Channel k in column trunc(-903 + k * 100 / 11.5): 104 is the first inside the picture.
+  QByteArray a_counts = "1 2 3 4\n", b_counts = "1 2 3 4\n";
+  for (int k = 0; k < 110; ++k) {
+    if (k < 106) a_counts += QByteArray::number(k) + ' ';
+    b_counts += QByteArray::number(1000 + k) + '\n';
+  }
+  const QString a = dir_.Write("a.dat", a_counts + '\n');
+  const QString b = dir_.Write("b.dat", b_counts);
+  const QString out = dir_.Path("out.csv");
+  const ProgramRun run = RunProgram({"-o", out, "--x-shift", "-913", "--x-zoom", "100", a, missing_, b});
+  EXPECT_EQ(run.exit_code, 1) << run.err.toStdString();  // the missing file
+  QByteArray expected = "channel,a.dat,missing.dat,b.dat\r\n104,104,,1104\r\n105,105,,1105\r\n";
+  for (int k = 106; k < 110; ++k) expected += QByteArray::number(k) + ",,," + QByteArray::number(1000 + k) + "\r\n";
+  EXPECT_EQ(test::ReadAll(out), expected);
+  EXPECT_FALSE(QFile::exists(dir_.Path("out.png")));
+
+  Session saved;
+  saved.list = {a};
+  saved.picture = {{a, 0, CurveColourFor(0)}};
+  saved.edits = {"-913", "100", "0", "1.0"};
+  saved.calibration = Calibration{1.0, 0.5, 0.0, QStringLiteral("eV"), false, 0.0, 0.0};
+  const QString session = dir_.Path("s.qkt");
+  WriteSessionFile(saved, session);
+  const ProgramRun from_session = RunProgram({"--session", session, "-o", out});
+  EXPECT_EQ(from_session.exit_code, 0) << from_session.err.toStdString();
+  EXPECT_EQ(test::ReadAll(out), "channel,energy,a.dat\r\n104,53,104\r\n105,53.5,105\r\n");
+}
+
 TEST_F(RenderProgram, WritesSvgAndPdfByTheExtension) {
   for (const char* name : {"out.svg", "out.pdf"}) {
     const QString out = dir_.Path(name);
