@@ -15,10 +15,15 @@ FakeXdgOpen::FakeXdgOpen(std::optional<int> status, bool wait_for_go) : old_path
   const QString bin = dir_.Path(QStringLiteral("bin"));
   QDir().mkpath(bin);
   if (status) {
-    // Each start appends its arguments, one a line, then an empty line.
+    // Each start writes its arguments, one a line, into a file of its own,
+    // renamed into the starts folder whole: starts running at once never mix
+    // their lines, and a start is read only when all of it is there.
+    QDir().mkpath(dir_.Path(QStringLiteral("starts")));
+    const QByteArray scratch = dir_.Path(QStringLiteral("")).toUtf8();
     QByteArray script = "#!/bin/sh\n";
-    script += "for a in \"$@\"; do printf '%s\\n' \"$a\"; done >> '" + dir_.Path("starts").toUtf8() + "'\n";
-    script += "echo >> '" + dir_.Path("starts").toUtf8() + "'\n";
+    script += "t=$(mktemp '" + scratch + "/start.XXXXXX')\n";
+    script += "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$t\"\n";
+    script += "mv \"$t\" '" + scratch + "/starts/'\n";
     if (wait_for_go) {
       script += "i=0\nwhile [ ! -e '" + dir_.Path("go").toUtf8() +
                 "' ] && [ $i -lt 1000 ]; do sleep 0.01; i=$((i+1)); done\n";
@@ -37,15 +42,11 @@ void FakeXdgOpen::Go() const { dir_.Write(QStringLiteral("go"), {}); }
 
 std::vector<QStringList> FakeXdgOpen::Starts() const {
   std::vector<QStringList> starts;
-  QStringList current;
-  const QString text = QString::fromUtf8(ReadAll(dir_.Path(QStringLiteral("starts"))));
-  for (const QString& line : text.split(u'\n')) {
-    if (!line.isEmpty()) {
-      current << line;
-    } else if (!current.isEmpty()) {
-      starts.push_back(current);
-      current.clear();
-    }
+  const QDir folder(dir_.Path(QStringLiteral("starts")));
+  for (const QString& name : folder.entryList(QDir::Files, QDir::Name)) {
+    QString text = QString::fromUtf8(ReadAll(folder.filePath(name)));
+    if (text.endsWith(u'\n')) text.chop(1);
+    starts.push_back(text.split(u'\n'));
   }
   return starts;
 }

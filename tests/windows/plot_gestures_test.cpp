@@ -502,6 +502,7 @@ class TestPlotGestures : public test::WindowTest {
                                  "全体绘图|",
                                  "部分绘图|",
                                  "存储图像|",
+                                 "导出数据…|",
                                  "清除图像|",
                                  "-",
                                  "删除区域|",
