@@ -7,6 +7,7 @@
 #include <QStringListModel>
 #include <array>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "console.h"
@@ -131,7 +132,10 @@ class Run {
   // PlatformError with the reason it is refused.
   void TakeCalibration();
   // The edit texts to draw `files` with: the command line's, or those fitted to the files.
-  std::array<QString, 4> TextsFor(const QStringList& files) const;
+  std::array<QString, 4> TextsFor(const QStringList& files);
+  // The lengths and highest counts of `files`; those of the whole list are
+  // read once, for a calibration's check and a fitted view alike.
+  std::vector<CurveExtent> Measure(const QStringList& files);
   void PrintReadouts();
   // Keeps the region rows of the picture just drawn, whose n-th curve is
   // the file at list position first_file + n.
@@ -157,6 +161,7 @@ class Run {
   std::int64_t bytes_read_ = 0;
   // The analyses of the drawn files by their list position: one per region.
   std::map<qsizetype, std::vector<analysis::RegionAnalysis>> region_rows_;
+  std::optional<std::vector<CurveExtent>> list_extents_;  // Measure's, of options_.files
 };
 
 int Run::Execute() {
@@ -192,16 +197,22 @@ void Run::MakeEachFolder() const {
 void Run::TakeCalibration() {
   if (!options_.calibration) return;
   // Checked over the channels of the longest file, as the plot window checks over its picture's curves.
-  const std::vector<CurveExtent> extents = MeasureFiles(options_.files);
+  const std::vector<CurveExtent> extents = Measure(options_.files);
   if (const std::optional<QString> refusal = CalibrationRefusal(*options_.calibration, LastChannel(extents))) {
     throw PlatformError(QStringLiteral("qktplot-render: --calibration: ") + *refusal);
   }
   session_.SetCalibration(options_.calibration);
 }
 
-std::array<QString, 4> Run::TextsFor(const QStringList& files) const {
+std::vector<CurveExtent> Run::Measure(const QStringList& files) {
+  if (files != options_.files) return MeasureFiles(files);
+  if (!list_extents_) list_extents_ = MeasureFiles(files);
+  return *list_extents_;
+}
+
+std::array<QString, 4> Run::TextsFor(const QStringList& files) {
   if (!options_.fit_view) return {options_.x_shift, options_.x_zoom, options_.y_shift, options_.y_zoom};
-  const std::vector<CurveExtent> extents = MeasureFiles(files);
+  const std::vector<CurveExtent> extents = Measure(files);
   const CountAxis axis = session_.View().YLog ? CountAxis::Log : CountAxis::Linear;
   return FitView(extents, options_.size.width(), options_.size.height(), axis).texts;
 }
