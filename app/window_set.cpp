@@ -32,6 +32,8 @@ WindowSet::WindowSet(Desktop& desktop, FileDialogs& dialogs) : desktop_(desktop)
   openSessionDialog.filter = QStringLiteral("QKT会话 (*.qkt)|*.qkt");
   openSessionDialog.multiple_selection = false;
   openSessionDialog.must_exist = true;
+  saveSessionDialog.remembered_folder = kSessionFolder;
+  openSessionDialog.remembered_folder = kSessionFolder;
   file_list_ = std::make_unique<FileListWindow>(session_, desktop, dialogs);
   file_list_->show();
   file_list_->Connect({

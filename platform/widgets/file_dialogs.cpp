@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QSettings>
 
 namespace qkt {
 namespace {
@@ -69,6 +70,26 @@ class AnyFilesDialog final : public QFileDialog {
 
   QStringList chosen_;
 };
+
+// The user's settings file of the program's, read and written only for the
+// dialogs that keep their folders there.
+constexpr QLatin1String kSettingsName("qktplot");
+const QString kFoldersGroup = QStringLiteral("folders/");
+
+QString RememberedFolder(const QString& name) {
+  const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, kSettingsName, kSettingsName);
+  const QString folder = settings.value(kFoldersGroup + name).toString();
+  // A folder since removed (or a value edited by hand) leaves the dialog where it would start anyway.
+  if (folder.isEmpty() || !QFileInfo(folder).isAbsolute() || !QFileInfo(folder).isDir()) return {};
+  return folder;
+}
+
+void RememberFolder(const QString& name, const QString& folder) {
+  QSettings settings(QSettings::NativeFormat, QSettings::UserScope, kSettingsName, kSettingsName);
+  settings.setValue(kFoldersGroup + name, folder);
+  // A settings file that cannot be written costs the next run only its start
+  // folder, which is not worth a message in the middle of saving a file.
+}
 
 constexpr QSize kPreviewSize(160, 120);
 const QLatin1String kPreviewName("picturePreview");
@@ -221,20 +242,35 @@ QStringList ChosenFiles(const QFileDialog& dialog) {
   return dialog.selectedFiles();
 }
 
+QString QtFileDialogs::StartFolder(const QString& remembered) const {
+  if (!remembered.isEmpty()) {
+    const QString folder = RememberedFolder(remembered);
+    if (!folder.isEmpty()) return folder;
+  }
+  return last_folder_.isEmpty() ? QDir::currentPath() : last_folder_;
+}
+
+void QtFileDialogs::Accepted(const QString& remembered, const QString& folder, const QStringList& chosen) {
+  last_folder_ = folder;
+  // The folder of the file chosen, which a typed path may have put elsewhere than the dialog's.
+  if (!remembered.isEmpty() && !chosen.isEmpty()) RememberFolder(remembered, QFileInfo(chosen.front()).absolutePath());
+}
+
 std::optional<QStringList> QtFileDialogs::OpenFiles(QWidget* owner, const OpenFileRequest& request) {
   const std::unique_ptr<QFileDialog> dialog = MakeOpenFileDialog(owner, request);
-  dialog->setDirectory(last_folder_.isEmpty() ? QDir::currentPath() : last_folder_);
+  dialog->setDirectory(StartFolder(request.remembered_folder));
   if (dialog->exec() != QDialog::Accepted) return std::nullopt;
-  last_folder_ = dialog->directory().absolutePath();
-  return ChosenFiles(*dialog);
+  const QStringList chosen = ChosenFiles(*dialog);
+  Accepted(request.remembered_folder, dialog->directory().absolutePath(), chosen);
+  return chosen;
 }
 
 std::optional<QString> QtFileDialogs::SavePicture(QWidget* owner, const SavePictureRequest& request) {
   const std::unique_ptr<QFileDialog> dialog = MakeSavePictureDialog(owner, request);
-  dialog->setDirectory(last_folder_.isEmpty() ? QDir::currentPath() : last_folder_);
+  dialog->setDirectory(StartFolder(request.remembered_folder));
   if (dialog->exec() != QDialog::Accepted) return std::nullopt;
-  last_folder_ = dialog->directory().absolutePath();
   const QStringList chosen = ChosenFiles(*dialog);
+  Accepted(request.remembered_folder, dialog->directory().absolutePath(), chosen);
   if (chosen.isEmpty()) return std::nullopt;
   if (request.chosen_filter != nullptr) {
     *request.chosen_filter =

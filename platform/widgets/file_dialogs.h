@@ -22,6 +22,8 @@ struct OpenFileRequest {
   bool multiple_selection = false;
   // When false, names of files that do not exist may be typed and are returned too.
   bool must_exist = true;
+  // See SavePictureRequest::remembered_folder.
+  QString remembered_folder{};
 };
 
 // A save-picture dialog's settings.
@@ -37,7 +39,17 @@ struct SavePictureRequest {
   // When given, receives the index of the filter chosen (0: the first) once
   // a name is chosen.
   int* chosen_filter = nullptr;
+  // When set, the name under which the dialog's folder is kept in the user's
+  // settings between runs: the dialog starts in the folder kept there (while
+  // it exists), and a name chosen keeps its folder there. Unset, the user's
+  // settings are neither read nor written.
+  QString remembered_folder{};
 };
+
+// The names under which dialogs keep their folders between runs: the session
+// dialogs share one, the dialogs that export data another.
+inline const QString kSessionFolder = QStringLiteral("session");
+inline const QString kExportFolder = QStringLiteral("export");
 
 class FileDialogs {
  public:
@@ -50,13 +62,21 @@ class FileDialogs {
 };
 
 // The toolkit's own (not the desktop's native) file dialogs, modal. Each run
-// starts in the working folder; later dialogs start where the last accepted one ended.
+// starts in the working folder; later dialogs start where the last accepted one
+// ended. A dialog with a remembered folder starts in the folder kept under its
+// name in the user's settings ($XDG_CONFIG_HOME/qktplot/qktplot.conf on
+// Linux), when there is one.
 class QtFileDialogs final : public FileDialogs {
  public:
   std::optional<QStringList> OpenFiles(QWidget* owner, const OpenFileRequest& request) override;
   std::optional<QString> SavePicture(QWidget* owner, const SavePictureRequest& request) override;
 
  private:
+  // Where a dialog that keeps its folder under `remembered` starts.
+  QString StartFolder(const QString& remembered) const;
+  // An accepted dialog ended in `folder` and chose `chosen`.
+  void Accepted(const QString& remembered, const QString& folder, const QStringList& chosen);
+
   QString last_folder_;
 };
 

@@ -60,4 +60,7 @@ status=0
 wait "$x_session_app_pid" || status=$?
 x_session_app_pid=""
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
+# Adding and plotting keep nothing of the program's for later runs (only the
+# session and export dialogs keep their folders).
+[ ! -e "$x_session_work/config/qktplot" ] || fail "the program wrote settings: $(ls -R "$x_session_work/config/qktplot")"
 echo "PASS"

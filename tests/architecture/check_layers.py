@@ -9,7 +9,8 @@ connects them. The headless layers include no QtWidgets header. The reader's
 fast paths and its count keys are private to plot/. The build enforces the
 layers too (cmake/Layers.cmake: each layer's targets see only the folders
 below them); this check adds the rules it cannot see: between the windows,
-the private headers and the QtWidgets headers.
+the private headers and the QtWidgets headers, and that the user's settings
+are read and written by the file dialogs alone (so never by the renderer).
 Usage: check_layers.py SOURCE_ROOT QTWIDGETS_INCLUDE_DIR
 Prints each include that breaks the rule and exits 1 if there is any.
 """
@@ -34,6 +35,8 @@ forbidden = {
 headless = {"platform", "plot", "tools/render"}
 # header -> the only folder whose files may include it
 private = {"plot/count_scanning.h": "plot", "plot/count_keys.h": "plot"}
+# The only file that may use the user's settings: the dialogs keep their folders there.
+settings_users = {"platform/widgets/file_dialogs.cpp"}
 
 
 def layer_of(relative):
@@ -71,6 +74,8 @@ for folder in forbidden:
                     match = system_include.match(line)
                     if match and layer in headless and is_widgets_header(match.group(1)):
                         problems.append(f"{relative}:{number}: headless {layer}/ includes <{match.group(1)}>")
+                    if match and match.group(1).split("/")[-1] == "QSettings" and relative not in settings_users:
+                        problems.append(f"{relative}:{number}: only the file dialogs use the user's settings")
 
 for problem in problems:
     print(problem)

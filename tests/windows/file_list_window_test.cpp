@@ -176,6 +176,7 @@ class TestFileListWindow : public test::WindowTest {
     QCOMPARE(requests.front().filter, QStringLiteral("(*.dat)|*.dat"));
     QVERIFY(requests.front().multiple_selection);
     QVERIFY(!requests.front().must_exist);
+    QVERIFY(requests.front().remembered_folder.isEmpty());  // it starts where it always did
     QCOMPARE(fixture_->fakes.dialogs.owners.front(), static_cast<QWidget*>(ListWindow()));
   }
 

@@ -79,6 +79,7 @@ class TestPictureExport : public test::WindowTest {
                                             "SVG Image File (*.svg)|*.svg|PDF Document (*.pdf)|*.pdf"));
     QCOMPARE(request.default_extension, QStringLiteral("jpg"));
     QVERIFY(request.confirm_overwrite);
+    QVERIFY(request.remembered_folder.isEmpty());  // it starts where it always did
     QCOMPARE(fixture_->fakes.dialogs.save_owners.front(), static_cast<QWidget*>(ListWindow()));
   }
 
@@ -268,6 +269,7 @@ class TestPictureExport : public test::WindowTest {
     QCOMPARE(request.filter, QStringLiteral("CSV File (*.csv)|*.csv"));
     QCOMPARE(request.default_extension, QStringLiteral("csv"));
     QVERIFY(request.confirm_overwrite);
+    QCOMPARE(request.remembered_folder, kExportFolder);
     // 300 counts each, all inside the 913-pixel picture at the first view.
     QByteArray expected = "channel,a.dat,b.dat\r\n";
     for (int k = 0; k < 300; ++k) expected += QByteArray::number(k) + ",1400,700\r\n";

@@ -235,6 +235,7 @@ class TestRegionWindow : public test::WindowTest {
     const QString csv = fixture_->dir.Path("regions.csv");
     fixture_->fakes.dialogs.save_answers.push_back(csv);
     QTest::mouseClick(PlotWin()->regionTable->saveButton, Qt::LeftButton);
+    QCOMPARE(fixture_->fakes.dialogs.save_requests.back().remembered_folder, kExportFolder);
     QFile file(csv);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const std::vector<std::int32_t> flat(300, 1400);

@@ -53,6 +53,7 @@ class TestSessionWindows : public test::WindowTest {
     const QString path = fixture_->dir.Path("morning.qkt");
     Save(path);
     QCOMPARE(fixture_->fakes.dialogs.save_requests.back().filter, QStringLiteral("QKT会话 (*.qkt)|*.qkt"));
+    QCOMPARE(fixture_->fakes.dialogs.save_requests.back().remembered_folder, kSessionFolder);
     QVERIFY(QFile::exists(path));
     QVERIFY(test::ReadAll(path).contains("\"a.dat\""));  // inside its folder: stored relative
     Forget();
@@ -60,6 +61,7 @@ class TestSessionWindows : public test::WindowTest {
     Open(path);
     QVERIFY(fixture_->fakes.desktop.messages.empty());
     QCOMPARE(fixture_->fakes.dialogs.requests.back().filter, QStringLiteral("QKT会话 (*.qkt)|*.qkt"));
+    QCOMPARE(fixture_->fakes.dialogs.requests.back().remembered_folder, kSessionFolder);
     QCOMPARE(fixture_->Listed(), listed);
     QCOMPARE(test::ViewEdit(2)->text(), QStringLiteral("2.5"));
     QVERIFY(PlotWin()->isVisible());

@@ -131,6 +131,7 @@ PlotWindow::PlotWindow(PlotSession& session, FileDialogs& dialogs, QWidget* dial
   exportDataDialog.filter = QStringLiteral("CSV File (*.csv)|*.csv");
   exportDataDialog.default_extension = QStringLiteral("csv");
   exportDataDialog.confirm_overwrite = true;
+  exportDataDialog.remembered_folder = kExportFolder;
   connect(&session_, &PlotSession::ViewChanged, this, [this](const TViewParameters& view, ViewOrigin origin) {
     // A view the edits were read for is shown already: an edit is never rewritten because a command read it.
     if (origin == ViewOrigin::Gesture) ShowInEdits(view);

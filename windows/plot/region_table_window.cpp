@@ -52,6 +52,7 @@ RegionTableWindow::RegionTableWindow(PlotSession& session, FileDialogs& dialogs,
   saveDialog.filter = QStringLiteral("CSV (*.csv)|*.csv");
   saveDialog.default_extension = QStringLiteral("csv");
   saveDialog.confirm_overwrite = true;
+  saveDialog.remembered_folder = kExportFolder;
   // Shown or not, the table follows the model, so that it opens up to date.
   connect(&session_, &PlotSession::RegionsChanged, this, &RegionTableWindow::Refresh);
   connect(&session_, &PlotSession::RegionCountsChanged, this, &RegionTableWindow::Refresh);

@@ -1,16 +1,21 @@
 // The file dialog service: filters as the toolkit shows them, the open
-// dialog's settings, and the names it answers with, typed or chosen.
+// dialog's settings, the names it answers with, typed or chosen, and the
+// folders it keeps between runs.
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTimer>
+#include <memory>
 
 #include "platform/widgets/file_dialogs.h"
 #include "tests/support/qtest_main.h"
@@ -285,6 +290,98 @@ class TestFileDialogs : public QObject {
     QVERIFY(!preview->pixmap().isNull());
     box->setText(QString());
     QVERIFY(preview->pixmap().isNull());
+  }
+
+  // Only a dialog that names a remembered folder reads or writes the user's
+  // settings; a later run starts it there, while the folder exists.
+  void remembersOnlyTheFoldersItIsAskedTo() {
+    test::ScratchDir config;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.Root());
+    // Afterwards the settings go back to the test folders (the toolkit's dialog keeps its own there).
+    const std::unique_ptr<void, void (*)(void*)> restore(&config, [](void*) {
+      QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    });
+    const QString settings_file = QDir(config.Root()).filePath(QStringLiteral("qktplot/qktplot.conf"));
+    test::ScratchDir work;
+    const QDir root(work.Root());
+    QVERIFY(root.mkdir(QStringLiteral("sessions")) && root.mkdir(QStringLiteral("data")));
+    const QString sessions = root.filePath(QStringLiteral("sessions"));
+    QDir::setCurrent(work.Root());
+
+    QObject answering;  // the answers cannot outlive this test
+    QString started_in;
+    // Answers the next dialog with the texts `typed` (a folder to go to, then
+    // a name), or cancels it when `typed` is empty.
+    const auto answer = [&](const QStringList& typed) {
+      QTimer::singleShot(0, &answering, [&started_in, typed] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog != nullptr);
+        started_in = dialog->directory().absolutePath();
+        for (const QString& text : typed) {
+          // Set rather than typed: the scratch folders' names are not ASCII.
+          NameBox(*dialog)->setText(text);
+          QTest::keyClick(NameBox(*dialog), Qt::Key_Return);
+        }
+        if (dialog->isVisible()) dialog->reject();  // never left waiting
+      });
+    };
+    SavePictureRequest session_save{QStringLiteral("QKT (*.qkt)|*.qkt"), QStringLiteral("qkt"), true};
+    session_save.remembered_folder = kSessionFolder;
+    OpenFileRequest session_open{QStringLiteral("QKT (*.qkt)|*.qkt"), false, true};
+    session_open.remembered_folder = kSessionFolder;
+    SavePictureRequest export_save{QStringLiteral("CSV (*.csv)|*.csv"), QStringLiteral("csv"), true};
+    export_save.remembered_folder = kExportFolder;
+
+    {
+      QtFileDialogs dialogs;
+      // Dialogs that keep nothing, and a cancelled one that would: nothing written.
+      answer({QStringLiteral("data"), QStringLiteral(R"("x.dat" "y.dat")")});
+      QVERIFY(dialogs.OpenFiles(nullptr, kDataFiles).has_value());
+      answer({QStringLiteral("plot")});
+      QVERIFY(dialogs.SavePicture(nullptr, kJpegPicture).has_value());
+      answer({});
+      QVERIFY(!dialogs.SavePicture(nullptr, session_save).has_value());
+      QVERIFY(!QFileInfo::exists(settings_file));
+      QVERIFY(!QFileInfo::exists(QDir(config.Root()).filePath(QStringLiteral("qktplot"))));
+
+      // A session saved under a typed folder keeps that folder, not the one the dialog showed.
+      answer({sessions + "/morning"});
+      QCOMPARE(dialogs.SavePicture(nullptr, session_save), std::optional<QString>(sessions + "/morning.qkt"));
+      QVERIFY(QFileInfo::exists(settings_file));
+    }
+    {
+      QtFileDialogs next_run;
+      QDir::setCurrent(QDir::tempPath());
+      answer({});
+      next_run.OpenFiles(nullptr, session_open);
+      QCOMPARE(started_in, sessions);
+      answer({});
+      next_run.SavePicture(nullptr, export_save);  // its own folder: none kept yet
+      QCOMPARE(started_in, QDir(QDir::tempPath()).absolutePath());
+      answer({});
+      next_run.OpenFiles(nullptr, kDataFiles);  // as always: the working folder
+      QCOMPARE(started_in, QDir(QDir::tempPath()).absolutePath());
+    }
+    {
+      // A folder since removed: the dialog starts where it otherwise would.
+      QVERIFY(QDir(sessions).removeRecursively());
+      QtFileDialogs next_run;
+      answer({});
+      next_run.OpenFiles(nullptr, session_open);
+      QCOMPARE(started_in, QDir(QDir::tempPath()).absolutePath());
+    }
+    // A kept value that is no folder at all is passed over alike.
+    {
+      QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("qktplot"),
+                         QStringLiteral("qktplot"));
+      settings.setValue(QStringLiteral("folders/export"), QStringLiteral("relative/\\0 nonsense"));
+    }
+    QtFileDialogs last_run;
+    answer({});
+    last_run.SavePicture(nullptr, export_save);
+    QCOMPARE(started_in, QDir(QDir::tempPath()).absolutePath());
+    QDir::setCurrent(QDir::tempPath());
   }
 
   // The real modal dialog: answered by typing, and the next one starts where the last one ended.
