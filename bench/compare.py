@@ -238,6 +238,19 @@ def measure(case, scratch):
     return wall, int(peak_kb) / 1024.0, float(user) + float(system)
 
 
+def processor_name():
+    """The processor's model name, if /proc says it."""
+    cpu = platform.processor() or platform.machine()
+    try:
+        with open("/proc/cpuinfo") as info:
+            for line in info:
+                if line.startswith("model name"):
+                    return line.split(":", 1)[1].strip()
+    except OSError:
+        pass
+    return cpu
+
+
 def package_version(package):
     done = subprocess.run(["dpkg-query", "-W", "-f", "${Version}", package],
                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
@@ -417,17 +430,8 @@ def main():
         print("run %d of %d done" % (run + 1, args.runs), file=sys.stderr)
     shutil.rmtree(scratch, ignore_errors=True)
 
-    cpu = platform.processor() or platform.machine()  # the processor's model name, if /proc says it
-    try:
-        with open("/proc/cpuinfo") as info:
-            for line in info:
-                if line.startswith("model name"):
-                    cpu = line.split(":", 1)[1].strip()
-                    break
-    except OSError:
-        pass
     results = {
-        "day": datetime.date.today().isoformat(), "cpu": cpu, "cores": os.cpu_count(),
+        "day": datetime.date.today().isoformat(), "cpu": processor_name(), "cores": os.cpu_count(),
         "platform": platform.platform(terse=True), "loads": loads, "runs": args.runs,
         "groups": groups, "peers": peers,
         "versions": {p: package_version(PEER_PACKAGES[p]) for p in peers},
