@@ -121,11 +121,12 @@ TReadoutScale DrawPlotAll(PlotSession& session, PlotSurface& surface, const QStr
 // pictures, as the program's windows share one) and the worst outcome so far.
 class Run {
  public:
-  Run(const RenderOptions& options, CurveSource* prepared)
+  Run(const RenderOptions& options, CurveSource* prepared, Console& console)
       : options_(options),
-        console_(IsTerminal(StandardStream::Error)),
+        console_(console),
         desktop_(console_),
-        session_(desktop_, prepared) {
+        session_(desktop_, prepared),
+        entries_total_(options.files.size()) {
     session_.SetRegions(options.regions);
     // The edits' texts leave the switches alone: set once, they hold for every picture.
     TViewParameters view = session_.View();
@@ -177,10 +178,11 @@ class Run {
   void NoteFileProblem() { status_ = std::max(status_, kExitFileProblem); }
 
   const RenderOptions& options_;
-  Console console_;
+  Console& console_;
   ConsoleDesktop desktop_;
   PlotSession session_;
   int status_ = kExitAllDrawn;
+  std::int64_t entries_total_;   // the list entries (a session's picture entries) the progress counts
   TReadoutScale readout_scale_;  // the plot window's, after the last picture
   std::int64_t entries_done_ = 0;
   std::int64_t bytes_read_ = 0;
@@ -269,6 +271,7 @@ void Run::DrawSession() {
   session_.SetCalibration(opened.calibration);
   session_.SetRegions(opened.regions);
   session_.StartPicture();
+  entries_total_ = static_cast<std::int64_t>(opened.picture.size());
   for (const SessionEntry& entry : opened.picture) {
     session_.AddEntry(entry.path, entry.slot);
     NoteEntryDone(entry.path, FileExists(entry.path), FileExists(entry.path) ? FileSize(entry.path) : 0);
@@ -439,7 +442,7 @@ void Run::NoteEntryDone(const QString& path, bool existed, std::int64_t bytes) {
   }
   ++entries_done_;
   const bool only_first = options_.kind == PictureKind::Geometry && !options_.output.isEmpty();
-  console_.Progress(entries_done_, only_first ? 1 : options_.files.size(), bytes_read_);
+  console_.Progress(entries_done_, only_first ? 1 : entries_total_, bytes_read_);
 }
 
 void Run::PrintReadouts() {
@@ -485,6 +488,13 @@ void Run::PrintRegionTable() {
 
 }  // namespace
 
-int RunRender(const RenderOptions& options, CurveSource* prepared) { return Run(options, prepared).Execute(); }
+int RunRender(const RenderOptions& options, CurveSource* prepared, Console& console) {
+  return Run(options, prepared, console).Execute();
+}
+
+int RunRender(const RenderOptions& options, CurveSource* prepared) {
+  Console console(IsTerminal(StandardStream::Error));
+  return RunRender(options, prepared, console);
+}
 
 }  // namespace qkt::render
