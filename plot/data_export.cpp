@@ -73,6 +73,9 @@ DataInView DataInViewOf(const PlotSession& session, QSize size) {
   data.calibration = session.Calibration();
   if (session.Picture.framed) {
     for (const PictureFile& file : session.Picture.files) data.paths.push_back(file.path);
+    // A plot command whose frame failed (a zero X zoom) took none of its
+    // entries, but they are the files the user asked to see in that view.
+    for (const QString& path : session.Picture.Undrawn()) data.paths.push_back(path);
   }
   return data;
 }

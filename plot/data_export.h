@@ -28,7 +28,8 @@ struct DataInView {
 };
 
 // The files, view and calibration of the picture `session` records, drawn
-// at `size`; no files when the picture is cleared or was never drawn.
+// at `size`; no files when the picture is cleared or was never drawn. After
+// a plot command whose frame failed, its entries follow the picture's files.
 DataInView DataInViewOf(const PlotSession& session, QSize size);
 
 // The column headings: "channel", "energy" when calibrated, then each

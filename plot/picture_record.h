@@ -46,6 +46,16 @@ struct CurveTail {
   std::uint64_t changes = 0;   // and the record
 };
 
+// The list entries a plot command was to take when its frame failed (a zero
+// X zoom divides by zero at the tick labels), with the record as the failure
+// left it. Only the counts in view read them: the record's files and
+// changes, redraws, live view and PlotCount stay as the failure leaves them.
+struct UndrawnEntries {
+  std::vector<QString> paths;
+  std::uint64_t changes = 0;   // the record's, at the failure
+  TViewParameters parameters;  // the view that failed
+};
+
 struct PictureRecord {
   // True from the start of a picture by a plot command until it is cleared.
   bool framed = false;
@@ -58,12 +68,14 @@ struct PictureRecord {
   // (path, ordinal) of the format errors already shown for this picture.
   std::set<std::pair<QString, std::int64_t>> reported;
   CurveTail tail;
+  UndrawnEntries undrawn;
 
   // A plot command blanked the picture for a fresh one.
   void Start() {
     framed = true;
     files.clear();
     reported.clear();
+    undrawn = {};
     ++starts;
     Changed();
   }
@@ -86,6 +98,14 @@ struct PictureRecord {
   void Changed() {
     ++changes;
     tail.valid = false;
+  }
+  // The frame a plot command drew failed before it took `paths`; not a change of the record.
+  void FrameFailed(std::vector<QString> paths) { undrawn = {std::move(paths), changes, parameters}; }
+  // The entries of the failed frame while nothing has changed the picture
+  // since (a redraw with another view changes only the parameters); none otherwise.
+  const std::vector<QString>& Undrawn() const {
+    static const std::vector<QString> none;
+    return framed && undrawn.changes == changes && undrawn.parameters == parameters ? undrawn.paths : none;
   }
 };
 

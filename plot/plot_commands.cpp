@@ -3,8 +3,11 @@
 #include <QAbstractItemModel>
 #include <QItemSelectionModel>
 #include <QPersistentModelIndex>
+#include <functional>
 #include <limits>
+#include <vector>
 
+#include "platform/errors.h"
 #include "platform/file_system.h"
 #include "platform/plot_surface.h"
 #include "plot_rendering.h"
@@ -29,10 +32,17 @@ void StartPicture(PlotSession& session, PlotSurface& picture) {
   session.StartPicture();
 }
 
-// The frame, recorded first: a frame that fails (a zero zoom) fails again when redrawn.
-void DrawFrame(PlotSession& session, PlotSurface& picture) {
+// The frame, recorded first: a frame that fails (a zero zoom) fails again
+// when redrawn. The entries the command was to take, `entries()`, are then
+// noted beside the record, so that the counts in view still list them.
+void DrawFrame(PlotSession& session, PlotSurface& picture, const std::function<std::vector<QString>()>& entries) {
   session.Picture.Frame(session.View());
-  PlotFrame(session, picture, session.View());
+  try {
+    PlotFrame(session, picture, session.View());
+  } catch (const PlatformError&) {
+    session.Picture.FrameFailed(entries());
+    throw;
+  }
 }
 
 // Takes the list entry at `path` as the n-th of the picture: records it and
@@ -94,7 +104,11 @@ void PlotAll(PlotSession& session, PlotListSide& list, PlotPictureSide& window) 
   window.ShowPlotWindow();
   PlotSurface& picture = window.PlotPicture();
   StartPicture(session, picture);
-  DrawFrame(session, picture);
+  DrawFrame(session, picture, [&list] {
+    std::vector<QString> paths;
+    for (int row = 0; row < list.ListModel().rowCount(); ++row) paths.push_back(PathAt(list.ListModel().index(row, 0)));
+    return paths;
+  });
   QString missing;
   for (int row = 0; row < list.ListModel().rowCount(); ++row) {
     const QString path = PathAt(list.ListModel().index(row, 0));
@@ -118,7 +132,14 @@ void PlotSelected(PlotSession& session, PlotListSide& list, PlotPictureSide& win
     list.PlotCounter() = 0;
   }
   session.AddToPlotPending = false;
-  DrawFrame(session, picture);
+  DrawFrame(session, picture, [&list] {
+    std::vector<QString> paths;
+    for (int row = NextSelectedRow(list.ListSelection(), -1); row >= 0;
+         row = NextSelectedRow(list.ListSelection(), row)) {
+      paths.push_back(PathAt(list.ListModel().index(row, 0)));
+    }
+    return paths;
+  });
   QPersistentModelIndex item = SelectedAfter(list, -1);
   QString missing;
   while (item.isValid()) {

@@ -109,6 +109,23 @@ namespace {
 // The energy columns go after `to`: the third column.
 constexpr int kEnergyColumn = 3;
 
+// A line of tab-separated fields as spreadsheets read them: a field holding a
+// tab, a line end or a double quote (a path may) is put in double quotes,
+// its quotes doubled, so that it stays one field of one row.
+QString TabSeparatedLine(const QStringList& fields) {
+  QString line;
+  for (qsizetype i = 0; i < fields.size(); ++i) {
+    if (i > 0) line += u'\t';
+    const QString& field = fields[i];
+    if (field.contains(u'\t') || field.contains(u'\n') || field.contains(u'\r') || field.contains(u'"')) {
+      line += u'"' + QString(field).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
+    } else {
+      line += field;
+    }
+  }
+  return line + u'\n';
+}
+
 }  // namespace
 
 QStringList RegionListColumns(bool calibrated) {
@@ -137,8 +154,8 @@ QStringList RegionListFields(const RegionRow& row, const std::optional<Calibrati
 }
 
 QString RegionListText(const std::vector<RegionRow>& rows, const std::optional<Calibration>& calibration) {
-  QString text = RegionListColumns(calibration.has_value()).join(u'\t') + u'\n';
-  for (const RegionRow& row : rows) text += RegionListFields(row, calibration).join(u'\t') + u'\n';
+  QString text = TabSeparatedLine(RegionListColumns(calibration.has_value()));
+  for (const RegionRow& row : rows) text += TabSeparatedLine(RegionListFields(row, calibration));
   return text;
 }
 

@@ -6,8 +6,10 @@
 #include <QImage>
 
 #include "platform/errors.h"
+#include "platform/widgets/labeled_edit.h"
 #include "platform/widgets/exception_report.h"
 #include "platform/widgets/picture_control.h"
+#include "plot/plot_session.h"
 #include "tests/support/qtest_main.h"
 #include "window_fixture.h"
 #include "windows/file_list/file_list_window.h"
@@ -282,6 +284,66 @@ class TestPictureExport : public test::WindowTest {
     QCOMPARE(fixture_->fakes.desktop.messages.size(), std::size_t{1});
     QCOMPARE(fixture_->fakes.desktop.messages.front().text,
              ExceptionReportText(QString::fromLatin1(messages::kCannotCreateFile).arg(nowhere)));
+  }
+
+  // A plot at X放大 0 fails at its frame (every channel maps to one column,
+  // whose tick labels divide by zero) before it takes a file. 导出数据… then
+  // lists the files that plot was to draw, every channel of them, while
+  // PlotCount, the picture's record and redraws stay as that failure leaves them.
+  void exportAfterAFrameThatFailedListsTheFilesOfThatPlot() {
+    const QString a = fixture_->Spectrum("a.dat");
+    const QString b = fixture_->Spectrum("b.dat", 700);
+    fixture_->Add({a, b});
+    const QString path = fixture_->dir.Path("data.csv");
+    const auto exported = [this, &path] {
+      fixture_->fakes.dialogs.save_answers.push_back(path);
+      PlotWin()->exportDataAction->trigger();
+      return test::ReadAll(path);
+    };
+    const auto every_channel = [](const QByteArray& heading, const QByteArray& counts) {
+      QByteArray table = heading + "\r\n";
+      for (int k = 0; k < 300; ++k) table += QByteArray::number(k) + counts + "\r\n";
+      return table;
+    };
+    const QString failure = QStringLiteral("Floating point division by zero.");
+    fixture_->Trigger("plotAllButton");  // the window shown, its picture the control's size
+    QVERIFY(QTest::qWaitForWindowExposed(PlotWin()));
+
+    PlotWin()->xZoomEdit->setText(QStringLiteral("0"));
+    fixture_->Trigger("plotAllButton");
+    QCOMPARE(fixture_->fakes.desktop.messages.size(), std::size_t{1});
+    QCOMPARE(fixture_->fakes.desktop.messages.back().text, failure);
+    QCOMPARE(ListWindow()->PlotCount, 0);
+    QVERIFY(test::Session().Picture.framed);
+    QVERIFY(test::Session().Picture.files.empty());
+    QCOMPARE(exported(), every_channel("channel,a.dat,b.dat", ",1400,700"));
+
+    // A redraw in the same view fails again and changes nothing; one in a
+    // view that draws shows the record's picture, without curves, as the table does.
+    PlotWin()->redrawAction->trigger();
+    QCOMPARE(fixture_->fakes.desktop.messages.size(), std::size_t{2});
+    QCOMPARE(exported(), every_channel("channel,a.dat,b.dat", ",1400,700"));
+    PlotWin()->xZoomEdit->setText(QStringLiteral("1.0"));
+    PlotWin()->redrawAction->trigger();
+    QCOMPARE(fixture_->fakes.desktop.messages.size(), std::size_t{2});
+    QVERIFY(test::Session().Picture.files.empty());
+    QCOMPARE(exported(), QByteArray("channel\r\n"));
+
+    // Adding to a picture: its files, then the selected ones the failed plot was to add.
+    fixture_->Select({0});
+    fixture_->Trigger("plotSelectedButton");
+    PlotWin()->xZoomEdit->setText(QStringLiteral("0"));
+    fixture_->Select({1});
+    fixture_->Trigger("addToPlotButton");
+    QCOMPARE(fixture_->fakes.desktop.messages.size(), std::size_t{3});
+    QCOMPARE(fixture_->fakes.desktop.messages.back().text, failure);
+    QCOMPARE(ListWindow()->PlotCount, 1);
+    QCOMPARE(test::Session().Picture.files.size(), std::size_t{1});
+    QCOMPARE(exported(), every_channel("channel,a.dat,b.dat", ",1400,700"));
+
+    // Clearing the picture ends it.
+    fixture_->Trigger("clearPlotButton");
+    QCOMPARE(exported(), QByteArray("channel\r\n"));
   }
 };
 

@@ -60,6 +60,44 @@ std::int64_t LastChannelOf(int x) { return FirstChannelOf(x + 1) - 1; }
 
 QRgb PixelAt(int x, int y) { return Picture()->Surface().Bitmap().pixel(x, y); }
 
+// Tab-separated text read as a spreadsheet pastes it: a field that starts
+// with a double quote runs to the next quote not doubled ("" inside it stands
+// for one), tabs and line ends included; every line ends with a line feed.
+QList<QStringList> ReadTabSeparated(const QString& text) {
+  QList<QStringList> rows;
+  QStringList row;
+  QString field;
+  qsizetype i = 0;
+  while (i < text.size()) {
+    if (field.isEmpty() && text[i] == u'"') {
+      for (++i; i < text.size(); ++i) {
+        if (text[i] != u'"') {
+          field += text[i];
+        } else if (i + 1 < text.size() && text[i + 1] == u'"') {
+          field += u'"';
+          ++i;
+        } else {
+          ++i;
+          break;
+        }
+      }
+      continue;
+    }
+    if (text[i] == u'\t' || text[i] == u'\n') {
+      row << field;
+      field.clear();
+      if (text[i] == u'\n') {
+        rows << row;
+        row.clear();
+      }
+    } else {
+      field += text[i];
+    }
+    ++i;
+  }
+  return rows;
+}
+
 }  // namespace
 
 class TestRegionWindow : public test::WindowTest {
@@ -206,6 +244,45 @@ class TestRegionWindow : public test::WindowTest {
     QVERIFY(calibrated[0].startsWith(QStringLiteral("file\tfrom\tto\tfrom_energy\tto_energy\tgross\t")));
     QVERIFY(calibrated[1].startsWith(path_ + QStringLiteral("\t1150\t1253\t675\t726.5\t")));
     QCOMPARE(window->table->columnCount(), 21);
+  }
+
+  // A path holding a tab, a line break or a double quote stays one field of
+  // one row: quoted, its quotes doubled, as spreadsheets read tab-separated text.
+  void copiedPathsWithTabsLineBreaksAndQuotes() {
+    const QStringList odd = {fixture_->Spectrum(QStringLiteral("tab\there.dat")),
+                             fixture_->Spectrum(QStringLiteral("two\nlines.dat")),
+                             fixture_->Spectrum(QStringLiteral("say \"cheese\".dat"))};
+    fixture_->Add(odd);
+    fixture_->Trigger("plotAllButton");
+    test::Session().SetRegions({{{10, 20}, BackgroundKind::Linear}});
+    PlotWin()->regionTableAction->trigger();
+    RegionTableWindow* window = PlotWin()->regionTable;
+    QApplication::clipboard()->clear();
+    window->table->setFocus();
+    QTest::keyClick(window->table, Qt::Key_C, Qt::ControlModifier);
+    const QString text = QApplication::clipboard()->text();
+    const QString folder = fixture_->dir.Root() + u'/';
+    QVERIFY(text.contains(QStringLiteral("\n\"") + folder + QStringLiteral("tab\there.dat\"\t")));
+    QVERIFY(text.contains(QStringLiteral("\n\"") + folder + QStringLiteral("say \"\"cheese\"\".dat\"\t")));
+
+    // Read back as a spreadsheet reads it: the heading and five rows of equal width, the paths whole.
+    const QList<QStringList> rows = ReadTabSeparated(text);
+    QCOMPARE(rows.size(), 6);
+    for (const QStringList& row : rows) QCOMPARE(row.size(), rows[0].size());
+    QCOMPARE(rows[0][0], QStringLiteral("file"));
+    QStringList files;
+    for (qsizetype r = 1; r < rows.size(); ++r) files << rows[r][0];
+    QStringList expected = QStringList{path_, flat_} + odd;
+    files.sort();  // as the list orders them
+    expected.sort();
+    QCOMPARE(files, expected);
+    // The four flat curves give the same numbers, whatever their names.
+    QStringList flat_fields;
+    for (qsizetype r = 1; r < rows.size(); ++r) {
+      if (rows[r][0] == path_) continue;
+      if (flat_fields.isEmpty()) flat_fields = rows[r].mid(1);
+      QCOMPARE(rows[r].mid(1), flat_fields);
+    }
   }
 
   // The buttons choose the background of the selected rows' regions; the table names it.

@@ -5,12 +5,14 @@
 namespace qkt::render {
 namespace {
 
-constexpr qint64 kQuietStartMs = 1000;  // runs shorter than this show no progress
 constexpr qint64 kRedrawIntervalMs = 100;
 
 }  // namespace
 
-Console::Console(bool show_progress) : show_progress_(show_progress) { clock_.start(); }
+Console::Console(bool show_progress, qint64 quiet_start_ms)
+    : show_progress_(show_progress), quiet_start_ms_(quiet_start_ms) {
+  clock_.start();
+}
 
 void Console::Message(const QString& line) {
   ClearProgressLine();
@@ -20,7 +22,7 @@ void Console::Message(const QString& line) {
 void Console::Progress(std::int64_t done, std::int64_t total, std::int64_t bytes) {
   if (!show_progress_) return;
   const qint64 now = clock_.elapsed();
-  if (now < kQuietStartMs) return;
+  if (now < quiet_start_ms_) return;
   if (done < total && last_drawn_ms_ >= 0 && now - last_drawn_ms_ < kRedrawIntervalMs) return;
   last_drawn_ms_ = now;
   progress_text_ = QStringLiteral("qktplot-render: %1/%2 files").arg(done).arg(total);

@@ -10,17 +10,21 @@
 
 namespace qkt::render {
 
+// Runs shorter than this show no progress line.
+inline constexpr qint64 kProgressQuietStartMs = 1000;
+
 class Console {
  public:
-  // `show_progress`: whether a progress line may be shown (standard error is a terminal).
-  explicit Console(bool show_progress);
+  // `show_progress`: whether a progress line may be shown (standard error is
+  // a terminal); it shows once the run has taken `quiet_start_ms`.
+  explicit Console(bool show_progress, qint64 quiet_start_ms = kProgressQuietStartMs);
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
 
   // Writes one line to standard error, clearing the progress line first.
   void Message(const QString& line);
   // Notes that `done` of `total` files are drawn, `bytes` read in all; shows
-  // the progress line once the run has taken more than about a second.
+  // the progress line once the run has taken the quiet start.
   void Progress(std::int64_t done, std::int64_t total, std::int64_t bytes);
   // Ends the progress line, if one is shown, with its final figures.
   void FinishProgress();
@@ -29,6 +33,7 @@ class Console {
   void ClearProgressLine();
 
   bool show_progress_;
+  qint64 quiet_start_ms_;
   QElapsedTimer clock_;
   qint64 last_drawn_ms_ = -1;
   QString progress_text_;  // the progress line on screen; empty if none

@@ -25,7 +25,8 @@ CurvePreparer::CurvePreparer(const RenderOptions& options)
       regions_(RegionRanges(options.regions)),
       picture_(PlotSurface::BitmapSizeFor(options.size)) {
   // A fitted view is known only once the files are measured: the drawing reads them itself.
-  if (options.kind != PictureKind::PlotAll || files_.isEmpty() || options.fit_view) return;
+  // The counts in view are written without drawing a curve.
+  if (options.kind != PictureKind::PlotAll || files_.isEmpty() || options.fit_view || options.output_data) return;
   try {
     // As the run's plot command converts them, from the start values.
     parameters_.LegendNames = options.legend_names;

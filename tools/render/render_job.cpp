@@ -8,6 +8,8 @@
 #include <array>
 #include <map>
 #include <optional>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "console.h"
@@ -28,6 +30,7 @@
 #include "plot/plot_session.h"
 #include "plot/view_fit.h"
 #include "plot/session_file.h"
+#include "plot/spectrum_reader.h"
 #include "plot/view_parameters.h"
 
 namespace qkt::render {
@@ -46,6 +49,20 @@ QString MissingFileMessage(const QString& path) {
 }
 
 std::int64_t FileSize(const QString& path) { return QFileInfo(path).size(); }
+
+// Where the counts of the file at `path` stop when read through to the end
+// with `extent`, as drawing its curve reads them: at their end, or at a
+// format error (a file that cannot be opened has one at its first count).
+SampleResult StopOfCounts(SpectrumReader& reader, const QString& path, TextExtent extent) {
+  reader.Open(path, extent);
+  QByteArray header;
+  reader.TakeHeaderLine(header);
+  std::int64_t read = 0;
+  std::int32_t last = 0;
+  const SampleResult stop = reader.SkipSamples(1, read, last);
+  reader.Close();
+  return stop;
+}
 
 // The file list window and the plot window as the plot commands see them:
 // the list holds the files of one picture, the edits the command line's texts.
@@ -104,11 +121,12 @@ TReadoutScale DrawPlotAll(PlotSession& session, PlotSurface& surface, const QStr
 // pictures, as the program's windows share one) and the worst outcome so far.
 class Run {
  public:
-  Run(const RenderOptions& options, CurveSource* prepared)
+  Run(const RenderOptions& options, CurveSource* prepared, Console& console)
       : options_(options),
-        console_(IsTerminal(StandardStream::Error)),
+        console_(console),
         desktop_(console_),
-        session_(desktop_, prepared) {
+        session_(desktop_, prepared),
+        entries_total_(options.files.size()) {
     session_.SetRegions(options.regions);
     // The edits' texts leave the switches alone: set once, they hold for every picture.
     TViewParameters view = session_.View();
@@ -124,6 +142,14 @@ class Run {
   // The picture of the session file: its entries in their slots, drawn as a
   // redraw draws them, with its view, calibration and regions.
   void DrawSession();
+  // The counts in view (-o x.csv) of the picture that DrawIntoOne or
+  // DrawSession would draw, written without drawing it: the table needs the
+  // files, the view, the picture's size and the calibration, so a view that
+  // cannot be drawn (an X zoom of 0, whose tick labels divide by zero) gives
+  // its table too. The files are read through once beforehand, so that a
+  // missing file and a format error are reported as the drawing reports them.
+  void WriteFilesData();
+  void WriteSessionData(const QStringList& paths, const TViewParameters& view);
   void DrawEach();
   void DrawGeometries();
   // Creates the --each folder if need be; throws PlatformError when it cannot.
@@ -152,16 +178,19 @@ class Run {
   void NoteFileProblem() { status_ = std::max(status_, kExitFileProblem); }
 
   const RenderOptions& options_;
-  Console console_;
+  Console& console_;
   ConsoleDesktop desktop_;
   PlotSession session_;
   int status_ = kExitAllDrawn;
+  std::int64_t entries_total_;   // the list entries (a session's picture entries) the progress counts
   TReadoutScale readout_scale_;  // the plot window's, after the last picture
   std::int64_t entries_done_ = 0;
   std::int64_t bytes_read_ = 0;
   // The analyses of the drawn files by their list position: one per region.
   std::map<qsizetype, std::vector<analysis::RegionAnalysis>> region_rows_;
   std::optional<std::vector<CurveExtent>> list_extents_;  // Measure's, of options_.files
+  // The mapping of the table written in place of a picture, for the readouts.
+  std::optional<PlotMapping> data_frame_;
 };
 
 int Run::Execute() {
@@ -242,6 +271,7 @@ void Run::DrawSession() {
   session_.SetCalibration(opened.calibration);
   session_.SetRegions(opened.regions);
   session_.StartPicture();
+  entries_total_ = static_cast<std::int64_t>(opened.picture.size());
   for (const SessionEntry& entry : opened.picture) {
     session_.AddEntry(entry.path, entry.slot);
     NoteEntryDone(entry.path, FileExists(entry.path), FileExists(entry.path) ? FileSize(entry.path) : 0);
@@ -251,9 +281,9 @@ void Run::DrawSession() {
   const int messages_before = desktop_.MessagesShown();
   const auto draw = [&](PlotSurface& surface) { DrawRecordedPicture(session_, surface, view); };
   if (options_.output_data) {
-    PlotSurface surface([size] { return size; });
-    draw(surface);
-    SaveDataInView(DataInViewOf(session_, surface.PictureSize()), options_.output);
+    QStringList paths;
+    for (const SessionEntry& entry : opened.picture) paths.push_back(entry.path);
+    WriteSessionData(paths, view);
   } else if (IsVectorFormat(options_.output_format)) {
     SaveVectorPicture(options_.output,
                       options_.output_format == PictureFormat::Svg ? VectorFormat::Svg : VectorFormat::Pdf,
@@ -272,12 +302,7 @@ void Run::DrawSession() {
 
 void Run::DrawIntoOne() {
   if (options_.output_data) {
-    // Drawn first, as the window shows it, so that the table takes the view, files and size of that picture.
-    const QSize size = options_.size;
-    PlotSurface surface([size] { return size; });
-    bool any_drawn = false;
-    DrawFiles(surface, options_.files, any_drawn);
-    SaveDataInView(DataInViewOf(session_, surface.PictureSize()), options_.output);
+    WriteFilesData();
     return;
   }
   if (IsVectorFormat(options_.output_format)) {
@@ -292,6 +317,47 @@ void Run::DrawIntoOne() {
   DrawFiles(surface, options_.files, any_drawn);
   KeepRegionRows(0);
   WritePicture(surface.Bitmap(), options_.output, options_.output_format);
+}
+
+void Run::WriteFilesData() {
+  const QStringList& files = options_.files;
+  // As plot-all takes the edits: a text that does not convert ends the run before any file is read.
+  session_.TakeViewTexts(TextsFor(files));
+  const TViewParameters view = session_.View();
+  readout_scale_ = ReadoutScaleOf(view);
+  const int messages_before = desktop_.MessagesShown();
+  SpectrumReader reader;  // one buffer for every file
+  for (const QString& path : files) {
+    const bool existed = FileExists(path);
+    if (existed) {
+      // Plot-all reports a format error at every list entry that has one.
+      const SampleResult stop = StopOfCounts(reader, path, TextExtent::Whole);
+      if (stop.kind == SampleResult::Kind::FormatError) {
+        ReportFormatError(session_.MessageDesktop(), path, stop.ordinal);
+      }
+    }
+    NoteEntryDone(path, existed, existed ? FileSize(path) : 0);
+  }
+  if (desktop_.MessagesShown() != messages_before) NoteFileProblem();
+  const DataInView data{files, view, PlotSurface::BitmapSizeFor(options_.size), session_.Calibration()};
+  data_frame_.emplace(view, data.size.width(), data.size.height());
+  SaveDataInView(data, options_.output);
+}
+
+void Run::WriteSessionData(const QStringList& paths, const TViewParameters& view) {
+  // A redraw reads complete lines and reports each format error of the picture once.
+  std::set<std::pair<QString, std::int64_t>> reported;
+  SpectrumReader reader;
+  for (const QString& path : paths) {
+    if (!FileExists(path)) continue;  // reported with the entries
+    const SampleResult stop = StopOfCounts(reader, path, TextExtent::CompleteLines);
+    if (stop.kind == SampleResult::Kind::FormatError && reported.insert({path, stop.ordinal}).second) {
+      ReportFormatError(session_.MessageDesktop(), path, stop.ordinal);
+    }
+  }
+  const DataInView data{paths, view, PlotSurface::BitmapSizeFor(options_.size), session_.Calibration()};
+  data_frame_.emplace(view, data.size.width(), data.size.height());
+  SaveDataInView(data, options_.output);
 }
 
 void Run::DrawEach() {
@@ -376,14 +442,14 @@ void Run::NoteEntryDone(const QString& path, bool existed, std::int64_t bytes) {
   }
   ++entries_done_;
   const bool only_first = options_.kind == PictureKind::Geometry && !options_.output.isEmpty();
-  console_.Progress(entries_done_, only_first ? 1 : options_.files.size(), bytes_read_);
+  console_.Progress(entries_done_, only_first ? 1 : entries_total_, bytes_read_);
 }
 
 void Run::PrintReadouts() {
   for (const QPoint& point : options_.readouts) {
     try {
       // The log axis and a calibration read at the picture's own mapping; otherwise as the tooltip always read.
-      const std::optional<PlotMapping>& frame = session_.Pixels.Frame();
+      const std::optional<PlotMapping>& frame = data_frame_ ? data_frame_ : session_.Pixels.Frame();
       const std::optional<QString> text =
           frame ? AxisReadoutTextAt(*frame, session_.Calibration() ? &*session_.Calibration() : nullptr, point.x(),
                                     point.y())
@@ -422,6 +488,13 @@ void Run::PrintRegionTable() {
 
 }  // namespace
 
-int RunRender(const RenderOptions& options, CurveSource* prepared) { return Run(options, prepared).Execute(); }
+int RunRender(const RenderOptions& options, CurveSource* prepared, Console& console) {
+  return Run(options, prepared, console).Execute();
+}
+
+int RunRender(const RenderOptions& options, CurveSource* prepared) {
+  Console console(IsTerminal(StandardStream::Error));
+  return RunRender(options, prepared, console);
+}
 
 }  // namespace qkt::render

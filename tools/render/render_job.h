@@ -16,4 +16,9 @@ inline constexpr int kExitFailed = 2;       // a usage, conversion or other erro
 // the exit status. `prepared`, if given, holds the files' curves worked out ahead.
 int RunRender(const RenderOptions& options, CurveSource* prepared = nullptr);
 
+class Console;
+// The same, with its messages and progress line on `console` (the one above
+// shows the progress line when standard error is a terminal).
+int RunRender(const RenderOptions& options, CurveSource* prepared, Console& console);
+
 }  // namespace qkt::render

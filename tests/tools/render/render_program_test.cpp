@@ -2,6 +2,7 @@
 // statuses against the plotting core drawing the same files.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QImage>
 #include <QFile>
@@ -10,6 +11,7 @@
 #include "platform/file_system.h"
 #include "platform/jpeg_image.h"
 #include "platform/plot_surface.h"
+#include "plot/data_export.h"
 #include "plot/plot_session.h"
 #include "plot/analysis/region_table.h"
 #include "plot/session_file.h"
@@ -18,6 +20,7 @@
 #include "plot/spectrum_reader.h"
 #include "plot/view_fit.h"
 #include "plot/view_parameters.h"
+#include "tools/render/render_options.h"
 #include "render_program_run.h"
 #include "tests/support/fake_desktop.h"
 #include "tests/support/test_files.h"
@@ -177,6 +180,99 @@ TEST_F(RenderProgram, WritesTheCountsInViewAsCsv) {
   const ProgramRun from_session = RunProgram({"--session", session, "-o", out});
   EXPECT_EQ(from_session.exit_code, 0) << from_session.err.toStdString();
   EXPECT_EQ(test::ReadAll(out), "channel,energy,a.dat\r\n104,53,104\r\n105,53.5,105\r\n");
+}
+
+// The table needs no picture: an X zoom of 0 puts every channel in one column
+// (a picture of it fails at its tick labels, and still does), so every
+// channel a file has is in view when that column is inside the picture.
+TEST_F(RenderProgram, CountsInViewWithAZeroXZoomListEveryChannel) {
+  QByteArray a_counts = "1 2 3 4\n";
+  for (int k = 0; k < 3000; ++k) a_counts += QByteArray::number(k * 7 % 1000) + '\n';
+  const QString a = dir_.Write("a.dat", a_counts);
+  const QString out = dir_.Path("out.csv");
+  const ProgramRun run = RunProgram({"--x-zoom", "0", "-o", out, a, bad_, missing_});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.err, FormatErrorMessage(bad_, 4).section(u'\n', 0, 0) + u'\n' +
+                         QStringLiteral("qktplot-render: %1: no such file\n").arg(missing_));
+  QByteArray expected = "channel,a.dat,bad.dat,missing.dat\r\n";
+  const char* bad_counts[] = {"10", "20", "1"};  // "1,000": the 1 is read, then the comma is the error
+  for (int k = 0; k < 3000; ++k) {
+    expected +=
+        QByteArray::number(k) + ',' + QByteArray::number(k * 7 % 1000) + ',' + (k < 3 ? bad_counts[k] : "") + ",\r\n";
+  }
+  EXPECT_EQ(test::ReadAll(out), expected);
+
+  // Shifted so that the one column lies left of the picture: no channel is in view.
+  const ProgramRun outside = RunProgram({"--x-zoom", "0", "--x-shift", "-11", "-o", out, a});
+  EXPECT_EQ(outside.exit_code, 0) << outside.err.toStdString();
+  EXPECT_EQ(test::ReadAll(out), "channel,a.dat\r\n");
+
+  Session saved;
+  saved.picture = {{a, 0, CurveColourFor(0)},
+                   {bad_, 1, CurveColourFor(1)},
+                   {missing_, 2, CurveColourFor(2)},
+                   {bad_, 3, CurveColourFor(3)}};
+  saved.edits = {"0", "0", "0", "1.0"};
+  saved.calibration = Calibration{1.0, 0.5, 0.0, QStringLiteral("eV"), false, 0.0, 0.0};
+  const QString session = dir_.Path("s.qkt");
+  WriteSessionFile(saved, session);
+  const ProgramRun from_session = RunProgram({"--session", session, "-o", out});
+  EXPECT_EQ(from_session.exit_code, 1);
+  // The missing file as the entries are taken, then each format error of the picture once, as a redraw shows them.
+  EXPECT_EQ(from_session.err, QStringLiteral("qktplot-render: %1: no such file\n").arg(missing_) +
+                                  FormatErrorMessage(bad_, 4).section(u'\n', 0, 0) + u'\n');
+  const QList<QByteArray> lines = test::ReadAll(out).split('\n');
+  ASSERT_EQ(lines.size(), 3002);  // the heading, 3000 rows and nothing after the last line end
+  EXPECT_EQ(lines[0], "channel,energy,a.dat,bad.dat,missing.dat,bad.dat (2)\r");
+  EXPECT_EQ(lines[1], "0,1,0,10,,10\r");
+  EXPECT_EQ(lines[3000], "2999,1500.5,993,,,\r");
+}
+
+// Views that can be drawn: the table's run reports what the picture's run
+// reports (a missing file, a format error, before or after the view's far
+// side, and the readouts) with the same status, and its table is the core's
+// for that view, size and calibration.
+TEST_F(RenderProgram, CountsInViewReportWhatTheDrawingReports) {
+  QByteArray late_counts = "1 2 3 4\n";
+  for (int k = 0; k < 400; ++k) late_counts += QByteArray::number(k) + '\n';
+  const QString late = dir_.Write("late.dat", late_counts + "x\n");  // a format error at count 401
+  const QStringList files{late, bad_, missing_, late, olive_};
+  struct Case {
+    const char* what;
+    QStringList options;
+    QStringList texts;  // the edits the options give
+    std::optional<Calibration> calibration;
+  };
+  const Case cases[] = {
+      {"the first view", {}, {"0", "1.0", "0", "1.0"}, std::nullopt},
+      {"a view ending before the late error", {"--x-zoom", "100"}, {"0", "100", "0", "1.0"}, std::nullopt},
+      {"a negative zoom", {"--x-zoom", "-3", "--x-shift", "-600"}, {"-600", "-3", "0", "1.0"}, std::nullopt},
+      {"calibrated, with readouts",
+       {"--calibration", "2,0.25", "--readout", "100,300", "--readout", "0,644", "--size", "700x400"},
+       {"0", "1.0", "0", "1.0"},
+       Calibration{2.0, 0.25, 0.0, QStringLiteral("eV"), false, 0.0, 0.0}},
+      {"a readout that fails", {"--y-zoom", "0.5", "--readout", "100,300"}, {"0", "1.0", "0", "0.5"}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const ProgramRun drawn = RunProgram(c.options + QStringList{"-o", dir_.Path("out.png")} + files);
+    const QString out = dir_.Path("out.csv");
+    const ProgramRun listed = RunProgram(c.options + QStringList{"-o", out} + files);
+    EXPECT_EQ(listed.exit_code, drawn.exit_code) << c.what;
+    EXPECT_EQ(listed.err, drawn.err) << c.what;
+    EXPECT_EQ(listed.out, drawn.out) << c.what;
+    EXPECT_TRUE(drawn.err.contains(QStringLiteral("第401行"))) << c.what << ": " << drawn.err.toStdString();
+
+    DataInView data;
+    data.paths = files;
+    TakeViewParameters(data.view, c.texts[0], c.texts[1], c.texts[2], c.texts[3]);
+    const int at = static_cast<int>(c.options.indexOf(QStringLiteral("--size")));
+    data.size = at >= 0 ? ParsePictureSize(c.options[at + 1]) : QSize(913, 645);
+    data.calibration = c.calibration;
+    QBuffer table;
+    table.open(QIODevice::WriteOnly);
+    WriteDataInView(data, table, QStringLiteral("table"));
+    EXPECT_EQ(test::ReadAll(out), table.data()) << c.what;
+  }
 }
 
 TEST_F(RenderProgram, WritesSvgAndPdfByTheExtension) {
