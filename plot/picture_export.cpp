@@ -36,6 +36,10 @@ QString PictureExtension(PictureFileFormat format) {
   return {};
 }
 
+VectorFormat VectorFormatOf(PictureFileFormat format) {
+  return format == PictureFileFormat::Svg ? VectorFormat::Svg : VectorFormat::Pdf;
+}
+
 void DrawPictureAgain(const PlotSession& session, QSize size, SurfaceRecorder& recorder) {
   // A session of its own: the drawing notes its pixels, header line and
   // colours there, and the messages of its format errors, which the user saw
@@ -67,7 +71,7 @@ void SavePictureFile(const PlotSession& session, const QImage& shown, const QStr
       return;
     case PictureFileFormat::Svg:
     case PictureFileFormat::Pdf:
-      SaveVectorPicture(path, format == PictureFileFormat::Svg ? VectorFormat::Svg : VectorFormat::Pdf, shown.size(),
+      SaveVectorPicture(path, VectorFormatOf(format), shown.size(),
                         [&](SurfaceRecorder& recorder) { DrawPictureAgain(session, shown.size(), recorder); });
       return;
   }

@@ -16,6 +16,16 @@ class PlotSession;
 class SurfaceRecorder;
 
 enum class PictureFileFormat { Jpeg, Png, Svg, Pdf };
+enum class VectorFormat;
+
+// Whether pictures of `format` are drawn as vectors from the drawing calls
+// rather than encoded from the picture's pixels.
+inline bool IsVectorFormat(PictureFileFormat format) {
+  return format == PictureFileFormat::Svg || format == PictureFileFormat::Pdf;
+}
+
+// The vector canvas's format for an SVG or PDF picture; `format` must be one.
+VectorFormat VectorFormatOf(PictureFileFormat format);
 
 // The format a file name's extension names (.jpg, .jpeg, .png, .svg, .pdf, in
 // any case); none for any other.

@@ -6,16 +6,16 @@
 
 namespace qkt::render {
 
-void WritePicture(const QImage& picture, const QString& path, PictureFormat format) {
+void WritePicture(const QImage& picture, const QString& path, PictureFileFormat format) {
   switch (format) {
-    case PictureFormat::Png:
+    case PictureFileFormat::Png:
       SavePng(picture, path);
       break;
-    case PictureFormat::Jpeg:
+    case PictureFileFormat::Jpeg:
       SaveJpeg(picture, path);
       break;
-    case PictureFormat::Svg:
-    case PictureFormat::Pdf:
+    case PictureFileFormat::Svg:
+    case PictureFileFormat::Pdf:
       // Vector pictures are drawn from the drawing calls (render_job.cpp), never from pixels.
       throw PlatformError(QStringLiteral("Cannot write file %1: a vector picture is not made from pixels").arg(path));
   }

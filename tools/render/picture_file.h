@@ -16,6 +16,6 @@ namespace qkt::render {
 // <path>" or "Cannot write file <path>: <reason>"); an existing file at
 // `path` keeps its bytes, except after an I/O error part-way through
 // rewriting it in place (see ReplaceFileContents).
-void WritePicture(const QImage& picture, const QString& path, PictureFormat format);
+void WritePicture(const QImage& picture, const QString& path, PictureFileFormat format);
 
 }  // namespace qkt::render

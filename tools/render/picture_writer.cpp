@@ -18,7 +18,7 @@ PictureWriter::~PictureWriter() {
   for (std::thread& thread : threads_) thread.join();
 }
 
-void PictureWriter::Write(QImage picture, const QString& path, PictureFormat format) {
+void PictureWriter::Write(QImage picture, const QString& path, PictureFileFormat format) {
   const std::int64_t bytes = picture.sizeInBytes();
   std::unique_lock lock(mutex_);
   changed_.wait(lock, [&] { return failure_ || jobs_in_hand_ == 0 || bytes_in_hand_ + bytes <= memory_budget_; });

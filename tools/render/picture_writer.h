@@ -29,7 +29,7 @@ class PictureWriter {
   // Hands `picture` over to be written to `path` (see WritePicture); waits
   // while the memory budget is spent. Throws the first failure of an earlier
   // picture, after which no more pictures are written.
-  void Write(QImage picture, const QString& path, PictureFormat format);
+  void Write(QImage picture, const QString& path, PictureFileFormat format);
   // Waits until every picture handed over is written; throws the first failure.
   void Finish();
 
@@ -37,7 +37,7 @@ class PictureWriter {
   struct Job {
     QImage picture;
     QString path;
-    PictureFormat format;
+    PictureFileFormat format;
     std::int64_t bytes;
   };
   void Work();

@@ -172,7 +172,7 @@ class Run {
   void DrawFiles(PlotSurface& surface, const QStringList& files, bool& any_drawn);
   // Draws `files` as DrawFiles does and writes the picture to `path` as a
   // vector picture, drawn from the drawing calls as they are made.
-  void DrawVector(const QStringList& files, const QString& path, PictureFormat format, bool& any_drawn);
+  void DrawVector(const QStringList& files, const QString& path, PictureFileFormat format, bool& any_drawn);
   // Counts a list entry as done; `bytes` read from it, when it existed.
   void NoteEntryDone(const QString& path, bool existed, std::int64_t bytes);
   void NoteFileProblem() { status_ = std::max(status_, kExitFileProblem); }
@@ -246,14 +246,14 @@ std::array<QString, 4> Run::TextsFor(const QStringList& files) {
   return FitView(extents, options_.size.width(), options_.size.height(), axis).texts;
 }
 
-void Run::DrawVector(const QStringList& files, const QString& path, PictureFormat format, bool& any_drawn) {
+void Run::DrawVector(const QStringList& files, const QString& path, PictureFileFormat format, bool& any_drawn) {
   const QSize size = options_.size;
-  const QByteArray bytes = VectorPictureBytes(format == PictureFormat::Svg ? VectorFormat::Svg : VectorFormat::Pdf,
-                                              PlotSurface::BitmapSizeFor(size), [&](SurfaceRecorder& recorder) {
-                                                PlotSurface surface([size] { return size; });
-                                                surface.SetRecorder(&recorder);
-                                                DrawFiles(surface, files, any_drawn);
-                                              });
+  const QByteArray bytes =
+      VectorPictureBytes(VectorFormatOf(format), PlotSurface::BitmapSizeFor(size), [&](SurfaceRecorder& recorder) {
+        PlotSurface surface([size] { return size; });
+        surface.SetRecorder(&recorder);
+        DrawFiles(surface, files, any_drawn);
+      });
   // Only a picture with a curve is written with --each; -o always writes one.
   if (any_drawn || !options_.output.isEmpty()) ReplaceFileContents(path, bytes);
 }
@@ -285,9 +285,8 @@ void Run::DrawSession() {
     for (const SessionEntry& entry : opened.picture) paths.push_back(entry.path);
     WriteSessionData(paths, view);
   } else if (IsVectorFormat(options_.output_format)) {
-    SaveVectorPicture(options_.output,
-                      options_.output_format == PictureFormat::Svg ? VectorFormat::Svg : VectorFormat::Pdf,
-                      PlotSurface::BitmapSizeFor(size), [&](SurfaceRecorder& recorder) {
+    SaveVectorPicture(options_.output, VectorFormatOf(options_.output_format), PlotSurface::BitmapSizeFor(size),
+                      [&](SurfaceRecorder& recorder) {
                         PlotSurface surface([size] { return size; });
                         surface.SetRecorder(&recorder);
                         draw(surface);
@@ -404,10 +403,10 @@ void Run::DrawGeometries() {
       }
       const QString picture =
           each ? EachPictureName(options_.each_folder, path, options_.each_format) : options_.output;
-      const PictureFormat format = each ? options_.each_format : options_.output_format;
+      const PictureFileFormat format = each ? options_.each_format : options_.output_format;
       if (IsVectorFormat(format)) {
-        SaveVectorPicture(picture, format == PictureFormat::Svg ? VectorFormat::Svg : VectorFormat::Pdf,
-                          PlotSurface::BitmapSizeFor(size), [&](SurfaceRecorder& recorder) {
+        SaveVectorPicture(picture, VectorFormatOf(format), PlotSurface::BitmapSizeFor(size),
+                          [&](SurfaceRecorder& recorder) {
                             PlotSurface surface([size] { return size; });
                             surface.SetRecorder(&recorder);
                             DrawGeometry(surface, numbers);

@@ -62,11 +62,11 @@ analysis::Region ParseRegion(const QString& text) {
 
 namespace {
 
-PictureFormat ParseFormatName(const QString& text) {
-  if (text == QLatin1String("jpg")) return PictureFormat::Jpeg;
-  if (text == QLatin1String("png")) return PictureFormat::Png;
-  if (text == QLatin1String("svg")) return PictureFormat::Svg;
-  if (text == QLatin1String("pdf")) return PictureFormat::Pdf;
+PictureFileFormat ParseFormatName(const QString& text) {
+  for (const auto format :
+       {PictureFileFormat::Jpeg, PictureFileFormat::Png, PictureFileFormat::Svg, PictureFileFormat::Pdf}) {
+    if (text == PictureExtension(format)) return format;
+  }
   Fail(QStringLiteral("--format '%1' is not known: use jpg, png, svg or pdf").arg(text));
 }
 
@@ -126,32 +126,13 @@ QSize ParsePictureSize(const QString& text) {
   return {static_cast<int>(width), static_cast<int>(height)};
 }
 
-PictureFormat FormatOfFileName(const QString& path) {
-  const QString suffix = QFileInfo(path).suffix().toLower();
-  if (suffix == QLatin1String("png")) return PictureFormat::Png;
-  if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg")) return PictureFormat::Jpeg;
-  if (suffix == QLatin1String("svg")) return PictureFormat::Svg;
-  if (suffix == QLatin1String("pdf")) return PictureFormat::Pdf;
+PictureFileFormat FormatOfFileName(const QString& path) {
+  if (const std::optional<PictureFileFormat> format = PictureFormatOfName(path)) return *format;
   Fail(QStringLiteral("-o %1: the output file's name must end in .png, .jpg, .jpeg, .svg, .pdf or .csv").arg(path));
 }
 
-QString EachPictureName(const QString& folder, const QString& data_file, PictureFormat format) {
-  QString extension;
-  switch (format) {
-    case PictureFormat::Jpeg:
-      extension = QStringLiteral("jpg");
-      break;
-    case PictureFormat::Png:
-      extension = QStringLiteral("png");
-      break;
-    case PictureFormat::Svg:
-      extension = QStringLiteral("svg");
-      break;
-    case PictureFormat::Pdf:
-      extension = QStringLiteral("pdf");
-      break;
-  }
-  return QDir(folder).filePath(QFileInfo(data_file).completeBaseName() + u'.' + extension);
+QString EachPictureName(const QString& folder, const QString& data_file, PictureFileFormat format) {
+  return QDir(folder).filePath(QFileInfo(data_file).completeBaseName() + u'.' + PictureExtension(format));
 }
 
 void ApplyDrawingSwitches(const RenderOptions& options, TViewParameters& view) {

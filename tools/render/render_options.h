@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "plot/calibration.h"
+#include "plot/picture_export.h"
 #include "plot/region_of_interest.h"
 #include "plot/view_parameters.h"
 
 namespace qkt::render {
 
-enum class PictureFormat { Png, Jpeg, Svg, Pdf };
 enum class PictureKind { PlotAll, Geometry };
 
 // The picture control sizes of the plot window and of the geometry view.
@@ -53,11 +53,11 @@ struct RenderOptions {
   // drawn as bands, and their table printed after drawing.
   std::vector<RegionOfInterest> regions;
   QString output;  // -o: one picture of all files
-  PictureFormat output_format = PictureFormat::Png;
+  PictureFileFormat output_format = PictureFileFormat::Png;
   bool output_data = false;  // -o x.csv: the counts in view instead of the picture
   QString session;           // --session: the picture of a saved session, instead of FILEs
   QString each_folder;       // --each: one picture per file
-  PictureFormat each_format = PictureFormat::Jpeg;
+  PictureFileFormat each_format = PictureFileFormat::Jpeg;
   QStringList files;
 };
 
@@ -81,15 +81,12 @@ analysis::Region ParseRegion(const QString& text);
 QSize ParsePictureSize(const QString& text);
 
 // The picture format named by a file's extension (.png, .jpg, .jpeg, .svg, .pdf); throws UsageError.
-PictureFormat FormatOfFileName(const QString& path);
+PictureFileFormat FormatOfFileName(const QString& path);
 
 // Whether pictures of `format` are vectors (drawn from the drawing calls, not the pixels).
-inline bool IsVectorFormat(PictureFormat format) {
-  return format == PictureFormat::Svg || format == PictureFormat::Pdf;
-}
 
 // The picture file that --each writes for `data_file`: named after it, in `folder`.
-QString EachPictureName(const QString& folder, const QString& data_file, PictureFormat format);
+QString EachPictureName(const QString& folder, const QString& data_file, PictureFileFormat format);
 
 // The text printed by --help.
 QString HelpText();

@@ -26,7 +26,7 @@ TEST_P(PictureWriterBudgets, WritesEveryPictureWhole) {
   {
     PictureWriter writer(2, GetParam());
     for (int i = 0; i < 12; ++i) {
-      writer.Write(Picture(i), dir.Path(QStringLiteral("p%1.png").arg(i)), PictureFormat::Png);
+      writer.Write(Picture(i), dir.Path(QStringLiteral("p%1.png").arg(i)), PictureFileFormat::Png);
     }
     writer.Finish();
   }
@@ -42,14 +42,14 @@ TEST(PictureWriter, FirstFailureEndsTheWriting) {
   test::ScratchDir dir;
   PictureWriter writer(2, std::int64_t{1} << 30);
   const QString impossible = dir.Path("missing/folder/p.png");
-  writer.Write(Picture(1), impossible, PictureFormat::Png);
+  writer.Write(Picture(1), impossible, PictureFileFormat::Png);
   try {
     writer.Finish();
     FAIL() << "no failure reported";
   } catch (const PlatformError& error) {
     EXPECT_EQ(error.Message(), QStringLiteral("Cannot create file %1").arg(impossible));
   }
-  EXPECT_THROW(writer.Write(Picture(2), dir.Path("later.png"), PictureFormat::Png), PlatformError);
+  EXPECT_THROW(writer.Write(Picture(2), dir.Path("later.png"), PictureFileFormat::Png), PlatformError);
   EXPECT_THROW(writer.Finish(), PlatformError);
   EXPECT_FALSE(QFile::exists(dir.Path("later.png")));
 }

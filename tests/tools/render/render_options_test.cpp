@@ -23,7 +23,7 @@ TEST(RenderOptions, DefaultsAreThePlotWindowsPictureAndEditTexts) {
   EXPECT_EQ(options.y_shift, "0");
   EXPECT_EQ(options.y_zoom, "1.0");
   EXPECT_EQ(options.output, "out.png");
-  EXPECT_EQ(options.output_format, PictureFormat::Png);
+  EXPECT_EQ(options.output_format, PictureFileFormat::Png);
   EXPECT_EQ(options.files, (QStringList{"a.dat", "b.dat"}));
   EXPECT_TRUE(options.readouts.empty());
 }
@@ -67,30 +67,31 @@ TEST(RenderOptions, ValuesMayFollowOrBeJoinedWithAnEqualsSign) {
   ASSERT_EQ(options.readouts.size(), 2U);
   EXPECT_EQ(options.readouts[0], QPoint(10, -20));
   EXPECT_EQ(options.readouts[1], QPoint(3, 4));
-  EXPECT_EQ(options.output_format, PictureFormat::Jpeg);
+  EXPECT_EQ(options.output_format, PictureFileFormat::Jpeg);
   EXPECT_EQ(options.files, (QStringList{"a.dat", "-b.dat", "--size"}));
 }
 
 TEST(RenderOptions, EachWritesJpegUnlessToldOtherwise) {
   const RenderOptions jpeg = Parse({"--each", "pictures", "a.dat"});
   EXPECT_EQ(jpeg.each_folder, "pictures");
-  EXPECT_EQ(jpeg.each_format, PictureFormat::Jpeg);
+  EXPECT_EQ(jpeg.each_format, PictureFileFormat::Jpeg);
   EXPECT_TRUE(jpeg.output.isEmpty());
-  EXPECT_EQ(Parse({"--each", "pictures", "--format", "png"}).each_format, PictureFormat::Png);
+  EXPECT_EQ(Parse({"--each", "pictures", "--format", "png"}).each_format, PictureFileFormat::Png);
 }
 
 TEST(RenderOptions, TheOutputNameOrFormatChoosesTheFormat) {
   const struct {
     const char* name;
-    PictureFormat format;
-  } names[] = {{"a.png", PictureFormat::Png},  {"a.JPG", PictureFormat::Jpeg}, {"a.jpeg", PictureFormat::Jpeg},
-               {"a.svg", PictureFormat::Svg},  {"a.SVG", PictureFormat::Svg},  {"a.pdf", PictureFormat::Pdf},
-               {"d/b.Pdf", PictureFormat::Pdf}};
+    PictureFileFormat format;
+  } names[] = {{"a.png", PictureFileFormat::Png},   {"a.JPG", PictureFileFormat::Jpeg},
+               {"a.jpeg", PictureFileFormat::Jpeg}, {"a.svg", PictureFileFormat::Svg},
+               {"a.SVG", PictureFileFormat::Svg},   {"a.pdf", PictureFileFormat::Pdf},
+               {"d/b.Pdf", PictureFileFormat::Pdf}};
   for (const auto& row : names) EXPECT_EQ(Parse({"-o", row.name}).output_format, row.format) << row.name;
-  EXPECT_EQ(Parse({"--each", "d", "--format", "svg"}).each_format, PictureFormat::Svg);
-  EXPECT_EQ(Parse({"--each", "d", "--format", "pdf"}).each_format, PictureFormat::Pdf);
-  EXPECT_EQ(EachPictureName("d", "x/a.dat", PictureFormat::Svg), "d/a.svg");
-  EXPECT_EQ(EachPictureName("d", "x/a.dat", PictureFormat::Pdf), "d/a.pdf");
+  EXPECT_EQ(Parse({"--each", "d", "--format", "svg"}).each_format, PictureFileFormat::Svg);
+  EXPECT_EQ(Parse({"--each", "d", "--format", "pdf"}).each_format, PictureFileFormat::Pdf);
+  EXPECT_EQ(EachPictureName("d", "x/a.dat", PictureFileFormat::Svg), "d/a.svg");
+  EXPECT_EQ(EachPictureName("d", "x/a.dat", PictureFileFormat::Pdf), "d/a.pdf");
 }
 
 TEST(RenderOptions, HelpAndVersionWinOverEverythingElse) {
@@ -113,8 +114,8 @@ TEST(RenderOptions, ShortOptionValuesMayBeJoined) {
 }
 
 TEST(RenderOptions, PictureNamesFollowTheDataFiles) {
-  EXPECT_EQ(EachPictureName("out", "/data/run.1.dat", PictureFormat::Png), QDir("out").filePath("run.1.png"));
-  EXPECT_EQ(EachPictureName("out", "spectrum", PictureFormat::Jpeg), QDir("out").filePath("spectrum.jpg"));
+  EXPECT_EQ(EachPictureName("out", "/data/run.1.dat", PictureFileFormat::Png), QDir("out").filePath("run.1.png"));
+  EXPECT_EQ(EachPictureName("out", "spectrum", PictureFileFormat::Jpeg), QDir("out").filePath("spectrum.jpg"));
 }
 
 TEST(RenderOptions, CalibrationUnitAndBindingEnergy) {
