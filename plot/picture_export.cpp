@@ -5,6 +5,7 @@
 
 #include "picture_redraw.h"
 #include "platform/desktop.h"
+#include "platform/errors.h"
 #include "platform/jpeg_image.h"
 #include "platform/plot_surface.h"
 #include "platform/png_image.h"
@@ -61,20 +62,27 @@ void DrawPictureAgain(const PlotSession& session, QSize size, SurfaceRecorder& r
   }
 }
 
-void SavePictureFile(const PlotSession& session, const QImage& shown, const QString& path, PictureFileFormat format) {
+void SavePicturePixels(const QImage& pixels, const QString& path, PictureFileFormat format) {
   switch (format) {
     case PictureFileFormat::Jpeg:
-      SaveJpeg(shown, path);
+      SaveJpeg(pixels, path);
       return;
     case PictureFileFormat::Png:
-      SavePng(shown, path);
+      SavePng(pixels, path);
       return;
     case PictureFileFormat::Svg:
     case PictureFileFormat::Pdf:
-      SaveVectorPicture(path, VectorFormatOf(format), shown.size(),
-                        [&](SurfaceRecorder& recorder) { DrawPictureAgain(session, shown.size(), recorder); });
-      return;
+      throw PlatformError(QStringLiteral("Cannot write file %1: a vector picture is not made from pixels").arg(path));
   }
+}
+
+void SavePictureFile(const PlotSession& session, const QImage& shown, const QString& path, PictureFileFormat format) {
+  if (!IsVectorFormat(format)) {
+    SavePicturePixels(shown, path, format);
+    return;
+  }
+  SaveVectorPicture(path, VectorFormatOf(format), shown.size(),
+                    [&](SurfaceRecorder& recorder) { DrawPictureAgain(session, shown.size(), recorder); });
 }
 
 }  // namespace qkt

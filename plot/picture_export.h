@@ -39,6 +39,12 @@ QString PictureExtension(PictureFileFormat format);
 // session itself is left as it was; format errors are not shown again.
 void DrawPictureAgain(const PlotSession& session, QSize size, SurfaceRecorder& recorder);
 
+// Writes `pixels` to `path` as JPEG (as the plot window has always saved
+// it) or lossless PNG, replacing the file as ReplaceFileContents does. Throws
+// PlatformError naming `path` when it cannot, and for SVG and PDF, which are
+// drawn from the drawing calls, never made from pixels.
+void SavePicturePixels(const QImage& pixels, const QString& path, PictureFileFormat format);
+
 // Writes the picture to `path` in `format`: `shown`, the picture's pixels,
 // for JPEG and PNG; for SVG and PDF the session's picture drawn again at the
 // size of `shown`. Throws PlatformError naming `path` when it cannot.

@@ -1,6 +1,6 @@
 #include "picture_writer.h"
 
-#include "picture_file.h"
+#include "plot/picture_export.h"
 
 namespace qkt::render {
 
@@ -51,7 +51,7 @@ void PictureWriter::Work() {
       lock.unlock();
       std::exception_ptr failure;
       try {
-        WritePicture(job.picture, job.path, job.format);
+        SavePicturePixels(job.picture, job.path, job.format);
       } catch (...) {
         failure = std::current_exception();
       }

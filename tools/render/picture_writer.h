@@ -26,7 +26,7 @@ class PictureWriter {
   PictureWriter(const PictureWriter&) = delete;
   PictureWriter& operator=(const PictureWriter&) = delete;
 
-  // Hands `picture` over to be written to `path` (see WritePicture); waits
+  // Hands `picture` over to be written to `path` (see SavePicturePixels); waits
   // while the memory budget is spent. Throws the first failure of an earlier
   // picture, after which no more pictures are written.
   void Write(QImage picture, const QString& path, PictureFileFormat format);

@@ -6,6 +6,7 @@
 #include <QItemSelectionModel>
 #include <QStringListModel>
 #include <array>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -13,7 +14,6 @@
 #include <vector>
 
 #include "console.h"
-#include "picture_file.h"
 #include "picture_writer.h"
 #include "platform/errors.h"
 #include "platform/file_replacement.h"
@@ -27,6 +27,7 @@
 #include "plot/plot_commands.h"
 #include "plot/plot_rendering.h"
 #include "plot/picture_redraw.h"
+#include "plot/picture_export.h"
 #include "plot/plot_session.h"
 #include "plot/view_fit.h"
 #include "plot/session_file.h"
@@ -62,6 +63,16 @@ SampleResult StopOfCounts(SpectrumReader& reader, const QString& path, TextExten
   const SampleResult stop = reader.SkipSamples(1, read, last);
   reader.Close();
   return stop;
+}
+
+// The drawing of a vector picture of `size`: `draw` on a fresh surface whose
+// drawing calls go to the recorder as they are made.
+std::function<void(SurfaceRecorder&)> DrawnOnRecorder(QSize size, std::function<void(PlotSurface&)> draw) {
+  return [size, draw = std::move(draw)](SurfaceRecorder& recorder) {
+    PlotSurface surface([size] { return size; });
+    surface.SetRecorder(&recorder);
+    draw(surface);
+  };
 }
 
 // The file list window and the plot window as the plot commands see them:
@@ -249,11 +260,8 @@ std::array<QString, 4> Run::TextsFor(const QStringList& files) {
 void Run::DrawVector(const QStringList& files, const QString& path, PictureFileFormat format, bool& any_drawn) {
   const QSize size = options_.size;
   const QByteArray bytes =
-      VectorPictureBytes(VectorFormatOf(format), PlotSurface::BitmapSizeFor(size), [&](SurfaceRecorder& recorder) {
-        PlotSurface surface([size] { return size; });
-        surface.SetRecorder(&recorder);
-        DrawFiles(surface, files, any_drawn);
-      });
+      VectorPictureBytes(VectorFormatOf(format), PlotSurface::BitmapSizeFor(size),
+                         DrawnOnRecorder(size, [&](PlotSurface& surface) { DrawFiles(surface, files, any_drawn); }));
   // Only a picture with a curve is written with --each; -o always writes one.
   if (any_drawn || !options_.output.isEmpty()) ReplaceFileContents(path, bytes);
 }
@@ -286,15 +294,11 @@ void Run::DrawSession() {
     WriteSessionData(paths, view);
   } else if (IsVectorFormat(options_.output_format)) {
     SaveVectorPicture(options_.output, VectorFormatOf(options_.output_format), PlotSurface::BitmapSizeFor(size),
-                      [&](SurfaceRecorder& recorder) {
-                        PlotSurface surface([size] { return size; });
-                        surface.SetRecorder(&recorder);
-                        draw(surface);
-                      });
+                      DrawnOnRecorder(size, draw));
   } else {
     PlotSurface surface([size] { return size; });
     draw(surface);
-    WritePicture(surface.Bitmap(), options_.output, options_.output_format);
+    SavePicturePixels(surface.Bitmap(), options_.output, options_.output_format);
   }
   if (desktop_.MessagesShown() != messages_before) NoteFileProblem();
 }
@@ -315,7 +319,7 @@ void Run::DrawIntoOne() {
   bool any_drawn = false;
   DrawFiles(surface, options_.files, any_drawn);
   KeepRegionRows(0);
-  WritePicture(surface.Bitmap(), options_.output, options_.output_format);
+  SavePicturePixels(surface.Bitmap(), options_.output, options_.output_format);
 }
 
 void Run::WriteFilesData() {
@@ -406,11 +410,7 @@ void Run::DrawGeometries() {
       const PictureFileFormat format = each ? options_.each_format : options_.output_format;
       if (IsVectorFormat(format)) {
         SaveVectorPicture(picture, VectorFormatOf(format), PlotSurface::BitmapSizeFor(size),
-                          [&](SurfaceRecorder& recorder) {
-                            PlotSurface surface([size] { return size; });
-                            surface.SetRecorder(&recorder);
-                            DrawGeometry(surface, numbers);
-                          });
+                          DrawnOnRecorder(size, [&](PlotSurface& surface) { DrawGeometry(surface, numbers); }));
       } else {
         PlotSurface surface([size] { return size; });
         DrawGeometry(surface, numbers);
