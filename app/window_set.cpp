@@ -159,17 +159,13 @@ bool WindowSet::OpenSessionFile(const QString& path) {
   // refused before anything changes.
   TViewParameters view;
   try {
-    TakeViewParameters(view, opened.edits[0], opened.edits[1], opened.edits[2], opened.edits[3]);
+    view = SessionView(opened);
   } catch (const PlatformError& error) {
     desktop_.ShowMessage(SessionMessage(
         QStringLiteral("会话文件 %1 不是有效的会话：%2").arg(QDir::toNativeSeparators(path), error.Message()),
         MessageIcon::Error));
     return false;
   }
-  view.YLog = opened.log_axis;
-  view.NiceAxes = opened.axes_follow_view;
-  view.Steps = opened.steps;
-  view.LegendNames = opened.legend_names;
 
   FileListWindow& list = *file_list_;
   list.ClearList();

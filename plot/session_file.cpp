@@ -333,4 +333,14 @@ SessionReading ReadSessionFile(const QString& session_path) {
   return ParseSession(text, session_path);
 }
 
+TViewParameters SessionView(const Session& session) {
+  TViewParameters view;
+  TakeViewParameters(view, session.edits[0], session.edits[1], session.edits[2], session.edits[3]);
+  view.YLog = session.log_axis;
+  view.NiceAxes = session.axes_follow_view;
+  view.Steps = session.steps;
+  view.LegendNames = session.legend_names;
+  return view;
+}
+
 }  // namespace qkt

@@ -60,6 +60,11 @@ struct Session {
   friend bool operator==(const Session&, const Session&) = default;
 };
 
+// The view a session's picture is drawn with: its edits' texts converted as
+// a plot command converts them (PlatformError when one does not convert),
+// with its drawing switches.
+TViewParameters SessionView(const Session& session);
+
 // Either a whole session or why there is none, as the user reads it.
 struct SessionReading {
   std::optional<Session> session;

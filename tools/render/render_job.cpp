@@ -270,12 +270,7 @@ void Run::DrawSession() {
   const SessionReading reading = ReadSessionFile(options_.session);
   if (!reading.session) throw PlatformError(QStringLiteral("qktplot-render: ") + reading.error);
   const qkt::Session& opened = *reading.session;
-  TViewParameters view;
-  TakeViewParameters(view, opened.edits[0], opened.edits[1], opened.edits[2], opened.edits[3]);
-  view.YLog = opened.log_axis;
-  view.NiceAxes = opened.axes_follow_view;
-  view.Steps = opened.steps;
-  view.LegendNames = opened.legend_names;
+  const TViewParameters view = SessionView(opened);
   session_.SetCalibration(opened.calibration);
   session_.SetRegions(opened.regions);
   session_.StartPicture();
