@@ -190,6 +190,8 @@ class PlotWindow final : public Form, public PlotPictureSide {
   // the format of the filter chosen there (JPEG, PNG, SVG, PDF); a hidden
   // window's picture is not saved.
   void SavePicture();
+  // Writes the counts in view of the picture on show as CSV, under the name
+  // given in the export dialog; a hidden window's picture is not exported.
   void ExportData();
   // Draws the picture's files again with the edits' present values.
   void RedrawPicture();
