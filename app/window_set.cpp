@@ -10,11 +10,11 @@
 
 #include "platform/desktop.h"
 #include "platform/errors.h"
-#include "platform/widgets/exception_report.h"
 #include "platform/file_system.h"
+#include "platform/widgets/exception_report.h"
 #include "platform/widgets/labeled_edit.h"
-#include "plot/picture_redraw.h"
-#include "plot/plot_rendering.h"
+#include "plot/commands/picture_redraw.h"
+#include "plot/render/plot_rendering.h"
 
 #include "platform/widgets/bit_button.h"
 #include "platform/widgets/handlers.h"

@@ -14,8 +14,8 @@
 
 #include "platform/widgets/file_dialogs.h"
 
-#include "plot/plot_session.h"
-#include "plot/session_file.h"
+#include "plot/model/session_file.h"
+#include "plot/render/plot_session.h"
 
 namespace qkt {
 

@@ -26,11 +26,11 @@
 #include "bench/aggregate_reporter.h"
 #include "bench/interleaved_start.h"
 #include "bench/spectrum_files.h"
-#include "platform/plot_surface.h"
-#include "plot/picture_redraw.h"
-#include "plot/plot_commands.h"
 #include "platform/desktop.h"
-#include "plot/plot_session.h"
+#include "platform/plot_surface.h"
+#include "plot/commands/picture_redraw.h"
+#include "plot/commands/plot_commands.h"
+#include "plot/render/plot_session.h"
 
 namespace {
 

@@ -47,7 +47,7 @@
 #include "platform/widgets/file_dialogs.h"
 #include "platform/widgets/labeled_edit.h"
 #include "platform/widgets/picture_control.h"
-#include "plot/plot_session.h"
+#include "plot/render/plot_session.h"
 #include "windows/file_list/file_list_window.h"
 #include "windows/plot/plot_window.h"
 

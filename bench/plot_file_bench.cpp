@@ -49,11 +49,11 @@
 #include "bench/spectrum_files.h"
 #include "platform/desktop.h"
 #include "platform/plot_surface.h"
-#include "plot/count_scanning.h"
-#include "plot/plot_rendering.h"
-#include "plot/plot_session.h"
-#include "plot/spectrum_reader.h"
-#include "plot/view_parameters.h"
+#include "plot/axes/view_parameters.h"
+#include "plot/io/count_scanning.h"
+#include "plot/io/spectrum_reader.h"
+#include "plot/render/plot_rendering.h"
+#include "plot/render/plot_session.h"
 
 namespace {
 

@@ -27,18 +27,18 @@
 #include <string>
 
 #include "app/window_set.h"
-#include "platform/desktop.h"
 #include "bench/aggregate_reporter.h"
 #include "bench/interleaved_start.h"
 #include "bench/one_file_dialog.h"
 #include "bench/spectrum_files.h"
+#include "platform/desktop.h"
 #include "platform/plot_surface.h"
 #include "platform/widgets/application.h"
 #include "platform/widgets/bit_button.h"
 #include "platform/widgets/file_dialogs.h"
 #include "platform/widgets/picture_control.h"
-#include "plot/plot_commands.h"
-#include "plot/plot_session.h"
+#include "plot/commands/plot_commands.h"
+#include "plot/render/plot_session.h"
 #include "windows/file_list/file_list_window.h"
 #include "windows/plot/plot_window.h"
 

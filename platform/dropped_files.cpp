@@ -1,4 +1,4 @@
-#include "dropped_files.h"
+#include "platform/dropped_files.h"
 
 #include <QLatin1String>
 

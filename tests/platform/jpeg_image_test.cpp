@@ -17,13 +17,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "jpeg_test_support.h"
+#include "platform/desktop.h"
 #include "platform/errors.h"
 #include "platform/plot_surface.h"
-#include "platform/desktop.h"
-#include "plot/plot_rendering.h"
-#include "plot/plot_session.h"
-#include "plot/view_parameters.h"
+#include "plot/axes/view_parameters.h"
+#include "plot/render/plot_rendering.h"
+#include "plot/render/plot_session.h"
+#include "tests/platform/jpeg_test_support.h"
 #include "tests/support/test_files.h"
 
 namespace qkt {

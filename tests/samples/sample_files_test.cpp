@@ -15,10 +15,10 @@
 
 #include "platform/desktop.h"
 #include "platform/plot_surface.h"
-#include "plot/plot_session.h"
-#include "plot/plot_rendering.h"
-#include "plot/spectrum_reader.h"
-#include "plot/view_parameters.h"
+#include "plot/axes/view_parameters.h"
+#include "plot/io/spectrum_reader.h"
+#include "plot/render/plot_rendering.h"
+#include "plot/render/plot_session.h"
 #include "tests/support/fake_desktop.h"
 #include "tests/support/test_files.h"
 

@@ -23,10 +23,10 @@
 #include "platform/number_conversion.h"
 #include "platform/widgets/labeled_edit.h"
 #include "platform/widgets/picture_control.h"
-#include "plot/calibration.h"
-#include "plot/plot_session.h"
+#include "plot/axes/calibration.h"
+#include "plot/render/plot_session.h"
 #include "tests/support/qtest_main.h"
-#include "window_fixture.h"
+#include "tests/windows/window_fixture.h"
 #include "windows/plot/calibration_dialog.h"
 #include "windows/plot/plot_window.h"
 

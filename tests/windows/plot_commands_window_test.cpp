@@ -6,11 +6,11 @@
 
 #include "platform/widgets/labeled_edit.h"
 #include "platform/widgets/picture_control.h"
-#include "plot/plot_session.h"
-#include "plot/plot_commands.h"
-#include "plot/plot_rendering.h"
+#include "plot/commands/plot_commands.h"
+#include "plot/render/plot_rendering.h"
+#include "plot/render/plot_session.h"
 #include "tests/support/qtest_main.h"
-#include "window_fixture.h"
+#include "tests/windows/window_fixture.h"
 #include "windows/file_list/file_list_window.h"
 #include "windows/plot/plot_window.h"
 

@@ -14,12 +14,12 @@
 #include "platform/widgets/column_menu.h"
 #include "platform/widgets/labeled_edit.h"
 #include "platform/widgets/picture_control.h"
-#include "plot/axis_mapping.h"
-#include "plot/plot_session.h"
-#include "plot/view_gestures.h"
+#include "plot/axes/axis_mapping.h"
+#include "plot/interaction/view_gestures.h"
+#include "plot/render/plot_session.h"
 #include "tests/support/canvas.h"
 #include "tests/support/qtest_main.h"
-#include "window_fixture.h"
+#include "tests/windows/window_fixture.h"
 #include "windows/plot/plot_window.h"
 
 namespace qkt {

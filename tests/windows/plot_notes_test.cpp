@@ -11,9 +11,9 @@
 #include "platform/widgets/bit_button.h"
 #include "platform/widgets/labeled_edit.h"
 #include "platform/widgets/picture_control.h"
-#include "plot/live_view.h"
+#include "plot/live/live_view.h"
 #include "tests/support/qtest_main.h"
-#include "window_fixture.h"
+#include "tests/windows/window_fixture.h"
 #include "windows/plot/plot_window.h"
 
 namespace qkt {

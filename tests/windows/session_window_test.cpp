@@ -10,10 +10,10 @@
 #include <QTreeWidget>
 
 #include "platform/widgets/labeled_edit.h"
-#include "plot/plot_rendering.h"
-#include "plot/plot_session.h"
+#include "plot/render/plot_rendering.h"
+#include "plot/render/plot_session.h"
 #include "tests/support/qtest_main.h"
-#include "window_fixture.h"
+#include "tests/windows/window_fixture.h"
 
 namespace qkt {
 

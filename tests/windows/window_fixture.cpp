@@ -1,4 +1,4 @@
-#include "window_fixture.h"
+#include "tests/windows/window_fixture.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -10,10 +10,10 @@
 #include "platform/widgets/column_menu.h"
 #include "platform/widgets/labeled_edit.h"
 #include "platform/widgets/picture_control.h"
-#include "plot/plot_commands.h"
-#include "plot/plot_rendering.h"
-#include "plot/spectrum_reader.h"
-#include "plot/view_parameters.h"
+#include "plot/axes/view_parameters.h"
+#include "plot/commands/plot_commands.h"
+#include "plot/io/spectrum_reader.h"
+#include "plot/render/plot_rendering.h"
 #include "windows/file_list/file_list_window.h"
 #include "windows/plot/plot_window.h"
 

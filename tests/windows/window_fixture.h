@@ -14,13 +14,13 @@
 #include <optional>
 
 #include "app/window_set.h"
-#include "windows/file_list/file_list_window.h"
-#include "windows/geometry/geometry_window.h"
-#include "windows/plot/plot_window.h"
 #include "platform/colour.h"
 #include "tests/support/desktop_fakes.h"
 #include "tests/support/picture_colours.h"
 #include "tests/support/test_files.h"
+#include "windows/file_list/file_list_window.h"
+#include "windows/geometry/geometry_window.h"
+#include "windows/plot/plot_window.h"
 
 class QAction;
 class QPushButton;

@@ -1,5 +1,5 @@
 // The renderer's worker thread: the run's curves worked out in list order while Qt starts.
-#include "curve_preparer.h"
+#include "tools/render/curve_preparer.h"
 
 #include <exception>
 #include <utility>
@@ -7,8 +7,8 @@
 #include "platform/errors.h"
 #include "platform/file_system.h"
 #include "platform/plot_surface.h"
-#include "plot/region_counts.h"
-#include "plot/spectrum_reader.h"
+#include "plot/io/spectrum_reader.h"
+#include "plot/render/region_counts.h"
 
 namespace qkt::render {
 namespace {

@@ -1,4 +1,4 @@
-#include "render_job.h"
+#include "tools/render/render_job.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -13,26 +13,26 @@
 #include <utility>
 #include <vector>
 
-#include "console.h"
-#include "picture_writer.h"
 #include "platform/errors.h"
 #include "platform/file_replacement.h"
 #include "platform/file_system.h"
 #include "platform/plot_surface.h"
 #include "platform/terminal.h"
-#include "plot/analysis/region_table.h"
 #include "platform/vector_picture.h"
-#include "plot/data_export.h"
-#include "plot/geometry_view.h"
-#include "plot/plot_commands.h"
-#include "plot/plot_rendering.h"
-#include "plot/picture_redraw.h"
-#include "plot/picture_export.h"
-#include "plot/plot_session.h"
-#include "plot/view_fit.h"
-#include "plot/session_file.h"
-#include "plot/spectrum_reader.h"
-#include "plot/view_parameters.h"
+#include "plot/analysis/region_table.h"
+#include "plot/axes/view_fit.h"
+#include "plot/axes/view_parameters.h"
+#include "plot/commands/data_export.h"
+#include "plot/commands/picture_export.h"
+#include "plot/commands/picture_redraw.h"
+#include "plot/commands/plot_commands.h"
+#include "plot/io/spectrum_reader.h"
+#include "plot/model/session_file.h"
+#include "plot/render/geometry_view.h"
+#include "plot/render/plot_rendering.h"
+#include "plot/render/plot_session.h"
+#include "tools/render/console.h"
+#include "tools/render/picture_writer.h"
 
 namespace qkt::render {
 namespace {

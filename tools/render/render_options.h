@@ -11,10 +11,10 @@
 #include <stdexcept>
 #include <vector>
 
-#include "plot/calibration.h"
-#include "plot/picture_export.h"
-#include "plot/region_of_interest.h"
-#include "plot/view_parameters.h"
+#include "plot/axes/calibration.h"
+#include "plot/axes/view_parameters.h"
+#include "plot/commands/picture_export.h"
+#include "plot/model/region_of_interest.h"
 
 namespace qkt::render {
 

@@ -25,7 +25,7 @@
 #include "platform/widgets/column_menu.h"
 #include "platform/widgets/exception_report.h"
 #include "platform/widgets/handlers.h"
-#include "plot/plot_session.h"
+#include "plot/render/plot_session.h"
 
 namespace qkt {
 

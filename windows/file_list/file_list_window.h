@@ -16,7 +16,7 @@
 
 #include "platform/widgets/file_dialogs.h"
 #include "platform/widgets/form.h"
-#include "plot/plot_commands.h"
+#include "plot/commands/plot_commands.h"
 
 class QAction;
 class QTreeWidget;

@@ -24,15 +24,15 @@
 
 #include "platform/widgets/file_dialogs.h"
 #include "platform/widgets/form.h"
-#include "plot/calibration.h"
-#include "plot/live_status.h"
-#include "plot/live_view.h"
-#include "plot/plot_commands.h"
-#include "plot/region_gestures.h"
-#include "plot/status_line.h"
-#include "plot/view_follow.h"
-#include "plot/view_history.h"
-#include "plot/view_parameters.h"
+#include "plot/axes/calibration.h"
+#include "plot/axes/view_parameters.h"
+#include "plot/commands/plot_commands.h"
+#include "plot/interaction/region_gestures.h"
+#include "plot/interaction/view_history.h"
+#include "plot/live/live_status.h"
+#include "plot/live/live_view.h"
+#include "plot/live/status_line.h"
+#include "plot/live/view_follow.h"
 
 class QAction;
 class QFrame;

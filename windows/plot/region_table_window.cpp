@@ -14,7 +14,7 @@
 
 #include "platform/file_replacement.h"
 #include "platform/widgets/handlers.h"
-#include "plot/plot_session.h"
+#include "plot/render/plot_session.h"
 
 namespace qkt {
 
