@@ -10,7 +10,7 @@
 
 #include "platform/errors.h"
 #include "plot/io/spectrum_reader.h"
-#include "plot/render/plot_session.h"
+#include "plot/render/drawing_context.h"
 
 namespace qkt {
 namespace {
@@ -66,16 +66,16 @@ struct Column {
 
 }  // namespace
 
-DataInView DataInViewOf(const PlotSession& session, QSize size) {
+DataInView DataInViewOf(const DrawingContext& drawing, QSize size) {
   DataInView data;
-  data.view = session.Picture.parameters;
+  data.view = drawing.Document().Picture().parameters;
   data.size = size;
-  data.calibration = session.Calibration();
-  if (session.Picture.framed) {
-    for (const PictureFile& file : session.Picture.files) data.paths.push_back(file.path);
+  data.calibration = drawing.Document().Calibration();
+  if (drawing.Document().Picture().framed) {
+    for (const PictureFile& file : drawing.Document().Picture().files) data.paths.push_back(file.path);
     // A plot command whose frame failed (a zero X zoom) took none of its
     // entries, but they are the files the user asked to see in that view.
-    for (const QString& path : session.Picture.Undrawn()) data.paths.push_back(path);
+    for (const QString& path : drawing.Undrawn()) data.paths.push_back(path);
   }
   return data;
 }

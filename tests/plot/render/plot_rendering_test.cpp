@@ -16,7 +16,7 @@
 #include "platform/errors.h"
 #include "platform/plot_surface.h"
 #include "plot/io/spectrum_reader.h"
-#include "plot/render/plot_session.h"
+#include "plot/render/drawing_context.h"
 #include "tests/plot/printers.h"
 #include "tests/support/canvas.h"
 #include "tests/support/fake_desktop.h"
@@ -58,7 +58,8 @@ class PlotRendering : public testing::Test {
   QString File(const QByteArray& bytes) { return dir_.Write(QStringLiteral("f%1.dat").arg(files_++), bytes); }
 
   test::FakeDesktop desktop_;
-  PlotSession session_{desktop_};
+  PlotDocument session_document_;
+  DrawingContext session_{session_document_, desktop_};
   std::vector<int> descriptors_at_message_;
   ScratchDir dir_;
   const TViewParameters defaults_{};
@@ -494,7 +495,8 @@ void PrintTo(const EveryLabelCase& c, std::ostream* os) {
 class FrameAgainstEveryLabel : public testing::TestWithParam<EveryLabelCase> {
  protected:
   test::FakeDesktop desktop_;
-  PlotSession session_{desktop_};
+  PlotDocument session_document_;
+  DrawingContext session_{session_document_, desktop_};
 };
 
 // The tick labels of the frame against every label of the rule drawn in
