@@ -1,4 +1,4 @@
-#include "platform/dropped_files.h"
+#include "plot/io/spectrum_formats.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 namespace qkt {
 namespace {
 
-TEST(DroppedFiles, ExtensionRule) {
+TEST(SpectrumFormats, DropRule) {
   struct Case {
     const char* path;
     const char* listed;  // nullptr: not listed

@@ -20,7 +20,7 @@
 #include "platform/curve_raster.h"
 #include "platform/plot_surface.h"
 #include "plot/axes/view_parameters.h"
-#include "plot/io/spectrum_reader.h"
+#include "plot/io/native_spectrum.h"
 #include "tests/support/canvas.h"
 #include "tests/support/random.h"
 #include "tests/support/test_files.h"
@@ -167,7 +167,7 @@ CurveTrace DrawPlainly(PlotSurface& surface, const PlotMapping& mapping, const Q
 }
 
 CurveTrace DrawTraced(PlotSurface& surface, const PlotMapping& mapping, const QString& path, std::size_t buffer) {
-  SpectrumReader reader(buffer);
+  NativeSpectrum reader(buffer);
   reader.Open(path);
   QByteArray header;
   reader.TakeHeaderLine(header);
@@ -284,7 +284,7 @@ TEST(CurveTrace, StepsGoOnFromTheLastPoint) {
     EXPECT_EQ(expected.pen.x(), 10 + 4 * 8);
     const CurveTrace part = DrawTraced(in_parts.surface, mapping, dir.Write("first.dat", first), kReadBufferSize);
     EXPECT_EQ(part.pen.x(), 10 + 4 * 5);
-    SpectrumReader reader;
+    NativeSpectrum reader;
     reader.Open(dir.Write("rest.dat", rest));
     QByteArray header;
     reader.TakeHeaderLine(header);
