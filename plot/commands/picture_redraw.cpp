@@ -4,14 +4,14 @@
 
 #include <QImage>
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "platform/file_system.h"
 #include "platform/plot_surface.h"
 #include "platform/scoped_flag.h"
 #include "plot/commands/plot_commands.h"
-#include "plot/io/file_signature.h"
-#include "plot/io/spectrum_reader.h"
+#include "plot/io/spectrum_formats.h"
 #include "plot/render/plot_rendering.h"
 #include "plot/render/drawing_context.h"
 
@@ -30,20 +30,24 @@ void ReportOnce(DrawingContext& drawing, const QString& path, const CurveOutcome
   ReportFormatError(drawing.MessageDesktop(), path, outcome.stop.ordinal);
 }
 
-// Where the curve just drawn through `reader` (still open) stopped.
-CurveTail TailOf(const SpectrumReader& reader, const PictureFile& entry, const CurveOutcome& outcome,
+// Where the curve just drawn through `spectrum` (still open) stopped.
+CurveTail TailOf(const Spectrum& spectrum, const PictureFile& entry, const CurveOutcome& outcome,
                  const PlotSurface& picture, const TViewParameters& parameters) {
   CurveTail tail;
-  tail.file = reader.File().Identity();
-  tail.text_end = reader.TextEnd();
-  // A file that could not be read, or has no complete line yet (its legend
-  // is still to come), is drawn afresh when it changes.
-  tail.valid = tail.file.exists && tail.text_end > 0;
+  const std::optional<ContinuationPoint> point = spectrum.Continuation();
+  if (point) {
+    tail.file = point->file;
+    tail.text_end = point->text_end;
+    tail.signature = point->signature;
+  }
+  // A file that could not be read, has no complete line yet (its legend is
+  // still to come) or is of a format that cannot go on from a point is drawn
+  // afresh when it changes.
+  tail.valid = point && tail.file.exists && tail.text_end > 0;
   tail.path = entry.path;
   tail.n = entry.n;
-  tail.signature = SignatureBefore(reader.File(), tail.text_end);
   tail.counts = outcome.counts;
-  tail.closed = outcome.stop.kind == SampleResult::Kind::FormatError || reader.MetEndOfText();
+  tail.closed = outcome.stop.kind == SampleResult::Kind::FormatError || spectrum.MetEndOfText();
   tail.pen = picture.PenPosition();
   tail.parameters = parameters;
   tail.control = ControlSize(picture);
@@ -63,13 +67,13 @@ void DrawRecordedPicture(DrawingContext& drawing, PlotSurface& picture, const TV
   NewPicture(drawing, picture);  // at the control's present size, as a plot command's picture
   PlotFrame(drawing, picture, parameters);
   CurveTail tail;
+  SpectrumOpener spectra;
   for (const PictureFile& entry : files) {
     if (!FileExists(entry.path)) continue;
-    SpectrumReader reader;
-    reader.Open(entry.path, TextExtent::CompleteLines);
-    const CurveOutcome outcome = DrawCurve(drawing, picture, parameters, reader, entry.path, entry.n);
-    tail = TailOf(reader, entry, outcome, picture, parameters);
-    reader.Close();  // not held open while a message shows
+    Spectrum& spectrum = spectra.Open(entry.path, TextExtent::CompleteLines);
+    const CurveOutcome outcome = DrawCurve(drawing, picture, parameters, spectrum, entry.path, entry.n);
+    tail = TailOf(spectrum, entry, outcome, picture, parameters);
+    spectrum.Close();  // not held open while a message shows
     ReportOnce(drawing, entry.path, outcome);
   }
   if (tail.valid && document.Picture().changes == changes) {
@@ -94,24 +98,24 @@ bool ContinueLastCurve(DrawingContext& drawing, PlotSurface& picture, const QSet
   if (!picture.HasBitmap() || picture.Bitmap().cacheKey() != tail.bitmap_key || ControlSize(picture) != tail.control) {
     return false;
   }
-  SpectrumReader reader;
-  reader.OpenAt(tail.path, tail.text_end, TextExtent::CompleteLines);
-  const FileIdentity now = reader.File().Identity();
-  if (!now.SameFile(tail.file) || reader.TextEnd() < tail.text_end ||
-      SignatureBefore(reader.File(), tail.text_end) != tail.signature) {
-    return false;  // replaced, cut or rewritten
+  SpectrumOpener spectra;
+  Spectrum& spectrum = spectra.DecoderOf(FormatOfFile(tail.path));
+  if (!spectrum.OpenAfter(tail.path, {tail.file, tail.text_end, tail.signature, tail.closed})) {
+    return false;  // replaced, cut or rewritten, or of a format read again whole
   }
-  if (tail.closed || reader.TextEnd() == tail.text_end) return true;  // nothing new shows
+  const std::optional<ContinuationPoint> opened = spectrum.Continuation();
+  if (tail.closed || !opened || opened->text_end == tail.text_end) return true;  // nothing new shows
   picture.MoveTo(tail.pen.x(), tail.pen.y());
-  const CurveOutcome outcome = ContinueCurve(drawing, picture, parameters, reader, tail.path, tail.n, tail.counts);
-  tail.file = now;
-  tail.text_end = reader.TextEnd();
-  tail.signature = SignatureBefore(reader.File(), tail.text_end);
+  const CurveOutcome outcome = ContinueCurve(drawing, picture, parameters, spectrum, tail.path, tail.n, tail.counts);
+  const ContinuationPoint read = spectrum.Continuation().value_or(*opened);
+  tail.file = read.file;
+  tail.text_end = read.text_end;
+  tail.signature = read.signature;
   tail.counts = outcome.counts;
-  tail.closed = outcome.stop.kind == SampleResult::Kind::FormatError || reader.MetEndOfText();
+  tail.closed = outcome.stop.kind == SampleResult::Kind::FormatError || spectrum.MetEndOfText();
   tail.pen = picture.PenPosition();
   tail.bitmap_key = picture.Bitmap().cacheKey();
-  reader.Close();
+  spectrum.Close();
   ReportOnce(drawing, tail.path, outcome);
   return true;
 }

@@ -16,7 +16,7 @@
 #include "plot/axes/axis_mapping.h"
 #include "plot/axes/axis_ticks.h"
 #include "plot/axes/calibration.h"
-#include "plot/io/spectrum_reader.h"
+#include "plot/io/spectrum_formats.h"
 #include "plot/render/curve_trace.h"
 #include "plot/render/picture_pixels.h"
 #include "plot/render/drawing_context.h"
@@ -236,8 +236,8 @@ PlotMapping DrawLegend(DrawingContext& drawing, PlotSurface& surface, const TVie
 // curve's start, or the last point of the counts drawn before), painted a
 // column's run at a time as they stream in: LineTo's pixels of the polyline
 // through every count. The pen ends at the last point, as LineTo leaves it.
-CurveOutcome TraceCounts(PlotSurface& surface, const PlotMapping& mapping, SpectrumReader& reader,
-                         const TraceStart& from, CurvePixels& pixels, analysis::CountGatherer* regions) {
+CurveOutcome TraceCounts(PlotSurface& surface, const PlotMapping& mapping, Spectrum& spectrum, const TraceStart& from,
+                         CurvePixels& pixels, analysis::CountGatherer* regions) {
   const QSize bitmap = surface.BitmapSize();
   // The picture's pixel record keeps the runs too, for the curve under the pointer.
   CurveRaster raster(bitmap.width(), bitmap.height(), [&surface, &pixels](int x, int top, int bottom) {
@@ -245,7 +245,7 @@ CurveOutcome TraceCounts(PlotSurface& surface, const PlotMapping& mapping, Spect
     pixels.AddRun(x, top, bottom);
   });
   const CurveTrace curve = TraceCurve(
-      reader, mapping, raster, from,
+      spectrum, mapping, raster, from,
       [&pixels](std::int64_t channel, std::int32_t count) { pixels.AddCount(channel, count); }, regions);
   surface.MoveTo(curve.pen.x(), curve.pen.y());
   return {curve.end, curve.channels};
@@ -254,25 +254,25 @@ CurveOutcome TraceCounts(PlotSurface& surface, const PlotMapping& mapping, Spect
 }  // namespace
 
 CurveOutcome DrawCurve(DrawingContext& drawing, PlotSurface& surface, const TViewParameters& parameters,
-                       SpectrumReader& reader, const QString& path, std::int32_t n) {
+                       Spectrum& spectrum, const QString& path, std::int32_t n) {
   TakeCurveColour(drawing, surface, n);
-  reader.TakeHeaderLine(drawing.HeaderLine);  // a failed reader leaves the header before it
-  const PlotMapping mapping = DrawLegend(drawing, surface, parameters, path, n);  // may throw; the reader closes itself
+  spectrum.TakeHeaderLine(drawing.HeaderLine);  // a failed reading leaves the header before it
+  const PlotMapping mapping = DrawLegend(drawing, surface, parameters, path, n);  // may throw; the owner closes it
   analysis::CountGatherer* const regions = drawing.RegionCounts.CurveStarted(path, n, drawing.Document().Regions());
-  const CurveOutcome outcome = TraceCounts(surface, mapping, reader, {0, mapping.CurveStart()},
+  const CurveOutcome outcome = TraceCounts(surface, mapping, spectrum, {0, mapping.CurveStart()},
                                            drawing.Pixels.CurveStarted(surface, path), regions);
   if (regions != nullptr) drawing.NoteRegionCounts();
   return outcome;
 }
 
 CurveOutcome ContinueCurve(DrawingContext& drawing, PlotSurface& surface, const TViewParameters& parameters,
-                           SpectrumReader& reader, const QString& path, std::int32_t n, std::int64_t first_channel) {
+                           Spectrum& spectrum, const QString& path, std::int32_t n, std::int64_t first_channel) {
   TakeCurveColour(drawing, surface, n);
   surface.SetFontColour(drawing.CurveColour);
   const QSize size = surface.PictureSize();
   const PlotMapping mapping(parameters, size.width(), size.height());
   analysis::CountGatherer* const regions = drawing.RegionCounts.CurveContinued(path, n);
-  const CurveOutcome outcome = TraceCounts(surface, mapping, reader, {first_channel, surface.PenPosition()},
+  const CurveOutcome outcome = TraceCounts(surface, mapping, spectrum, {first_channel, surface.PenPosition()},
                                            drawing.Pixels.CurveContinued(surface, path), regions);
   if (regions != nullptr) drawing.NoteRegionCounts();
   return outcome;
@@ -321,10 +321,10 @@ CurveOutcome DrawFileCurve(DrawingContext& drawing, PlotSurface& surface, const 
   if (const std::optional<CurveOutcome> prepared = DrawPreparedCurve(drawing, surface, parameters, path, n)) {
     return *prepared;
   }
-  SpectrumReader reader;
-  reader.Open(path);
-  const CurveOutcome outcome = DrawCurve(drawing, surface, parameters, reader, path, n);
-  reader.Close();  // the file is not held open while the user reads a message
+  SpectrumOpener opener;
+  Spectrum& spectrum = opener.Open(path);
+  const CurveOutcome outcome = DrawCurve(drawing, surface, parameters, spectrum, path, n);
+  spectrum.Close();  // the file is not held open while the user reads a message
   return outcome;
 }
 

@@ -9,7 +9,7 @@
 
 #include "platform/colour.h"
 #include "plot/axes/view_parameters.h"
-#include "plot/io/spectrum_reader.h"
+#include "plot/io/spectrum.h"
 #include "plot/model/curve_colours.h"
 
 namespace qkt {
@@ -59,10 +59,10 @@ void PlotFile(DrawingContext& drawing, PlotSurface& surface, const TViewParamete
               std::int32_t n);
 
 // PlotFile's drawing without the opening and the report: the n-th curve read
-// through `reader`, which the caller has opened on the file at `path`; its
-// legend entry from the header line, then its counts.
+// through `spectrum`, which the caller has opened on the file at `path`; its
+// legend entry from the header line, then its values.
 CurveOutcome DrawCurve(DrawingContext& drawing, PlotSurface& surface, const TViewParameters& parameters,
-                       SpectrumReader& reader, const QString& path, std::int32_t n);
+                       Spectrum& spectrum, const QString& path, std::int32_t n);
 
 // The n-th curve of the file at `path`, as PlotFile draws it, without the
 // report: from the curve worked out ahead by the session's CurveSource (see
@@ -71,11 +71,11 @@ CurveOutcome DrawFileCurve(DrawingContext& drawing, PlotSurface& surface, const 
                            const QString& path, std::int32_t n);
 
 // Continues the n-th curve from the surface's pen position, which must be its
-// last point, with the counts `reader` delivers, the first of them at channel
+// last point, with the values `spectrum` delivers, the first of them at channel
 // `first_channel`: the same pixels as if they had been drawn with the rest.
 // `path` names the curve's file.
 CurveOutcome ContinueCurve(DrawingContext& drawing, PlotSurface& surface, const TViewParameters& parameters,
-                           SpectrumReader& reader, const QString& path, std::int32_t n, std::int64_t first_channel);
+                           Spectrum& spectrum, const QString& path, std::int32_t n, std::int64_t first_channel);
 
 // The message shown for a data-format error at the `ordinal`-th count of `path`.
 QString FormatErrorMessage(const QString& path, std::int64_t ordinal);

@@ -26,7 +26,7 @@
 #include "plot/commands/picture_export.h"
 #include "plot/commands/picture_redraw.h"
 #include "plot/commands/plot_commands.h"
-#include "plot/io/spectrum_reader.h"
+#include "plot/io/spectrum_formats.h"
 #include "plot/model/session_file.h"
 #include "plot/render/geometry_view.h"
 #include "plot/render/plot_rendering.h"
@@ -51,17 +51,17 @@ QString MissingFileMessage(const QString& path) {
 
 std::int64_t FileSize(const QString& path) { return QFileInfo(path).size(); }
 
-// Where the counts of the file at `path` stop when read through to the end
+// Where the values of the file at `path` stop when read through to the end
 // with `extent`, as drawing its curve reads them: at their end, or at a
-// format error (a file that cannot be opened has one at its first count).
-SampleResult StopOfCounts(SpectrumReader& reader, const QString& path, TextExtent extent) {
-  reader.Open(path, extent);
+// format error (a file that cannot be opened has one at its first value).
+SampleResult StopOfCounts(SpectrumOpener& spectra, const QString& path, TextExtent extent) {
+  Spectrum& spectrum = spectra.Open(path, extent);
   QByteArray header;
-  reader.TakeHeaderLine(header);
+  spectrum.TakeHeaderLine(header);
   std::int64_t read = 0;
-  std::int32_t last = 0;
-  const SampleResult stop = reader.SkipSamples(1, read, last);
-  reader.Close();
+  double last = 0;
+  const SampleResult stop = SkipValues(spectrum, 1, read, last);
+  spectrum.Close();
   return stop;
 }
 
@@ -326,12 +326,12 @@ void Run::WriteFilesData() {
   const TViewParameters view = document_.View();
   readout_scale_ = ReadoutScaleOf(view);
   const int messages_before = desktop_.MessagesShown();
-  SpectrumReader reader;  // one buffer for every file
+  SpectrumOpener spectra;  // one buffer for every file
   for (const QString& path : files) {
     const bool existed = FileExists(path);
     if (existed) {
       // Plot-all reports a format error at every list entry that has one.
-      const SampleResult stop = StopOfCounts(reader, path, TextExtent::Whole);
+      const SampleResult stop = StopOfCounts(spectra, path, TextExtent::Whole);
       if (stop.kind == SampleResult::Kind::FormatError) {
         ReportFormatError(drawing_.MessageDesktop(), path, stop.ordinal);
       }
@@ -347,10 +347,10 @@ void Run::WriteFilesData() {
 void Run::WriteSessionData(const QStringList& paths, const TViewParameters& view) {
   // A redraw reads complete lines and reports each format error of the picture once.
   std::set<std::pair<QString, std::int64_t>> reported;
-  SpectrumReader reader;
+  SpectrumOpener spectra;
   for (const QString& path : paths) {
     if (!FileExists(path)) continue;  // reported with the entries
-    const SampleResult stop = StopOfCounts(reader, path, TextExtent::CompleteLines);
+    const SampleResult stop = StopOfCounts(spectra, path, TextExtent::CompleteLines);
     if (stop.kind == SampleResult::Kind::FormatError && reported.insert({path, stop.ordinal}).second) {
       ReportFormatError(drawing_.MessageDesktop(), path, stop.ordinal);
     }

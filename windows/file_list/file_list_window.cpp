@@ -17,7 +17,6 @@
 #include <QTreeWidget>
 
 #include "platform/desktop.h"
-#include "platform/dropped_files.h"
 #include "platform/errors.h"
 #include "platform/file_system.h"
 #include "platform/widgets/bit_button.h"
@@ -25,6 +24,7 @@
 #include "platform/widgets/column_menu.h"
 #include "platform/widgets/exception_report.h"
 #include "platform/widgets/handlers.h"
+#include "plot/io/spectrum_formats.h"
 #include "plot/render/drawing_context.h"
 
 namespace qkt {
@@ -197,7 +197,7 @@ void FileListWindow::CreateControls() {
   fileList->installEventFilter(this);
   fileList->viewport()->installEventFilter(this);
 
-  openDialog.filter = QStringLiteral("(*.dat)|*.dat");
+  openDialog.filter = OpenDialogFilter();
   openDialog.multiple_selection = true;
   openDialog.must_exist = false;
 }

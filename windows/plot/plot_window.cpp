@@ -35,7 +35,7 @@
 #include "plot/commands/picture_redraw.h"
 #include "plot/commands/plot_commands.h"
 #include "plot/interaction/view_gestures.h"
-#include "plot/io/spectrum_reader.h"
+#include "plot/io/spectrum_formats.h"
 #include "plot/render/picture_pixels.h"
 #include "plot/render/drawing_context.h"
 #include "plot/render/region_counts.h"
@@ -812,17 +812,7 @@ void PlotWindow::AddPeakAt(QPoint at) {
   }
   const auto [first, last] = ChannelsNearColumn(*shown, at.x(), kPeakReach, PlotMapping::kLastChannel);
   // The counts of those channels, read from the curve's file as its drawing read them.
-  std::vector<std::int32_t> counts;
-  SpectrumReader reader;
-  reader.Open(curve->Path());
-  QByteArray header;
-  reader.TakeHeaderLine(header);
-  for (std::int64_t channel = 0; channel <= last; ++channel) {
-    const SampleResult sample = reader.NextSample(channel + 1);
-    if (sample.kind != SampleResult::Kind::Sample) break;
-    if (channel >= first) counts.push_back(sample.value);
-  }
-  reader.Close();
+  const std::vector<std::int32_t> counts = CountsOfChannels(curve->Path(), first, last);
   const std::optional<double> vertex = PeakVertex(counts, first);
   if (!vertex) {
     calibrationDialog->ShowMessage(QStringLiteral("单击处没有计数"));
