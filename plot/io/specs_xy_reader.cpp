@@ -281,29 +281,36 @@ std::vector<ImportedBlock> SpecsParser::Read() {
                                          QString::number(last.imported.values.size())));
   }
 
-  // Regions that hold several runs name each run's place.
+  // Regions that hold several runs name each run by what tells it from the others.
   std::vector<ImportedBlock> blocks;
   blocks.reserve(blocks_.size());
-  for (std::size_t i = 0; i < blocks_.size(); ++i) {
-    ImportedBlock& block = blocks_[i].imported;
-    const auto same_region = [&](std::size_t k) {
-      return k < blocks_.size() && blocks_[k].region == blocks_[i].region;
-    };
-    const bool several = (i > 0 && same_region(i - 1)) || same_region(i + 1);
-    if (block.name.isEmpty()) block.name = QStringLiteral("第 %1 段数据").arg(i + 1);
-    if (several) {
-      QStringList parts;
-      if (block.cycle) parts << QStringLiteral("循环 %1").arg(*block.cycle);
-      if (block.curve) parts << QStringLiteral("曲线 %1").arg(*block.curve);
-      if (block.scan) parts << QStringLiteral("扫描 %1").arg(*block.scan);
-      if (parts.isEmpty()) {
-        std::size_t within = 1;
-        for (std::size_t k = i; k > 0 && same_region(k - 1); --k) ++within;
-        parts << QStringLiteral("第 %1 段").arg(within);
+  for (std::size_t from = 0; from < blocks_.size();) {
+    std::size_t to = from + 1;
+    while (to < blocks_.size() && blocks_[to].region == blocks_[from].region) ++to;
+    const auto varies = [&](std::optional<int> ImportedBlock::*index) {
+      for (std::size_t k = from + 1; k < to; ++k) {
+        if (blocks_[k].imported.*index != blocks_[from].imported.*index) return true;
       }
-      block.name += QStringLiteral("（%1）").arg(parts.join(QStringLiteral("，")));
+      return false;
+    };
+    const bool cycles = varies(&ImportedBlock::cycle);
+    const bool curves = varies(&ImportedBlock::curve);
+    const bool scans = varies(&ImportedBlock::scan);
+    for (std::size_t k = from; k < to; ++k) {
+      ImportedBlock& block = blocks_[k].imported;
+      if (block.name.isEmpty()) {
+        block.name = QStringLiteral("第 %1 段数据").arg(k + 1);
+      } else if (to - from > 1) {
+        QStringList parts;
+        if (cycles && block.cycle) parts << QStringLiteral("循环 %1").arg(*block.cycle);
+        if (curves && block.curve) parts << QStringLiteral("曲线 %1").arg(*block.curve);
+        if (scans && block.scan) parts << QStringLiteral("扫描 %1").arg(*block.scan);
+        if (parts.isEmpty()) parts << QStringLiteral("第 %1 段").arg(k - from + 1);
+        block.name += QStringLiteral("（%1）").arg(parts.join(QStringLiteral("，")));
+      }
+      blocks.push_back(std::move(block));
     }
-    blocks.push_back(std::move(block));
+    from = to;
   }
   return blocks;
 }

@@ -2,17 +2,18 @@
 // shared reference data, and the refusals of broken and hostile files.
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "plot/io/imported_spectrum.h"
+#include "tests/plot/io/reference_files.h"
 #include "tests/plot/io/vamas_text.h"
 
 namespace qkt {
 namespace {
 
+using test::ReferenceFile;
 using test::VamasBlock;
 using test::VamasFile;
 using test::WriteVamas;
@@ -206,14 +207,6 @@ TEST(VamasReader, MissingHeaderNumbersAreLeftOut) {
   ASSERT_EQ(outcome.blocks.size(), 1u) << outcome.error.toStdString();
   EXPECT_FALSE(outcome.blocks[0].excitation_energy);
   EXPECT_FALSE(outcome.blocks[0].work_function);
-}
-
-QString ReferenceFile(const char* name) {
-  const QString path = QStringLiteral(QKT_REFERENCE_DIR "/") + QLatin1String(name);
-  EXPECT_TRUE(QFile::exists(path)) << path.toStdString()
-                                   << " is missing: the shared reference data lies beside the project, "
-                                      "or configure with -DQKT_REFERENCE_DIR=<folder>";
-  return path;
 }
 
 // A SpecsLab Prodigy survey that CasaXPS wrote as VAMAS (see the reference
