@@ -31,8 +31,7 @@ inline bool AllFinite(const std::vector<double>& values) {
   return true;
 }
 
-inline void CheckOutcome(const ImportOutcome& outcome, QByteArrayView bytes, const QString& path,
-                         const char* format) {
+inline void CheckOutcome(const ImportOutcome& outcome, QByteArrayView bytes, const QString& path, const char* format) {
   const auto lines = static_cast<std::int64_t>(bytes.count('\n') + bytes.count('\r')) + 1;
   if (!outcome.error.isEmpty()) {
     Require(outcome.blocks.empty(), "blocks beside an error");
@@ -53,7 +52,8 @@ inline void CheckOutcome(const ImportOutcome& outcome, QByteArrayView bytes, con
             "a value that is not finite");
     Require(block.first_line >= 1 && block.first_line <= lines, "a block starting outside the text");
     Require(block.dropped_points >= 0, "a negative count of dropped points");
-    for (const auto& number : {block.excitation_energy, block.work_function, block.dwell_time, block.acquisition_time}) {
+    for (const auto& number :
+         {block.excitation_energy, block.work_function, block.dwell_time, block.acquisition_time}) {
       Require(!number || std::isfinite(*number), "metadata that is not finite");
     }
     points += block.values.size();

@@ -228,7 +228,7 @@ std::vector<ImportedBlock> VamasParser::Read() {
     Integer("图的 x 坐标数", 0, kMost);
     Integer("图的 y 坐标数", 0, kMost);
   }
-  experiment_variables_ = Integer("实验变量数", 0, kMost);
+  experiment_variables_ = Integer("实验变量数", 0, kMost / 2);
   Skip(2 * experiment_variables_, "实验变量的名称和单位");
 
   // Positive: the parameters listed are the ones later blocks hold; negative:

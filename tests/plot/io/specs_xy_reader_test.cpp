@@ -2,6 +2,7 @@
 // settings, the real file in the shared reference data, and refusals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -180,7 +181,10 @@ TEST(SpecsXyReader, ReadsTheRealFile) {
   EXPECT_EQ(survey.values[1], 15867.872);  // line 48
   EXPECT_EQ(survey.energies.back(), 0.0);  // line 1397: "0  181.52882"
   EXPECT_EQ(survey.values.back(), 181.52882);
-  EXPECT_EQ(survey.dwell_time, 0.1);                                    // line 28
+  EXPECT_EQ(survey.dwell_time, 0.1);  // line 28
+  const auto top = std::max_element(survey.values.begin(), survey.values.end()) - survey.values.begin();
+  EXPECT_EQ(survey.values[static_cast<std::size_t>(top)], 108366.48);  // line 1091: "306  108366.48"
+  EXPECT_EQ(survey.energies[static_cast<std::size_t>(top)], 306.0);
   EXPECT_EQ(survey.acquired, QStringLiteral("08/24/23 14:19:47 UTC"));  // line 44
   const ImportedBlock& iron = outcome.blocks[1];
   EXPECT_EQ(iron.name, QStringLiteral("Fe2p"));  // line 1399

@@ -2,6 +2,7 @@
 // shared reference data, and the refusals of broken and hostile files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -238,8 +239,19 @@ TEST(VamasReader, ReadsTheRealSurvey) {
   EXPECT_EQ(b.values[1], 1586.79);            // line 98
   EXPECT_EQ(b.values.back(), 18.1529);        // line 2796
   EXPECT_EQ(b.transmission.back(), 23.5611);  // line 2797, before "end of experiment"
-  EXPECT_EQ(b.dwell_time, 0.1);               // line 79
-  EXPECT_EQ(b.scans, 1);                      // line 80
+  // The file's own least and greatest values of each variable, lines 92 to 95.
+  EXPECT_EQ(*std::min_element(b.values.begin(), b.values.end()), 18.1529);
+  EXPECT_EQ(*std::max_element(b.values.begin(), b.values.end()), 10836.6);
+  EXPECT_EQ(*std::min_element(b.transmission.begin(), b.transmission.end()), 23.5611);
+  EXPECT_EQ(*std::max_element(b.transmission.begin(), b.transmission.end()), 78.8103);
+  // The greatest count stands at 1180.61 eV kinetic, 1486.61 - 306 eV binding:
+  // where the same survey's SpecsLab export has its greatest rate, 108366.48 c/s
+  // over 0.1 s (specs_MgFe2O4_small.xy, line 1091).
+  const auto top = std::max_element(b.values.begin(), b.values.end()) - b.values.begin();
+  EXPECT_DOUBLE_EQ(b.energies[static_cast<std::size_t>(top)], 1180.61);
+  EXPECT_DOUBLE_EQ(*b.excitation_energy - b.energies[static_cast<std::size_t>(top)], 306.0);
+  EXPECT_EQ(b.dwell_time, 0.1);  // line 79
+  EXPECT_EQ(b.scans, 1);         // line 80
   EXPECT_EQ(b.dropped_points, 0);
   EXPECT_TRUE(b.comment.startsWith(QStringLiteral("Casa Info Follows")));    // line 32 of its 14 (line 31)
   EXPECT_TRUE(b.file_comment.contains(QStringLiteral("SpecsLab Prodigy")));  // line 9
@@ -332,6 +344,12 @@ TEST(VamasReader, RefusesBrokenAndHostileFilesNamingTheLine) {
          return text.replace(text.find("\n1\nexperiment comment"), 3, "\n2000000000\n");
        },
        83, "文件在此结束，缺少注释行"},
+      {"experimental variables beyond what any file holds",
+       [&] {
+         std::string text = plain;
+         return text.replace(text.find("\n1\nExp Variable"), 3, "\n9223372036854775807\n");
+       },
+       11, "实验变量数为 9223372036854775807，应在 0 至 4611686018427387903 之间"},
       {"a negative comment count",
        [&] {
          std::string text = plain;
