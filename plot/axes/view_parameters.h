@@ -92,6 +92,11 @@ class PlotMapping {
   std::int32_t MapX(std::int64_t channel) const {
     return TruncSaturated(x0_ + (static_cast<double>(channel) * x_factor_) * kChannelsPerPixel);
   }
+  // MapX of a real channel position (where an energy spectrum's point stands,
+  // energy_axis.h), in the same arithmetic: MapPosition(k) == MapX(k).
+  std::int32_t MapPosition(double position) const {
+    return TruncSaturated(x0_ + (position * x_factor_) * kChannelsPerPixel);
+  }
   // trunc(Y0 - (v * YZoom) * (1 / 140)), Y0 = H - 20 - YShift.
   std::int32_t MapY(std::int32_t count) const {
     return TruncSaturated(y0_ - (static_cast<double>(count) * y_factor_) * kCountsPerPixel);

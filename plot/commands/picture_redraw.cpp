@@ -1,5 +1,6 @@
 // Redrawing the picture from its record, and the live update that reads only
 // what was appended to the last-drawn file.
+#include "plot/io/spectrum_entry.h"
 #include "plot/commands/picture_redraw.h"
 
 #include <QImage>
@@ -69,7 +70,7 @@ void DrawRecordedPicture(DrawingContext& drawing, PlotSurface& picture, const TV
   CurveTail tail;
   SpectrumOpener spectra;
   for (const PictureFile& entry : files) {
-    if (!FileExists(entry.path)) continue;
+    if (!FileExists(FileOfEntry(entry.path))) continue;
     Spectrum& spectrum = spectra.Open(entry.path, TextExtent::CompleteLines);
     const CurveOutcome outcome = DrawCurve(drawing, picture, parameters, spectrum, entry.path, entry.n);
     tail = TailOf(spectrum, entry, outcome, picture, parameters);
@@ -134,7 +135,7 @@ void RedrawPlot(DrawingContext& drawing, PlotPictureSide& window) {
   // the last such file, in one note.
   const std::vector<PictureFile>& files = drawing.Document().Picture().files;
   const auto gone =
-      std::find_if(files.rbegin(), files.rend(), [](const PictureFile& f) { return !FileExists(f.path); });
+      std::find_if(files.rbegin(), files.rend(), [](const PictureFile& f) { return !FileExists(FileOfEntry(f.path)); });
   if (gone != files.rend()) drawing.Note(MissingFileNote(gone->path));
 }
 

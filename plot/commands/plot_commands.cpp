@@ -11,7 +11,9 @@
 #include "platform/file_system.h"
 #include "platform/plot_surface.h"
 #include "plot/axes/view_parameters.h"
+#include "plot/io/spectrum_entry.h"
 #include "plot/io/spectrum_reader.h"
+#include "plot/render/energy_entries.h"
 #include "plot/render/plot_rendering.h"
 #include "plot/render/drawing_context.h"
 
@@ -19,7 +21,11 @@ namespace qkt {
 
 namespace {
 
-QString PathAt(const QModelIndex& index) { return index.data(Qt::DisplayRole).toString(); }
+// The entry's key (spectrum_entry.h): kept apart from its caption where they differ.
+QString PathAt(const QModelIndex& index) {
+  const QVariant key = index.data(kEntryKeyRole);
+  return key.isValid() ? key.toString() : index.data(Qt::DisplayRole).toString();
+}
 
 // PlotCount + 1 in 32-bit arithmetic.
 void CountOne(std::int32_t& count) {
@@ -36,6 +42,14 @@ void StartPicture(DrawingContext& drawing, PlotSurface& picture) {
 // when redrawn. The entries the command was to take, `entries()`, are then
 // noted beside the record, so that the counts in view still list them.
 void DrawFrame(DrawingContext& drawing, PlotSurface& picture, const std::function<std::vector<QString>()>& entries) {
+  // A picture of spectra with energies gets its energy axis once, from the
+  // entries it is started with (or first given): the curves on it stay put.
+  if (!drawing.Document().Picture().energy_axis) {
+    const std::vector<QString> keys = entries();
+    if (std::optional<Calibration> axis = EnergyAxisOfEntries(drawing.Document(), keys)) {
+      drawing.Document().SetEnergyAxis(axis);
+    }
+  }
   drawing.Document().FramePicture(drawing.Document().View());
   try {
     PlotFrame(drawing, picture, drawing.Document().View());
@@ -51,7 +65,7 @@ void DrawFrame(DrawingContext& drawing, PlotSurface& picture, const std::functio
 // run while the message shows does not show it again.
 bool TakeEntry(DrawingContext& drawing, PlotSurface& picture, const QString& path, std::int32_t n) {
   drawing.Document().AddEntry(path, n);
-  if (!FileExists(path)) return false;
+  if (!FileExists(FileOfEntry(path))) return false;
   const CurveOutcome outcome = DrawFileCurve(drawing, picture, drawing.Document().View(), path, n);
   if (outcome.stop.kind != SampleResult::Kind::FormatError) return true;
   drawing.Reported.insert({path, outcome.stop.ordinal});

@@ -14,6 +14,7 @@
 // (alone, or with the whole list), the command ends there.
 
 #include <QString>
+#include <Qt>
 #include <array>
 #include <cstdint>
 
@@ -26,12 +27,18 @@ class DrawingContext;
 class PlotSurface;
 struct TReadoutScale;
 
+// The item data role under which a list item holds its entry's key
+// (spectrum_entry.h) where its caption is not the key (a block of a file);
+// without it the caption is the key, as a file's path.
+inline constexpr int kEntryKeyRole = Qt::UserRole + 1;
+
 // The file list window as the plot commands see it.
 class PlotListSide {
  public:
   virtual ~PlotListSide() = default;
 
-  // The file list, one row per item in list order, the path in column 0.
+  // The file list, one row per item in list order, the entry's key in column
+  // 0 (under kEntryKeyRole where the caption is not the key).
   virtual const QAbstractItemModel& ListModel() const = 0;
   // The list's selection (over ListModel()).
   virtual const QItemSelectionModel& ListSelection() const = 0;

@@ -192,13 +192,13 @@ bool ContainsNoCase(std::string_view text, std::string_view lowercase_part) {
   return false;
 }
 
-AbscissaKind KindOfAbscissaLabel(std::string_view label) {
+ImportedAxis KindOfAbscissaLabel(std::string_view label) {
   const bool binding = AnyWordOf(label, {"be", "binding", "bindingenergy", "eb", "ebin", "ebind", "ebinding"}) ||
                        ContainsNoCase(label, "结合能");
   const bool kinetic =
       AnyWordOf(label, {"ke", "kinetic", "kineticenergy", "ek", "ekin", "ekinetic"}) || ContainsNoCase(label, "动能");
-  if (binding == kinetic) return AbscissaKind::Unknown;
-  return binding ? AbscissaKind::Binding : AbscissaKind::Kinetic;
+  if (binding == kinetic) return ImportedAxis::Unknown;
+  return binding ? ImportedAxis::Binding : ImportedAxis::Kinetic;
 }
 
 ValueKind KindOfValueLabel(std::string_view label) {

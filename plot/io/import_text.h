@@ -59,7 +59,7 @@ QString TextOf(std::string_view bytes);
 QString Quoted(std::string_view text);
 
 // The energy axis a label names: "BE/eV", "Binding Energy", "KE", "E_kin".
-AbscissaKind KindOfAbscissaLabel(std::string_view label);
+ImportedAxis KindOfAbscissaLabel(std::string_view label);
 // What an intensity label says the values are.
 enum class ValueKind { Counts, Rate, Other };
 ValueKind KindOfValueLabel(std::string_view label);

@@ -20,7 +20,7 @@
 namespace qkt {
 
 // The energies' kind as the file gives them: the abscissa is never converted.
-enum class AbscissaKind { Kinetic, Binding, Unknown };
+enum class ImportedAxis { Kinetic, Binding, Unknown };
 
 struct ImportedBlock {
   // The block or region name as a physicist reads it, e.g. "C 1s": VAMAS's
@@ -28,7 +28,7 @@ struct ImportedBlock {
   // region holds several), for text the file's name without its extension.
   QString name;
   QString format;  // "VAMAS", "SPECS", "text"
-  AbscissaKind abscissa = AbscissaKind::Unknown;
+  ImportedAxis abscissa = ImportedAxis::Unknown;
   QString abscissa_label, abscissa_unit;  // e.g. "Kinetic Energy", "eV"
   // One per point, as the file gives them (REGULAR VAMAS: start + i * step);
   // every value finite. A point whose count, transmission or energy the file

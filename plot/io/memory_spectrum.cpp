@@ -29,6 +29,8 @@ MemorySpectrum::MemorySpectrum(SpectrumParser parser) : parser_(std::move(parser
 
 MemorySpectrum::MemorySpectrum(std::shared_ptr<const SpectrumBlock> block) : given_(std::move(block)) {}
 
+MemorySpectrum::MemorySpectrum(BlockFinder finder) : finder_(std::move(finder)) {}
+
 void MemorySpectrum::Start(std::shared_ptr<const SpectrumBlock> block, bool complete) {
   block_ = std::move(block);
   const std::vector<double>& values = block_->values;
@@ -41,6 +43,16 @@ void MemorySpectrum::Open(const QString& path, TextExtent) {
   Close();
   if (given_ != nullptr) {
     Start(given_, true);
+    return;
+  }
+  if (finder_) {
+    FoundBlock found = finder_(path);
+    if (!found.opened || found.block == nullptr) {
+      failed_ = error_ = true;
+      error_line_ = found.error_line;
+      return;
+    }
+    Start(std::move(found.block), true);
     return;
   }
   DecodedFile decoded = parser_ ? parser_(path) : DecodedFile{};
@@ -62,6 +74,7 @@ void MemorySpectrum::Close() {
   block_.reset();
   next_ = end_ = 0;
   error_ = failed_ = false;
+  error_line_ = 0;
 }
 
 bool MemorySpectrum::TakeHeaderLine(QByteArray& line) {
@@ -86,7 +99,7 @@ const std::vector<std::pair<QString, QString>>& MemorySpectrum::Metadata() const
 void MemorySpectrum::ReadWith(ValueVisitor& visitor) {
   static const std::vector<double> none;
   MemoryValueSource source(block_ != nullptr ? std::span<const double>(block_->values) : std::span<const double>(none),
-                           next_, end_, error_);
+                           next_, end_, error_, error_line_);
   visitor.Read(source);
 }
 

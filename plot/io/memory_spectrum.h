@@ -38,14 +38,26 @@ struct DecodedFile {
 };
 using SpectrumParser = std::function<DecodedFile(const QString& path)>;
 
+// One block found for a list entry's key (spectrum_entry.h), shared with
+// whoever keeps the file's blocks (imported_blocks.h): no copy per opening.
+struct FoundBlock {
+  bool opened = false;  // false: the file could not be read (or has no such block)
+  std::shared_ptr<const SpectrumBlock> block;
+  // Where the file's reading was refused, for the format error's place; 0: at the first value.
+  std::int64_t error_line = 0;
+};
+using BlockFinder = std::function<FoundBlock(const QString& key)>;
+
 // The values of a block as a value source (see ValueVisitor).
 class MemoryValueSource {
  public:
   using Key = double;
   // Values [next, end) of `values` are still to come; `error` tells whether a
   // format error follows them rather than their end.
-  MemoryValueSource(std::span<const double> values, std::size_t& next, std::size_t end, bool error)
-      : values_(values), next_(next), end_(end), error_(error) {}
+  // `error_ordinal`, if not 0, is the place the format error names instead of the value's.
+  MemoryValueSource(std::span<const double> values, std::size_t& next, std::size_t end, bool error,
+                    std::int64_t error_ordinal = 0)
+      : values_(values), next_(next), end_(end), error_(error), error_ordinal_(error_ordinal) {}
 
   std::size_t Take(Key* keys, std::size_t capacity, Key& smallest, Key& largest);
   bool Next(std::int64_t ordinal, Key& key, SampleResult& stop) {
@@ -61,13 +73,15 @@ class MemoryValueSource {
 
  private:
   SampleResult Stop(std::int64_t ordinal) const {
-    return error_ ? SampleResult{SampleResult::Kind::FormatError, 0, ordinal} : SampleResult{};
+    return error_ ? SampleResult{SampleResult::Kind::FormatError, 0, error_ordinal_ != 0 ? error_ordinal_ : ordinal}
+                  : SampleResult{};
   }
 
   std::span<const double> values_;
   std::size_t& next_;
   std::size_t end_;
   bool error_;
+  std::int64_t error_ordinal_;
 };
 
 // A spectrum given as a block of arrays: read from a file by `parser` at
@@ -79,6 +93,8 @@ class MemorySpectrum final : public Spectrum {
  public:
   explicit MemorySpectrum(SpectrumParser parser);
   explicit MemorySpectrum(std::shared_ptr<const SpectrumBlock> block);
+  // Blocks found by the entry's key at each Open (other programs' files).
+  explicit MemorySpectrum(BlockFinder finder);
 
   void Open(const QString& path, TextExtent extent = TextExtent::Whole) override;
   bool OpenAfter(const QString& path, const ContinuationPoint& point) override;
@@ -99,7 +115,9 @@ class MemorySpectrum final : public Spectrum {
   void Start(std::shared_ptr<const SpectrumBlock> block, bool complete);
 
   SpectrumParser parser_;
+  BlockFinder finder_;
   std::shared_ptr<const SpectrumBlock> given_;
+  std::int64_t error_line_ = 0;                 // a refused file's line, for its format error
   std::shared_ptr<const SpectrumBlock> block_;  // the open one
   std::size_t next_ = 0;
   std::size_t end_ = 0;  // the first value not drawn: the first not finite, or the end

@@ -97,7 +97,7 @@ class SpecsParser {
   std::size_t region_index_ = 0;
   std::int64_t scope_line_ = 0;  // where the innermost scope began
   RunPlace place_;
-  AbscissaKind values_in_ = AbscissaKind::Unknown;  // from an older writer's "# values in binding energy"
+  ImportedAxis values_in_ = ImportedAxis::Unknown;  // from an older writer's "# values in binding energy"
   std::vector<Block> blocks_;
   bool in_data_ = false;
   std::size_t value_column_ = 1;
@@ -108,8 +108,8 @@ void SpecsParser::TakeComment(std::string_view text) {
   text = Trim(text);
   const std::size_t colon = text.find(':');
   if (colon == std::string_view::npos) {
-    if (import_text::ContainsNoCase(text, "values in binding energy")) values_in_ = AbscissaKind::Binding;
-    if (import_text::ContainsNoCase(text, "values in kinetic energy")) values_in_ = AbscissaKind::Kinetic;
+    if (import_text::ContainsNoCase(text, "values in binding energy")) values_in_ = ImportedAxis::Binding;
+    if (import_text::ContainsNoCase(text, "values in kinetic energy")) values_in_ = ImportedAxis::Kinetic;
     return;
   }
   const std::string key(Trim(text.substr(0, colon)));
@@ -189,8 +189,8 @@ void SpecsParser::StartBlock() {
     }
   }
   if (transmission_column_ == value_column_) value_column_ = 2;
-  b.abscissa_label = b.abscissa == AbscissaKind::Binding   ? QStringLiteral("Binding Energy")
-                     : b.abscissa == AbscissaKind::Kinetic ? QStringLiteral("Kinetic Energy")
+  b.abscissa_label = b.abscissa == ImportedAxis::Binding   ? QStringLiteral("Binding Energy")
+                     : b.abscissa == ImportedAxis::Kinetic ? QStringLiteral("Kinetic Energy")
                      : !labels.empty()                     ? TextOf(labels[0])
                                                            : QString();
   b.abscissa_unit = QStringLiteral("eV");

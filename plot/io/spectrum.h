@@ -34,7 +34,11 @@ enum class AbscissaKind {
   Channel,        // point i at channel i: the native format
   KineticEnergy,  // energies of its own, in eV
   BindingEnergy,
+  Energy,  // energies in eV whose kind the file does not say (the user tells: DocumentEntry::axis)
 };
+
+// Whether the points lie at energies of their own.
+inline bool HasEnergies(AbscissaKind kind) { return kind != AbscissaKind::Channel; }
 
 struct SpectrumAbscissa {
   AbscissaKind kind = AbscissaKind::Channel;

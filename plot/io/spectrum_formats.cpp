@@ -6,7 +6,9 @@
 #include <array>
 
 #include "platform/file_system.h"
+#include "plot/io/imported_blocks.h"
 #include "plot/io/native_spectrum.h"
+#include "plot/io/spectrum_entry.h"
 
 namespace qkt {
 namespace {
@@ -15,7 +17,12 @@ std::unique_ptr<Spectrum> NewNativeSpectrum(std::size_t buffer_size) {
   return std::make_unique<NativeSpectrum>(buffer_size);
 }
 
+std::unique_ptr<Spectrum> NewVamasSpectrum(std::size_t) { return NewImportedSpectrum(ImportedFormat::Vamas); }
+std::unique_ptr<Spectrum> NewSpecsSpectrum(std::size_t) { return NewImportedSpectrum(ImportedFormat::SpecsXy); }
+std::unique_ptr<Spectrum> NewTextSpectrum(std::size_t) { return NewImportedSpectrum(ImportedFormat::TwoColumnText); }
+
 // One entry per format; a new format is one more entry (docs/plot-model.md).
+// The names of other programs' formats are ImportedFormatName's.
 const std::vector<SpectrumFormat>& Table() {
   static const std::vector<SpectrumFormat> formats{
       {QStringLiteral("native"),
@@ -23,6 +30,21 @@ const std::vector<SpectrumFormat>& Table() {
        QStringLiteral("(*.dat)|*.dat"),
        nullptr,
        NewNativeSpectrum},
+      {QStringLiteral("VAMAS"),
+       {QStringLiteral(".vms"), QStringLiteral(".VMS")},
+       QStringLiteral("VAMAS (*.vms)|*.vms"),
+       ClaimsVamas,
+       NewVamasSpectrum},
+      {QStringLiteral("SPECS"),
+       {QStringLiteral(".xy"), QStringLiteral(".XY")},
+       QStringLiteral("SPECS (*.xy)|*.xy"),
+       ClaimsSpecsXy,
+       NewSpecsSpectrum},
+      {QStringLiteral("text"),
+       {QStringLiteral(".txt"), QStringLiteral(".csv"), QStringLiteral(".TXT"), QStringLiteral(".CSV")},
+       QStringLiteral("两列文本 (*.txt *.csv)|*.txt;*.csv"),
+       ClaimsTwoColumnText,
+       NewTextSpectrum},
   };
   return formats;
 }
@@ -56,6 +78,7 @@ const SpectrumFormat* FormatOfExtension(const QString& path) {
 
 const SpectrumFormat& FormatOfFile(const QString& path) {
   if (const SpectrumFormat* format = FormatOfExtension(path)) return *format;
+  if (path.contains(QChar(kBlockMark))) return FormatOfFile(FileOfEntry(path));
   // Only when some format recognises content is an unknown file looked into.
   if (AnyClaimsContent()) {
     InputFile file;
@@ -72,6 +95,7 @@ const SpectrumFormat& FormatOfFile(const QString& path) {
 }
 
 std::optional<QString> ListedDropPath(QString path) {
+  if (path.contains(QChar(kBlockMark))) return std::nullopt;
   while (path.size() > 1 && path.endsWith(u'/')) path.chop(1);
   if (FormatOfExtension(path) != nullptr) return path;
   return std::nullopt;
@@ -79,7 +103,15 @@ std::optional<QString> ListedDropPath(QString path) {
 
 QString OpenDialogFilter() {
   QStringList parts;
-  for (const SpectrumFormat& format : Table()) parts << format.dialog_filter;
+  QStringList all;
+  for (const SpectrumFormat& format : Table()) {
+    parts << format.dialog_filter;
+    const QStringList own = format.dialog_filter.section(u'|', 1).split(u';', Qt::SkipEmptyParts);
+    for (const QString& pattern : own) all << pattern;
+  }
+  if (Table().size() > 1) {
+    parts << QStringLiteral("所有谱图 (%1)").arg(all.join(u' ')) << all.join(u';');
+  }
   return parts.join(u'|');
 }
 
@@ -98,7 +130,8 @@ Spectrum& SpectrumOpener::DecoderOf(const SpectrumFormat& format) {
 }
 
 Spectrum& SpectrumOpener::Open(const QString& path, TextExtent extent) {
-  Spectrum& spectrum = DecoderOf(FormatOfFile(path));
+  // A list entry's key: its file's format decodes the key (a block of the file).
+  Spectrum& spectrum = DecoderOf(FormatOfFile(FileOfEntry(path)));
   spectrum.Open(path, extent);
   return spectrum;
 }

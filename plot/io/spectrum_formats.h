@@ -41,7 +41,7 @@ struct SpectrumFormat {
 };
 
 // How many first bytes a content detection sees.
-inline constexpr std::size_t kDetectionBytes = 512;
+inline constexpr std::size_t kDetectionBytes = 4096;
 
 // Every format, the native one first: the open dialog lists them in this order.
 std::span<const SpectrumFormat> SpectrumFormats();
@@ -64,7 +64,8 @@ const SpectrumFormat& FormatOfFile(const QString& path);
 // is listed.
 std::optional<QString> ListedDropPath(QString path);
 
-// The open dialog's filter: every format's, the native one's "(*.dat)|*.dat" first.
+// The open dialog's filter: every format's, the native one's "(*.dat)|*.dat"
+// first, then one for the files of every format ("所有谱图").
 QString OpenDialogFilter();
 
 // The FILE arguments as the command line's usage names them: "FILE.dat" for

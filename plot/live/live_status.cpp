@@ -1,4 +1,5 @@
 // Live view's status: the last-drawn file's totals, read by appends, and its counting rate.
+#include "plot/io/spectrum_entry.h"
 #include "plot/live/live_status.h"
 
 #include <algorithm>
@@ -44,7 +45,7 @@ FileTally::Reading FileTally::Read(const QString& path) {
   Reading reading;
   if (!spectrum.Continues()) {
     // Read again whole at each look; the same file keeps its counting rate.
-    const FileIdentity now = IdentityOf(path);
+    const FileIdentity now = IdentityOf(FileOfEntry(path));
     reading.restarted = !(path == path_ && whole_ && now.exists && now.SameFile(file_));
     *this = FileTally();
     path_ = path;
@@ -83,7 +84,7 @@ FileTally::Reading FileTally::Read(const QString& path) {
 
 QString LastDrawnFile(const PictureRecord& record) {
   for (auto entry = record.files.rbegin(); entry != record.files.rend(); ++entry) {
-    if (FileExists(entry->path)) return entry->path;
+    if (FileExists(FileOfEntry(entry->path))) return entry->path;
   }
   return {};
 }

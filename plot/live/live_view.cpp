@@ -1,4 +1,5 @@
 // Live view: watching the picture's files and handing their changes to throttled updates.
+#include "plot/io/spectrum_entry.h"
 #include "plot/live/live_view.h"
 
 #include <QFileInfo>
@@ -82,7 +83,7 @@ void LiveView::Follow() {
     Unwatch();
     followed_starts_ = record.starts;
   }
-  for (std::size_t i = followed_entries_; i < record.files.size(); ++i) Watch(record.files[i].path);
+  for (std::size_t i = followed_entries_; i < record.files.size(); ++i) Watch(FileOfEntry(record.files[i].path));
   followed_entries_ = record.files.size();
 }
 

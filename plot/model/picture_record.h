@@ -7,8 +7,10 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
+#include "plot/axes/calibration.h"
 #include "plot/axes/view_parameters.h"
 
 namespace qkt {
@@ -27,6 +29,10 @@ struct PictureRecord {
   bool framed = false;
   std::vector<PictureFile> files;
   TViewParameters parameters;
+  // The energy axis made for the picture's spectra with energies of their own
+  // when it was started (energy_axis.h: DerivedEnergyAxis); none for a
+  // picture of ".dat" files. A picture added to keeps it, so the curves on it stay put.
+  std::optional<Calibration> energy_axis;
   // Counts fresh pictures and clears: a follower of `files` starts over when it changes.
   std::uint64_t starts = 0;
   // Counts every change of the entries and of the frame: what a drawing
@@ -37,6 +43,7 @@ struct PictureRecord {
   void Start() {
     framed = true;
     files.clear();
+    energy_axis.reset();
     ++starts;
     ++changes;
   }

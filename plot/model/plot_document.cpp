@@ -2,7 +2,10 @@
 #include "plot/model/plot_document.h"
 
 #include <QUndoCommand>
+#include <cmath>
 #include <utility>
+
+#include "plot/io/spectrum_entry.h"
 
 namespace qkt {
 
@@ -89,6 +92,54 @@ void PlotDocument::SetCalibration(const std::optional<qkt::Calibration>& calibra
   if (calibration == calibration_) return;
   calibration_ = calibration;
   emit CalibrationChanged();
+}
+
+void PlotDocument::SetEnergyAxis(const std::optional<qkt::Calibration>& axis) {
+  picture_.energy_axis = axis;
+  emit PictureChanged();
+}
+
+double PlotDocument::EnergyShiftOf(const QString& key) const {
+  const auto it = shifts_.find(key);
+  return it == shifts_.end() ? 0.0 : it->second;
+}
+
+void PlotDocument::SetEnergyShifts(std::map<QString, double> shifts) {
+  std::erase_if(shifts, [](const auto& shift) { return shift.second == 0.0 || !std::isfinite(shift.second); });
+  if (shifts == shifts_) return;
+  shifts_ = std::move(shifts);
+  emit EnergyScalesChanged();
+}
+
+void PlotDocument::EditEnergyShifts(std::map<QString, double> shifts, const QString& text) {
+  std::erase_if(shifts, [](const auto& shift) { return shift.second == 0.0 || !std::isfinite(shift.second); });
+  PushEdit(
+      undo_, shifts_, std::move(shifts), [this](const std::map<QString, double>& value) { SetEnergyShifts(value); },
+      text);
+}
+
+void PlotDocument::SetAxisKind(const QString& path, AbscissaKind kind) {
+  std::map<QString, AbscissaKind> kinds = axis_kinds_;
+  kinds[path] = kind;
+  SetAxisKinds(std::move(kinds));
+}
+
+void PlotDocument::SetAxisKinds(std::map<QString, AbscissaKind> kinds) {
+  std::erase_if(kinds, [](const auto& kind) {
+    return kind.second != AbscissaKind::BindingEnergy && kind.second != AbscissaKind::KineticEnergy;
+  });
+  if (kinds == axis_kinds_) return;
+  axis_kinds_ = std::move(kinds);
+  emit EnergyScalesChanged();
+}
+
+EntryEnergies PlotDocument::EnergiesOf(const QString& key, const SpectrumAbscissa& abscissa) const {
+  EntryEnergies energies{abscissa.kind, abscissa.energies, abscissa.photon_energy, EnergyShiftOf(key)};
+  if (abscissa.kind == AbscissaKind::Energy) {
+    const auto given = axis_kinds_.find(FileOfEntry(key));
+    if (given != axis_kinds_.end()) energies.kind = given->second;
+  }
+  return energies;
 }
 
 void PlotDocument::SetRegions(std::vector<RegionOfInterest> regions) {

@@ -17,10 +17,12 @@
 #include <QUndoStack>
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <vector>
 
 #include "plot/axes/calibration.h"
+#include "plot/axes/energy_axis.h"
 #include "plot/axes/view_parameters.h"
 #include "plot/model/picture_record.h"
 #include "plot/model/region_of_interest.h"
@@ -71,6 +73,28 @@ class PlotDocument final : public QObject {
   const std::optional<qkt::Calibration>& Calibration() const { return calibration_; }
   void SetCalibration(const std::optional<qkt::Calibration>& calibration);
 
+  // The axis the picture's energies are read on: the user's calibration, else
+  // the energy axis made for its spectra with energies, else none (channels).
+  std::optional<qkt::Calibration> AxisCalibration() const { return calibration_ ? calibration_ : picture_.energy_axis; }
+  // The picture's own energy axis (PictureRecord::energy_axis). Emits PictureChanged.
+  void SetEnergyAxis(const std::optional<qkt::Calibration>& axis);
+
+  // Each entry's charge shift in eV (added to its binding energies), by the
+  // entry's key (spectrum_entry.h); an entry not named has none. Emits
+  // EnergyScalesChanged when they change.
+  const std::map<QString, double>& EnergyShifts() const { return shifts_; }
+  double EnergyShiftOf(const QString& key) const;
+  void SetEnergyShifts(std::map<QString, double> shifts);
+  // The kind of energies the user gave a file whose kind its text does not
+  // say (by the file's path): AbscissaKind::BindingEnergy or KineticEnergy.
+  // Emits EnergyScalesChanged when it changes.
+  const std::map<QString, AbscissaKind>& AxisKinds() const { return axis_kinds_; }
+  void SetAxisKind(const QString& path, AbscissaKind kind);
+  void SetAxisKinds(std::map<QString, AbscissaKind> kinds);
+  // The energies of the entry `key` whose spectrum has `abscissa`, with its
+  // shift and the kind the user gave its file.
+  EntryEnergies EnergiesOf(const QString& key, const SpectrumAbscissa& abscissa) const;
+
   // The picture's regions of interest, in the order they were made. Emits
   // RegionsChanged when they change.
   const std::vector<RegionOfInterest>& Regions() const { return regions_; }
@@ -82,6 +106,7 @@ class PlotDocument final : public QObject {
   void EditRegions(std::vector<RegionOfInterest> regions, const QString& text);
   void EditRegions(std::vector<RegionOfInterest> before, std::vector<RegionOfInterest> after, const QString& text);
   void EditCalibration(const std::optional<qkt::Calibration>& calibration, const QString& text);
+  void EditEnergyShifts(std::map<QString, double> shifts, const QString& text);
   QUndoStack& UndoStack() { return undo_; }
 
  signals:
@@ -89,6 +114,7 @@ class PlotDocument final : public QObject {
   void PictureChanged();
   void CalibrationChanged();
   void RegionsChanged();
+  void EnergyScalesChanged();
 
  private:
   void TakeTyped(const TViewParameters& view);
@@ -97,6 +123,8 @@ class PlotDocument final : public QObject {
   PictureRecord picture_;
   std::optional<qkt::Calibration> calibration_;
   std::vector<RegionOfInterest> regions_;
+  std::map<QString, double> shifts_;
+  std::map<QString, AbscissaKind> axis_kinds_;
   QUndoStack undo_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <limits>
 #include <optional>
@@ -45,9 +46,10 @@ class Tracer {
          analysis::CountGatherer* regions)
       : mapping_(mapping),
         scale_(mapping, CountAxisOf(mapping.Parameters())),
-        steps_(DrawsSteps(mapping.Parameters())),
+        positions_(from.positions),
+        steps_(DrawsSteps(mapping.Parameters()) && PositionsStepApart(from.positions)),
         raster_(raster),
-        direction_(mapping.XDirection()),
+        direction_(mapping.XDirection() * (Falling(from.positions) ? -1 : 1)),
         from_(from),
         counts_(counts),
         regions_(regions) {
@@ -99,6 +101,37 @@ class Tracer {
   }
   // Before the picture, on the side the curve comes from.
   bool Before(std::int32_t x) const { return !raster_.ColumnInside(x) && !Beyond(x); }
+  // Point i's position and column: channel i, or its real position.
+  double PositionOf(std::int64_t point) const {
+    const auto n = static_cast<std::int64_t>(positions_.size());
+    if (point < n) return positions_[static_cast<std::size_t>(point)];
+    const double spacing = n >= 2 ? positions_[positions_.size() - 1] - positions_[positions_.size() - 2] : 1.0;
+    return positions_.back() + static_cast<double>(point - n + 1) * spacing;
+  }
+  std::int32_t ColumnOf(std::int64_t point) const {
+    return positions_.empty() ? mapping_.MapX(point) : mapping_.MapPosition(PositionOf(point));
+  }
+  // The first point after `point` in another column (PlotMapping::NextColumnChannel
+  // for channels); for positions, the points after it looked at in turn,
+  // which reads each point once along the curve.
+  std::int64_t NextColumnOf(std::int64_t point) const {
+    if (positions_.empty()) return mapping_.NextColumnChannel(point);
+    const std::int32_t column = ColumnOf(point);
+    const auto n = static_cast<std::int64_t>(positions_.size());
+    std::int64_t next = point + 1;
+    while (next < n && ColumnOf(next) == column) ++next;
+    return next;
+  }
+  static bool Falling(std::span<const double> positions) {
+    return positions.size() >= 2 && positions.back() < positions.front();
+  }
+  // Steps need every point a column of its own: positions at least a channel apart.
+  static bool PositionsStepApart(std::span<const double> positions) {
+    for (std::size_t i = 1; i < positions.size(); ++i) {
+      if (!(std::abs(positions[i] - positions[i - 1]) >= 1.0)) return false;
+    }
+    return true;
+  }
   // Gives the remembered pen to the raster.
   void Place() {
     if (!placed_) raster_.MoveTo(pen_x_, pen_key_known_ ? Row(pen_key_) : pen_row_);
@@ -112,6 +145,7 @@ class Tracer {
 
   const PlotMapping& mapping_;
   const CountScale scale_;
+  const std::span<const double> positions_;
   // Each count a step across its channel: a channel is then wider than 3
   // pixels, so every count opens a column of its own.
   const bool steps_;
@@ -167,12 +201,19 @@ void Tracer<Key>::Take(std::size_t count, Key smallest, Key largest) {
     return;
   }
   // A new column: the segment from the pen's.
-  const std::int32_t x = mapping_.MapX(channel);
-  column_end_ = mapping_.NextColumnChannel(channel);
+  const std::int32_t x = ColumnOf(channel);
+  column_end_ = NextColumnOf(channel);
   // The first channel beyond the picture is ChannelAt of the columns its segment crosses.
-  if (counts_ && (raster_.ColumnInside(x) || Beyond(x))) counts_(channel, CountOfValueKey(keys[0]));
+  if (counts_ && (raster_.ColumnInside(x) || Beyond(x))) {
+    counts_(positions_.empty() ? channel : mapping_.ChannelAt(x), CountOfValueKey(keys[0]));
+  }
   // With steps the count's point is its step's far end, the next channel's column.
-  const std::int32_t end_x = steps_ ? mapping_.MapX(channel + 1) : x;
+  const std::int32_t end_x = steps_ ? ColumnOf(channel + 1) : x;
+  if (channel == 0 && !positions_.empty()) {  // a spectrum of energies starts at its first point
+    pen_x_ = x;
+    pen_key_ = keys[0];
+    pen_key_known_ = true;
+  }
   if (!placed_ && Before(pen_x_) && Before(end_x)) {  // the segment misses the picture
     pen_x_ = end_x;
     pen_key_ = keys[0];
@@ -241,7 +282,7 @@ QPoint Tracer<Key>::Finish() {
   Release(false);
   raster_.Finish();
   if (channels_ == from_.channel) return from_.pen;  // no count: the pen stays
-  return {mapping_.MapX(steps_ ? channels_ : channels_ - 1), Row(last_key_)};
+  return {ColumnOf(steps_ ? channels_ : channels_ - 1), Row(last_key_)};
 }
 
 // After the curve has departed: reads on, as keys, as far as the regions
@@ -310,7 +351,7 @@ CurveTrace TraceValues(Source& source, const PlotMapping& mapping, CurveRaster& 
 }  // namespace
 
 CurveTrace TraceCurve(Spectrum& spectrum, const PlotMapping& mapping, CurveRaster& raster) {
-  return TraceCurve(spectrum, mapping, raster, {0, mapping.CurveStart()});
+  return TraceCurve(spectrum, mapping, raster, {0, mapping.CurveStart(), {}});
 }
 
 CurveTrace TraceCurve(Spectrum& spectrum, const PlotMapping& mapping, CurveRaster& raster, const TraceStart& from,

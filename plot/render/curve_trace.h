@@ -11,6 +11,7 @@
 #include <QPoint>
 #include <cstdint>
 #include <functional>
+#include <span>
 
 #include "platform/curve_raster.h"
 #include "plot/axes/view_parameters.h"
@@ -31,9 +32,15 @@ struct CurveTrace {
 // Where a curve's tracing starts: at channel 0 from CurveStart, or, to go on
 // with a curve whose file has grown, at the channel after its last point,
 // from that point. Either way the pixels are those of the whole polyline.
+//
+// A spectrum with energies of its own stands at real positions of the
+// picture's axis instead (energy_axis.h: PointPositions, one per point,
+// running one way): its curve starts at its first point, with no segment from
+// the pen, and the counts sink is given the picture's channel of each column.
 struct TraceStart {
   std::int64_t channel = 0;
   QPoint pen;
+  std::span<const double> positions;  // empty: point i at channel i
 };
 
 // Receives the count of each channel that opens a column inside the picture

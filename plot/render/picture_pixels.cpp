@@ -1,4 +1,5 @@
 // The picture's pixel record: each curve's painted rows per column, and what lies under the pointer.
+#include "plot/io/spectrum_entry.h"
 #include "plot/render/picture_pixels.h"
 
 #include <QFileInfo>
@@ -123,7 +124,7 @@ QString PointerStatusText(const PicturePixels& record, int x, int y, const Calib
                      .value_or(ReadoutText({record.Frame()->ChannelAt(x), record.Frame()->CountAt(y)}));
   const CurvePixels* curve = record.CurveRecordNear(x, y);
   if (curve == nullptr) return text;
-  text += QStringLiteral("  文件：") + QFileInfo(curve->Path()).fileName();
+  text += QStringLiteral("  文件：") + QFileInfo(FileOfEntry(curve->Path())).fileName();
   // The data under the pointer: the file's count at the column's channel, not the pointer's height.
   if (const std::optional<std::int32_t> count = curve->CountOf(record.Frame()->ChannelAt(x))) {
     text += QStringLiteral("  计数：") + QString::number(*count);

@@ -16,6 +16,8 @@
 #include "plot/axes/axis_mapping.h"
 #include "plot/axes/axis_ticks.h"
 #include "plot/axes/calibration.h"
+#include "plot/axes/energy_axis.h"
+#include "plot/io/spectrum_entry.h"
 #include "plot/io/spectrum_formats.h"
 #include "plot/render/curve_trace.h"
 #include "plot/render/picture_pixels.h"
@@ -85,7 +87,8 @@ void DrawViewAxes(const DrawingContext& drawing, PlotSurface& surface, const Plo
   if (columns <= 0 || rows <= 0) return;
   const int text_height = surface.TextHeight();
   const TextWidth width_of = [&surface](const QString& text) { return surface.TextWidth(text); };
-  const Calibration* calibration = drawing.Document().Calibration() ? &*drawing.Document().Calibration() : nullptr;
+  const std::optional<Calibration> axis = drawing.Document().AxisCalibration();
+  const Calibration* calibration = axis ? &*axis : nullptr;
   // The row the fixed labels stand on.
   const int label_top = TruncSaturated(static_cast<double>(mapping.Height()) - 18.0 - mapping.Parameters().YShift);
   for (const AxisTick& tick : ChannelAxisTicks(mapping, calibration, columns, width_of)) {
@@ -122,7 +125,7 @@ void DrawViewAxes(const DrawingContext& drawing, PlotSurface& surface, const Plo
 }  // namespace
 
 bool DrawsViewAxes(const DrawingContext& drawing, const TViewParameters& parameters) {
-  return parameters.NiceAxes || parameters.YLog || drawing.Document().Calibration().has_value();
+  return parameters.NiceAxes || parameters.YLog || drawing.Document().AxisCalibration().has_value();
 }
 
 void PlotFrame(DrawingContext& drawing, PlotSurface& surface, const TViewParameters& parameters) {
@@ -153,8 +156,13 @@ void PlotFrame(DrawingContext& drawing, PlotSurface& surface, const TViewParamet
   }
 }
 
+QString ChargeShiftText(double shift) {
+  return QStringLiteral("  （荷电校正 %1%2 eV）")
+      .arg(shift > 0 ? QStringLiteral("+") : QString(), DecimalText(shift, 2));
+}
+
 QString FormatErrorMessage(const QString& path, std::int64_t ordinal) {
-  return QStringLiteral("出错文件为：") + path + QStringLiteral("，位置在第") + QString::number(ordinal) +
+  return QStringLiteral("出错文件为：") + FileOfEntry(path) + QStringLiteral("，位置在第") + QString::number(ordinal) +
          QStringLiteral("行\n是否在继续进行的同时还查看这个文件?");
 }
 
@@ -165,7 +173,7 @@ void ReportFormatError(Desktop& desktop, const QString& path, std::int64_t ordin
   request.buttons = MessageButtons::OkCancel;
   request.icon = MessageIcon::None;
   request.default_answer = MessageAnswer::Ok;
-  if (desktop.ShowMessage(request) == MessageAnswer::Ok) desktop.OpenDocument(path);
+  if (desktop.ShowMessage(request) == MessageAnswer::Ok) desktop.OpenDocument(FileOfEntry(path));
 }
 
 namespace {
@@ -184,7 +192,7 @@ constexpr int kLegendGap = 10;
 
 // The legend line of the file at `path`: its name without the folder, then the header line.
 QString NamedLegendLine(const QString& path, const QString& header) {
-  const QString name = QFileInfo(path).fileName();
+  const QString name = QFileInfo(FileOfEntry(path)).fileName();
   return header.isEmpty() ? name : name + QStringLiteral("  ") + header;
 }
 
@@ -216,7 +224,8 @@ PlotMapping DrawLegend(DrawingContext& drawing, PlotSurface& surface, const TVie
   const PlotMapping mapping(parameters, size.width(), size.height());
   surface.SetFontColour(drawing.CurveColour);
   const QPoint slot = mapping.LegendSlot(n);
-  const QString header = DecodeFileText(drawing.HeaderLine);
+  QString header = DecodeFileText(drawing.HeaderLine);
+  if (const double shift = drawing.Document().EnergyShiftOf(path); shift != 0.0) header += ChargeShiftText(shift);
   if (!parameters.LegendNames) {
     surface.TextOut(slot.x(), slot.y(), header);
     return mapping;
@@ -258,8 +267,18 @@ CurveOutcome DrawCurve(DrawingContext& drawing, PlotSurface& surface, const TVie
   TakeCurveColour(drawing, surface, n);
   spectrum.TakeHeaderLine(drawing.HeaderLine);  // a failed reading leaves the header before it
   const PlotMapping mapping = DrawLegend(drawing, surface, parameters, path, n);  // may throw; the owner closes it
-  analysis::CountGatherer* const regions = drawing.RegionCounts.CurveStarted(path, n, drawing.Document().Regions());
-  const CurveOutcome outcome = TraceCounts(surface, mapping, spectrum, {0, mapping.CurveStart()},
+  // A spectrum of energies stands where the picture's axis puts its energies.
+  CurvePoints points;
+  points.counts = spectrum.ValuesAreCounts();
+  if (HasEnergies(spectrum.Abscissa().kind)) {
+    if (const std::optional<Calibration> axis = drawing.Document().AxisCalibration()) {
+      points.positions = PointPositions(drawing.Document().EnergiesOf(path, spectrum.Abscissa()), *axis);
+    }
+  }
+  const std::vector<double> positions = points.positions;
+  analysis::CountGatherer* const regions =
+      drawing.RegionCounts.CurveStarted(path, n, drawing.Document().Regions(), std::move(points));
+  const CurveOutcome outcome = TraceCounts(surface, mapping, spectrum, {0, mapping.CurveStart(), positions},
                                            drawing.Pixels.CurveStarted(surface, path), regions);
   if (regions != nullptr) drawing.NoteRegionCounts();
   return outcome;
@@ -272,7 +291,7 @@ CurveOutcome ContinueCurve(DrawingContext& drawing, PlotSurface& surface, const 
   const QSize size = surface.PictureSize();
   const PlotMapping mapping(parameters, size.width(), size.height());
   analysis::CountGatherer* const regions = drawing.RegionCounts.CurveContinued(path, n);
-  const CurveOutcome outcome = TraceCounts(surface, mapping, spectrum, {first_channel, surface.PenPosition()},
+  const CurveOutcome outcome = TraceCounts(surface, mapping, spectrum, {first_channel, surface.PenPosition(), {}},
                                            drawing.Pixels.CurveContinued(surface, path), regions);
   if (regions != nullptr) drawing.NoteRegionCounts();
   return outcome;
@@ -290,7 +309,7 @@ std::optional<CurveOutcome> DrawPreparedCurve(DrawingContext& drawing, PlotSurfa
   if (source == nullptr) return std::nullopt;
   const std::optional<PreparedCurve> curve =
       source->Take(path, parameters, surface.PictureSize(), surface.BitmapSize());
-  if (!curve) return std::nullopt;
+  if (!curve || curve->energies) return std::nullopt;
   // Counts gathered for other regions than the picture's (or none, where it
   // has some): the file is read as it is drawn.
   const bool gathered = curve->gathered.has_value();

@@ -77,6 +77,9 @@ CurveOutcome DrawFileCurve(DrawingContext& drawing, PlotSurface& surface, const 
 CurveOutcome ContinueCurve(DrawingContext& drawing, PlotSurface& surface, const TViewParameters& parameters,
                            Spectrum& spectrum, const QString& path, std::int32_t n, std::int64_t first_channel);
 
+// What the legend adds to an entry's line for its charge shift: "  （荷电校正 −1.50 eV）".
+QString ChargeShiftText(double shift);
+
 // The message shown for a data-format error at the `ordinal`-th count of `path`.
 QString FormatErrorMessage(const QString& path, std::int64_t ordinal);
 

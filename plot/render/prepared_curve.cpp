@@ -21,12 +21,17 @@ PreparedCurve PrepareCurve(SpectrumOpener& spectra, const QString& path, const T
   }
   Spectrum& spectrum = spectra.Open(path);
   curve.header_read = spectrum.TakeHeaderLine(curve.header);
+  if (HasEnergies(spectrum.Abscissa().kind)) {  // placed by the picture's energy axis, which the drawing holds
+    curve.energies = true;
+    spectrum.Close();
+    return curve;
+  }
   const PlotMapping mapping(parameters, control.width(), control.height());
   CurveRaster raster(bitmap.width(), bitmap.height(), [&curve](int x, int top, int bottom) {
     curve.runs.push_back({x, top, bottom});
   });
-  curve.outcome =
-      TraceCurve(spectrum, mapping, raster, {0, mapping.CurveStart()}, {}, curve.gathered ? &*curve.gathered : nullptr);
+  curve.outcome = TraceCurve(spectrum, mapping, raster, {0, mapping.CurveStart(), {}}, {},
+                             curve.gathered ? &*curve.gathered : nullptr);
   spectrum.Close();
   return curve;
 }

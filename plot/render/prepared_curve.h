@@ -36,6 +36,9 @@ struct PreparedCurve {
   // The counts of the channels of `regions` (none asked for: no gathering).
   std::vector<analysis::Region> regions;
   std::optional<analysis::CountGatherer> gathered;
+  // The spectrum has energies of its own: nothing was worked out, as where
+  // its points stand depends on the picture's energy axis; it is drawn from its file.
+  bool energies = false;
 };
 
 // Works out the curve that DrawCurve draws for `path` on a picture of

@@ -4,8 +4,11 @@
 #include <algorithm>
 #include <string>
 
-#include "plot/analysis/region_table.h"
+#include <cmath>
 #include <utility>
+
+#include "plot/analysis/region_table.h"
+#include "plot/render/energy_entries.h"
 
 namespace qkt {
 namespace {
@@ -22,6 +25,46 @@ bool SameCounts(const analysis::CountGatherer& a, const analysis::CountGatherer&
 
 }  // namespace
 
+analysis::RegionAnalysis OnPositions(analysis::RegionAnalysis result, analysis::Region region,
+                                     std::span<const double> positions) {
+  // What is in points becomes what is in the picture's positions: a place
+  // through the points' positions, a width by the spacing there.
+  const auto spacing = [&](const std::optional<double>& at) {
+    if (!at || positions.size() < 2) return 1.0;
+    return std::abs(PositionAtIndex(positions, *at + 0.5) - PositionAtIndex(positions, *at - 0.5));
+  };
+  const std::optional<double> centre = result.centroid ? result.centroid : result.fit.centroid;
+  const double scale = spacing(centre);
+  const auto place = [&](std::optional<double>& value) {
+    if (value) value = PositionAtIndex(positions, *value);
+  };
+  const auto widen = [&](std::optional<double>& value) {
+    if (value) value = *value * scale;
+  };
+  place(result.centroid);
+  widen(result.centroid_error);
+  widen(result.fwhm);
+  place(result.fit.centroid);
+  widen(result.fit.centroid_error);
+  widen(result.fit.sigma);
+  widen(result.fit.sigma_error);
+  widen(result.fit.fwhm);
+  widen(result.fit.fwhm_error);
+  result.region = region;
+  return result;
+}
+
+analysis::RegionAnalysis WithoutPoissonErrors(analysis::RegionAnalysis result) {
+  result.net_error.reset();
+  result.centroid_error.reset();
+  result.fit.centroid_error.reset();
+  result.fit.sigma_error.reset();
+  result.fit.fwhm_error.reset();
+  result.fit.area_error.reset();
+  result.fit.chi2_ndf.reset();
+  return result;
+}
+
 std::vector<analysis::Region> RegionRanges(const std::vector<RegionOfInterest>& regions) {
   std::vector<analysis::Region> ranges;
   ranges.reserve(regions.size());
@@ -36,13 +79,19 @@ void PictureRegionCounts::Blanked() {
 }
 
 analysis::CountGatherer* PictureRegionCounts::CurveStarted(const QString& path, std::int32_t n,
-                                                           const std::vector<RegionOfInterest>& regions) {
+                                                           const std::vector<RegionOfInterest>& regions,
+                                                           CurvePoints points) {
   if (regions.empty()) return nullptr;
   Curve curve;
   curve.path = path;
   curve.n = n;
   curve.gathered_for = RegionRanges(regions);
-  curve.counts = analysis::CountGatherer(curve.gathered_for);
+  curve.counts_values = points.counts;
+  if (!points.positions.empty()) {
+    curve.point_ranges = PointRanges(points.positions, regions);
+    curve.positions = std::move(points.positions);
+  }
+  curve.counts = analysis::CountGatherer(curve.point_ranges.empty() ? curve.gathered_for : curve.point_ranges);
   return &curves_.emplace_back(std::move(curve)).counts;
 }
 
@@ -79,7 +128,10 @@ void PictureRegionCounts::Analyse(Curve& curve, const std::vector<RegionOfIntere
   // before: its analyses stand.
   const auto same = std::find_if(before_.begin(), before_.end(), [&](const Curve& old) {
     return old.path == curve.path && old.n == curve.n && !old.changed && old.analysed_for == regions &&
-           old.gathered_for == curve.gathered_for && SameCounts(old.counts, curve.counts, RegionRanges(regions));
+           old.gathered_for == curve.gathered_for && old.point_ranges == curve.point_ranges &&
+           old.positions == curve.positions &&
+           SameCounts(old.counts, curve.counts,
+                      curve.point_ranges.empty() ? RegionRanges(regions) : curve.point_ranges);
   });
   curve.analysed_for = regions;
   if (same != before_.end()) {
@@ -87,9 +139,18 @@ void PictureRegionCounts::Analyse(Curve& curve, const std::vector<RegionOfIntere
     return;
   }
   curve.analyses.clear();
-  for (const RegionOfInterest& region : regions) {
-    curve.analyses.push_back(
-        analysis::AnalyseRegion(curve.counts.CountsFor(region.channels), region.channels, region.background));
+  for (std::size_t r = 0; r < regions.size(); ++r) {
+    const RegionOfInterest& region = regions[r];
+    if (curve.point_ranges.size() != regions.size()) {
+      curve.analyses.push_back(
+          analysis::AnalyseRegion(curve.counts.CountsFor(region.channels), region.channels, region.background));
+    } else {
+      const analysis::Region points = curve.point_ranges[r];
+      analysis::RegionAnalysis result =
+          analysis::AnalyseRegion(curve.counts.CountsFor(points), points, region.background);
+      curve.analyses.push_back(OnPositions(std::move(result), region.channels, curve.positions));
+    }
+    if (!curve.counts_values) curve.analyses.back() = WithoutPoissonErrors(std::move(curve.analyses.back()));
   }
   ++curves_analysed_;
 }
@@ -99,7 +160,7 @@ std::vector<RegionRow> PictureRegionCounts::Rows(const std::vector<RegionOfInter
   std::vector<RegionRow> rows;
   rows.reserve(regions.size() * curves_.size());
   for (std::size_t r = 0; r < regions.size(); ++r) {
-    for (const Curve& curve : curves_) rows.push_back({curve.path, curve.n, curve.analyses[r]});
+    for (const Curve& curve : curves_) rows.push_back({curve.path, curve.n, curve.analyses[r], curve.counts_values});
   }
   return rows;
 }

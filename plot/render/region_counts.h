@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "plot/analysis/count_gatherer.h"
@@ -28,7 +29,25 @@ struct RegionRow {
   QString path;
   std::int32_t n = 0;
   analysis::RegionAnalysis analysis;
+  // False for values that are not counts (rates, normalised data): no
+  // Poisson error is claimed, and the error fields are empty.
+  bool counts = true;
 };
+
+// Where a curve's points stand when it is a spectrum of energies (its
+// positions on the picture's axis, energy_entries.h), and whether its values are counts.
+struct CurvePoints {
+  std::vector<double> positions;  // empty: point i at channel i
+  bool counts = true;
+};
+
+// An analysis over a curve's points made one over the picture's positions:
+// the region's channels, the centroids placed through the points' positions,
+// the widths and their errors scaled by the spacing of the points there.
+analysis::RegionAnalysis OnPositions(analysis::RegionAnalysis result, analysis::Region region,
+                                     std::span<const double> positions);
+// The analysis without the errors that rest on Poisson counting statistics.
+analysis::RegionAnalysis WithoutPoissonErrors(analysis::RegionAnalysis result);
 
 class PictureRegionCounts {
  public:
@@ -36,8 +55,10 @@ class PictureRegionCounts {
   void Blanked();
   // The file at `path` is drawn as the n-th curve while `regions` hold: its
   // counts go to the gatherer returned; nullptr (nothing kept) when there is no region.
+  // A spectrum of energies gives its `points`: the regions are gathered
+  // over the points that their positions hold, and analysed in positions.
   analysis::CountGatherer* CurveStarted(const QString& path, std::int32_t n,
-                                        const std::vector<RegionOfInterest>& regions);
+                                        const std::vector<RegionOfInterest>& regions, CurvePoints points = {});
   // The same for a curve whose counts were gathered ahead, for `gathered_for`.
   // Taken only when those are the ranges of `regions`; false otherwise.
   bool CurveGathered(const QString& path, std::int32_t n, const std::vector<RegionOfInterest>& regions,
@@ -65,6 +86,9 @@ class PictureRegionCounts {
     QString path;
     std::int32_t n = 0;
     std::vector<analysis::Region> gathered_for;
+    std::vector<analysis::Region> point_ranges;  // a spectrum of energies': each region's points
+    std::vector<double> positions;               // its points' positions
+    bool counts_values = true;
     analysis::CountGatherer counts{{}};
     bool changed = true;  // counts arrived since the last analysis
     std::vector<RegionOfInterest> analysed_for;

@@ -56,8 +56,8 @@ class TestCommandLine : public QObject {
   }
 
   void helpAndVersion() {
-    QVERIFY(CommandLineHelp().startsWith(
-        QStringLiteral("Usage: qktplot [--help] [--version] [--] [FILE.dat...|SESSION.qkt]\n")));
+    QVERIFY(CommandLineHelp().startsWith(QStringLiteral(
+        "Usage: qktplot [--help] [--version] [--] [FILE.dat|FILE.vms|FILE.xy|FILE.txt...|SESSION.qkt]\n")));
     QCOMPARE(CommandLineVersion(), QStringLiteral("qktplot " QKT_PROJECT_VERSION "\n"));
   }
 

@@ -173,7 +173,10 @@ class TestFileListWindow : public test::WindowTest {
     QCOMPARE(fixture_->Listed(), listed);
     const auto& requests = fixture_->fakes.dialogs.requests;
     QCOMPARE(requests.size(), std::size_t(answers.size()));
-    QCOMPARE(requests.front().filter, QStringLiteral("(*.dat)|*.dat"));
+    // The ".dat" filter first, then one per format of other programs, then all spectra.
+    QCOMPARE(requests.front().filter,
+             QStringLiteral("(*.dat)|*.dat|VAMAS (*.vms)|*.vms|SPECS (*.xy)|*.xy|两列文本 (*.txt *.csv)|*.txt;*.csv|"
+                            "所有谱图 (*.dat *.vms *.xy *.txt *.csv)|*.dat;*.vms;*.xy;*.txt;*.csv"));
     QVERIFY(requests.front().multiple_selection);
     QVERIFY(!requests.front().must_exist);
     QVERIFY(requests.front().remembered_folder.isEmpty());  // it starts where it always did
@@ -225,10 +228,11 @@ class TestFileListWindow : public test::WindowTest {
   void drop_data() {
     QTest::addColumn<QStringList>("names");  // in the scratch folder; "http:" ones are remote
     QTest::addColumn<QStringList>("listed");
-    QTest::newRow("only .dat and .DAT") << QStringList{"x.dat", "y.DAT", "z.Dat", "w.txt"}
-                                        << QStringList{"x.dat", "y.DAT"};
+    QTest::newRow("the formats' extensions as written")
+        << QStringList{"x.dat", "y.DAT", "z.Dat", "w.txt", "v.vms", "u.xy", "t.csv", "s.Vms"}
+        << QStringList{"t.csv", "u.xy", "v.vms", "w.txt", "x.dat", "y.DAT"};
     QTest::newRow("extension from the last point")
-        << QStringList{"a.dat.txt", "b.txt.dat", "c"} << QStringList{"b.txt.dat"};
+        << QStringList{"a.dat.txt", "b.txt.dat", "c"} << QStringList{"a.dat.txt", "b.txt.dat"};
     QTest::newRow("a folder named .dat") << QStringList{"folder.dat/"} << QStringList{"folder.dat"};
     QTest::newRow("a file in a folder named .dat") << QStringList{"folder.dat/readme"} << QStringList{};
     QTest::newRow("a hidden file named .dat") << QStringList{".dat"} << QStringList{".dat"};

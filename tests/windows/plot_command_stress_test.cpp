@@ -96,7 +96,7 @@ class Stress {
                         fixture_.dir.Write("bad2.DAT", "100 10\n"),
                         fixture_.Missing("missing.dat"),
                         fixture_.Missing("Zz.DAT"),
-                        fixture_.Spectrum("e.txt")};
+                        fixture_.Spectrum("e.spe")};
     previous_report_desktop_ = SetReportDesktop(&desktop_);
   }
   ~Stress() { SetReportDesktop(previous_report_desktop_); }

@@ -24,10 +24,17 @@
 #include "platform/widgets/column_menu.h"
 #include "platform/widgets/exception_report.h"
 #include "platform/widgets/handlers.h"
+#include "plot/io/spectrum_entry.h"
 #include "plot/io/spectrum_formats.h"
+#include "plot/io/spectrum_summary.h"
 #include "plot/render/drawing_context.h"
 
 namespace qkt {
+
+QString EntryKeyOf(const QTreeWidgetItem* item) {
+  const QVariant key = item->data(0, kEntryKeyRole);
+  return key.isValid() ? key.toString() : item->text(0);
+}
 
 namespace {
 
@@ -43,17 +50,20 @@ constexpr int kButtonTop = 2;
 // The colour of a listed file that no longer exists.
 constexpr QColor kMissingFileColour(128, 128, 128);
 
-// A list item, sorted by the linguistic order of its caption.
+// A list item, sorted by the linguistic order of its caption. An entry of
+// one block of a file (spectrum_entry.h) holds its key apart from its caption.
 class FileListItem final : public QTreeWidgetItem {
  public:
-  explicit FileListItem(const QString& path) : QTreeWidgetItem(QStringList{path}) {}
+  explicit FileListItem(const ListedEntry& entry) : QTreeWidgetItem(QStringList{entry.caption}) {
+    if (entry.key != entry.caption) setData(0, kEntryKeyRole, entry.key);
+  }
 
   bool operator<(const QTreeWidgetItem& other) const override { return CompareCaptions(text(0), other.text(0)) < 0; }
 };
 
 // A file that no longer exists is listed in grey; the others in the list's own colour.
 void MarkMissing(QTreeWidgetItem* item) {
-  const bool missing = !FileExists(item->text(0));
+  const bool missing = !FileExists(FileOfEntry(EntryKeyOf(item)));
   // Only a change is written: each write tells the view the row changed.
   if (item->data(0, Qt::ForegroundRole).isValid() == missing) return;
   item->setData(0, Qt::ForegroundRole, missing ? QVariant(QBrush(kMissingFileColour)) : QVariant());
@@ -248,10 +258,13 @@ void FileListWindow::AddSelectedToPlot() { AddToPlot(drawing_, *this); }
 void FileListWindow::ClearPicture() { ClearPlot(drawing_, *this, PlotWindow()); }
 
 void FileListWindow::OpenSelectedFiles() {
+  QStringList opened;  // a file of several selected blocks is opened once
   for (int row = 0; row < fileList->topLevelItemCount(); ++row) {
     const QTreeWidgetItem* item = fileList->topLevelItem(row);
-    if (item->isSelected() && FileExists(item->text(0))) {
-      desktop_.OpenDocument(item->text(0), NoteOpenFailure(drawing_, item->text(0)));
+    const QString file = FileOfEntry(EntryKeyOf(item));
+    if (item->isSelected() && FileExists(file) && !(IsBlockEntry(EntryKeyOf(item)) && opened.contains(file))) {
+      opened << file;
+      desktop_.OpenDocument(file, NoteOpenFailure(drawing_, file));
     }
   }
   MarkMissingFiles(true);
@@ -314,7 +327,7 @@ void FileListWindow::ShowContextMenu(const QPoint& global_position) { contextMen
 std::optional<QString> FileListWindow::FirstSelectedPath() const {
   for (int row = 0; row < fileList->topLevelItemCount(); ++row) {
     const QTreeWidgetItem* item = fileList->topLevelItem(row);
-    if (item->isSelected()) return item->text(0);
+    if (item->isSelected()) return EntryKeyOf(item);
   }
   return std::nullopt;
 }
@@ -325,7 +338,16 @@ void FileListWindow::AppendItems(const QStringList& paths) {
   // list looks as if it had been sorted after each one.
   QList<QTreeWidgetItem*> items;
   items.reserve(paths.size());
-  for (const QString& path : paths) items << new FileListItem(path);
+  for (const QString& path : paths) {
+    for (const ListedEntry& entry : EntriesOfFile(path)) {
+      auto* item = new FileListItem(entry);
+      // Other programs' spectra tell their kind and energies; a ".dat" file's tooltip stays the list's.
+      if (&FormatOfFile(FileOfEntry(entry.key)) != &NativeFormat()) {
+        item->setToolTip(0, EntrySummaryText(SummaryOfEntry(entry)));
+      }
+      items << item;
+    }
+  }
   fileList->addTopLevelItems(items);
   fileList->sortItems(0, Qt::AscendingOrder);
 }
@@ -405,8 +427,12 @@ bool FileListWindow::eventFilter(QObject* watched, QEvent* event) {
       return false;
     }
     if (event->type() == QEvent::ToolTip) {
-      // The list's own tooltip over all of it, items included.
-      QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), fileList->toolTip(), fileList->viewport());
+      // An entry's kind and energy range over it; the list's own tooltip elsewhere.
+      const auto* help = static_cast<QHelpEvent*>(event);
+      const QTreeWidgetItem* item = fileList->itemAt(help->pos());
+      const QString entry = item != nullptr ? item->toolTip(0) : QString();
+      QToolTip::showText(help->globalPos(), entry.isEmpty() ? fileList->toolTip() : fileList->toolTip() + u'\n' + entry,
+                         fileList->viewport());
       return true;
     }
   }

@@ -20,10 +20,17 @@
 
 class QAction;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace qkt {
 
 class BitButton;
+
+// The entry key (spectrum_entry.h) a list item stands for: its caption, or
+// the key it holds apart from it (a block of a file of several).
+QString EntryKeyOf(const QTreeWidgetItem* item);
+// The note "查图" leaves for an entry of another program's file instead of a picture.
+QString GeometryNotShownNote(const QString& key);
 class ColumnMenu;
 class Desktop;
 class DrawingContext;

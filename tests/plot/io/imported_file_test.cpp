@@ -24,7 +24,7 @@ TEST(ImportedFile, ReadsARegularFileAndSniffsItsFormat) {
   const ImportOutcome outcome = ReadImportedFile(path);
   ASSERT_EQ(outcome.blocks.size(), 1u) << outcome.error.toStdString();
   EXPECT_EQ(outcome.blocks[0].format, QStringLiteral("text"));
-  EXPECT_EQ(outcome.blocks[0].abscissa, AbscissaKind::Binding);
+  EXPECT_EQ(outcome.blocks[0].abscissa, ImportedAxis::Binding);
   // Read as the format it is told.
   EXPECT_EQ(ReadImportedFile(path, ImportedFormat::Vamas).error_line, 1);
 }

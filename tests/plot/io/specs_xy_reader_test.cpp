@@ -83,7 +83,7 @@ TEST(SpecsXyReader, ReadsEveryRegionAndScan) {
     EXPECT_EQ(scan0.name, QStringLiteral("C1s（扫描 0）"));
     EXPECT_EQ(scan0.format, QStringLiteral("SPECS"));
     EXPECT_EQ(scan0.first_line, 23);
-    EXPECT_EQ(scan0.abscissa, AbscissaKind::Kinetic);
+    EXPECT_EQ(scan0.abscissa, ImportedAxis::Kinetic);
     EXPECT_EQ(scan0.abscissa_label, QStringLiteral("Kinetic Energy"));
     EXPECT_EQ(scan0.energies, (std::vector<double>{960.0, 960.1, 960.2}));
     EXPECT_EQ(scan0.values, (std::vector<double>{100, 110, 120}));
@@ -125,15 +125,15 @@ TEST(SpecsXyReader, ReadsEveryRegionAndScan) {
 TEST(SpecsXyReader, TellsTheAxisAndTheValuesFromTheSettingsAndLabels) {
   struct Case {
     std::string head;
-    AbscissaKind abscissa;
+    ImportedAxis abscissa;
     bool counts;
   };
   const std::vector<Case> cases = {
-      {"#   Energy Axis: Binding Energy\n#   Count Rate: Counts per Second\n", AbscissaKind::Binding, false},
-      {"#   Energy Axis: Kinetic Energy\n# ColumnLabels: energy counts/s\n", AbscissaKind::Kinetic, false},
-      {"#   Count Rate: Counts\n", AbscissaKind::Unknown, true},
-      {"# values in binding energy\n# ColumnLabels: energy counts\n", AbscissaKind::Binding, true},
-      {"", AbscissaKind::Unknown, false},
+      {"#   Energy Axis: Binding Energy\n#   Count Rate: Counts per Second\n", ImportedAxis::Binding, false},
+      {"#   Energy Axis: Kinetic Energy\n# ColumnLabels: energy counts/s\n", ImportedAxis::Kinetic, false},
+      {"#   Count Rate: Counts\n", ImportedAxis::Unknown, true},
+      {"# values in binding energy\n# ColumnLabels: energy counts\n", ImportedAxis::Binding, true},
+      {"", ImportedAxis::Unknown, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.head);
@@ -162,7 +162,7 @@ TEST(SpecsXyReader, ReadsTheRealFile) {
   ASSERT_TRUE(outcome.error.isEmpty()) << outcome.error.toStdString();
   ASSERT_EQ(outcome.blocks.size(), 2u);
   for (const ImportedBlock& b : outcome.blocks) {
-    EXPECT_EQ(b.abscissa, AbscissaKind::Binding);           // line 6: "Energy Axis: Binding Energy"
+    EXPECT_EQ(b.abscissa, ImportedAxis::Binding);           // line 6: "Energy Axis: Binding Energy"
     EXPECT_FALSE(b.values_are_counts);                      // line 7: "Count Rate: Counts per Second"
     EXPECT_EQ(b.values_label, QStringLiteral("counts/s"));  // "ColumnLabels: energy counts/s"
     EXPECT_EQ(b.excitation_energy, 1486.61);                // "Excitation Energy" (lines 29 and 1410)

@@ -26,12 +26,17 @@ TEST(SpectrumFormats, DropRule) {
       {"/d/x.dat", "/d/x.dat"},
       {"/d/y.DAT", "/d/y.DAT"},
       {"/d/z.Dat", nullptr},
-      {"/d/w.txt", nullptr},
+      {"/d/w.txt", "/d/w.txt"},  // two-column text
+      {"/d/w.vms", "/d/w.vms"},
+      {"/d/w.VMS", "/d/w.VMS"},
+      {"/d/w.xy", "/d/w.xy"},
+      {"/d/w.csv", "/d/w.csv"},
+      {"/d/w.Vms", nullptr},
       {"/d/x.dat/", "/d/x.dat"},  // a folder's URL: listed like the folder itself
       {"/d/x.dat///", "/d/x.dat"},
       {"/d.dat/x", nullptr},   // the "." of a folder does not count
       {"/d/.dat", "/d/.dat"},  // a name that is all extension
-      {"/d/x.dat.txt", nullptr},
+      {"/d/x.dat.txt", "/d/x.dat.txt"},
       {"/d/x.txt.dat", "/d/x.txt.dat"},
       {"/d/x.dat ", nullptr},
       {"/d/x.datx", nullptr},
@@ -51,9 +56,9 @@ TEST(SpectrumFormats, DropRule) {
   }
 }
 
-// The native format is the first and, today, the only one: the open
-// dialog's filter, the usage's FILE names and the choice of a file's format
-// are those of the program before there were others.
+// The native format is the first: the open dialog's filter and the usage's
+// FILE names start as they did before there were others, and a ".dat" file is
+// always of it.
 TEST(SpectrumFormats, TheNativeFormatFirst) {
   ASSERT_FALSE(SpectrumFormats().empty());
   EXPECT_EQ(&SpectrumFormats().front(), &NativeFormat());
@@ -71,7 +76,7 @@ TEST(SpectrumFormats, TheNativeFormatFirst) {
 // read as the native format: the renderer and the command line draw any file.
 TEST(SpectrumFormats, AnUnknownFileReadsAsNative) {
   test::ScratchDir dir;
-  const QString path = dir.Write("counts.txt", "header\n5\n7\n");
+  const QString path = dir.Write("counts.001", "header\n5\n7\n");
   EXPECT_EQ(&FormatOfFile(path), &NativeFormat());
   EXPECT_EQ(&FormatOfFile(dir.Path("missing")), &NativeFormat());
   SpectrumOpener spectra;

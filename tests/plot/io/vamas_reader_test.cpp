@@ -25,7 +25,7 @@ ImportOutcome Read(const std::string& text) {
 
 struct ExpectedBlock {
   const char* name;
-  AbscissaKind abscissa;
+  ImportedAxis abscissa;
   std::vector<double> energies;
   std::vector<double> values;
   std::vector<double> transmission;
@@ -38,7 +38,7 @@ struct Shape {
   std::vector<ExpectedBlock> blocks;
 };
 
-const ExpectedBlock kPlain{"C 1s", AbscissaKind::Kinetic, {280, 280.5, 281}, {10, 20, 30}, {1, 1.1, 1.2}};
+const ExpectedBlock kPlain{"C 1s", ImportedAxis::Kinetic, {280, 280.5, 281}, {10, 20, 30}, {1, 1.1, 1.2}};
 
 // A second block that leaves out what the list names, so that the reading
 // must take those parameters from the first block to find its values.
@@ -66,40 +66,40 @@ TEST(VamasReader, ReadsTheShapesWritersMake) {
          f.blocks[0].start = "290";
          f.blocks[0].step = "-0.5";
        },
-       {{"C 1s", AbscissaKind::Binding, {290, 289.5, 289}, {10, 20, 30}, {1, 1.1, 1.2}}}},
+       {{"C 1s", ImportedAxis::Binding, {290, 289.5, 289}, {10, 20, 30}, {1, 1.1, 1.2}}}},
       {"an abscissa that names no energy kind",
        [](VamasFile& f) { f.blocks[0].abscissa_label = "Energy"; },
-       {{"C 1s", AbscissaKind::Unknown, {280, 280.5, 281}, {10, 20, 30}, {1, 1.1, 1.2}}}},
+       {{"C 1s", ImportedAxis::Unknown, {280, 280.5, 281}, {10, 20, 30}, {1, 1.1, 1.2}}}},
       {"1e37 marks missing values: their points are dropped",
        [](VamasFile& f) { f.blocks[0].values = {"10", "1", "1e+37", "1.1", "30", "1e+037"}; },
-       {{"C 1s", AbscissaKind::Kinetic, {280}, {10}, {1}, 2}}},
+       {{"C 1s", ImportedAxis::Kinetic, {280}, {10}, {1}, 2}}},
       {"future-upgrade entries of the experiment and of each block",
        [](VamasFile& f) {
          f.future_experiment_entries = 2;
          f.future_block_entries = 3;
          f.blocks.push_back(Later("O 1s"));
        },
-       {kPlain, {"O 1s", AbscissaKind::Kinetic, {280, 280.5, 281}, {7, 8, 9}, {0.5, 0.6, 0.7}}}},
+       {kPlain, {"O 1s", ImportedAxis::Kinetic, {280, 280.5, 281}, {7, 8, 9}, {0.5, 0.6, 0.7}}}},
       {"IRREGULAR: the abscissa is the first corresponding variable",
        [](VamasFile& f) {
          f.scan = "IRREGULAR";
          f.blocks[0].variables = {"Kinetic Energy", "Intensity", "transmission"};
          f.blocks[0].values = {"280", "10", "1", "280.5", "20", "1.1", "281.7", "30", "1.2"};
        },
-       {{"C 1s", AbscissaKind::Kinetic, {280, 280.5, 281.7}, {10, 20, 30}, {1, 1.1, 1.2}}}},
+       {{"C 1s", ImportedAxis::Kinetic, {280, 280.5, 281.7}, {10, 20, 30}, {1, 1.1, 1.2}}}},
       {"IRREGULAR with a missing abscissa",
        [](VamasFile& f) {
          f.scan = "IRREGULAR";
          f.blocks[0].variables = {"Binding Energy", "counts"};
          f.blocks[0].values = {"290", "10", "1e37", "20", "289", "30"};
        },
-       {{"C 1s", AbscissaKind::Binding, {290, 289}, {10, 30}, {}, 1}}},
+       {{"C 1s", ImportedAxis::Binding, {290, 289}, {10, 30}, {}, 1}}},
       {"the counts alone",
        [](VamasFile& f) {
          f.blocks[0].variables = {"counts"};
          f.blocks[0].values = {"10", "20", "30"};
        },
-       {{"C 1s", AbscissaKind::Kinetic, {280, 280.5, 281}, {10, 20, 30}, {}}}},
+       {{"C 1s", ImportedAxis::Kinetic, {280, 280.5, 281}, {10, 20, 30}, {}}}},
       {"transmission before the counts, and a third variable",
        [](VamasFile& f) {
          f.blocks[0].variables = {"Transmission", "counts", "background"};
@@ -112,20 +112,20 @@ TEST(VamasReader, ReadsTheShapesWritersMake) {
          f.blocks.push_back(Later("Fe 2p"));
        },
        {kPlain,
-        {"O 1s", AbscissaKind::Kinetic, {280, 280.5, 281}, {7, 8, 9}, {0.5, 0.6, 0.7}},
-        {"Fe 2p", AbscissaKind::Kinetic, {280, 280.5, 281}, {7, 8, 9}, {0.5, 0.6, 0.7}}}},
+        {"O 1s", ImportedAxis::Kinetic, {280, 280.5, 281}, {7, 8, 9}, {0.5, 0.6, 0.7}},
+        {"Fe 2p", ImportedAxis::Kinetic, {280, 280.5, 281}, {7, 8, 9}, {0.5, 0.6, 0.7}}}},
       {"an exclusion list: the second block takes hν, abscissa and variables from the first",
        [](VamasFile& f) {
          f.list = {-8, -9, -14, -31, -32, -40};
          f.blocks.push_back(Later("O 1s"));
        },
-       {kPlain, {"O 1s", AbscissaKind::Kinetic, {280, 280.5, 281}, {7, 8, 9}, {0.5, 0.6, 0.7}}}},
+       {kPlain, {"O 1s", ImportedAxis::Kinetic, {280, 280.5, 281}, {7, 8, 9}, {0.5, 0.6, 0.7}}}},
       {"an inclusion list: the second block holds only the date, labels and values' variables",
        [](VamasFile& f) {
          f.list = {1, 2, 3, 4, 5, 6, 7, 29, 30, 32};
          f.blocks.push_back(Later("O 1s"));
        },
-       {kPlain, {"O 1s", AbscissaKind::Kinetic, {280, 280.5, 281}, {7, 8, 9}, {0.5, 0.6, 0.7}}}},
+       {kPlain, {"O 1s", ImportedAxis::Kinetic, {280, 280.5, 281}, {7, 8, 9}, {0.5, 0.6, 0.7}}}},
       {"MAP: the map's header numbers, coordinates and field of view", [](VamasFile& f) { f.mode = "MAP"; }, {kPlain}},
       {"MAPSV: field of view and linescan", [](VamasFile& f) { f.mode = "MAPSV"; }, {kPlain}},
       {"SDP with XPS: the sputtering ion and the sputtering source",
@@ -139,13 +139,13 @@ TEST(VamasReader, ReadsTheShapesWritersMake) {
          f.blocks[0].technique = "SIMS";
          f.blocks[0].abscissa_label = "mass";
        },
-       {{"C 1s", AbscissaKind::Unknown, {280, 280.5, 281}, {10, 20, 30}, {1, 1.1, 1.2}}}},
+       {{"C 1s", ImportedAxis::Unknown, {280, 280.5, 281}, {10, 20, 30}, {1, 1.1, 1.2}}}},
       {"AES diff: the differential width", [](VamasFile& f) { f.blocks[0].technique = "AES diff"; }, {kPlain}},
       {"no experimental variables", [](VamasFile& f) { f.experiment_variables = 0; }, {kPlain}},
       {"no terminator", [](VamasFile& f) { f.terminator = false; }, {kPlain}},
       {"an empty block identifier: species and transition name it",
        [](VamasFile& f) { f.blocks[0].name = ""; },
-       {{"C 1s", AbscissaKind::Kinetic, {280, 280.5, 281}, {10, 20, 30}, {1, 1.1, 1.2}}}},
+       {{"C 1s", ImportedAxis::Kinetic, {280, 280.5, 281}, {10, 20, 30}, {1, 1.1, 1.2}}}},
   };
   for (const Shape& shape : shapes) {
     SCOPED_TRACE(shape.what);
@@ -225,7 +225,7 @@ TEST(VamasReader, ReadsTheRealSurvey) {
   EXPECT_EQ(b.source_label, QStringLiteral("Al"));               // line 49
   EXPECT_EQ(b.excitation_energy, 1486.61);                       // line 50
   EXPECT_EQ(b.work_function, 4.1082);                            // line 60
-  EXPECT_EQ(b.abscissa, AbscissaKind::Kinetic);
+  EXPECT_EQ(b.abscissa, ImportedAxis::Kinetic);
   EXPECT_EQ(b.abscissa_label, QStringLiteral("kinetic energy"));  // line 68
   EXPECT_EQ(b.abscissa_unit, QStringLiteral("eV"));               // line 69
   ASSERT_EQ(b.energies.size(), 1351u);                            // line 91: 2702 values of 2 variables

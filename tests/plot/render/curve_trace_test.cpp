@@ -327,7 +327,7 @@ TEST(CurveTrace, StepsGoOnFromTheLastPoint) {
     reader.TakeHeaderLine(header);
     CurveRaster raster(at_once.size.width(), at_once.size.height(),
                        [&in_parts](int x, int top, int bottom) { in_parts.surface.PaintColumn(x, top, bottom); });
-    const CurveTrace end = TraceCurve(reader, mapping, raster, {part.channels, part.pen});
+    const CurveTrace end = TraceCurve(reader, mapping, raster, {part.channels, part.pen, {}});
     EXPECT_EQ(end.pen, expected.pen) << log;
     EXPECT_EQ(end.channels, 8);
     EXPECT_EQ(test::FirstDifference(at_once.surface.Bitmap(), in_parts.surface.Bitmap()), "") << log;

@@ -1,0 +1,46 @@
+// The keys and captions of list entries, and a file's entries.
+#include "plot/io/spectrum_entry.h"
+
+#include "plot/io/imported_blocks.h"
+#include "plot/io/spectrum_formats.h"
+
+namespace qkt {
+
+QString BlockEntryKey(const QString& path, int block) { return path + QChar(kBlockMark) + QString::number(block); }
+
+QString FileOfEntry(const QString& key) {
+  const qsizetype mark = key.indexOf(QChar(kBlockMark));
+  return mark < 0 ? key : key.left(mark);
+}
+
+std::optional<int> BlockOfEntry(const QString& key) {
+  const qsizetype mark = key.indexOf(QChar(kBlockMark));
+  if (mark < 0) return std::nullopt;
+  bool ok = false;
+  const int block = key.mid(mark + 1).toInt(&ok);
+  return ok && block >= 0 ? std::optional<int>(block) : std::nullopt;
+}
+
+QString BlockCaption(const QString& path, const QString& name) {
+  return path + QString::fromUtf16(kBlockCaptionMark) + name;
+}
+
+std::vector<ListedEntry> EntriesOfFile(const QString& path) {
+  const SpectrumFormat& format = FormatOfFile(path);
+  const std::optional<ImportedFormat> imported = ImportedFormatOf(format);
+  if (imported) {
+    const std::shared_ptr<const ImportedBlocks> file = ImportedBlocksOf(path, *imported);
+    if (file->blocks.size() > 1) {
+      std::vector<ListedEntry> entries;
+      entries.reserve(file->blocks.size());
+      for (std::size_t i = 0; i < file->blocks.size(); ++i) {
+        const int block = static_cast<int>(i);
+        entries.push_back({BlockEntryKey(path, block), BlockCaption(path, file->names[i])});
+      }
+      return entries;
+    }
+  }
+  return {{path, path}};
+}
+
+}  // namespace qkt
