@@ -4,12 +4,19 @@
 #include <QHash>
 #include <QIODevice>
 #include <QSaveFile>
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <memory>
 #include <vector>
 
 #include "platform/errors.h"
+#include "platform/file_system.h"
+#include "plot/axes/energy_axis.h"
+#include "plot/io/imported_blocks.h"
+#include "plot/io/spectrum_entry.h"
 #include "plot/io/spectrum_formats.h"
+#include "plot/render/energy_entries.h"
 #include "plot/render/drawing_context.h"
 
 namespace qkt {
@@ -94,13 +101,94 @@ void AppendValue(QByteArray& line, double value, bool counts) {
   }
 }
 
+// The name an entry's rows go by: its file's name without the folder, and its block's.
+QString EntryName(const QString& key) {
+  const QString name = QFileInfo(FileOfEntry(key)).fileName();
+  if (!IsBlockEntry(key)) return name;
+  const std::optional<ImportedFormat> format = ImportedFormatOf(FormatOfFile(FileOfEntry(key)));
+  if (!format) return name;
+  const auto file = ImportedBlocksOf(FileOfEntry(key), *format);
+  const auto block = static_cast<std::size_t>(BlockOfEntry(key).value_or(0));
+  return block < file->names.size() ? BlockCaption(name, file->names[block]) : name;
+}
+
+bool HasEnergyEntries(const DataInView& data) {
+  if (!data.calibration) return false;
+  return std::any_of(data.paths.begin(), data.paths.end(), [](const QString& key) {
+    const std::shared_ptr<const SpectrumBlock> block = ImportedBlockOfEntry(key);
+    return block != nullptr && HasEnergies(block->abscissa.kind);
+  });
+}
+
+bool Inside(std::int32_t x, int width) { return x >= 0 && x < width; }
+
+// The table of points of a picture with energies (see WriteDataInView).
+void WritePointsInView(const DataInView& data, Output& output) {
+  QByteArray& line = output.Line();
+  line += "entry,point,energy,value\r\n";
+  const Calibration& axis = *data.calibration;
+  const PlotMapping mapping(data.view, data.size.width(), data.size.height());
+  const int width = data.size.width();
+  const auto row = [&](const QString& name, std::int64_t point, double energy, double value, bool counts) {
+    AppendField(line, name);
+    line += ',';
+    AppendNumber(line, point);
+    line += ',';
+    if (std::isfinite(energy)) AppendNumber(line, energy);
+    line += ',';
+    AppendValue(line, value, counts);
+    line += "\r\n";
+    output.Flush(false);
+  };
+  SpectrumOpener spectra(kReaderBuffer);
+  for (const QString& key : data.paths) {
+    const QString name = EntryName(key);
+    if (const std::shared_ptr<const SpectrumBlock> block = ImportedBlockOfEntry(key);
+        block != nullptr && HasEnergies(block->abscissa.kind)) {
+      EntryEnergies energies{block->abscissa.kind, block->abscissa.energies, block->abscissa.photon_energy};
+      if (const auto shift = data.shifts.find(key); shift != data.shifts.end()) energies.shift = shift->second;
+      if (const auto kind = data.axis_kinds.find(FileOfEntry(key));
+          kind != data.axis_kinds.end() && energies.kind == AbscissaKind::Energy) {
+        energies.kind = kind->second;
+      }
+      const std::vector<double> positions = PointPositions(energies, axis);
+      const std::size_t n = std::min(positions.size(), block->values.size());
+      for (std::size_t i = 0; i < n; ++i) {
+        if (!Inside(mapping.MapPosition(positions[i]), width) || !std::isfinite(block->values[i])) continue;
+        row(name, static_cast<std::int64_t>(i),
+            ShownEnergy(energies.kind, energies.energies[i], energies.photon_energy, energies.shift, axis.binding),
+            block->values[i], block->counts);
+      }
+      continue;
+    }
+    if (!FileExists(FileOfEntry(key))) continue;
+    Spectrum& spectrum = spectra.Open(key);
+    QByteArray header;
+    spectrum.TakeHeaderLine(header);
+    const bool counts = spectrum.ValuesAreCounts();
+    std::vector<double> block(kValueBlock);
+    for (std::int64_t channel = 0;;) {
+      SampleResult stop;
+      const std::size_t read = ReadValueBlock(spectrum, channel + 1, block, stop);
+      for (std::size_t i = 0; i < read; ++i, ++channel) {
+        if (Inside(mapping.MapX(channel), width))
+          row(name, channel, axis.Shown(static_cast<double>(channel)), block[i], counts);
+      }
+      if (read < block.size()) break;
+    }
+    spectrum.Close();
+  }
+}
+
 }  // namespace
 
 DataInView DataInViewOf(const DrawingContext& drawing, QSize size) {
   DataInView data;
   data.view = drawing.Document().Picture().parameters;
   data.size = size;
-  data.calibration = drawing.Document().Calibration();
+  data.calibration = drawing.Document().AxisCalibration();
+  data.shifts = drawing.Document().EnergyShifts();
+  data.axis_kinds = drawing.Document().AxisKinds();
   if (drawing.Document().Picture().framed) {
     for (const PictureFile& file : drawing.Document().Picture().files) data.paths.push_back(file.path);
     // A plot command whose frame failed (a zero X zoom) took none of its
@@ -115,7 +203,7 @@ QStringList DataColumnHeadings(const DataInView& data) {
   if (data.calibration) headings.push_back(QStringLiteral("energy"));
   QHash<QString, int> uses;
   for (const QString& path : data.paths) {
-    const QString name = QFileInfo(path).fileName();
+    const QString name = QFileInfo(FileOfEntry(path)).fileName();
     const int use = ++uses[name];
     headings.push_back(use == 1 ? name : QStringLiteral("%1 (%2)").arg(name).arg(use));
   }
@@ -124,6 +212,11 @@ QStringList DataColumnHeadings(const DataInView& data) {
 
 void WriteDataInView(const DataInView& data, QIODevice& out, const QString& name) {
   Output output(out, name);
+  if (HasEnergyEntries(data)) {
+    WritePointsInView(data, output);
+    output.Flush(true);
+    return;
+  }
   QByteArray& line = output.Line();
   const QStringList headings = DataColumnHeadings(data);
   for (qsizetype i = 0; i < headings.size(); ++i) {

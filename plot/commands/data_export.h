@@ -7,10 +7,12 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <map>
 #include <optional>
 
 #include "plot/axes/calibration.h"
 #include "plot/axes/view_parameters.h"
+#include "plot/io/spectrum.h"
 
 class QIODevice;
 
@@ -21,10 +23,14 @@ class DrawingContext;
 // What the table is made from: the picture's files in drawing order, the
 // view and size it was drawn with, and its calibration when set.
 struct DataInView {
-  QStringList paths;
+  QStringList paths;  // the entries' keys (spectrum_entry.h)
   TViewParameters view;
   QSize size;
+  // The axis the picture's energies are read on (PlotDocument::AxisCalibration).
   std::optional<qkt::Calibration> calibration;
+  // The entries' charge shifts and the kinds given to files of no kind, as the document holds them.
+  std::map<QString, double> shifts;
+  std::map<QString, AbscissaKind> axis_kinds;
 };
 
 // The files, view and calibration of the picture `session` records, drawn
@@ -37,6 +43,11 @@ DataInView DataInViewOf(const DrawingContext& drawing, QSize size);
 // the third "name (3)" and so on.
 QStringList DataColumnHeadings(const DataInView& data);
 
+// A picture that holds spectra with energies of their own gets a table of
+// points instead: the columns entry, point, energy and value, a row for each
+// point of each entry in turn whose column lies inside the picture (a ".dat"
+// entry's points are its channels, at the axis's energy of each).
+//
 // Writes the table to `out` (RFC 4180: CR LF line ends, fields holding a
 // comma, quote or line end quoted; numbers in the C locale). A channel a
 // file does not reach (it is shorter, missing, or has a format error

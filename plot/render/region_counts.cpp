@@ -220,6 +220,30 @@ QString RegionListText(const std::vector<RegionRow>& rows, const std::optional<C
   return text;
 }
 
+std::string EnergyRegionTableHeader() {
+  std::vector<std::string> columns = analysis::RegionTableColumns();
+  columns.insert(columns.begin() + kEnergyColumn,
+                 {"from_energy", "to_energy", "centroid_energy", "fit_centroid_energy"});
+  std::string header;
+  for (const std::string& column : columns) header += (header.empty() ? "" : ",") + column;
+  return header;
+}
+
+std::string EnergyRegionTableRow(std::string_view file, const analysis::RegionAnalysis& analysis,
+                                 const Calibration& axis) {
+  std::vector<std::string> fields = analysis::RegionTableFields(file, analysis);
+  const auto energy = [&axis](std::optional<double> position) {
+    const double shown = position ? axis.Shown(*position) : 0.0;
+    return position && std::isfinite(shown) ? analysis::FormatNumber(shown) : std::string();
+  };
+  fields.insert(fields.begin() + kEnergyColumn,
+                {energy(static_cast<double>(analysis.region.from)), energy(static_cast<double>(analysis.region.to)),
+                 energy(analysis.centroid), energy(analysis.fit.centroid)});
+  std::string row = analysis::CsvField(fields.front());
+  for (std::size_t i = 1; i < fields.size(); ++i) row += ',' + fields[i];
+  return row;
+}
+
 QByteArray RegionCsvText(const std::vector<RegionRow>& rows) {
   std::string text = analysis::RegionTableHeader() + '\n';
   for (const RegionRow& row : rows) {

@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "plot/analysis/count_gatherer.h"
@@ -110,6 +112,13 @@ QStringList RegionListFields(const RegionRow& row, const std::optional<Calibrati
 QString RegionListText(const std::vector<RegionRow>& rows, const std::optional<Calibration>& calibration);
 // The rows as the renderer prints them: the CSV table (UTF-8), each line ended.
 QByteArray RegionCsvText(const std::vector<RegionRow>& rows);
+
+// The CSV table of the regions with their energies on a picture's energy
+// axis: after `to`, from_energy, to_energy, centroid_energy and
+// fit_centroid_energy (what the axis shows at those positions).
+std::string EnergyRegionTableHeader();
+std::string EnergyRegionTableRow(std::string_view file, const analysis::RegionAnalysis& analysis,
+                                 const Calibration& axis);
 
 // The ranges of `regions`, in their order.
 std::vector<analysis::Region> RegionRanges(const std::vector<RegionOfInterest>& regions);

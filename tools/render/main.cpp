@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/terminal.h"
+#include "tools/render/entry_list.h"
 #include "tools/render/curve_preparer.h"
 #include "tools/render/drawing.h"
 #include "tools/render/font_warm_up.h"
@@ -69,6 +70,7 @@ int main(int argc, char** argv) {
     qkt::WriteText(qkt::StandardStream::Output, options.help ? HelpText() : VersionText());
     return kExitAllDrawn;
   }
+  if (options.list) return ListEntries(options.files);
 
   // The font configuration is loaded, and the files are read and their curves
   // worked out, on threads of their own while this one loads the drawing part

@@ -6,6 +6,7 @@
 #include <QItemSelectionModel>
 #include <QStringListModel>
 #include <array>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <optional>
@@ -26,7 +27,10 @@
 #include "plot/commands/picture_export.h"
 #include "plot/commands/picture_redraw.h"
 #include "plot/commands/plot_commands.h"
+#include "plot/axes/energy_axis.h"
+#include "plot/io/spectrum_entry.h"
 #include "plot/io/spectrum_formats.h"
+#include "plot/render/energy_entries.h"
 #include "plot/model/session_file.h"
 #include "plot/render/geometry_view.h"
 #include "plot/render/plot_rendering.h"
@@ -123,7 +127,7 @@ TReadoutScale DrawPlotAll(DrawingContext& session, PlotSurface& surface, const Q
     PlotFrame(session, surface, session.Document().View());
     return ReadoutScaleOf(session.Document().View());
   }
-  RenderHost host(files, texts, surface, [&](qsizetype row) { after_entry(row, FileExists(files[row])); });
+  RenderHost host(files, texts, surface, [&](qsizetype row) { after_entry(row, FileExists(FileOfEntry(files[row]))); });
   PlotAll(session, host);
   return host.ReadoutScale();
 }
@@ -134,12 +138,17 @@ TReadoutScale DrawPlotAll(DrawingContext& session, PlotSurface& surface, const Q
 class Run {
  public:
   Run(const RenderOptions& options, CurveSource* prepared, Console& console)
-      : options_(options),
-        console_(console),
-        desktop_(console_),
-        drawing_(document_, desktop_, prepared),
-        entries_total_(options.files.size()) {
-    document_.SetRegions(options.regions);
+      : options_(options), console_(console), desktop_(console_), drawing_(document_, desktop_, prepared) {
+    // The list entries of the FILEs: one per block of a file of several.
+    for (const QString& file : options.files) {
+      for (const ListedEntry& entry : EntriesOfFile(file)) {
+        keys_.push_back(entry.key);
+        captions_.push_back(entry.caption);
+      }
+    }
+    entries_total_ = keys_.size();
+    regions_ = options.regions;
+    document_.SetRegions(regions_);
     // The edits' texts leave the switches alone: set once, they hold for every picture.
     TViewParameters view = document_.View();
     ApplyDrawingSwitches(options, view);
@@ -188,6 +197,18 @@ class Run {
   // Counts a list entry as done; `bytes` read from it, when it existed.
   void NoteEntryDone(const QString& path, bool existed, std::int64_t bytes);
   void NoteFileProblem() { status_ = std::max(status_, kExitFileProblem); }
+  // The entries' shifts (--energy-shift, --charge-reference) and the regions
+  // in energy (--roi-energy) on the picture's axis; throws PlatformError.
+  void TakeEnergyOptions();
+  // The axis the picture's energies are read on, for its entries as they are now.
+  std::optional<Calibration> PictureAxis() const {
+    return document_.Calibration() ? document_.Calibration() : EnergyAxisOfEntries(document_, keys_);
+  }
+  // --roi-energy's regions on `axis`.
+  std::vector<RegionOfInterest> EnergyRegionsOn(const Calibration& axis) const;
+  // The shift that puts the centroid of `region` in the spectrum of entry `key` at `reference` on `axis`.
+  std::optional<double> ReferenceShift(const QString& key, const RegionOfInterest& region, const Calibration& axis,
+                                       double reference) const;
 
   const RenderOptions& options_;
   Console& console_;
@@ -195,8 +216,12 @@ class Run {
   PlotDocument document_;
   DrawingContext drawing_;
   int status_ = kExitAllDrawn;
-  std::int64_t entries_total_;   // the list entries (a session's picture entries) the progress counts
-  TReadoutScale readout_scale_;  // the plot window's, after the last picture
+  QStringList keys_;                       // the FILEs' list entries (spectrum_entry.h)
+  QStringList captions_;                   // and their captions, as the list shows them and the tables name them
+  std::vector<RegionOfInterest> regions_;  // --roi's, then --roi-energy's
+  bool energy_columns_ = false;            // the region table gives energies (an axis of energies)
+  std::int64_t entries_total_ = 0;         // the list entries (a session's picture entries) the progress counts
+  TReadoutScale readout_scale_;            // the plot window's, after the last picture
   std::int64_t entries_done_ = 0;
   std::int64_t bytes_read_ = 0;
   // The analyses of the drawn files by their list position: one per region.
@@ -212,7 +237,10 @@ int Run::Execute() {
       DrawGeometries();
       return status_;
     }
-    if (options_.session.isEmpty()) TakeCalibration();
+    if (options_.session.isEmpty()) {
+      TakeCalibration();
+      TakeEnergyOptions();
+    }
     if (!options_.session.isEmpty()) {
       DrawSession();
     } else if (options_.output.isEmpty()) {
@@ -239,7 +267,7 @@ void Run::MakeEachFolder() const {
 void Run::TakeCalibration() {
   if (!options_.calibration) return;
   // Checked over the channels of the longest file, as the plot window checks over its picture's curves.
-  const std::vector<CurveExtent> extents = Measure(options_.files);
+  const std::vector<CurveExtent> extents = Measure(keys_);
   if (const std::optional<QString> refusal = CalibrationRefusal(*options_.calibration, LastChannel(extents))) {
     throw PlatformError(QStringLiteral("qktplot-render: --calibration: ") + *refusal);
   }
@@ -247,7 +275,7 @@ void Run::TakeCalibration() {
 }
 
 std::vector<CurveExtent> Run::Measure(const QStringList& files) {
-  if (files != options_.files) return MeasureFiles(files);
+  if (files != keys_) return MeasureFiles(files);
   if (!list_extents_) list_extents_ = MeasureFiles(files);
   return *list_extents_;
 }
@@ -279,7 +307,8 @@ void Run::DrawSession() {
   entries_total_ = static_cast<std::int64_t>(opened.picture.size());
   for (const SessionEntry& entry : opened.picture) {
     document_.AddEntry(entry.path, entry.slot);
-    NoteEntryDone(entry.path, FileExists(entry.path), FileExists(entry.path) ? FileSize(entry.path) : 0);
+    const QString file = FileOfEntry(entry.path);
+    NoteEntryDone(entry.path, FileExists(file), FileExists(file) ? FileSize(file) : 0);
   }
   readout_scale_ = ReadoutScaleOf(view);
   const QSize size = options_.size;
@@ -307,20 +336,20 @@ void Run::DrawIntoOne() {
   }
   if (IsVectorFormat(options_.output_format)) {
     bool any_drawn = false;
-    DrawVector(options_.files, options_.output, options_.output_format, any_drawn);
+    DrawVector(keys_, options_.output, options_.output_format, any_drawn);
     KeepRegionRows(0);
     return;
   }
   const QSize size = options_.size;
   PlotSurface surface([size] { return size; });
   bool any_drawn = false;
-  DrawFiles(surface, options_.files, any_drawn);
+  DrawFiles(surface, keys_, any_drawn);
   KeepRegionRows(0);
   SavePicturePixels(surface.Bitmap(), options_.output, options_.output_format);
 }
 
 void Run::WriteFilesData() {
-  const QStringList& files = options_.files;
+  const QStringList& files = keys_;
   // As plot-all takes the edits: a text that does not convert ends the run before any file is read.
   document_.TakeViewTexts(TextsFor(files));
   const TViewParameters view = document_.View();
@@ -328,7 +357,7 @@ void Run::WriteFilesData() {
   const int messages_before = desktop_.MessagesShown();
   SpectrumOpener spectra;  // one buffer for every file
   for (const QString& path : files) {
-    const bool existed = FileExists(path);
+    const bool existed = FileExists(FileOfEntry(path));
     if (existed) {
       // Plot-all reports a format error at every list entry that has one.
       const SampleResult stop = StopOfCounts(spectra, path, TextExtent::Whole);
@@ -336,10 +365,12 @@ void Run::WriteFilesData() {
         ReportFormatError(drawing_.MessageDesktop(), path, stop.ordinal);
       }
     }
-    NoteEntryDone(path, existed, existed ? FileSize(path) : 0);
+    NoteEntryDone(path, existed, existed ? FileSize(FileOfEntry(path)) : 0);
   }
   if (desktop_.MessagesShown() != messages_before) NoteFileProblem();
-  const DataInView data{files, view, PlotSurface::BitmapSizeFor(options_.size), document_.Calibration()};
+  DataInView data{files, view, PlotSurface::BitmapSizeFor(options_.size), PictureAxis(), {}, {}};
+  data.shifts = document_.EnergyShifts();
+  data.axis_kinds = document_.AxisKinds();
   data_frame_.emplace(view, data.size.width(), data.size.height());
   SaveDataInView(data, options_.output);
 }
@@ -349,13 +380,15 @@ void Run::WriteSessionData(const QStringList& paths, const TViewParameters& view
   std::set<std::pair<QString, std::int64_t>> reported;
   SpectrumOpener spectra;
   for (const QString& path : paths) {
-    if (!FileExists(path)) continue;  // reported with the entries
+    if (!FileExists(FileOfEntry(path))) continue;  // reported with the entries
     const SampleResult stop = StopOfCounts(spectra, path, TextExtent::CompleteLines);
     if (stop.kind == SampleResult::Kind::FormatError && reported.insert({path, stop.ordinal}).second) {
       ReportFormatError(drawing_.MessageDesktop(), path, stop.ordinal);
     }
   }
-  const DataInView data{paths, view, PlotSurface::BitmapSizeFor(options_.size), document_.Calibration()};
+  DataInView data{paths, view, PlotSurface::BitmapSizeFor(options_.size), document_.AxisCalibration(), {}, {}};
+  data.shifts = document_.EnergyShifts();
+  data.axis_kinds = document_.AxisKinds();
   data_frame_.emplace(view, data.size.width(), data.size.height());
   SaveDataInView(data, options_.output);
 }
@@ -364,8 +397,8 @@ void Run::DrawEach() {
   MakeEachFolder();
   const QSize size = options_.size;
   PictureWriter writer(kWriterThreads, kWriterMemoryBudget);
-  for (qsizetype index = 0; index < options_.files.size(); ++index) {
-    const QString& path = options_.files[index];
+  for (qsizetype index = 0; index < keys_.size(); ++index) {
+    const QString& path = keys_[index];
     if (IsVectorFormat(options_.each_format)) {
       bool drawn = false;
       DrawVector(QStringList{path}, EachPictureName(options_.each_folder, path, options_.each_format),
@@ -424,7 +457,7 @@ void Run::DrawFiles(PlotSurface& surface, const QStringList& files, bool& any_dr
   const int messages_before = desktop_.MessagesShown();
   readout_scale_ = DrawPlotAll(drawing_, surface, files, TextsFor(files), [&](qsizetype index, bool existed) {
     any_drawn = any_drawn || existed;
-    NoteEntryDone(files[index], existed, existed ? FileSize(files[index]) : 0);
+    NoteEntryDone(files[index], existed, existed ? FileSize(FileOfEntry(files[index])) : 0);
   });
   if (desktop_.MessagesShown() != messages_before) NoteFileProblem();
 }
@@ -433,7 +466,7 @@ void Run::NoteEntryDone(const QString& path, bool existed, std::int64_t bytes) {
   if (existed) {
     bytes_read_ += bytes;
   } else {
-    console_.Message(MissingFileMessage(path));
+    console_.Message(MissingFileMessage(FileOfEntry(path)));
     NoteFileProblem();
   }
   ++entries_done_;
@@ -446,10 +479,9 @@ void Run::PrintReadouts() {
     try {
       // The log axis and a calibration read at the picture's own mapping; otherwise as the tooltip always read.
       const std::optional<PlotMapping>& frame = data_frame_ ? data_frame_ : drawing_.Pixels.Frame();
+      const std::optional<Calibration> axis = data_frame_ ? PictureAxis() : document_.AxisCalibration();
       const std::optional<QString> text =
-          frame ? AxisReadoutTextAt(*frame, document_.Calibration() ? &*document_.Calibration() : nullptr, point.x(),
-                                    point.y())
-                : std::nullopt;
+          frame ? AxisReadoutTextAt(*frame, axis ? &*axis : nullptr, point.x(), point.y()) : std::nullopt;
       PrintLine(text ? *text : ReadoutText(ReadoutAt(readout_scale_, options_.size.height(), point.x(), point.y())));
     } catch (const PlatformError& error) {
       console_.Message(error.Message());
@@ -459,27 +491,120 @@ void Run::PrintReadouts() {
 }
 
 void Run::KeepRegionRows(qsizetype first_file) {
-  if (options_.regions.empty()) return;
-  const std::vector<RegionRow> rows = drawing_.RegionCounts.Rows(options_.regions);
+  if (regions_.empty()) return;
+  const std::vector<RegionRow> rows = drawing_.RegionCounts.Rows(regions_);
   for (const RegionRow& row : rows) region_rows_[first_file + row.n].push_back(row.analysis);
 }
 
 void Run::PrintRegionTable() {
-  if (options_.regions.empty()) return;
-  std::string table = analysis::RegionTableHeader() + '\n';
-  for (std::size_t r = 0; r < options_.regions.size(); ++r) {
-    const RegionOfInterest& region = options_.regions[r];
-    for (qsizetype f = 0; f < options_.files.size(); ++f) {
+  if (regions_.empty()) return;
+  const std::optional<Calibration> axis = energy_columns_ ? document_.AxisCalibration() : std::nullopt;
+  std::string table = axis ? EnergyRegionTableHeader() : analysis::RegionTableHeader();
+  table += '\n';
+  for (std::size_t r = 0; r < regions_.size(); ++r) {
+    const RegionOfInterest& region = regions_[r];
+    for (qsizetype f = 0; f < keys_.size(); ++f) {
       const auto drawn = region_rows_.find(f);
       // A file not drawn (missing) has no counts: its row holds only the region.
       const analysis::RegionAnalysis row = drawn != region_rows_.end() && r < drawn->second.size()
                                                ? drawn->second[r]
                                                : analysis::AnalyseRegion({}, region.channels, region.background);
-      table += analysis::RegionTableRow(options_.files[f].toStdString(), row);
+      const std::string name = captions_[f].toStdString();
+      table += axis ? EnergyRegionTableRow(name, row, *axis) : analysis::RegionTableRow(name, row);
       table += '\n';
     }
   }
   WriteText(StandardStream::Output, QString::fromStdString(table));
+}
+
+std::vector<RegionOfInterest> Run::EnergyRegionsOn(const Calibration& axis) const {
+  std::vector<RegionOfInterest> regions;
+  for (const RenderOptions::EnergyRegion& wanted : options_.energy_regions) {
+    const double a = axis.ChannelOfShown(wanted.from);
+    const double b = axis.ChannelOfShown(wanted.to);
+    const double lo = std::floor(std::min(a, b));
+    const double hi = std::floor(std::max(a, b));
+    if (!std::isfinite(lo) || !std::isfinite(hi) || hi < 0.0 || hi > 1e15) {
+      throw PlatformError(QStringLiteral("qktplot-render: --roi-energy %1:%2 lies outside the picture's energy axis")
+                              .arg(wanted.from)
+                              .arg(wanted.to));
+    }
+    regions.push_back(
+        {{static_cast<std::int64_t>(std::max(lo, 0.0)), static_cast<std::int64_t>(hi)}, wanted.background});
+  }
+  return regions;
+}
+
+std::optional<double> Run::ReferenceShift(const QString& key, const RegionOfInterest& region, const Calibration& axis,
+                                          double reference) const {
+  const std::shared_ptr<const SpectrumBlock> block = ImportedBlockOfEntry(key);
+  if (block == nullptr || !HasEnergies(block->abscissa.kind)) return std::nullopt;
+  const EntryEnergies energies = document_.EnergiesOf(key, block->abscissa);
+  const std::vector<double> positions = PointPositions(energies, axis);
+  const analysis::Region points = PointRanges(positions, {region}).front();
+  if (points.from >= static_cast<std::int64_t>(block->values.size())) return std::nullopt;
+  std::vector<std::int32_t> counts;
+  for (std::int64_t i = points.from; i <= points.to; ++i) {
+    counts.push_back(NearestCount(block->values[static_cast<std::size_t>(i)]));
+  }
+  const analysis::RegionAnalysis peak = analysis::AnalyseRegion({counts, points.from}, points, region.background);
+  if (!peak.centroid) return std::nullopt;
+  const double shown = axis.Shown(PositionAtIndex(positions, *peak.centroid));
+  if (!std::isfinite(shown)) return std::nullopt;
+  // A binding energy moves with the shift, a kinetic one against it.
+  return energies.shift + (axis.binding ? reference - shown : shown - reference);
+}
+
+void Run::TakeEnergyOptions() {
+  if (!options_.energy_shifts.empty()) {
+    std::map<QString, double> shifts = document_.EnergyShifts();
+    for (const auto& [entry, shift] : options_.energy_shifts) {
+      bool numbered = false;
+      const qsizetype number = entry.toLongLong(&numbered);
+      bool found = false;
+      for (qsizetype k = 0; k < keys_.size(); ++k) {
+        if (numbered ? k + 1 == number : FileOfEntry(keys_[k]) == entry) {
+          shifts[keys_[k]] = shift;
+          found = true;
+        }
+      }
+      if (!found) {
+        throw PlatformError(
+            QStringLiteral("qktplot-render: --energy-shift %1: no such entry (give its number in --list's order, "
+                           "1 to %2, or one of the FILEs)")
+                .arg(entry)
+                .arg(keys_.size()));
+      }
+    }
+    document_.SetEnergyShifts(shifts);
+  }
+  std::optional<Calibration> axis = PictureAxis();
+  energy_columns_ = axis.has_value() && (!options_.energy_regions.empty() || !document_.Calibration());
+  if (options_.energy_regions.empty() && !options_.charge_reference) return;
+  if (!axis) {
+    throw PlatformError(
+        QStringLiteral("qktplot-render: --roi-energy and --charge-reference need an energy axis: spectra with "
+                       "energies of their own, or --calibration"));
+  }
+  const auto regions_on = [this](const Calibration& on) {
+    std::vector<RegionOfInterest> regions = options_.regions;
+    for (const RegionOfInterest& region : EnergyRegionsOn(on)) regions.push_back(region);
+    return regions;
+  };
+  regions_ = regions_on(*axis);
+  if (options_.charge_reference) {
+    std::map<QString, double> shifts = document_.EnergyShifts();
+    for (const QString& key : keys_) {
+      if (const std::optional<double> shift =
+              ReferenceShift(key, regions_.front(), *axis, *options_.charge_reference)) {
+        shifts[key] = *shift;
+      }
+    }
+    document_.SetEnergyShifts(shifts);
+    axis = PictureAxis();  // the shifted spectra's
+    regions_ = regions_on(*axis);
+  }
+  document_.SetRegions(regions_);
 }
 
 }  // namespace

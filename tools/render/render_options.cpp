@@ -1,5 +1,7 @@
 #include "tools/render/render_options.h"
 
+#include "plot/io/spectrum_entry.h"
+
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
@@ -62,6 +64,14 @@ analysis::Region ParseRegion(const QString& text) {
 
 namespace {
 
+// A real in the C locale's form, finite; nothing otherwise.
+std::optional<double> ParseReal(const QString& text) {
+  bool ok = false;
+  const double value = text.trimmed().toDouble(&ok);
+  if (!ok || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
 PictureFileFormat ParseFormatName(const QString& text) {
   for (const auto format :
        {PictureFileFormat::Jpeg, PictureFileFormat::Png, PictureFileFormat::Svg, PictureFileFormat::Pdf}) {
@@ -101,6 +111,27 @@ void CheckOutputs(const RenderOptions& options) {
 
 }  // namespace
 
+std::pair<double, double> ParseEnergyRegion(const QString& text) {
+  const qsizetype colon = text.indexOf(u':');
+  const std::optional<double> from = colon < 0 ? std::nullopt : ParseReal(text.left(colon));
+  const std::optional<double> to = colon < 0 ? std::nullopt : ParseReal(text.mid(colon + 1));
+  if (!from || !to) {
+    Fail(QStringLiteral("--roi-energy '%1' is not a region: write it as FROM:TO in eV, for example 280:292").arg(text));
+  }
+  return {*from, *to};
+}
+
+std::pair<QString, double> ParseEnergyShift(const QString& text) {
+  const qsizetype equals = text.lastIndexOf(u'=');
+  const std::optional<double> shift = equals <= 0 ? std::nullopt : ParseReal(text.mid(equals + 1));
+  if (!shift) {
+    Fail(QStringLiteral("--energy-shift '%1' is not ENTRY=EV: write it as 2=-1.5 (the second entry of --list) or "
+                        "a.vms=-1.5 (every block of a.vms)")
+             .arg(text));
+  }
+  return {text.left(equals), *shift};
+}
+
 QSize ParsePictureSize(const QString& text) {
   static const QRegularExpression pattern(QStringLiteral("^([0-9]{1,12})[xX]([0-9]{1,12})$"));
   const QRegularExpressionMatch match = pattern.match(text);
@@ -132,7 +163,11 @@ PictureFileFormat FormatOfFileName(const QString& path) {
 }
 
 QString EachPictureName(const QString& folder, const QString& data_file, PictureFileFormat format) {
-  return QDir(folder).filePath(QFileInfo(data_file).completeBaseName() + u'.' + PictureExtension(format));
+  // A block of a file of several is named after its file and its number: a.vms's second block gives a-2.
+  const QString base = QFileInfo(FileOfEntry(data_file)).completeBaseName();
+  const std::optional<int> block = BlockOfEntry(data_file);
+  const QString name = block ? QStringLiteral("%1-%2").arg(base).arg(*block + 1) : base;
+  return QDir(folder).filePath(name + u'.' + PictureExtension(format));
 }
 
 void ApplyDrawingSwitches(const RenderOptions& options, TViewParameters& view) {
@@ -166,8 +201,13 @@ RenderOptions ParseRenderArguments(const QStringList& arguments) {
   const QCommandLineOption nice_axes(QStringLiteral("nice-axes"));
   const QCommandLineOption steps(QStringLiteral("steps"));
   const QCommandLineOption session(QStringLiteral("session"), {}, QStringLiteral("S.qkt"));
+  const QCommandLineOption roi_energy(QStringLiteral("roi-energy"), {}, QStringLiteral("FROM:TO"));
+  const QCommandLineOption energy_shift(QStringLiteral("energy-shift"), {}, QStringLiteral("ENTRY=EV"));
+  const QCommandLineOption charge_reference(QStringLiteral("charge-reference"), {}, QStringLiteral("EV"));
+  const QCommandLineOption list(QStringLiteral("list"));
   parser.addOptions({help, version, geometry, size, x_shift, x_zoom, y_shift, y_zoom, legend_names, readout, roi,
                      shirley, output, each, format, session});
+  parser.addOptions({roi_energy, energy_shift, charge_reference, list});
   parser.addOptions({calibration, energy_unit, binding_energy, fit_view, log_y, nice_axes, steps});
   // The parser skips the first argument, the program's name.
   const bool parsed = parser.parse(QStringList{QStringLiteral("qktplot-render")} + arguments);
@@ -182,8 +222,9 @@ RenderOptions ParseRenderArguments(const QStringList& arguments) {
   if (!parsed) Fail(parser.errorText());
   // Every option but --readout and --roi is given at most once.
   for (const QCommandLineOption& option :
-       {geometry, size, x_shift, x_zoom, y_shift, y_zoom, legend_names, shirley, output, each, format, calibration,
-        energy_unit, binding_energy, fit_view, log_y, nice_axes, steps, session}) {
+       {geometry, size,   x_shift,   x_zoom, y_shift,     y_zoom,           legend_names,
+        shirley,  output, each,      format, calibration, energy_unit,      binding_energy,
+        fit_view, log_y,  nice_axes, steps,  session,     charge_reference, list}) {
     const QString name = option.names().constFirst();
     const QString written = (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
     const qsizetype times =
@@ -191,6 +232,13 @@ RenderOptions ParseRenderArguments(const QStringList& arguments) {
     if (times > 1) Fail(QStringLiteral("%1 is given more than once").arg(written));
   }
   options.files = parser.positionalArguments();
+  if (parser.isSet(list)) {
+    options.list = true;
+    const QStringList names = parser.optionNames();
+    if (names.size() != 1) Fail(QStringLiteral("--list takes only FILEs"));
+    if (options.files.isEmpty()) Fail(QStringLiteral("--list needs a data file"));
+    return options;
+  }
   if (parser.isSet(geometry)) options.kind = PictureKind::Geometry;
   std::optional<QSize> picture_size;
   if (parser.isSet(size)) picture_size = ParsePictureSize(parser.value(size));
@@ -233,7 +281,24 @@ RenderOptions ParseRenderArguments(const QStringList& arguments) {
   const analysis::BackgroundKind background =
       parser.isSet(shirley) ? analysis::BackgroundKind::Shirley : analysis::BackgroundKind::Linear;
   for (const QString& text : parser.values(roi)) options.regions.push_back({ParseRegion(text), background});
-  if (parser.isSet(shirley) && options.regions.empty()) Fail(QStringLiteral("--shirley goes with --roi"));
+  for (const QString& text : parser.values(roi_energy)) {
+    const auto [from, to] = ParseEnergyRegion(text);
+    options.energy_regions.push_back({from, to, background});
+  }
+  if (parser.isSet(shirley) && options.regions.empty() && options.energy_regions.empty()) {
+    Fail(QStringLiteral("--shirley goes with --roi or --roi-energy"));
+  }
+  for (const QString& text : parser.values(energy_shift)) options.energy_shifts.push_back(ParseEnergyShift(text));
+  if (parser.isSet(charge_reference)) {
+    options.charge_reference = ParseReal(parser.value(charge_reference));
+    if (!options.charge_reference) {
+      Fail(QStringLiteral("--charge-reference '%1' is not an energy in eV, such as 284.8")
+               .arg(parser.value(charge_reference)));
+    }
+    if (options.regions.empty() && options.energy_regions.empty()) {
+      Fail(QStringLiteral("--charge-reference takes its peak from the first region: give --roi-energy (or --roi)"));
+    }
+  }
   if (parser.isSet(output)) {
     options.output = parser.value(output);
     if (options.output.isEmpty()) Fail(QStringLiteral("-o needs a file name"));
@@ -262,7 +327,8 @@ RenderOptions ParseRenderArguments(const QStringList& arguments) {
     if (options.output.isEmpty()) Fail(QStringLiteral("--session goes with -o"));
     if (options.kind == PictureKind::Geometry) Fail(QStringLiteral("--session does not apply to --geometry"));
     if (view_text_given) Fail(QStringLiteral("--session brings its own view: give no view parameters with it"));
-    if (switch_given || options.legend_names || options.calibration || options.fit_view || !options.regions.empty()) {
+    if (switch_given || options.legend_names || options.calibration || options.fit_view || !options.regions.empty() ||
+        !options.energy_regions.empty() || !options.energy_shifts.empty() || options.charge_reference) {
       Fail(QStringLiteral("--session brings its own switches, calibration and regions: give none of them with it"));
     }
   }
@@ -273,7 +339,12 @@ RenderOptions ParseRenderArguments(const QStringList& arguments) {
     if (!options.readouts.empty()) Fail(QStringLiteral("--readout does not apply to --geometry"));
     if (options.calibration) Fail(QStringLiteral("--calibration does not apply to --geometry"));
     if (options.fit_view) Fail(QStringLiteral("--fit-view does not apply to --geometry"));
-    if (!options.regions.empty()) Fail(QStringLiteral("--roi does not apply to --geometry"));
+    if (!options.regions.empty() || !options.energy_regions.empty()) {
+      Fail(QStringLiteral("--roi and --roi-energy do not apply to --geometry"));
+    }
+    if (!options.energy_shifts.empty() || options.charge_reference) {
+      Fail(QStringLiteral("--energy-shift and --charge-reference do not apply to --geometry"));
+    }
     if (options.legend_names) Fail(QStringLiteral("--legend-names does not apply to --geometry"));
     if (options.output_data) Fail(QStringLiteral("-o %1: --geometry draws no counts to list").arg(options.output));
   }
@@ -292,8 +363,18 @@ QString HelpText() {
       "       qktplot-render [options] --each DIR [--format jpg|png|svg|pdf] FILE...\n"
       "       qktplot-render [--size WxH] [--readout X,Y] --session S.qkt -o OUT\n"
       "\n"
+      "       qktplot-render --list FILE...\n"
+      "\n"
       "Draws spectrum data files exactly as the plot window's \"全绘\" (plot all) draws\n"
       "them, without a display, and writes the picture to a file.\n"
+      "\n"
+      "A FILE is a .dat spectrum, or another program's: VAMAS (.vms), SPECS (.xy) or\n"
+      "two-column text (.txt, .csv, or any name whose text is two columns). A file\n"
+      "of several blocks gives one entry per block, in the file's order. Spectra\n"
+      "with energies are drawn at their energies on one axis, binding energy\n"
+      "increasing to the left (two-column text of no kind given is taken as\n"
+      "binding energies); -o x.csv then writes the columns entry, point, energy\n"
+      "and value, a row for each point in view.\n"
       "\n"
       "The FILEs are drawn in the order given, each as the next curve: green, olive,\n"
       "purple, navy, red, blue, black, then green again, with its header line in the\n"
@@ -364,6 +445,27 @@ QString HelpText() {
       "                    with --calibration, show the binding energy\n"
       "                    HV - E - PHI (the photon energy and the work function,\n"
       "                    default 0), read as \"结合能：\"\n"
+      "  --roi-energy FROM:TO\n"
+      "                    a region of interest in energy, FROM to TO eV on the\n"
+      "                    picture's energy axis (its spectra's, or --calibration's),\n"
+      "                    as --roi otherwise; the table then gives from_energy,\n"
+      "                    to_energy, centroid_energy and fit_centroid_energy after\n"
+      "                    \"to\" (may be given several times)\n"
+      "  --energy-shift ENTRY=EV\n"
+      "                    a charge shift of EV added to the binding energies of\n"
+      "                    ENTRY: its number in --list's order (1, 2, ...), or a FILE\n"
+      "                    as given (every block of it); shown in its legend line\n"
+      "                    (may be given several times)\n"
+      "  --charge-reference EV\n"
+      "                    shift every spectrum with energies so that the centroid of\n"
+      "                    the first region (over a straight or, with --shirley,\n"
+      "                    Shirley background) stands at EV on the picture's axis\n"
+      "                    (a binding energy on a binding-energy axis: C 1s 284.8)\n"
+      "  --list            print one line per list entry of the FILEs (one per block\n"
+      "                    of a file of several), tab-separated: caption, kind\n"
+      "                    (native, VAMAS, SPECS, text), abscissa (channel, kinetic,\n"
+      "                    binding, energy), first and last energy, points, hν;\n"
+      "                    status 1 for a file that cannot be read, with the reason\n"
       "  --roi FROM:TO     a region of interest, channels FROM to TO (both included),\n"
       "                    drawn as a light band behind the curves; after drawing,\n"
       "                    a CSV table of each region over each file (gross and net\n"

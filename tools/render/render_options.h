@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "plot/axes/calibration.h"
@@ -52,7 +53,23 @@ struct RenderOptions {
   // --roi, in the order given, each with the background --shirley chooses:
   // drawn as bands, and their table printed after drawing.
   std::vector<RegionOfInterest> regions;
-  QString output;  // -o: one picture of all files
+  // --roi-energy, in energies on the picture's energy axis (its spectra's or
+  // the calibration's), each with --shirley's background; made regions of
+  // channel positions once the axis is known. They follow the --roi ones.
+  struct EnergyRegion {
+    double from = 0.0;
+    double to = 0.0;
+    analysis::BackgroundKind background = analysis::BackgroundKind::Linear;
+  };
+  std::vector<EnergyRegion> energy_regions;
+  // --energy-shift ENTRY=EV, in the order given: ENTRY is an entry's number
+  // in --list's order (1, 2, ...) or a FILE as given (all of its blocks).
+  std::vector<std::pair<QString, double>> energy_shifts;
+  // --charge-reference EV: each spectrum with energies shifted so that the
+  // centroid of its first region stands at EV on the picture's axis.
+  std::optional<double> charge_reference;
+  bool list = false;  // --list: the FILEs' entries, one line each, instead of a picture
+  QString output;     // -o: one picture of all files
   PictureFileFormat output_format = PictureFileFormat::Png;
   bool output_data = false;  // -o x.csv: the counts in view instead of the picture
   QString session;           // --session: the picture of a saved session, instead of FILEs
@@ -76,6 +93,12 @@ RenderOptions ParseRenderArguments(const QStringList& arguments);
 
 // "FROM:TO" (whole channel numbers, FROM <= TO) to a region; throws UsageError.
 analysis::Region ParseRegion(const QString& text);
+
+// "FROM:TO" (energies, reals) to an energy region's ends; throws UsageError.
+std::pair<double, double> ParseEnergyRegion(const QString& text);
+
+// "ENTRY=EV" to an entry and a shift; throws UsageError.
+std::pair<QString, double> ParseEnergyShift(const QString& text);
 
 // "WxH" to a size within the limits above; throws UsageError.
 QSize ParsePictureSize(const QString& text);
