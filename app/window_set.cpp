@@ -13,6 +13,7 @@
 #include "platform/file_system.h"
 #include "platform/widgets/exception_report.h"
 #include "platform/widgets/labeled_edit.h"
+#include "plot/io/spectrum_entry.h"
 #include "plot/commands/picture_redraw.h"
 #include "plot/render/plot_rendering.h"
 
@@ -117,7 +118,15 @@ MessageRequest SessionMessage(const QString& text, MessageIcon icon) {
 qkt::Session WindowSet::CurrentSession() {
   qkt::Session saved;
   const QTreeWidget& list = *file_list_->fileList;
-  for (int row = 0; row < list.topLevelItemCount(); ++row) saved.list.push_back(list.topLevelItem(row)->text(0));
+  for (int row = 0; row < list.topLevelItemCount(); ++row) {
+    const QTreeWidgetItem* item = list.topLevelItem(row);
+    const QString key = EntryKeyOf(item);
+    saved.list.push_back(key);
+    // A block's caption is its file's path, " ▸ " and its name.
+    const QString prefix = FileOfEntry(key) + QString::fromUtf16(kBlockCaptionMark);
+    if (IsBlockEntry(key) && item->text(0).startsWith(prefix))
+      saved.block_names[key] = item->text(0).mid(prefix.size());
+  }
   if (document_.Picture().framed) {
     for (const PictureFile& entry : document_.Picture().files) {
       saved.picture.push_back({entry.path, entry.n, CurveColourFor(entry.n)});
@@ -134,6 +143,9 @@ qkt::Session WindowSet::CurrentSession() {
   saved.legend_names = view.LegendNames;
   saved.calibration = document_.Calibration();
   saved.regions = document_.Regions();
+  saved.energy_shifts = document_.EnergyShifts();
+  saved.axis_kinds = document_.AxisKinds();
+  if (document_.Picture().framed) saved.energy_axis = document_.Picture().energy_axis;
   return saved;
 }
 
@@ -170,9 +182,17 @@ bool WindowSet::OpenSessionFile(const QString& path) {
 
   FileListWindow& list = *file_list_;
   list.ClearList();
-  QStringList listed;
-  for (const QString& file : opened.list) listed.append(file);
-  list.AddPaths(listed);
+  // The entries as saved: a block keeps its key and takes its caption from its saved name.
+  std::vector<ListedEntry> listed;
+  for (const QString& key : opened.list) {
+    const auto name = opened.block_names.find(key);
+    const QString caption = !IsBlockEntry(key) ? key
+                            : name != opened.block_names.end()
+                                ? BlockCaption(FileOfEntry(key), name->second)
+                                : BlockCaption(FileOfEntry(key), QString::number(*BlockOfEntry(key) + 1));
+    listed.push_back({key, caption});
+  }
+  list.AddEntries(listed);
   PlotWindow& plot = Plot();
   const std::array<LabeledEdit*, 4> edits = Edits(plot);
   for (std::size_t i = 0; i < edits.size(); ++i) {
@@ -181,6 +201,8 @@ bool WindowSet::OpenSessionFile(const QString& path) {
   }
   document_.SetCalibration(opened.calibration);
   document_.SetRegions(opened.regions);
+  document_.SetEnergyShifts(opened.energy_shifts);
+  document_.SetAxisKinds(opened.axis_kinds);
   document_.TakeViewTexts(opened.edits);
   document_.SetView(view);
   drawing_.AddToPlotPending = false;
@@ -188,7 +210,8 @@ bool WindowSet::OpenSessionFile(const QString& path) {
   // One message for every missing file, each named once.
   QStringList missing;
   QSet<QString> named;
-  auto note_missing = [&](const QString& file) {
+  auto note_missing = [&](const QString& entry) {
+    const QString file = FileOfEntry(entry);
     if (FileExists(file) || named.contains(file)) return;
     named.insert(file);
     missing.append(QDir::toNativeSeparators(file));
@@ -209,6 +232,7 @@ bool WindowSet::OpenSessionFile(const QString& path) {
   // The picture as saved: its entries in their slots, drawn as a redraw
   // draws them, and "加绘" going on after the last slot.
   document_.StartPicture();
+  document_.SetEnergyAxis(opened.energy_axis);
   std::int32_t next = 0;
   for (const SessionEntry& entry : opened.picture) {
     document_.AddEntry(entry.path, entry.slot);

@@ -25,6 +25,9 @@ struct MessageRequest {
   MessageButtons buttons = MessageButtons::Ok;
   MessageIcon icon = MessageIcon::None;
   MessageAnswer default_answer = MessageAnswer::Ok;
+  // The buttons' own captions where the answer is a choice (empty: the usual "OK" and "Cancel").
+  QString ok_text;
+  QString cancel_text;
 };
 
 class Desktop {

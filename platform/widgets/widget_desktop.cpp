@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace qkt {
 namespace {
@@ -32,6 +33,8 @@ MessageAnswer WidgetDesktop::ShowMessage(const MessageRequest& request) {
   box.setDefaultButton(with_cancel && request.default_answer == MessageAnswer::Cancel ? QMessageBox::Cancel
                                                                                       : QMessageBox::Ok);
   box.setEscapeButton(with_cancel ? QMessageBox::Cancel : QMessageBox::Ok);
+  if (!request.ok_text.isEmpty()) box.button(QMessageBox::Ok)->setText(request.ok_text);
+  if (with_cancel && !request.cancel_text.isEmpty()) box.button(QMessageBox::Cancel)->setText(request.cancel_text);
   return box.exec() == QMessageBox::Ok ? MessageAnswer::Ok : MessageAnswer::Cancel;
 }
 

@@ -28,7 +28,8 @@ QString BlockCaption(const QString& path, const QString& name) {
 std::vector<ListedEntry> EntriesOfFile(const QString& path) {
   const SpectrumFormat& format = FormatOfFile(path);
   const std::optional<ImportedFormat> imported = ImportedFormatOf(format);
-  if (imported) {
+  // Two-column text is one spectrum a file: it is read when drawn, not when listed.
+  if (imported && *imported != ImportedFormat::TwoColumnText) {
     const std::shared_ptr<const ImportedBlocks> file = ImportedBlocksOf(path, *imported);
     if (file->blocks.size() > 1) {
       std::vector<ListedEntry> entries;

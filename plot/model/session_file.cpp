@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "platform/file_replacement.h"
+#include "plot/io/spectrum_entry.h"
 #include "plot/model/curve_colours.h"
 
 namespace qkt {
@@ -140,10 +141,28 @@ QString ReadPath(const QJsonValue& value, const QString& where, const QString& f
   return QDir::cleanPath(IsAbsolute(path) ? path : folder + QLatin1Char('/') + path);
 }
 
-SessionEntry ReadEntry(const QJsonValue& value, const QString& where, const QString& folder) {
+// A block entry's block number and name (version 2): its key, its name noted in `names`.
+QString ReadBlockKey(const Fields& fields, const QString& path, std::map<QString, QString>& names) {
+  const auto block = static_cast<int>(fields.Integer("block", 0, std::numeric_limits<std::int32_t>::max()));
+  const QString key = BlockEntryKey(path, block);
+  if (fields.Has("name")) names[key] = fields.Text("name");
+  return key;
+}
+
+// A list entry: a path, or (version 2) a block of a file, {"file", "block", "name"}.
+QString ReadListEntry(const QJsonValue& value, const QString& where, const QString& folder, int version,
+                      std::map<QString, QString>& names) {
+  if (version < 2 || !value.isObject()) return ReadPath(value, where, folder);
+  const Fields fields(value.toObject(), where);
+  return ReadBlockKey(fields, ReadPath(fields.Required("file"), fields.Place("file"), folder), names);
+}
+
+SessionEntry ReadEntry(const QJsonValue& value, const QString& where, const QString& folder, int version,
+                       std::map<QString, QString>& names) {
   const Fields fields(ObjectAt(value, where), where);
   SessionEntry entry;
   entry.path = ReadPath(fields.Required("file"), fields.Place("file"), folder);
+  if (version >= 2 && fields.Has("block")) entry.path = ReadBlockKey(fields, entry.path, names);
   entry.slot = static_cast<std::int32_t>(
       fields.Integer("slot", std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
   entry.colour = CurveColourFor(entry.slot);
@@ -179,8 +198,7 @@ SessionRegion ReadRegion(const QJsonValue& value, const QString& where) {
   return region;
 }
 
-Calibration ReadCalibration(const QJsonValue& value) {
-  const QString where = QStringLiteral("calibration");
+Calibration ReadCalibration(const QJsonValue& value, const QString& where = QStringLiteral("calibration")) {
   const Fields fields(ObjectAt(value, where), where);
   Calibration c;
   c.A = fields.Number("A");
@@ -214,11 +232,14 @@ Session ReadSession(const QByteArray& text, const QString& folder, int& newer_ve
   }
 
   Session session;
+  const int v = static_cast<int>(version);
   const QJsonArray list = top.List("list");
-  for (qsizetype i = 0; i < list.size(); ++i) session.list.push_back(ReadPath(list[i], Element("list", i), folder));
+  for (qsizetype i = 0; i < list.size(); ++i) {
+    session.list.push_back(ReadListEntry(list[i], Element("list", i), folder, v, session.block_names));
+  }
   const QJsonArray picture = top.List("picture");
   for (qsizetype i = 0; i < picture.size(); ++i) {
-    session.picture.push_back(ReadEntry(picture[i], Element("picture", i), folder));
+    session.picture.push_back(ReadEntry(picture[i], Element("picture", i), folder, v, session.block_names));
   }
   const QJsonObject edits = ObjectAt(top.Required("edits"), QStringLiteral("edits"));
   const Fields edit_fields(edits, QStringLiteral("edits"));
@@ -241,6 +262,36 @@ Session ReadSession(const QByteArray& text, const QString& folder, int& newer_ve
     for (qsizetype i = 0; i < regions.size(); ++i)
       session.regions.push_back(ReadRegion(regions[i], Element("regions", i)));
   }
+  if (v < 2) return session;
+  if (top.Has("energy_shifts")) {
+    const QJsonArray shifts = top.List("energy_shifts");
+    for (qsizetype i = 0; i < shifts.size(); ++i) {
+      const QString where = Element("energy_shifts", i);
+      const Fields fields(ObjectAt(shifts[i], where), where);
+      const QString key =
+          ReadListEntry(fields.Required("entry"), fields.Place("entry"), folder, v, session.block_names);
+      session.energy_shifts[key] = fields.Number("shift");
+    }
+  }
+  if (top.Has("axis_kinds")) {
+    const QJsonArray kinds = top.List("axis_kinds");
+    for (qsizetype i = 0; i < kinds.size(); ++i) {
+      const QString where = Element("axis_kinds", i);
+      const Fields fields(ObjectAt(kinds[i], where), where);
+      const QString path = ReadPath(fields.Required("file"), fields.Place("file"), folder);
+      const QString kind = fields.Text("kind");
+      if (kind == QLatin1String("binding")) {
+        session.axis_kinds[path] = AbscissaKind::BindingEnergy;
+      } else if (kind == QLatin1String("kinetic")) {
+        session.axis_kinds[path] = AbscissaKind::KineticEnergy;
+      } else {
+        Refuse(QStringLiteral("%1应为 binding 或 kinetic").arg(Quoted(fields.Place("kind"))));
+      }
+    }
+  }
+  if (top.Has("energy_axis") && !top.Required("energy_axis").isNull()) {
+    session.energy_axis = ReadCalibration(top.Required("energy_axis"), QStringLiteral("energy_axis"));
+  }
   return session;
 }
 
@@ -251,34 +302,58 @@ SessionReading Refused(const QString& session_path, const QString& problem) {
 
 }  // namespace
 
+int SessionVersionFor(const Session& session) {
+  const bool blocks = std::any_of(session.list.begin(), session.list.end(), IsBlockEntry) ||
+                      std::any_of(session.picture.begin(), session.picture.end(),
+                                  [](const SessionEntry& entry) { return IsBlockEntry(entry.path); });
+  return blocks || !session.energy_shifts.empty() || !session.axis_kinds.empty() || session.energy_axis ? 2 : 1;
+}
+
 QByteArray SessionText(const Session& session, const QString& session_path) {
   const QString folder = SessionFolder(session_path);
   QJsonObject top;
   top.insert(QStringLiteral("format"), QLatin1String(kSessionFormatName));
-  top.insert(QStringLiteral("version"), kSessionFormatVersion);
+  top.insert(QStringLiteral("version"), SessionVersionFor(session));
+  // A block entry as {"file", "block", "name"}, a file as its path.
+  const auto block_fields = [&](const QString& key, QJsonObject& object) {
+    object.insert(QStringLiteral("file"), StoredPath(FileOfEntry(key), folder));
+    object.insert(QStringLiteral("block"), BlockOfEntry(key).value_or(0));
+    const auto name = session.block_names.find(key);
+    if (name != session.block_names.end()) object.insert(QStringLiteral("name"), name->second);
+  };
+  const auto entry_value = [&](const QString& key) -> QJsonValue {
+    if (!IsBlockEntry(key)) return StoredPath(key, folder);
+    QJsonObject object;
+    block_fields(key, object);
+    return object;
+  };
   QJsonArray list;
-  for (const QString& path : session.list) list.append(StoredPath(path, folder));
+  for (const QString& path : session.list) list.append(entry_value(path));
   top.insert(QStringLiteral("list"), list);
   QJsonArray picture;
   for (const SessionEntry& entry : session.picture) {
-    picture.append(QJsonObject{{QStringLiteral("file"), StoredPath(entry.path, folder)},
-                               {QStringLiteral("slot"), entry.slot},
-                               {QStringLiteral("colour"), ColourName(entry.colour)}});
+    QJsonObject object{{QStringLiteral("file"), StoredPath(entry.path, folder)},
+                       {QStringLiteral("slot"), entry.slot},
+                       {QStringLiteral("colour"), ColourName(entry.colour)}};
+    if (IsBlockEntry(entry.path)) block_fields(entry.path, object);
+    picture.append(object);
   }
   top.insert(QStringLiteral("picture"), picture);
   QJsonObject edits;
   for (std::size_t i = 0; i < 4; ++i) edits.insert(QString::fromUtf8(kEditKeys[i]), session.edits[i]);
   top.insert(QStringLiteral("edits"), edits);
   top.insert(QStringLiteral("log_axis"), session.log_axis);
+  const auto calibration_object = [](const Calibration& c) {
+    return QJsonObject{{QStringLiteral("A"), c.A},
+                       {QStringLiteral("B"), c.B},
+                       {QStringLiteral("C"), c.C},
+                       {QStringLiteral("unit"), c.unit},
+                       {QStringLiteral("binding"), c.binding},
+                       {QStringLiteral("photon_energy"), c.photon_energy},
+                       {QStringLiteral("work_function"), c.work_function}};
+  };
   if (session.calibration) {
-    const Calibration& c = *session.calibration;
-    top.insert(QStringLiteral("calibration"), QJsonObject{{QStringLiteral("A"), c.A},
-                                                          {QStringLiteral("B"), c.B},
-                                                          {QStringLiteral("C"), c.C},
-                                                          {QStringLiteral("unit"), c.unit},
-                                                          {QStringLiteral("binding"), c.binding},
-                                                          {QStringLiteral("photon_energy"), c.photon_energy},
-                                                          {QStringLiteral("work_function"), c.work_function}});
+    top.insert(QStringLiteral("calibration"), calibration_object(*session.calibration));
   } else {
     top.insert(QStringLiteral("calibration"), QJsonValue::Null);
   }
@@ -292,6 +367,23 @@ QByteArray SessionText(const Session& session, const QString& session_path) {
                                {QStringLiteral("background"), QLatin1String(BackgroundName(region.background))}});
   }
   top.insert(QStringLiteral("regions"), regions);
+  if (SessionVersionFor(session) >= 2) {
+    QJsonArray shifts;
+    for (const auto& [key, shift] : session.energy_shifts) {
+      shifts.append(QJsonObject{{QStringLiteral("entry"), entry_value(key)}, {QStringLiteral("shift"), shift}});
+    }
+    top.insert(QStringLiteral("energy_shifts"), shifts);
+    QJsonArray kinds;
+    for (const auto& [path, kind] : session.axis_kinds) {
+      kinds.append(
+          QJsonObject{{QStringLiteral("file"), StoredPath(path, folder)},
+                      {QStringLiteral("kind"),
+                       kind == AbscissaKind::KineticEnergy ? QStringLiteral("kinetic") : QStringLiteral("binding")}});
+    }
+    top.insert(QStringLiteral("axis_kinds"), kinds);
+    top.insert(QStringLiteral("energy_axis"), session.energy_axis ? QJsonValue(calibration_object(*session.energy_axis))
+                                                                  : QJsonValue(QJsonValue::Null));
+  }
   return QJsonDocument(top).toJson(QJsonDocument::Indented);
 }
 

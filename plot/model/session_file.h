@@ -14,26 +14,31 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <vector>
 
 #include "platform/colour.h"
 #include "plot/axes/calibration.h"
 #include "plot/axes/view_parameters.h"
+#include "plot/io/spectrum.h"
 #include "plot/model/region_of_interest.h"
 
 namespace qkt {
 
-// The format version this program writes, and the newest it reads.
-inline constexpr int kSessionFormatVersion = 1;
+// The newest format version this program reads and writes. Version 2 holds
+// what version 1 cannot: entries of one block of a file, charge shifts, the
+// kinds of energies given to files and the picture's energy axis; a session
+// without them is written as version 1, which older programs read.
+inline constexpr int kSessionFormatVersion = 2;
 // The value of the file's "format" field, which tells a session from other JSON.
 inline constexpr char kSessionFormatName[] = "qktplot-session";
 // A larger file is refused before it is read: a session of ten thousand files is well under 2 MB.
 inline constexpr std::int64_t kSessionFileLimit = 16 * 1024 * 1024;
 
-// One entry of the picture: its file, its slot n (the PlotCount it was drawn
-// with, which places its legend) and its colour, which is the curve colour of
-// that slot (CurveColourFor): a file that gives another is refused.
+// One entry of the picture: its file (its key, spectrum_entry.h, for a block of a file), its slot n (the PlotCount it
+// was drawn with, which places its legend) and its colour, which is the curve colour of that slot (CurveColourFor): a
+// file that gives another is refused.
 struct SessionEntry {
   QString path;
   std::int32_t slot = 0;
@@ -57,6 +62,13 @@ struct Session {
   bool steps = false;
   bool legend_names = false;
   std::vector<SessionRegion> regions;
+  // Version 2: the names of the blocks the list and the picture take (by entry key), for their captions;
+  std::map<QString, QString> block_names;
+  // each entry's charge shift in eV (by entry key), the kind of energies given to a file of no kind
+  // (by path), and the energy axis of the picture of spectra with energies.
+  std::map<QString, double> energy_shifts;
+  std::map<QString, AbscissaKind> axis_kinds;
+  std::optional<Calibration> energy_axis;
   friend bool operator==(const Session&, const Session&) = default;
 };
 
@@ -76,6 +88,9 @@ struct SessionReading {
 // numbers cannot be written as JSON: the caller holds a calibration the axis
 // took, which has none.
 QByteArray SessionText(const Session& session, const QString& session_path);
+
+// The format version SessionText writes for `session`: 1 unless it holds what only version 2 can.
+int SessionVersionFor(const Session& session);
 
 // Writes the session file through ReplaceFileContents, so that an existing
 // file keeps its contents unless the new ones are all written. Throws

@@ -24,12 +24,25 @@
 #include "platform/widgets/column_menu.h"
 #include "platform/widgets/exception_report.h"
 #include "platform/widgets/handlers.h"
+#include "plot/io/imported_blocks.h"
 #include "plot/io/spectrum_entry.h"
 #include "plot/io/spectrum_formats.h"
 #include "plot/io/spectrum_summary.h"
 #include "plot/render/drawing_context.h"
+#include "plot/render/energy_entries.h"
 
 namespace qkt {
+
+MessageRequest AxisKindQuestion(const QString& path) {
+  MessageRequest request;
+  request.caption = QStringLiteral("能量的种类");
+  request.text = QStringLiteral("%1 没有写明第一列是结合能还是动能。\n这个文件的能量是：").arg(path);
+  request.buttons = MessageButtons::OkCancel;
+  request.icon = MessageIcon::None;
+  request.ok_text = QStringLiteral("结合能");
+  request.cancel_text = QStringLiteral("动能");
+  return request;
+}
 
 QString EntryKeyOf(const QTreeWidgetItem* item) {
   const QVariant key = item->data(0, kEntryKeyRole);
@@ -334,19 +347,49 @@ std::optional<QString> FileListWindow::FirstSelectedPath() const {
 
 void FileListWindow::AppendItems(const QStringList& paths) {
   if (paths.isEmpty()) return;
+  std::vector<ListedEntry> entries;
+  entries.reserve(static_cast<std::size_t>(paths.size()));
+  for (const QString& path : paths) {
+    // A ".dat" file is one entry, as it always was: its file is not looked into.
+    if (FormatOfExtension(path) == &NativeFormat()) {
+      entries.push_back({path, path});
+      continue;
+    }
+    for (ListedEntry& entry : EntriesOfFile(path)) entries.push_back(std::move(entry));
+  }
+  AppendEntries(entries);
+  AskAxisKinds(entries);
+}
+
+void FileListWindow::AddEntries(const std::vector<ListedEntry>& entries) { AppendEntries(entries); }
+
+void FileListWindow::AskAxisKinds(const std::vector<ListedEntry>& entries) {
+  for (const ListedEntry& entry : entries) {
+    const QString file = FileOfEntry(entry.key);
+    if (drawing_.Document().AxisKinds().contains(file)) continue;
+    const std::optional<ImportedFormat> format = ImportedFormatOf(FormatOfFile(file));
+    if (format != ImportedFormat::TwoColumnText) continue;
+    const std::shared_ptr<const SpectrumBlock> block = ImportedBlockOfEntry(entry.key);
+    if (block == nullptr || block->abscissa.kind != AbscissaKind::Energy) continue;
+    drawing_.Document().SetAxisKind(file, desktop_.ShowMessage(AxisKindQuestion(file)) == MessageAnswer::Ok
+                                              ? AbscissaKind::BindingEnergy
+                                              : AbscissaKind::KineticEnergy);
+  }
+}
+
+void FileListWindow::AppendEntries(const std::vector<ListedEntry>& entries) {
+  if (entries.empty()) return;
   // Inserted together and sorted once: no events run in between, so the
   // list looks as if it had been sorted after each one.
   QList<QTreeWidgetItem*> items;
-  items.reserve(paths.size());
-  for (const QString& path : paths) {
-    for (const ListedEntry& entry : EntriesOfFile(path)) {
-      auto* item = new FileListItem(entry);
-      // Other programs' spectra tell their kind and energies; a ".dat" file's tooltip stays the list's.
-      if (&FormatOfFile(FileOfEntry(entry.key)) != &NativeFormat()) {
-        item->setToolTip(0, EntrySummaryText(SummaryOfEntry(entry)));
-      }
-      items << item;
+  items.reserve(static_cast<qsizetype>(entries.size()));
+  for (const ListedEntry& entry : entries) {
+    auto* item = new FileListItem(entry);
+    // Other programs' spectra tell their kind and energies; a ".dat" file's tooltip stays the list's.
+    if (&FormatOfFile(FileOfEntry(entry.key)) != &NativeFormat()) {
+      item->setToolTip(0, EntrySummaryText(SummaryOfEntry(entry)));
     }
+    items << item;
   }
   fileList->addTopLevelItems(items);
   fileList->sortItems(0, Qt::AscendingOrder);

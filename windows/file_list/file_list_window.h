@@ -13,10 +13,12 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "platform/widgets/file_dialogs.h"
 #include "platform/widgets/form.h"
 #include "plot/commands/plot_commands.h"
+#include "plot/io/spectrum_entry.h"
 
 class QAction;
 class QTreeWidget;
@@ -29,6 +31,10 @@ class BitButton;
 // The entry key (spectrum_entry.h) a list item stands for: its caption, or
 // the key it holds apart from it (a block of a file of several).
 QString EntryKeyOf(const QTreeWidgetItem* item);
+// The question "添加" asks of a two-column text file whose energies are of no kind given:
+// "结合能" (OK) or "动能" (Cancel).
+struct MessageRequest;
+MessageRequest AxisKindQuestion(const QString& path);
 // The note "查图" leaves for an entry of another program's file instead of a picture.
 QString GeometryNotShownNote(const QString& key);
 class ColumnMenu;
@@ -122,6 +128,8 @@ class FileListWindow final : public Form, private PlotListSide {
 
   // Lists `paths` as "添加" lists the files chosen in its dialog (the command line's FILEs).
   void AddPaths(const QStringList& paths) { AppendItems(paths); }
+  // Lists `entries` as they are (a session's list), and sorts the list.
+  void AddEntries(const std::vector<ListedEntry>& entries);
 
   // The path of the first selected item in list order, if any.
   std::optional<QString> FirstSelectedPath() const;
@@ -146,8 +154,12 @@ class FileListWindow final : public Form, private PlotListSide {
   // Lists the files that no longer exist in grey, and those back again as
   // usual: every row, or the selected ones only.
   void MarkMissingFiles(bool selected_only);
-  // Appends one item per path and sorts the list.
+  // Appends one item per entry of each path's file and sorts the list.
   void AppendItems(const QStringList& paths);
+  // Appends one item per entry and sorts the list.
+  void AppendEntries(const std::vector<ListedEntry>& entries);
+  // Asks, once per file, whether two-column text of no kind given holds binding or kinetic energies.
+  void AskAxisKinds(const std::vector<ListedEntry>& entries);
   PlotPictureSide& PlotWindow() const;
 
   // PlotListSide.

@@ -221,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"-o", "a.png", "--roi"}, "Missing value after '--roi'"},
         UsageCase{{"-o", "a.png", "--shirley"}, "--shirley goes with --roi"},
         UsageCase{{"-o", "a.png", "--roi", "1:9", "--shirley", "--shirley"}, "--shirley is given more than once"},
-        UsageCase{{"-o", "a.png", "--geometry", "--roi", "1:9", "a.dat"}, "--roi does not apply"},
+        UsageCase{{"-o", "a.png", "--geometry", "--roi", "1:9", "a.dat"}, "--roi and --roi-energy do not apply"},
         UsageCase{{"-o", "a.png", "--geometry", "--log-y", "a.dat"}, "--nice-axes and --steps do not apply"},
         UsageCase{{"-o", "a.png", "--geometry", "--steps", "a.dat"}, "do not apply to --geometry"},
         UsageCase{{"-o", "a.png", "--log-y", "--log-y"}, "--log-y is given more than once"},
