@@ -103,13 +103,15 @@ void PlotDocument::EditRegions(std::vector<RegionOfInterest> regions, const QStr
 
 void PlotDocument::EditRegions(std::vector<RegionOfInterest> before, std::vector<RegionOfInterest> after,
                                const QString& text) {
-  PushEdit(undo_, std::move(before), std::move(after),
-           [this](const std::vector<RegionOfInterest>& regions) { SetRegions(regions); }, text);
+  PushEdit(
+      undo_, std::move(before), std::move(after),
+      [this](const std::vector<RegionOfInterest>& regions) { SetRegions(regions); }, text);
 }
 
 void PlotDocument::EditCalibration(const std::optional<qkt::Calibration>& calibration, const QString& text) {
-  PushEdit(undo_, calibration_, calibration,
-           [this](const std::optional<qkt::Calibration>& value) { SetCalibration(value); }, text);
+  PushEdit(
+      undo_, calibration_, calibration, [this](const std::optional<qkt::Calibration>& value) { SetCalibration(value); },
+      text);
 }
 
 }  // namespace qkt

@@ -353,8 +353,8 @@ class TestAxesWindow : public test::WindowTest {
     QCOMPARE(*std::max_element(counts.begin(), counts.end()), 5086);
     KeyOverPicture(Qt::Key_A);
     QCOMPARE(EditTexts(), QStringList({"0", "34.6923", "0", "16.34388"}));
-    QCOMPARE(test::Drawing().Pixels.Frame()->Parameters().XZoom, 34.6923F);
-    QCOMPARE(test::Drawing().Pixels.Frame()->Parameters().YZoom, 16.34388F);
+    QCOMPARE(test::Drawing().Pixels.Frame()->Parameters().XZoom.value, 34.6923F);
+    QCOMPARE(test::Drawing().Pixels.Frame()->Parameters().YZoom.value, 16.34388F);
     // The highest count near the top tenth, the last channel at the right edge.
     QCOMPARE(test::Drawing().Pixels.Frame()->MapY(5086), 31);
     QCOMPARE(test::Drawing().Pixels.Frame()->MapX(299), 911);
@@ -380,7 +380,7 @@ class TestAxesWindow : public test::WindowTest {
     KeyOverPicture(Qt::Key_A);
     KeyOverPicture(Qt::Key_Left, Qt::AltModifier);
     QCOMPARE(EditTexts(), QStringList({"0", "1.0", "0", "1.0"}));
-    QCOMPARE(test::Drawing().Pixels.Frame()->Parameters().XZoom, 1.0F);
+    QCOMPARE(test::Drawing().Pixels.Frame()->Parameters().XZoom.value, 1.0F);
     KeyOverPicture(Qt::Key_Left, Qt::AltModifier);  // nothing before
     QCOMPARE(EditTexts(), QStringList({"0", "1.0", "0", "1.0"}));
     QCOMPARE(notes.count(), 1);

@@ -588,7 +588,7 @@ class TestPlotGestures : public test::WindowTest {
     QVERIFY(steps_on.Drawn());
     QVERIFY(test::Document().View().Steps);
     QVERIFY(PlotWin()->stepsAction->isChecked());
-    QCOMPARE(test::Document().View().XZoom, 46.0F);
+    QCOMPARE(test::Document().View().XZoom.value, 46.0F);
     QCOMPARE(EditTexts(), QStringList({"0", "46", "0", "1.0"}));
     QCOMPARE(GreenIn(QRect(11, 615, 902, 1)), 902);  // the flat line's steps across the picture
 
@@ -597,7 +597,7 @@ class TestPlotGestures : public test::WindowTest {
     QTest::keyClick(test::ViewEdit(1), Qt::Key_S);
     QVERIFY(!test::Document().View().Steps);
     QCOMPARE(EditTexts(), QStringList({"0", "46.123456789", "0", "1.0"}));
-    QCOMPARE(test::Document().View().XZoom, 46.123456789F);
+    QCOMPARE(test::Document().View().XZoom.value, 46.123456789F);
   }
 
   // A switch flipped before any picture is drawn holds for the first one.
