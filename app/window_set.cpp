@@ -14,6 +14,7 @@
 #include "platform/widgets/exception_report.h"
 #include "platform/widgets/labeled_edit.h"
 #include "plot/commands/picture_redraw.h"
+#include "plot/model/view_switches.h"
 #include "plot/render/plot_rendering.h"
 
 #include "platform/widgets/bit_button.h"
@@ -127,11 +128,7 @@ qkt::Session WindowSet::CurrentSession() {
     const std::array<LabeledEdit*, 4> edits = Edits(*plot_);
     for (std::size_t i = 0; i < edits.size(); ++i) saved.edits[i] = edits[i]->text();
   }
-  const TViewParameters& view = document_.View();
-  saved.log_axis = view.YLog;
-  saved.axes_follow_view = view.NiceAxes;
-  saved.steps = view.Steps;
-  saved.legend_names = view.LegendNames;
+  CopyViewSwitches(document_.View(), saved.switches);
   saved.calibration = document_.Calibration();
   saved.regions = document_.Regions();
   return saved;

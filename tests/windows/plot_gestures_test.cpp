@@ -16,6 +16,7 @@
 #include "platform/widgets/picture_control.h"
 #include "plot/axes/axis_mapping.h"
 #include "plot/interaction/view_gestures.h"
+#include "plot/model/view_switches.h"
 #include "plot/render/drawing_context.h"
 #include "tests/support/canvas.h"
 #include "tests/support/qtest_main.h"
@@ -560,7 +561,7 @@ class TestPlotGestures : public test::WindowTest {
     QTest::keyClick(test::ViewEdit(2), Qt::Key_L);
     QVERIFY(log_on.Drawn());
     QVERIFY(test::Document().View().YLog);
-    QVERIFY(PlotWin()->logYAction->isChecked());
+    QVERIFY(test::PlotAction("logYAction")->isChecked());
     QCOMPARE(EditTexts(), QStringList({"0", "1.0", "0", "1.0"}));
     // 1400 counts at 625 − 100 log10(1400) = 310.39; the decade 10 at row 525 on the count axis.
     QCOMPARE(GreenIn(QRect(11, 310, 25, 1)), 25);
@@ -570,14 +571,14 @@ class TestPlotGestures : public test::WindowTest {
 
     QTest::keyClick(test::ViewEdit(2), Qt::Key_L);
     QVERIFY(!test::Document().View().YLog);
-    QVERIFY(!PlotWin()->logYAction->isChecked());
+    QVERIFY(!test::PlotAction("logYAction")->isChecked());
     QCOMPARE(GreenIn(QRect(11, 615, 25, 1)), 25);
 
     QTest::keyClick(test::ViewEdit(2), Qt::Key_T);
     QVERIFY(test::Document().View().NiceAxes);
-    QVERIFY(PlotWin()->niceAxesAction->isChecked());
+    QVERIFY(test::PlotAction("niceAxesAction")->isChecked());
     QCOMPARE(CountColour(Picture()->Surface().Bitmap(), colours::kBlack, QRect(0, 625, 6, 1)), 5);
-    PlotWin()->niceAxesAction->trigger();  // the menu item does the same
+    test::PlotAction("niceAxesAction")->trigger();  // the menu item does the same
     QVERIFY(!test::Document().View().NiceAxes);
     QCOMPARE(CountColour(Picture()->Surface().Bitmap(), colours::kBlack, QRect(0, 625, 6, 1)), 0);
 
@@ -587,7 +588,7 @@ class TestPlotGestures : public test::WindowTest {
     QTest::keyClick(test::ViewEdit(1), Qt::Key_S);
     QVERIFY(steps_on.Drawn());
     QVERIFY(test::Document().View().Steps);
-    QVERIFY(PlotWin()->stepsAction->isChecked());
+    QVERIFY(test::PlotAction("stepsAction")->isChecked());
     QCOMPARE(test::Document().View().XZoom.value, 46.0F);
     QCOMPARE(EditTexts(), QStringList({"0", "46", "0", "1.0"}));
     QCOMPARE(GreenIn(QRect(11, 615, 902, 1)), 902);  // the flat line's steps across the picture
@@ -602,7 +603,7 @@ class TestPlotGestures : public test::WindowTest {
 
   // A switch flipped before any picture is drawn holds for the first one.
   void aSwitchBeforeAnyPicture() {
-    PlotWin()->logYAction->trigger();
+    test::PlotAction("logYAction")->trigger();
     QVERIFY(test::Document().View().YLog);
     fixture_->Trigger("plotAllButton");
     QCOMPARE(GreenIn(QRect(11, 310, 25, 1)), 25);
@@ -613,7 +614,7 @@ class TestPlotGestures : public test::WindowTest {
   // puts the initial texts back with the axis still logarithmic.
   void gesturesOnTheLogAxis() {
     fixture_->Trigger("plotAllButton");
-    PlotWin()->logYAction->trigger();
+    test::PlotAction("logYAction")->trigger();
     Drag(QPoint(20, 225), QPoint(400, 525));
     QVERIFY(test::Document().View().YLog);
     const CountScale scale(PlotMapping(test::Document().View(), 913, 645), CountAxis::Log);
@@ -636,7 +637,7 @@ class TestPlotGestures : public test::WindowTest {
   // the picture again; unchecked, the legend is the header line alone again.
   void legendNamesFromThePictureMenu() {
     fixture_->Trigger("plotAllButton");
-    QAction* names = PlotWin()->legendNamesAction;
+    QAction* names = test::PlotAction("legendNamesAction");
     QVERIFY(names->isCheckable());
     QVERIFY(!names->isChecked());
     const QRect legend(200, 20, 713, 30);
@@ -656,6 +657,48 @@ class TestPlotGestures : public test::WindowTest {
     QVERIFY(!names->isChecked());
     QVERIFY(!test::Document().View().LegendNames);
     QCOMPARE(GreenPixels(fixture_->Picture(), legend), LegendPixels("100 10 -5 4", legend));
+  }
+
+  // Every row of the switch table has its checkable item in the picture
+  // menu, between the view's commands and the plot commands, captioned with
+  // its key when it has one; the item and the key over the picture flip the
+  // row's field alone and draw the picture again.
+  void everySwitchHasItsItemAndKey() {
+    fixture_->Trigger("plotAllButton");
+    PlotWin()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(PlotWin()));
+    test::ViewEdit(1)->setFocus();
+    // Two positions: a move to where the pointer already is (a test before left it there) is no move.
+    MoveTo(QPoint(299, 300));
+    MoveTo(QPoint(300, 300));
+    const QList<QAction*> items = PlotWin()->pictureMenu->actions();
+    const qsizetype first = items.indexOf(test::PlotAction(QLatin1String(kViewSwitches[0].action)));
+    QVERIFY(first > 0);
+    QVERIFY(items[first - 1]->isSeparator());
+    QVERIFY(items[first + qsizetype(kViewSwitches.size())]->isSeparator());
+    for (std::size_t i = 0; i < kViewSwitches.size(); ++i) {
+      const ViewSwitch& row = kViewSwitches[i];
+      QAction* item = test::PlotAction(QLatin1String(row.action));
+      QCOMPARE(items[first + qsizetype(i)], item);
+      QVERIFY(item->isCheckable());
+      const QString caption = QString::fromUtf8(row.caption);
+      QCOMPARE(item->text(), row.key != 0 ? caption + u'\t' + QKeySequence(row.key).toString() : caption);
+      const TViewParameters before = test::Document().View();
+      TViewParameters flipped = before;
+      flipped.*row.field = !(before.*row.field);
+      DrawWatch by_item;
+      item->trigger();
+      QVERIFY(by_item.Drawn());
+      QCOMPARE(test::Document().View(), flipped);
+      QCOMPARE(item->isChecked(), flipped.*row.field);
+      if (row.key == 0) continue;
+      QCOMPARE(row.scope, KeyScope::OverPicture);
+      DrawWatch by_key;
+      QTest::keyClick(test::ViewEdit(1), static_cast<Qt::Key>(row.key));
+      QVERIFY(by_key.Drawn());
+      QCOMPARE(test::Document().View(), before);
+      QCOMPARE(item->isChecked(), before.*row.field);
+    }
   }
 
   // The picture menu's items run the same commands as the keys and the buttons.

@@ -89,6 +89,8 @@ LabeledEdit* ViewEdit(int number) {
   return edits[number - 1];
 }
 
+QAction* PlotAction(const QString& name) { return PlotControl<QAction>(name); }
+
 QAction* WindowFixture::MenuItem(const QString& name) const { return ListWindow()->findChild<QAction*>(name); }
 
 void RightClick(QWidget* over, const QPoint& at) {

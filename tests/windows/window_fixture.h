@@ -44,6 +44,14 @@ PlotDocument& Document();
 DrawingContext& Drawing();
 // The plot window's edits by number, 1 to 4: X shift, X zoom, Y shift, Y zoom.
 LabeledEdit* ViewEdit(int number);
+// The plot window's action or control of that object name; a name it does not have ends the test program.
+QAction* PlotAction(const QString& name);
+template <class Control>
+Control* PlotControl(const QString& name) {
+  Control* found = PlotWin()->findChild<Control*>(name);
+  if (found == nullptr) qFatal("the plot window has no %s", qPrintable(name));
+  return found;
+}
 
 class WindowFixture {
  public:

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QRubberBand>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
@@ -136,7 +137,6 @@ PlotWindow::PlotWindow(DrawingContext& drawing, FileDialogs& dialogs, QWidget* d
             // A view the edits were read for is shown already: an edit is never rewritten because a command read it.
             if (origin == ViewOrigin::Gesture) ShowInEdits(view);
             ShowDrawingSwitches();
-            legendNamesAction->setChecked(view.LegendNames);
           });
   // The readouts under a still pointer follow the calibration.
   connect(&drawing_.Document(), &PlotDocument::CalibrationChanged, this, [this] { UpdateStatus(); });
@@ -289,16 +289,9 @@ void PlotWindow::CreatePictureMenu() {
        KeyScope::Window,
        &PlotWindow::OpenCalibration},
       {nullptr, nullptr, nullptr, {}, KeyScope::Window, nullptr},  // a separator
-      {&PlotWindow::logYAction, "logYAction", "对数纵轴", Qt::Key_L, KeyScope::OverPicture, &PlotWindow::ToggleLogY},
-      {&PlotWindow::niceAxesAction, "niceAxesAction", "刻度随视图", Qt::Key_T, KeyScope::OverPicture,
-       &PlotWindow::ToggleNiceAxes},
-      {&PlotWindow::stepsAction, "stepsAction", "阶梯", Qt::Key_S, KeyScope::OverPicture, &PlotWindow::ToggleSteps},
-      {&PlotWindow::legendNamesAction,
-       "legendNamesAction",
-       "图例显示文件名",
-       {},
-       KeyScope::Window,
-       &PlotWindow::SwitchLegendNames},
+  };
+  // After the view's drawing switches (the rows of kViewSwitches).
+  const PictureCommand after_switches[] = {
       {nullptr, nullptr, nullptr, {}, KeyScope::Window, nullptr},  // a separator
       {&PlotWindow::plotAllAction, "plotAllAction", "全体绘图", {}, KeyScope::Window, nullptr},
       {&PlotWindow::plotSelectedAction, "plotSelectedAction", "部分绘图", {}, KeyScope::Window, nullptr},
@@ -325,10 +318,8 @@ void PlotWindow::CreatePictureMenu() {
   pictureMenu = new QMenu(this);
   pictureMenu->setObjectName(QStringLiteral("pictureMenu"));
   for (const PictureCommand& command : commands) AddPictureCommand(command);
-  for (QAction* action : {logYAction, niceAxesAction, stepsAction}) action->setCheckable(true);
-  ShowDrawingSwitches();
-  legendNamesAction->setCheckable(true);
-  legendNamesAction->setChecked(drawing_.Document().View().LegendNames);
+  AddSwitchItems();
+  for (const PictureCommand& command : after_switches) AddPictureCommand(command);
 
   // Live view's following, after "实时": three choices, one checked.
   followMenu = new QMenu(QStringLiteral("跟随"), pictureMenu);
@@ -356,6 +347,18 @@ void PlotWindow::CreatePictureMenu() {
     this->*row.action = action;
   }
   pictureMenu->insertMenu(resetViewAction, followMenu);
+}
+
+void PlotWindow::AddSwitchItems() {
+  for (std::size_t i = 0; i < kViewSwitches.size(); ++i) {
+    const ViewSwitch& row = kViewSwitches[i];
+    QAction* action = AddPictureCommand(
+        {nullptr, row.action, row.caption, row.key != 0 ? QKeySequence(row.key) : QKeySequence(), row.scope, nullptr});
+    action->setCheckable(true);
+    connect(action, &QAction::triggered, this, [this, &row] { RunHandler([&] { ToggleDrawingSwitch(row); }); });
+    switch_items_[i] = action;
+  }
+  ShowDrawingSwitches();
 }
 
 QAction* PlotWindow::AddPictureCommand(const PictureCommand& command) {
@@ -876,17 +879,16 @@ void PlotWindow::SwitchLiveView(bool on) {
 
 void PlotWindow::ToggleLiveView() { SwitchLiveView(!live.IsOn()); }
 
-void PlotWindow::ToggleLogY() { ToggleDrawingSwitch(&TViewParameters::YLog); }
-void PlotWindow::ToggleNiceAxes() { ToggleDrawingSwitch(&TViewParameters::NiceAxes); }
-void PlotWindow::ToggleSteps() { ToggleDrawingSwitch(&TViewParameters::Steps); }
-
-void PlotWindow::ToggleDrawingSwitch(bool TViewParameters::*field) {
+void PlotWindow::ToggleDrawingSwitch(const ViewSwitch& row) {
+  // The item's check mark follows the view whatever happens below: the
+  // trigger has flipped it already.
+  const auto show_checks = qScopeGuard([this] { ShowDrawingSwitches(); });
   // The edits first, as a redraw reads them (one that does not convert is
   // reported and nothing flips): then they hold the view shown, and a value
   // typed but not yet drawn is drawn, not written over.
   TakeEdits(drawing_, *this);
   TViewParameters view = drawing_.Document().View();
-  view.*field = !(view.*field);
+  view.*row.field = !(view.*row.field);
   // The edits hold the view's values already: none is rewritten (a typed zoom
   // of many digits keeps them). With no picture yet, the first one draws with it.
   drawing_.Document().SetView(view);
@@ -896,15 +898,9 @@ void PlotWindow::ToggleDrawingSwitch(bool TViewParameters::*field) {
 
 void PlotWindow::ShowDrawingSwitches() {
   const TViewParameters& view = drawing_.Document().View();
-  logYAction->setChecked(view.YLog);
-  niceAxesAction->setChecked(view.NiceAxes);
-  stepsAction->setChecked(view.Steps);
-}
-
-void PlotWindow::SwitchLegendNames() {
-  TViewParameters view = drawing_.Document().View();
-  view.LegendNames = legendNamesAction->isChecked();
-  ShowView(view);
+  for (std::size_t i = 0; i < kViewSwitches.size(); ++i) {
+    if (switch_items_[i] != nullptr) switch_items_[i]->setChecked(view.*kViewSwitches[i].field);
+  }
 }
 
 bool PlotWindow::UpdateLiveView(const QSet<QString>& changed) {

@@ -33,6 +33,7 @@
 #include "plot/live/live_view.h"
 #include "plot/live/status_line.h"
 #include "plot/live/view_follow.h"
+#include "plot/model/view_switches.h"
 
 class QAction;
 class QFrame;
@@ -100,12 +101,6 @@ class PlotWindow final : public Form, public PlotPictureSide {
 
   // The region table, made when first shown (by "区域列表" or the first region made).
   RegionTableWindow* regionTable = nullptr;
-  // The view's drawing switches, checked while on; their keys act with the pointer over the picture.
-  QAction* logYAction;         // L: "对数纵轴"
-  QAction* niceAxesAction;     // T: "刻度随视图"
-  QAction* stepsAction;        // S: "阶梯"
-  QAction* legendNamesAction;  // "图例显示文件名", checkable: the file names in the legend
-
   // "跟随", after "实时": how live view's picture follows the data, one of three.
   QMenu* followMenu = nullptr;
   QAction* keepViewAction = nullptr;  // checked at start
@@ -199,13 +194,9 @@ class PlotWindow final : public Form, public PlotPictureSide {
   // and a redraw that fails (an edit that does not convert) leaves it off.
   void SwitchLiveView(bool on);
   void ToggleLiveView();
-  // Each flips its switch of the view and draws the picture again with it.
-  void ToggleLogY();
-  void ToggleNiceAxes();
-  void ToggleSteps();
-  // The legend's lines start with their file's name, or not, as the picture
-  // menu's check says; the picture is drawn again.
-  void SwitchLegendNames();
+  // Flips a drawing switch of the view (a row of kViewSwitches) and draws the
+  // picture again with it: its picture menu item and, over the picture, its key.
+  void ToggleDrawingSwitch(const ViewSwitch& row);
   // How live view's picture follows the data from the next update on.
   void SetFollowMode(FollowMode mode);
   FollowMode Following() const { return follow_mode_; }
@@ -228,11 +219,6 @@ class PlotWindow final : public Form, public PlotPictureSide {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // Where a picture command's key acts.
-  enum class KeyScope {
-    Window,       // anywhere in the window: a shortcut of the window
-    OverPicture,  // while the pointer is over the picture, whatever has the focus
-  };
   // One command of the picture menu. A new command is one more row in
   // CreatePictureMenu; its handler runs inside RunHandler.
   struct PictureCommand {
@@ -261,9 +247,10 @@ class PlotWindow final : public Form, public PlotPictureSide {
   QPoint ToPicture(QPoint at) const;
   // A gesture's view: set in the session (the edits show it) and the picture drawn again with it.
   void ShowView(const TViewParameters& view);
-  // Flips one drawing switch of the session's view and shows the view.
-  void ToggleDrawingSwitch(bool TViewParameters::*field);
-  // The switches' check marks as the session's view has them.
+  // The drawing switches' items, one for each row of kViewSwitches after the
+  // commands before them, with their keys.
+  void AddSwitchItems();
+  // The switches' check marks as the document's view has them.
   void ShowDrawingSwitches();
   // Writes `view` into the edits, leaving those that already hold its value.
   void ShowInEdits(const TViewParameters& view);
@@ -301,6 +288,7 @@ class PlotWindow final : public Form, public PlotPictureSide {
   StatusLine status_{SteadyClock()};
   QWidget* dialog_owner_;
   std::vector<PictureKey> picture_keys_;
+  std::array<QAction*, kViewSwitches.size()> switch_items_{};  // in the rows' order
   // The edits' texts when they were last taken for a drawing, until that
   // drawing takes the picture: then the history notes the change of view.
   std::optional<ViewTextSet> texts_taken_;
