@@ -69,7 +69,7 @@ QStringList EditTexts() {
 }
 
 PictureControl* Picture() { return PlotWin()->picture; }
-CalibrationDialog* Dialog() { return PlotWin()->calibrationDialog; }
+CalibrationDialog* Dialog() { return PlotWin()->findChild<CalibrationDialog*>(); }
 
 void Click(const QPoint& at) { QTest::mouseClick(Picture(), Qt::LeftButton, Qt::NoModifier, at); }
 
@@ -77,7 +77,7 @@ void Click(const QPoint& at) { QTest::mouseClick(Picture(), Qt::LeftButton, Qt::
 void KeyOverPicture(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
   QTest::mouseMove(Picture(), QPoint(301, 300));
   QTest::mouseMove(Picture(), QPoint(300, 300));
-  QTest::keyClick(PlotWin()->xZoomEdit, key, modifiers);
+  QTest::keyClick(test::PlotControl<LabeledEdit>("xZoomEdit"), key, modifiers);
 }
 
 double Number(const QString& text) { return StrToFloat(text); }
@@ -97,11 +97,12 @@ class TestAxesWindow : public test::WindowTest {
   }
 
   void commandsInThePictureMenu() {
-    QCOMPARE(PlotWin()->calibrationAction->text(), QStringLiteral("能量标定…"));
-    QCOMPARE(PlotWin()->fitViewAction->text(), QStringLiteral("适合数据\tA"));
-    QCOMPARE(PlotWin()->previousViewAction->text(), QStringLiteral("上一视图\tAlt+Left"));
-    for (QAction* action : {PlotWin()->calibrationAction, PlotWin()->fitViewAction, PlotWin()->previousViewAction}) {
-      QVERIFY(PlotWin()->pictureMenu->actions().contains(action));
+    QCOMPARE(test::PlotAction("calibrationAction")->text(), QStringLiteral("能量标定…"));
+    QCOMPARE(test::PlotAction("fitViewAction")->text(), QStringLiteral("适合数据\tA"));
+    QCOMPARE(test::PlotAction("previousViewAction")->text(), QStringLiteral("上一视图\tAlt+Left"));
+    for (QAction* action : {test::PlotAction("calibrationAction"), test::PlotAction("fitViewAction"),
+                            test::PlotAction("previousViewAction")}) {
+      QVERIFY(test::PlotControl<QMenu>("pictureMenu")->actions().contains(action));
     }
   }
 
@@ -109,7 +110,7 @@ class TestAxesWindow : public test::WindowTest {
   // adds the peak's channel; a click away from the curves adds nothing.
   void clickedPeaksBecomePairs() {
     QVERIFY(Dialog() == nullptr);
-    PlotWin()->calibrationAction->trigger();
+    test::PlotAction("calibrationAction")->trigger();
     QVERIFY(Dialog() != nullptr);
     QVERIFY(Dialog()->isVisible());
     QVERIFY(!Dialog()->isModal());
@@ -137,7 +138,7 @@ class TestAxesWindow : public test::WindowTest {
     Click(QPoint(23, 590));
     QCOMPARE(Dialog()->pairsTable->rowCount(), 3);
     // A pair can go again.
-    PlotWin()->calibrationAction->trigger();
+    test::PlotAction("calibrationAction")->trigger();
     Dialog()->pairsTable->selectRow(1);
     QTest::mouseClick(Dialog()->removePairButton, Qt::LeftButton);
     QCOMPARE(Dialog()->pairsTable->rowCount(), 2);
@@ -146,7 +147,7 @@ class TestAxesWindow : public test::WindowTest {
 
   // Two pairs: the line through them. Applied, the readouts read energy.
   void linearFitAppliedToTheReadouts() {
-    PlotWin()->calibrationAction->trigger();
+    test::PlotAction("calibrationAction")->trigger();
     Click(QPoint(23, 590));
     Click(QPoint(31, 604));
     SetEnergy(0, "300");
@@ -172,23 +173,23 @@ class TestAxesWindow : public test::WindowTest {
     QCOMPARE(Picture()->toolTip(), QStringLiteral("能量：380 eV  道：230  电子数：1400"));
     QTest::mouseMove(Picture(), QPoint(30, 615));
     // Near the curve: its file and its count there too, as always.
-    QCOMPARE(PlotWin()->statusLine->text(),
+    QCOMPARE(test::PlotControl<QLabel>("statusLine")->text(),
              QStringLiteral("能量：380 eV  道：230  电子数：1400  文件：peaks.dat  计数：100"));
     // A zoom below 1 reads at the real zoom, without the old readout's error.
     test::ViewEdit(2)->setText(QStringLiteral("0.5"));
     test::ViewEdit(4)->setText(QStringLiteral("0.5"));
-    PlotWin()->redrawAction->trigger();
+    test::PlotAction("redrawAction")->trigger();
     Click(QPoint(110, 615));
     QCOMPARE(fixture_->fakes.desktop.messages.size(), std::size_t{0});
     QCOMPARE(Picture()->toolTip().section(QStringLiteral("  "), 1), QStringLiteral("道：2300  电子数：2800"));
 
     // "取消标定": the readouts read as always again.
-    PlotWin()->calibrationAction->trigger();
+    test::PlotAction("calibrationAction")->trigger();
     QTest::mouseClick(Dialog()->removeCalibrationButton, Qt::LeftButton);
     QVERIFY(!test::Document().Calibration());
     test::ViewEdit(2)->setText(QStringLiteral("1.0"));
     test::ViewEdit(4)->setText(QStringLiteral("1.0"));
-    PlotWin()->redrawAction->trigger();
+    test::PlotAction("redrawAction")->trigger();
     Click(QPoint(30, 615));
     QCOMPARE(Picture()->toolTip(), QStringLiteral("能量：230  电子数：1400"));
   }
@@ -196,7 +197,7 @@ class TestAxesWindow : public test::WindowTest {
   // Three pairs on E = 10 + 2 ch + 0.001 ch²: the quadratic fit finds it; the
   // straight line leaves the residuals of its own least squares.
   void quadraticAndLinearFitsOfThreePairs() {
-    PlotWin()->calibrationAction->trigger();
+    test::PlotAction("calibrationAction")->trigger();
     Click(QPoint(16, 612));
     Click(QPoint(23, 590));
     Click(QPoint(31, 604));
@@ -254,7 +255,7 @@ class TestAxesWindow : public test::WindowTest {
 
   // A refused calibration shows its reason and the one before stays.
   void refusalsKeepThePreviousCalibration() {
-    PlotWin()->calibrationAction->trigger();
+    test::PlotAction("calibrationAction")->trigger();
     Dialog()->aEdit->setText(QStringLiteral("100"));
     Dialog()->bEdit->setText(QStringLiteral("0.5"));
     QTest::mouseClick(Dialog()->applyButton, Qt::LeftButton);
@@ -287,7 +288,7 @@ class TestAxesWindow : public test::WindowTest {
     QCOMPARE(fixture_->fakes.desktop.messages.size(), std::size_t{0});
     // The reopened dialog shows the calibration in force.
     QTest::mouseClick(Dialog()->closeButton, Qt::LeftButton);
-    PlotWin()->calibrationAction->trigger();
+    test::PlotAction("calibrationAction")->trigger();
     QCOMPARE(Dialog()->aEdit->text(), QStringLiteral("100"));
     QCOMPARE(Dialog()->bEdit->text(), QStringLiteral("0.5"));
     QCOMPARE(Dialog()->cEdit->text(), QStringLiteral("0"));
@@ -295,7 +296,7 @@ class TestAxesWindow : public test::WindowTest {
 
   // h·ν − E − φ, read as "结合能："; h·ν is needed, φ defaults to 0.
   void bindingEnergy() {
-    PlotWin()->calibrationAction->trigger();
+    test::PlotAction("calibrationAction")->trigger();
     QVERIFY(!Dialog()->photonEnergyEdit->isEnabled());
     Dialog()->aEdit->setText(QStringLiteral("0"));
     Dialog()->bEdit->setText(QStringLiteral("1"));
@@ -316,7 +317,7 @@ class TestAxesWindow : public test::WindowTest {
     QTest::mouseClick(Dialog()->closeButton, Qt::LeftButton);
     Click(QPoint(30, 615));  // 1486.6 − 230 − 4.5
     QCOMPARE(Picture()->toolTip(), QStringLiteral("结合能：1252 eV  道：230  电子数：1400"));
-    PlotWin()->calibrationAction->trigger();
+    test::PlotAction("calibrationAction")->trigger();
     Dialog()->workFunctionEdit->clear();
     QTest::mouseClick(Dialog()->applyButton, Qt::LeftButton);
     QCOMPARE(test::Document().Calibration()->work_function, 0.0);
@@ -331,15 +332,15 @@ class TestAxesWindow : public test::WindowTest {
     TViewParameters view = test::Document().View();
     view.YLog = true;
     test::Document().SetView(view);
-    PlotWin()->redrawAction->trigger();
+    test::PlotAction("redrawAction")->trigger();
     Click(QPoint(20, 425));
     QCOMPARE(Picture()->toolTip(), QStringLiteral("能量：115  电子数：100"));
     Click(QPoint(20, 630));
     QCOMPARE(Picture()->toolTip(), QStringLiteral("能量：115  电子数：0"));
     QTest::mouseMove(Picture(), QPoint(20, 25));
-    QVERIFY(PlotWin()->statusLine->text().startsWith(QStringLiteral("能量：115  电子数：1000000")));
+    QVERIFY(test::PlotControl<QLabel>("statusLine")->text().startsWith(QStringLiteral("能量：115  电子数：1000000")));
     test::ViewEdit(4)->setText(QStringLiteral("0.5"));
-    PlotWin()->redrawAction->trigger();
+    test::PlotAction("redrawAction")->trigger();
     Click(QPoint(20, 525));
     QCOMPARE(Picture()->toolTip(), QStringLiteral("能量：115  电子数：100"));
     QCOMPARE(fixture_->fakes.desktop.messages.size(), std::size_t{0});
@@ -359,7 +360,7 @@ class TestAxesWindow : public test::WindowTest {
     QCOMPARE(test::Drawing().Pixels.Frame()->MapY(5086), 31);
     QCOMPARE(test::Drawing().Pixels.Frame()->MapX(299), 911);
     // The menu's row does the same; the fit of a fitted picture changes nothing.
-    PlotWin()->fitViewAction->trigger();
+    test::PlotAction("fitViewAction")->trigger();
     QCOMPARE(EditTexts(), QStringList({"0", "34.6923", "0", "16.34388"}));
   }
 
@@ -388,9 +389,9 @@ class TestAxesWindow : public test::WindowTest {
 
     // A typed change drawn by F5, then a redraw with the same texts (no new view).
     test::ViewEdit(2)->setText(QStringLiteral("2"));
-    PlotWin()->redrawAction->trigger();
-    PlotWin()->redrawAction->trigger();
-    PlotWin()->previousViewAction->trigger();
+    test::PlotAction("redrawAction")->trigger();
+    test::PlotAction("redrawAction")->trigger();
+    test::PlotAction("previousViewAction")->trigger();
     QCOMPARE(EditTexts(), QStringList({"0", "1.0", "0", "1.0"}));
 
     // 25 new views by the wheel; 20 come back, in turn.

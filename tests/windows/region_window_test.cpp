@@ -122,7 +122,7 @@ class TestRegionWindow : public test::WindowTest {
   // A Shift drag away from every region makes one over the columns dragged
   // across, drawn as a band behind the curves, and opens the table.
   void shiftDragMakesARegion() {
-    QVERIFY(PlotWin()->regionTable == nullptr);
+    QVERIFY(test::RegionTable() == nullptr);
     ShiftDrag(QPoint(110, 300), QPoint(118, 320));
     QCOMPARE(test::Document().Regions().size(), std::size_t{1});
     QCOMPARE(test::Document().Regions()[0].channels.from, 1150);
@@ -135,9 +135,9 @@ class TestRegionWindow : public test::WindowTest {
     QCOMPARE(PixelAt(118, 300), kRegionBandColour.Argb());
     QCOMPARE(PixelAt(109, 300), colours::kWhite.Argb());
     QCOMPARE(PixelAt(119, 300), colours::kWhite.Argb());
-    QVERIFY(PlotWin()->regionTable != nullptr);
-    QVERIFY(PlotWin()->regionTable->isVisible());
-    QCOMPARE(PlotWin()->regionTable->table->rowCount(), 2);  // one region over two curves
+    QVERIFY(test::RegionTable() != nullptr);
+    QVERIFY(test::RegionTable()->isVisible());
+    QCOMPARE(test::RegionTable()->table->rowCount(), 2);  // one region over two curves
     // A Shift click makes nothing.
     QTest::mouseClick(Picture(), Qt::LeftButton, Qt::ShiftModifier, QPoint(400, 300));
     QCOMPARE(test::Document().Regions().size(), std::size_t{1});
@@ -179,12 +179,12 @@ class TestRegionWindow : public test::WindowTest {
     test::Document().SetRegions({{{1150, 1253}, BackgroundKind::Linear}, {{2000, 2100}, BackgroundKind::Linear}});
     QCOMPARE(PixelAt(114, 300), kRegionBandColour.Argb());
     PlotWin()->ShowPictureMenu(Picture()->mapToGlobal(QPoint(400, 300)));
-    QVERIFY(!PlotWin()->deleteRegionAction->isEnabled());  // no region there
-    PlotWin()->pictureMenu->hide();
+    QVERIFY(!test::PlotAction("deleteRegionAction")->isEnabled());  // no region there
+    test::PlotControl<QMenu>("pictureMenu")->hide();
     PlotWin()->ShowPictureMenu(Picture()->mapToGlobal(QPoint(114, 300)));
-    QVERIFY(PlotWin()->deleteRegionAction->isEnabled());
-    PlotWin()->pictureMenu->hide();
-    PlotWin()->deleteRegionAction->trigger();
+    QVERIFY(test::PlotAction("deleteRegionAction")->isEnabled());
+    test::PlotControl<QMenu>("pictureMenu")->hide();
+    test::PlotAction("deleteRegionAction")->trigger();
     QCOMPARE(test::Document().Regions(), (std::vector<RegionOfInterest>{{{2000, 2100}, BackgroundKind::Linear}}));
     QCOMPARE(PixelAt(114, 300), colours::kWhite.Argb());
     test::Document().SetRegions({});
@@ -194,10 +194,10 @@ class TestRegionWindow : public test::WindowTest {
   // Redraws (F5, a view gesture) draw the band again.
   void theBandSurvivesRedraws() {
     ShiftDrag(QPoint(110, 300), QPoint(118, 300));
-    PlotWin()->redrawAction->trigger();
+    test::PlotAction("redrawAction")->trigger();
     QCOMPARE(PixelAt(114, 300), kRegionBandColour.Argb());
     test::ViewEdit(2)->setText(QStringLiteral("2"));
-    PlotWin()->redrawAction->trigger();
+    test::PlotAction("redrawAction")->trigger();
     // At zoom 2 channel 1150 lies in column 210.
     QCOMPARE(PixelAt(210, 300), kRegionBandColour.Argb());
     QCOMPARE(PixelAt(114, 300), colours::kWhite.Argb());
@@ -207,8 +207,8 @@ class TestRegionWindow : public test::WindowTest {
   // Ctrl+C copies it tab-separated, energies too when the axis is calibrated.
   void tableCopiesTabSeparatedText() {
     test::Document().SetRegions({{{1150, 1253}, BackgroundKind::Linear}, {{2000, 2100}, BackgroundKind::Linear}});
-    PlotWin()->regionTableAction->trigger();
-    RegionTableWindow* window = PlotWin()->regionTable;
+    test::PlotAction("regionTableAction")->trigger();
+    RegionTableWindow* window = test::RegionTable();
     QVERIFY(window != nullptr && window->isVisible());
     QCOMPARE(window->parentWidget(), static_cast<QWidget*>(PlotWin()));
     QVERIFY(window->windowFlags().testFlag(Qt::Tool));
@@ -255,8 +255,8 @@ class TestRegionWindow : public test::WindowTest {
     fixture_->Add(odd);
     fixture_->Trigger("plotAllButton");
     test::Document().SetRegions({{{10, 20}, BackgroundKind::Linear}});
-    PlotWin()->regionTableAction->trigger();
-    RegionTableWindow* window = PlotWin()->regionTable;
+    test::PlotAction("regionTableAction")->trigger();
+    RegionTableWindow* window = test::RegionTable();
     QApplication::clipboard()->clear();
     window->table->setFocus();
     QTest::keyClick(window->table, Qt::Key_C, Qt::ControlModifier);
@@ -288,8 +288,8 @@ class TestRegionWindow : public test::WindowTest {
   // The buttons choose the background of the selected rows' regions; the table names it.
   void backgroundChosenPerRegion() {
     test::Document().SetRegions({{{1150, 1253}, BackgroundKind::Linear}, {{2000, 2100}, BackgroundKind::Linear}});
-    PlotWin()->ShowRegionTable();
-    RegionTableWindow* window = PlotWin()->regionTable;
+    test::PlotAction("regionTableAction")->trigger();
+    RegionTableWindow* window = test::RegionTable();
     const std::int64_t analysed = test::Drawing().RegionCounts.CurvesAnalysed();
     window->table->selectRow(1);  // the first region over the second curve
     QTest::mouseClick(window->shirleyButton, Qt::LeftButton);
@@ -308,10 +308,10 @@ class TestRegionWindow : public test::WindowTest {
   // "存为CSV" writes what the renderer prints.
   void tableSavesAsCsv() {
     test::Document().SetRegions({{{1150, 1253}, BackgroundKind::Linear}});
-    PlotWin()->ShowRegionTable();
+    test::PlotAction("regionTableAction")->trigger();
     const QString csv = fixture_->dir.Path("regions.csv");
     fixture_->fakes.dialogs.save_answers.push_back(csv);
-    QTest::mouseClick(PlotWin()->regionTable->saveButton, Qt::LeftButton);
+    QTest::mouseClick(test::RegionTable()->saveButton, Qt::LeftButton);
     QCOMPARE(fixture_->fakes.dialogs.save_requests.back().remembered_folder, kExportFolder);
     QFile file(csv);
     QVERIFY(file.open(QIODevice::ReadOnly));

@@ -31,11 +31,11 @@ class TestSessionWindows : public test::WindowTest {
   // By the picture menu's items.
   void Save(const QString& path) {
     fixture_->fakes.dialogs.save_answers.push_back(path);
-    PlotWin()->saveSessionAction->trigger();
+    test::PlotAction("saveSessionAction")->trigger();
   }
   void Open(const QString& path) {
     fixture_->fakes.dialogs.answers.push_back(QStringList{path});
-    PlotWin()->openSessionAction->trigger();
+    test::PlotAction("openSessionAction")->trigger();
   }
   // Starts over: an empty list and a cleared picture with other edits.
   void Forget() {

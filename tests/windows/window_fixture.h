@@ -20,6 +20,7 @@
 #include "tests/support/test_files.h"
 #include "windows/file_list/file_list_window.h"
 #include "windows/geometry/geometry_window.h"
+#include "windows/plot/picture_view.h"
 #include "windows/plot/plot_window.h"
 
 class QAction;
@@ -28,7 +29,8 @@ class QTreeWidgetItem;
 
 namespace qkt {
 class LabeledEdit;
-}
+class RegionTableWindow;
+}  // namespace qkt
 
 namespace qkt::test {
 
@@ -46,6 +48,8 @@ DrawingContext& Drawing();
 LabeledEdit* ViewEdit(int number);
 // The plot window's action or control of that object name; a name it does not have ends the test program.
 QAction* PlotAction(const QString& name);
+// The plot window's region table, or nullptr before it was first shown.
+RegionTableWindow* RegionTable();
 template <class Control>
 Control* PlotControl(const QString& name) {
   Control* found = PlotWin()->findChild<Control*>(name);
@@ -103,7 +107,7 @@ class WindowTest : public QObject {
   Q_OBJECT
 
  protected slots:
-  void init() { fixture_ = std::make_unique<WindowFixture>(); }
+  void init();
   void cleanup() { fixture_.reset(); }
 
  protected:
