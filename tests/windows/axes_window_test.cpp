@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
+#include <QUndoStack>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -192,6 +193,39 @@ class TestAxesWindow : public test::WindowTest {
     test::PlotAction("redrawAction")->trigger();
     Click(QPoint(30, 615));
     QCOMPARE(Picture()->toolTip(), QStringLiteral("能量：230  电子数：1400"));
+  }
+
+  // "应用" and "取消标定" are steps of the document's undo stack: "撤销"
+  // takes the calibration back and the picture and readouts with it,
+  // "重做" brings it again.
+  void calibrationAppliedAndUndone() {
+    const QImage plain = fixture_->Picture().copy();
+    test::PlotAction("calibrationAction")->trigger();
+    Dialog()->aEdit->setText(QStringLiteral("100"));
+    Dialog()->bEdit->setText(QStringLiteral("2"));
+    QTest::mouseClick(Dialog()->applyButton, Qt::LeftButton);
+    QVERIFY(test::Document().Calibration());
+    const QImage calibrated = fixture_->Picture().copy();
+    QVERIFY(calibrated != plain);  // the axis in energy
+    Click(QPoint(30, 615));
+    QCOMPARE(Picture()->toolTip(), QStringLiteral("能量：560 eV  道：230  电子数：1400"));
+
+    test::PlotAction("undoAction")->trigger();
+    QVERIFY(!test::Document().Calibration());
+    QCOMPARE(fixture_->Picture(), plain);
+    Click(QPoint(30, 615));
+    QCOMPARE(Picture()->toolTip(), QStringLiteral("能量：230  电子数：1400"));
+    test::PlotAction("redoAction")->trigger();
+    QCOMPARE(test::Document().Calibration()->A, 100.0);
+    QCOMPARE(fixture_->Picture(), calibrated);
+
+    QTest::mouseClick(Dialog()->removeCalibrationButton, Qt::LeftButton);
+    QVERIFY(!test::Document().Calibration());
+    QCOMPARE(fixture_->Picture(), plain);
+    test::PlotAction("undoAction")->trigger();
+    QCOMPARE(test::Document().Calibration()->B, 2.0);
+    QCOMPARE(fixture_->Picture(), calibrated);
+    QCOMPARE(test::Document().UndoStack().count(), 2);
   }
 
   // Three pairs on E = 10 + 2 ch + 0.001 ch²: the quadratic fit finds it; the

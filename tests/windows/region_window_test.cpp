@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QUndoStack>
 
 #include "platform/widgets/labeled_edit.h"
 #include "platform/widgets/picture_control.h"
@@ -303,6 +304,97 @@ class TestRegionWindow : public test::WindowTest {
     window->table->selectRow(0);
     QTest::mouseClick(window->linearButton, Qt::LeftButton);
     QCOMPARE(test::Document().Regions()[0].background, BackgroundKind::Linear);
+  }
+
+  // Each edit of the regions by the user is one step of the document's undo
+  // stack: a region made (a whole drag is one step), moved, deleted, its
+  // background chosen. "撤销" and "重做" (the picture menu, Ctrl+Z and
+  // Ctrl+Shift+Z with the pointer over the picture) take them back and
+  // again, and the band and the table follow each step.
+  void regionEditsAreUndoneAndRedone() {
+    const QImage plain = fixture_->Picture().copy();
+    QUndoStack& undo = test::Document().UndoStack();
+    QVERIFY(!test::PlotAction("undoAction")->isEnabled());
+    ShiftDrag(QPoint(110, 300), QPoint(118, 320));
+    const std::vector<RegionOfInterest> made{{{1150, 1253}, BackgroundKind::Linear}};
+    QCOMPARE(test::Document().Regions(), made);
+    QCOMPARE(undo.count(), 1);
+    QVERIFY(test::PlotAction("undoAction")->isEnabled());
+    // Moved by 20 columns, 230 channels, in one drag of several moves: one step.
+    QTest::mousePress(Picture(), Qt::LeftButton, Qt::ShiftModifier, QPoint(114, 200));
+    for (int x = 116; x <= 134; x += 2) QTest::mouseMove(Picture(), QPoint(x, 200));
+    QTest::mouseRelease(Picture(), Qt::LeftButton, Qt::ShiftModifier, QPoint(134, 200));
+    const std::vector<RegionOfInterest> moved{{{1380, 1483}, BackgroundKind::Linear}};
+    QCOMPARE(test::Document().Regions(), moved);
+    QCOMPARE(undo.count(), 2);
+    QCOMPARE(PixelAt(134, 300), kRegionBandColour.Argb());
+    QCOMPARE(PixelAt(114, 300), colours::kWhite.Argb());
+    PlotWin()->ShowPictureMenu(Picture()->mapToGlobal(QPoint(134, 300)));
+    test::PlotControl<QMenu>("pictureMenu")->hide();
+    test::PlotAction("deleteRegionAction")->trigger();
+    QVERIFY(test::Document().Regions().empty());
+    QCOMPARE(fixture_->Picture(), plain);
+    QCOMPARE(test::RegionTable()->table->rowCount(), 0);
+
+    test::PlotAction("undoAction")->trigger();  // the delete
+    QCOMPARE(test::Document().Regions(), moved);
+    QCOMPARE(PixelAt(134, 300), kRegionBandColour.Argb());
+    QCOMPARE(test::RegionTable()->table->rowCount(), 2);
+    // The keys with the pointer over the picture, whichever control has the focus.
+    PlotWin()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(PlotWin()));
+    test::PlotControl<QPushButton>("plotAllButton")->setFocus();
+    QTest::mouseMove(Picture(), QPoint(400, 400));
+    QTest::keyClick(test::PlotControl<QPushButton>("plotAllButton"), Qt::Key_Z, Qt::ControlModifier);  // the move
+    QCOMPARE(test::Document().Regions(), made);
+    QCOMPARE(PixelAt(114, 300), kRegionBandColour.Argb());
+    QCOMPARE(PixelAt(134, 300), colours::kWhite.Argb());
+    test::PlotAction("undoAction")->trigger();  // the region made
+    QVERIFY(test::Document().Regions().empty());
+    QCOMPARE(fixture_->Picture(), plain);
+    QVERIFY(!test::PlotAction("undoAction")->isEnabled());
+    QTest::keyClick(test::PlotControl<QPushButton>("plotAllButton"), Qt::Key_Z,
+                    Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(test::Document().Regions(), made);
+    test::PlotAction("redoAction")->trigger();
+    QCOMPARE(test::Document().Regions(), moved);
+    QCOMPARE(test::RegionTable()->table->rowCount(), 2);
+    QCOMPARE(PixelAt(134, 300), kRegionBandColour.Argb());
+
+    // The background chosen in the table is a step too; it leaves the counts and the picture.
+    const QImage banded = fixture_->Picture().copy();
+    test::PlotAction("regionTableAction")->trigger();
+    // Selected as such: selectRow would read the modifiers the keys above left.
+    QTableWidget* table = test::RegionTable()->table;
+    table->selectionModel()->select(table->model()->index(0, 0),
+                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    QTest::mouseClick(test::RegionTable()->shirleyButton, Qt::LeftButton);
+    QCOMPARE(test::Document().Regions()[0].background, BackgroundKind::Shirley);
+    test::PlotAction("undoAction")->trigger();
+    QCOMPARE(test::Document().Regions(), moved);
+    QCOMPARE(fixture_->Picture(), banded);
+    QCOMPARE(test::RegionTable()->table->item(0, test::RegionTable()->table->columnCount() - 2)->text(),
+             QStringLiteral("linear"));
+  }
+
+  // An edit's own Ctrl+Z stays the edit's, with the pointer over the picture
+  // too: its key filter lets no control character through, so it leaves the
+  // edit's text, and the document's regions stay as they are.
+  void anEditKeepsItsOwnUndo() {
+    ShiftDrag(QPoint(110, 300), QPoint(118, 320));
+    PlotWin()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(PlotWin()));
+    LabeledEdit* edit = test::ViewEdit(2);
+    edit->setFocus();
+    QTest::mouseMove(Picture(), QPoint(400, 400));
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("25"));
+    QCOMPARE(edit->text(), QStringLiteral("25"));
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(edit->text(), QStringLiteral("25"));
+    QCOMPARE(test::Document().Regions().size(), std::size_t{1});
+    QCOMPARE(test::Document().UndoStack().count(), 1);
+    QCOMPARE(test::Document().UndoStack().index(), 1);
   }
 
   // "存为CSV" writes what the renderer prints.
