@@ -1,9 +1,7 @@
 // Creating the windows in start-up order, the hidden ones at their first use, and connecting them.
 #include "app/window_set.h"
 
-#include <QAction>
 #include <QDir>
-#include <QPushButton>
 #include <QSet>
 #include <QTreeWidget>
 #include <algorithm>
@@ -12,14 +10,11 @@
 #include "platform/errors.h"
 #include "platform/file_system.h"
 #include "platform/widgets/exception_report.h"
-#include "platform/widgets/labeled_edit.h"
 #include "plot/commands/picture_redraw.h"
 #include "plot/model/view_switches.h"
 #include "plot/render/plot_rendering.h"
 
-#include "platform/widgets/bit_button.h"
 #include "platform/widgets/handlers.h"
-#include "platform/widgets/picture_control.h"
 #include "windows/file_list/file_list_window.h"
 #include "windows/geometry/geometry_window.h"
 #include "windows/plot/plot_window.h"

@@ -15,6 +15,7 @@
 
 #include "platform/errors.h"
 #include "platform/number_conversion.h"
+#include "plot/model/view_switches.h"
 #include "tests/plot/printers.h"
 #include "tests/support/platform_error.h"
 
@@ -35,11 +36,10 @@ TEST(ViewEquality, EveryFieldCountsAndZoomsCompareByTheirBits) {
   EXPECT_NE((TViewParameters{0, -0.0F, 0, 1.0F}), (TViewParameters{0, 0.0F, 0, 1.0F}));
   EXPECT_NE((TViewParameters{0, 1.0F, 0, -0.0F}), (TViewParameters{0, 1.0F, 0, 0.0F}));
   EXPECT_EQ(kStart, (TViewParameters{7, 3.0F, 9, 4.0F}));
-  for (bool TViewParameters::*field :
-       {&TViewParameters::YLog, &TViewParameters::NiceAxes, &TViewParameters::Steps, &TViewParameters::LegendNames}) {
+  for (const ViewSwitch& row : kViewSwitches) {
     TViewParameters switched = kStart;
-    switched.*field = true;
-    EXPECT_NE(switched, kStart);
+    switched.*row.field = true;
+    EXPECT_NE(switched, kStart) << row.option;
   }
   EXPECT_NE((TViewParameters{8, 3.0F, 9, 4.0F}), kStart);
   EXPECT_NE((TViewParameters{7, 3.0F, 8, 4.0F}), kStart);
