@@ -47,7 +47,7 @@ struct ViewSwitch {
 };
 
 // In the picture menu's order, which is the renderer's help's too.
-inline constexpr std::array<ViewSwitch, 4> kViewSwitches{{
+inline constexpr auto kViewSwitches = std::to_array<ViewSwitch>({
     {&TViewParameters::YLog, "log_axis", "log-y",
      "a logarithmic count axis, as \"对数纵轴\" draws it: a decade\n"
      "is 100 x Y放大 pixels, counts of 1 and below lie on the\n"
@@ -68,7 +68,7 @@ inline constexpr std::array<ViewSwitch, 4> kViewSwitches{{
      "folder), as the picture menu's \"图例显示文件名\" does; the\n"
      "legend's columns widen to their longest line",
      "legendNamesAction", "图例显示文件名", 0, KeyScope::Window, SwitchPart::Legend},
-}};
+});
 
 // Sets the switches of `from` on `to`, leaving its shifts and zooms.
 constexpr void CopyViewSwitches(const TViewParameters& from, TViewParameters& to) {
