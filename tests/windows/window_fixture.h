@@ -1,7 +1,9 @@
 #pragma once
-// The program's real window set for one test: created afresh with its own
-// plot session, the desktop and dialogs faked, and a scratch folder for
-// spectrum files. Commands are triggered the way a
+// The program's real window set for one test: created afresh for each test
+// function with its own document and drawing context, the desktop and
+// dialogs faked, and a scratch folder for spectrum files; the pointer starts
+// away from every picture. Controls of the plot window are found by their
+// object names (PlotControl, PlotAction). Commands are triggered the way a
 // user does it, by name: "plotAllButton" (a tool bar button of the file list
 // window), "plot.plotAllButton" (a button of the plot window), "plotAllAction" (a context
 // menu item chosen over the list), "plot.plotAllAction" (chosen over the plot
@@ -37,7 +39,7 @@ namespace qkt::test {
 class WindowFixture;
 
 // The fixture of the test that runs (tests run one at a time), and its
-// window set's windows and plot session.
+// window set's windows, document and drawing context.
 WindowFixture& Fixture();
 FileListWindow* ListWindow();
 PlotWindow* PlotWin();
