@@ -1,9 +1,7 @@
 // Creating the windows in start-up order, the hidden ones at their first use, and connecting them.
 #include "app/window_set.h"
 
-#include <QAction>
 #include <QDir>
-#include <QPushButton>
 #include <QSet>
 #include <QTreeWidget>
 #include <algorithm>
@@ -12,14 +10,12 @@
 #include "platform/errors.h"
 #include "platform/file_system.h"
 #include "platform/widgets/exception_report.h"
-#include "platform/widgets/labeled_edit.h"
-#include "plot/io/spectrum_entry.h"
 #include "plot/commands/picture_redraw.h"
+#include "plot/io/spectrum_entry.h"
+#include "plot/model/view_switches.h"
 #include "plot/render/plot_rendering.h"
 
-#include "platform/widgets/bit_button.h"
 #include "platform/widgets/handlers.h"
-#include "platform/widgets/picture_control.h"
 #include "windows/file_list/file_list_window.h"
 #include "windows/geometry/geometry_window.h"
 #include "windows/plot/plot_window.h"
@@ -86,24 +82,15 @@ void WindowSet::ConnectPlot() {
   FileListWindow* list = file_list_.get();
   PlotWindow& plot = *plot_;
   // The plot window's buttons and picture menu items run the same commands as the file list window's.
-  ConnectHandler(plot.plotAllButton, &QPushButton::clicked, list, &FileListWindow::PlotAllFiles);
-  ConnectHandler(plot.plotSelectedButton, &QPushButton::clicked, list, &FileListWindow::PlotSelectedFiles);
-  ConnectHandler(plot.clearPlotButton, &QPushButton::clicked, list, &FileListWindow::ClearPicture);
-  ConnectHandler(plot.plotAllAction, &QAction::triggered, list, &FileListWindow::PlotAllFiles);
-  ConnectHandler(plot.plotSelectedAction, &QAction::triggered, list, &FileListWindow::PlotSelectedFiles);
-  ConnectHandler(plot.clearPlotAction, &QAction::triggered, list, &FileListWindow::ClearPicture);
+  ConnectHandler(&plot, &PlotWindow::PlotAllRequested, list, &FileListWindow::PlotAllFiles);
+  ConnectHandler(&plot, &PlotWindow::PlotSelectedRequested, list, &FileListWindow::PlotSelectedFiles);
+  ConnectHandler(&plot, &PlotWindow::ClearPictureRequested, list, &FileListWindow::ClearPicture);
   ConnectHandler(&plot, &PlotWindow::ContextMenuRequested, list, &FileListWindow::ShowContextMenu);
-  QObject::connect(plot.saveSessionAction, &QAction::triggered, list,
-                   [this] { RunHandler([this] { SaveSession(); }); });
-  QObject::connect(plot.openSessionAction, &QAction::triggered, list,
-                   [this] { RunHandler([this] { OpenSession(); }); });
+  QObject::connect(&plot, &PlotWindow::SaveSessionRequested, list, [this] { RunHandler([this] { SaveSession(); }); });
+  QObject::connect(&plot, &PlotWindow::OpenSessionRequested, list, [this] { RunHandler([this] { OpenSession(); }); });
 }
 
 namespace {
-
-std::array<LabeledEdit*, 4> Edits(PlotWindow& plot) {
-  return {plot.xShiftEdit, plot.xZoomEdit, plot.yShiftEdit, plot.yZoomEdit};
-}
 
 MessageRequest SessionMessage(const QString& text, MessageIcon icon) {
   MessageRequest request;
@@ -132,15 +119,8 @@ qkt::Session WindowSet::CurrentSession() {
       saved.picture.push_back({entry.path, entry.n, CurveColourFor(entry.n)});
     }
   }
-  if (plot_ != nullptr) {
-    const std::array<LabeledEdit*, 4> edits = Edits(*plot_);
-    for (std::size_t i = 0; i < edits.size(); ++i) saved.edits[i] = edits[i]->text();
-  }
-  const TViewParameters& view = document_.View();
-  saved.log_axis = view.YLog;
-  saved.axes_follow_view = view.NiceAxes;
-  saved.steps = view.Steps;
-  saved.legend_names = view.LegendNames;
+  if (plot_ != nullptr) saved.edits = plot_->ViewParameterTexts();
+  CopyViewSwitches(document_.View(), saved.switches);
   saved.calibration = document_.Calibration();
   saved.regions = document_.Regions();
   saved.energy_shifts = document_.EnergyShifts();
@@ -194,15 +174,13 @@ bool WindowSet::OpenSessionFile(const QString& path) {
   }
   list.AddEntries(listed);
   PlotWindow& plot = Plot();
-  const std::array<LabeledEdit*, 4> edits = Edits(plot);
-  for (std::size_t i = 0; i < edits.size(); ++i) {
-    edits[i]->setText(opened.edits[i]);
-    edits[i]->setCursorPosition(0);
-  }
+  plot.ShowEditTexts(opened.edits);
   document_.SetCalibration(opened.calibration);
   document_.SetRegions(opened.regions);
   document_.SetEnergyShifts(opened.energy_shifts);
   document_.SetAxisKinds(opened.axis_kinds);
+  // The edits before the session's are not the session's to take back.
+  document_.UndoStack().clear();
   document_.TakeViewTexts(opened.edits);
   document_.SetView(view);
   drawing_.AddToPlotPending = false;

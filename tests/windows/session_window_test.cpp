@@ -6,6 +6,7 @@
 // folder of a session moves with its files.
 #include <QDir>
 #include <QFile>
+#include <QUndoStack>
 #include <QKeySequence>
 #include <QTreeWidget>
 
@@ -31,11 +32,11 @@ class TestSessionWindows : public test::WindowTest {
   // By the picture menu's items.
   void Save(const QString& path) {
     fixture_->fakes.dialogs.save_answers.push_back(path);
-    PlotWin()->saveSessionAction->trigger();
+    test::PlotAction("saveSessionAction")->trigger();
   }
   void Open(const QString& path) {
     fixture_->fakes.dialogs.answers.push_back(QStringList{path});
-    PlotWin()->openSessionAction->trigger();
+    test::PlotAction("openSessionAction")->trigger();
   }
   // Starts over: an empty list and a cleared picture with other edits.
   void Forget() {
@@ -178,6 +179,20 @@ class TestSessionWindows : public test::WindowTest {
     QVERIFY(!test::Document().View().YLog);
     QCOMPARE(test::Document().Regions().size(), std::size_t{1});
     QCOMPARE(fixture_->Windows().CurrentSession(), saved);
+  }
+
+  // The edits before a session was opened are not its to take back: opening one empties the undo stack.
+  void openingASessionClearsTheUndoStack() {
+    DrawThree();
+    Save(fixture_->dir.Path("plain.qkt"));
+    test::Document().EditRegions({{{10, 40}, analysis::BackgroundKind::Linear}}, QStringLiteral("新建区域"));
+    QVERIFY(test::PlotAction("undoAction")->isEnabled());
+    Open(fixture_->dir.Path("plain.qkt"));
+    QVERIFY(test::Document().Regions().empty());
+    QCOMPARE(test::Document().UndoStack().count(), 0);
+    QVERIFY(!test::PlotAction("undoAction")->isEnabled());
+    test::PlotAction("undoAction")->trigger();  // nothing to take back
+    QVERIFY(test::Document().Regions().empty());
   }
 };
 
