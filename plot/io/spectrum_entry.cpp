@@ -25,6 +25,18 @@ QString BlockCaption(const QString& path, const QString& name) {
   return path + QString::fromUtf16(kBlockCaptionMark) + name;
 }
 
+QString CaptionOfEntry(const QString& key) {
+  const std::optional<int> block = BlockOfEntry(key);
+  if (!block) return FileOfEntry(key);
+  const QString path = FileOfEntry(key);
+  if (const std::optional<ImportedFormat> imported = ImportedFormatOf(FormatOfFile(path))) {
+    const std::shared_ptr<const ImportedBlocks> file = ImportedBlocksOf(path, *imported);
+    if (static_cast<std::size_t>(*block) < file->names.size())
+      return BlockCaption(path, file->names[static_cast<std::size_t>(*block)]);
+  }
+  return BlockCaption(path, QString::number(*block + 1));
+}
+
 std::vector<ListedEntry> EntriesOfFile(const QString& path) {
   const SpectrumFormat& format = FormatOfFile(path);
   const std::optional<ImportedFormat> imported = ImportedFormatOf(format);

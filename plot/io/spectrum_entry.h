@@ -30,6 +30,10 @@ inline bool IsBlockEntry(const QString& key) { return key.contains(QChar(kBlockM
 // The caption of a block entry: the path, " ▸ ", the block's name.
 QString BlockCaption(const QString& path, const QString& name);
 
+// The caption of the entry `key`: its path, or for a block the path and the
+// block's name as its file names it now (its number where the file no longer has it).
+QString CaptionOfEntry(const QString& key);
+
 // One entry of the list: its key and its caption.
 struct ListedEntry {
   QString key;

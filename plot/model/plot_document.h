@@ -76,6 +76,10 @@ class PlotDocument final : public QObject {
   // The axis the picture's energies are read on: the user's calibration, else
   // the energy axis made for its spectra with energies, else none (channels).
   std::optional<qkt::Calibration> AxisCalibration() const { return calibration_ ? calibration_ : picture_.energy_axis; }
+  // The same as a pointer into the document (nullptr: none), valid until it changes.
+  const qkt::Calibration* Axis() const {
+    return calibration_ ? &*calibration_ : picture_.energy_axis ? &*picture_.energy_axis : nullptr;
+  }
   // The picture's own energy axis (PictureRecord::energy_axis). Emits PictureChanged.
   void SetEnergyAxis(const std::optional<qkt::Calibration>& axis);
 

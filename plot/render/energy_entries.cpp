@@ -60,6 +60,55 @@ std::vector<analysis::Region> PointRanges(std::span<const double> positions,
   return ranges;
 }
 
+std::vector<CurveExtent> MeasureEntries(const PlotDocument& document, std::span<const QString> keys,
+                                        const Calibration* axis) {
+  std::vector<CurveExtent> extents;
+  std::vector<QString> others;
+  std::vector<QString> seen;
+  for (const QString& key : keys) {
+    if (std::find(seen.begin(), seen.end(), key) != seen.end()) continue;
+    seen.push_back(key);
+    const std::shared_ptr<const SpectrumBlock> block = axis != nullptr ? ImportedBlockOfEntry(key) : nullptr;
+    if (block == nullptr || !HasEnergies(block->abscissa.kind)) {
+      others.push_back(key);
+      continue;
+    }
+    const std::vector<double> positions = PointPositions(document.EnergiesOf(key, block->abscissa), *axis);
+    CurveExtent extent;
+    double last = 0.0;
+    for (const double p : positions) last = std::max(last, p);
+    extent.channels = static_cast<std::int64_t>(std::min(std::ceil(last), 1e15)) + 1;
+    for (const double v : block->values) extent.highest = std::max(extent.highest, NearestCount(v));
+    extents.push_back(extent);
+  }
+  for (const CurveExtent& extent : MeasureFiles(others)) extents.push_back(extent);
+  return extents;
+}
+
+double ShiftToReference(const PlotDocument& document, const QString& key, const Calibration& axis, double measured,
+                        double reference) {
+  // A binding energy moves with the shift, a kinetic one against it.
+  return document.EnergyShiftOf(key) + (axis.binding ? reference - measured : measured - reference);
+}
+
+std::optional<double> ChargeShiftFor(const PlotDocument& document, const QString& key, const RegionOfInterest& region,
+                                     const Calibration& axis, double reference) {
+  const std::shared_ptr<const SpectrumBlock> block = ImportedBlockOfEntry(key);
+  if (block == nullptr || !HasEnergies(block->abscissa.kind)) return std::nullopt;
+  const std::vector<double> positions = PointPositions(document.EnergiesOf(key, block->abscissa), axis);
+  const analysis::Region points = PointRanges(positions, {region}).front();
+  if (points.from >= static_cast<std::int64_t>(block->values.size())) return std::nullopt;
+  std::vector<std::int32_t> counts;
+  for (std::int64_t i = points.from; i <= points.to; ++i) {
+    counts.push_back(NearestCount(block->values[static_cast<std::size_t>(i)]));
+  }
+  const analysis::RegionAnalysis peak = analysis::AnalyseRegion({counts, points.from}, points, region.background);
+  if (!peak.centroid) return std::nullopt;
+  const double measured = axis.Shown(PositionAtIndex(positions, *peak.centroid));
+  if (!std::isfinite(measured)) return std::nullopt;
+  return ShiftToReference(document, key, axis, measured, reference);
+}
+
 double PositionAtIndex(std::span<const double> positions, double index) {
   if (positions.empty() || !std::isfinite(index)) return index;
   const double last = static_cast<double>(positions.size() - 1);

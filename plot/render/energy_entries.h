@@ -12,6 +12,7 @@
 
 #include "plot/analysis/region_analysis.h"
 #include "plot/axes/calibration.h"
+#include "plot/axes/view_fit.h"
 #include "plot/io/memory_spectrum.h"
 #include "plot/model/region_of_interest.h"
 
@@ -34,6 +35,25 @@ std::optional<Calibration> EnergyAxisOfEntries(const PlotDocument& document, std
 // analysis finds empty.
 std::vector<analysis::Region> PointRanges(std::span<const double> positions,
                                           const std::vector<RegionOfInterest>& regions);
+
+// The lengths and highest counts of the entries `keys` as FitView takes
+// them (view_fit.h: MeasureFiles), each once in the order first met: a
+// spectrum with energies by its points' positions on `axis` (its last
+// position, rounded up, as its last channel), the others (and all, without
+// an axis) by their channels.
+std::vector<CurveExtent> MeasureEntries(const PlotDocument& document, std::span<const QString> keys,
+                                        const Calibration* axis);
+
+// The charge shift that puts the centroid of `region` (channel positions of
+// `axis`) in the spectrum of entry `key` at `reference` on the axis (a
+// binding energy on a binding-energy axis): the entry's shift now, plus the
+// difference. Nothing where the entry has no energies or the region no peak.
+// The hook for other reference peaks (a fitted component) is ShiftToReference.
+std::optional<double> ChargeShiftFor(const PlotDocument& document, const QString& key, const RegionOfInterest& region,
+                                     const Calibration& axis, double reference);
+// The shift that moves what entry `key` shows at `measured` (on `axis`) to `reference`.
+double ShiftToReference(const PlotDocument& document, const QString& key, const Calibration& axis, double measured,
+                        double reference);
 
 // The position of a real point index (a centroid among the points), linear
 // between the points' positions; `index` clipped to the points.

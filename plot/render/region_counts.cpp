@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "plot/analysis/region_table.h"
+#include "plot/io/spectrum_entry.h"
 #include "plot/render/energy_entries.h"
 
 namespace qkt {
@@ -201,7 +202,7 @@ QStringList RegionListColumns(bool calibrated) {
 
 QStringList RegionListFields(const RegionRow& row, const std::optional<Calibration>& calibration) {
   QStringList fields;
-  for (const std::string& field : analysis::RegionTableFields(row.path.toStdString(), row.analysis)) {
+  for (const std::string& field : analysis::RegionTableFields(CaptionOfEntry(row.path).toStdString(), row.analysis)) {
     fields.append(QString::fromStdString(field));
   }
   if (calibration) {
@@ -247,7 +248,7 @@ std::string EnergyRegionTableRow(std::string_view file, const analysis::RegionAn
 QByteArray RegionCsvText(const std::vector<RegionRow>& rows) {
   std::string text = analysis::RegionTableHeader() + '\n';
   for (const RegionRow& row : rows) {
-    text += analysis::RegionTableRow(row.path.toStdString(), row.analysis);
+    text += analysis::RegionTableRow(CaptionOfEntry(row.path).toStdString(), row.analysis);
     text += '\n';
   }
   return QByteArray::fromStdString(text);

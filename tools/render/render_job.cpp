@@ -205,9 +205,6 @@ class Run {
   }
   // --roi-energy's regions on `axis`.
   std::vector<RegionOfInterest> EnergyRegionsOn(const Calibration& axis) const;
-  // The shift that puts the centroid of `region` in the spectrum of entry `key` at `reference` on `axis`.
-  std::optional<double> ReferenceShift(const QString& key, const RegionOfInterest& region, const Calibration& axis,
-                                       double reference) const;
 
   const RenderOptions& options_;
   Console& console_;
@@ -281,7 +278,9 @@ std::vector<CurveExtent> Run::Measure(const QStringList& files) {
 
 std::array<QString, 4> Run::TextsFor(const QStringList& files) {
   if (!options_.fit_view) return {options_.x_shift, options_.x_zoom, options_.y_shift, options_.y_zoom};
-  const std::vector<CurveExtent> extents = Measure(files);
+  const std::optional<Calibration> energies =
+      document_.Calibration() ? document_.Calibration() : EnergyAxisOfEntries(document_, files);
+  const std::vector<CurveExtent> extents = energies ? MeasureEntries(document_, files, &*energies) : Measure(files);
   const CountAxis axis = document_.View().YLog ? CountAxis::Log : CountAxis::Linear;
   return FitView(extents, options_.size.width(), options_.size.height(), axis).texts;
 }
@@ -534,26 +533,6 @@ std::vector<RegionOfInterest> Run::EnergyRegionsOn(const Calibration& axis) cons
   return regions;
 }
 
-std::optional<double> Run::ReferenceShift(const QString& key, const RegionOfInterest& region, const Calibration& axis,
-                                          double reference) const {
-  const std::shared_ptr<const SpectrumBlock> block = ImportedBlockOfEntry(key);
-  if (block == nullptr || !HasEnergies(block->abscissa.kind)) return std::nullopt;
-  const EntryEnergies energies = document_.EnergiesOf(key, block->abscissa);
-  const std::vector<double> positions = PointPositions(energies, axis);
-  const analysis::Region points = PointRanges(positions, {region}).front();
-  if (points.from >= static_cast<std::int64_t>(block->values.size())) return std::nullopt;
-  std::vector<std::int32_t> counts;
-  for (std::int64_t i = points.from; i <= points.to; ++i) {
-    counts.push_back(NearestCount(block->values[static_cast<std::size_t>(i)]));
-  }
-  const analysis::RegionAnalysis peak = analysis::AnalyseRegion({counts, points.from}, points, region.background);
-  if (!peak.centroid) return std::nullopt;
-  const double shown = axis.Shown(PositionAtIndex(positions, *peak.centroid));
-  if (!std::isfinite(shown)) return std::nullopt;
-  // A binding energy moves with the shift, a kinetic one against it.
-  return energies.shift + (axis.binding ? reference - shown : shown - reference);
-}
-
 void Run::TakeEnergyOptions() {
   if (!options_.energy_shifts.empty()) {
     std::map<QString, double> shifts = document_.EnergyShifts();
@@ -595,7 +574,7 @@ void Run::TakeEnergyOptions() {
     std::map<QString, double> shifts = document_.EnergyShifts();
     for (const QString& key : keys_) {
       if (const std::optional<double> shift =
-              ReferenceShift(key, regions_.front(), *axis, *options_.charge_reference)) {
+              ChargeShiftFor(document_, key, regions_.front(), *axis, *options_.charge_reference)) {
         shifts[key] = *shift;
       }
     }

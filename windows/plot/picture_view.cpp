@@ -112,9 +112,7 @@ const PlotMapping* PictureView::ShownMapping() const {
 
 QPoint PictureView::ToPicture(QPoint at) const { return Surface().PicturePointAt(at); }
 
-const Calibration* PictureView::Calibrated() const {
-  return drawing_.Document().Calibration() ? &*drawing_.Document().Calibration() : nullptr;
-}
+const Calibration* PictureView::Calibrated() const { return drawing_.Document().Axis(); }
 
 QString PictureView::PointerStatus() const {
   if (!pointer_) return {};

@@ -27,7 +27,9 @@
 #include "plot/interaction/view_gestures.h"
 #include "plot/render/drawing_context.h"
 #include "windows/plot/calibration_controller.h"
+#include "windows/plot/charge_correction.h"
 #include "windows/plot/picture_menu.h"
+#include "plot/render/energy_entries.h"
 #include "windows/plot/picture_view.h"
 #include "windows/plot/plot_status_bar.h"
 #include "windows/plot/plot_window_layout.h"
@@ -189,6 +191,7 @@ void PlotWindow::CreatePictureMenu() {
       {"fitViewAction", "适合数据", Qt::Key_A, KeyScope::OverPicture, runs(&PlotWindow::FitToData)},
       {"previousViewAction", "上一视图", Qt::ALT | Qt::Key_Left, KeyScope::OverPicture, runs(&PlotWindow::GoBack)},
       {"calibrationAction", "能量标定…", {}, KeyScope::Window, [this] { calibration_->Open(); }},
+      {"chargeCorrectionAction", "荷电校正…", {}, KeyScope::Window, runs(&PlotWindow::OpenChargeCorrection)},
       {},
   });
   menu_->AddSwitches([this](const ViewSwitch& row) { ToggleDrawingSwitch(row); });
@@ -332,12 +335,23 @@ void PlotWindow::FitToData() {
   }
   std::vector<QString> paths;
   for (const PictureFile& file : drawing_.Document().Picture().files) paths.push_back(file.path);
-  const std::vector<CurveExtent> extents = MeasureFiles(paths);
+  const std::vector<CurveExtent> extents = MeasureEntries(drawing_.Document(), paths, drawing_.Document().Axis());
   const PlotSurface& surface = picture->Surface();
   const CountAxis axis = drawing_.Document().View().YLog ? CountAxis::Log : CountAxis::Linear;
   const FittedView fitted = FitView(extents, surface.ControlWidth(), surface.ControlHeight(), axis);
   edits_->Write(fitted.texts);
   DrawAgain();
+}
+
+void PlotWindow::OpenChargeCorrection() {
+  if (charge_ == nullptr) {
+    charge_ = new ChargeCorrectionDialog(drawing_, this);
+    connect(charge_, &ChargeCorrectionDialog::RedrawRequested, this, &PlotWindow::RedrawPicture);
+  }
+  charge_->Refresh();
+  charge_->show();
+  charge_->raise();
+  charge_->activateWindow();
 }
 
 void PlotWindow::GoBack() {
@@ -355,8 +369,11 @@ void PlotWindow::GoBack() {
 void PlotWindow::StepUndo(void (QUndoStack::*step)()) {
   // The regions' controller draws their change; a calibration's is drawn here, as "应用" draws it.
   const std::optional<Calibration> before = drawing_.Document().Calibration();
+  const std::map<QString, double> shifts_before = drawing_.Document().EnergyShifts();
   (drawing_.Document().UndoStack().*step)();
-  if (drawing_.Document().Calibration() != before) RedrawPicture();
+  if (drawing_.Document().Calibration() != before || drawing_.Document().EnergyShifts() != shifts_before) {
+    RedrawPicture();
+  }
 }
 
 void PlotWindow::SavePicture() {

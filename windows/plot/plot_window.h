@@ -40,6 +40,7 @@ class QUndoStack;
 namespace qkt {
 
 class CalibrationController;
+class ChargeCorrectionDialog;
 class DrawingContext;
 class PictureMenu;
 class PictureView;
@@ -126,6 +127,10 @@ class PlotWindow final : public Form, public PlotPictureSide {
   // picture (the files read once for their lengths and highest counts), and
   // the picture drawn again.
   void FitToData();
+  // "荷电校正…": opens the charge correction's dialog (made when first opened), or brings it to the front.
+  void OpenChargeCorrection();
+  // The dialog, or nullptr before it was first opened.
+  ChargeCorrectionDialog* ChargeCorrection() const { return charge_; }
   // "上一视图": the edits of the picture before the last new view, and the picture drawn again with them.
   void GoBack();
   // "撤销", "重做": a step of the document's undo stack (the regions, the
@@ -161,6 +166,7 @@ class PlotWindow final : public Form, public PlotPictureSide {
   QActionGroup* follow_group_ = nullptr;
   RegionController* regions_ = nullptr;
   CalibrationController* calibration_ = nullptr;
+  ChargeCorrectionDialog* charge_ = nullptr;
   // Reads the status line again once a plot command has changed the picture
   // and events run: the pointer may not move again for a while.
   QTimer* status_refresh_ = nullptr;

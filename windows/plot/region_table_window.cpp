@@ -2,6 +2,7 @@
 #include "windows/plot/region_table_window.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QClipboard>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -62,7 +63,7 @@ RegionTableWindow::RegionTableWindow(DrawingContext& drawing, FileDialogs& dialo
 
 void RegionTableWindow::Refresh() {
   const std::vector<RegionRow> rows = drawing_.RegionCounts.Rows(drawing_.Document().Regions());
-  const std::optional<Calibration>& calibration = drawing_.Document().Calibration();
+  const std::optional<Calibration> calibration = drawing_.Document().AxisCalibration();
   const QStringList columns = RegionListColumns(calibration.has_value());
   // Keep the selection's regions selected across the refill.
   std::set<std::int64_t> selected;
@@ -87,9 +88,15 @@ void RegionTableWindow::Refresh() {
     noteLabel->setText(QStringLiteral("没有区域：在图上按住 Shift 拖动鼠标"));
   } else if (rows.empty()) {
     noteLabel->setText(QStringLiteral("图上没有曲线"));
+  } else if (std::any_of(rows.begin(), rows.end(), [](const RegionRow& row) { return !row.counts; })) {
+    noteLabel->setText(NotCountsNote());
   } else {
     noteLabel->clear();
   }
+}
+
+QString RegionTableWindow::NotCountsNote() {
+  return QStringLiteral("有曲线的值不是计数（计数率或归一化的值）：它们没有泊松误差，误差一栏空着");
 }
 
 QString RegionTableWindow::CopyText() const { return text_; }

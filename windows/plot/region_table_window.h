@@ -36,6 +36,8 @@ class RegionTableWindow final : public QWidget {
 
   // The table's text as Ctrl+C copies it: the columns, then every row, tab-separated.
   QString CopyText() const;
+  // The note over the table when some curve's values are not counts.
+  static QString NotCountsNote();
   // Copies the table's text to the clipboard.
   void CopyTable();
   // Asks for a file name and saves the table there as CSV.
