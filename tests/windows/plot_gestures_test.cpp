@@ -500,7 +500,7 @@ class TestPlotGestures : public test::WindowTest {
                                  "复原视图\tHome|",
                                  "适合数据\tA|",
                                  "上一视图\tAlt+Left|",
-                                 "能量标定…|",
+                                 "能量标定…|", "荷电校正…|",
                                  "-",
                                  "对数纵轴\tL|",
                                  "刻度随视图\tT|",
