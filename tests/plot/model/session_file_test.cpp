@@ -13,6 +13,7 @@
 #include <limits>
 #include <string>
 
+#include "plot/io/spectrum_entry.h"
 #include "plot/render/plot_rendering.h"
 #include "tests/support/platform_error.h"
 #include "tests/support/test_files.h"
@@ -51,6 +52,48 @@ TEST(SessionFile, WrittenAndReadBackIsTheSameSession) {
   ASSERT_TRUE(read.session.has_value()) << read.error.toStdString();
   EXPECT_TRUE(read.error.isEmpty());
   EXPECT_EQ(*read.session, written);
+}
+
+// Version 2's fields: block entries with their names (in the list, the
+// picture and a shift), charge shifts, kinds given to text files and the
+// picture's energy axis come back; the file says version 2, its blocks as
+// {"file", "block", "name"}. A session without them stays version 1.
+TEST(SessionFile, BlocksShiftsKindsAndTheEnergyAxisComeBack) {
+  const test::ScratchDir dir;
+  const QString path = dir.Path(QStringLiteral("xps.qkt"));
+  Session written = FullSession(dir.Root(), QStringLiteral("/srv/data/run 7.dat"));
+  EXPECT_EQ(SessionVersionFor(written), 1);
+  // A path holding the caption's mark, inside the folder.
+  const QString vamas = dir.Root() + QStringLiteral("/EX889 ▸ b.vms");
+  const QString c1s = BlockEntryKey(vamas, 3);
+  const QString o1s = BlockEntryKey(QStringLiteral("/srv/o.vms"), 0);
+  written.list.push_back(c1s);
+  written.list.push_back(o1s);
+  written.picture.push_back({c1s, 5, CurveColourFor(5)});
+  written.block_names = {{c1s, QStringLiteral("C 1s")}, {o1s, QStringLiteral("O 1s")}};
+  written.energy_shifts = {{c1s, -1.25}, {written.list[0], 0.5}};
+  written.axis_kinds = {{dir.Root() + QStringLiteral("/t.txt"), AbscissaKind::KineticEnergy},
+                        {QStringLiteral("/srv/u.csv"), AbscissaKind::BindingEnergy}};
+  Calibration axis;
+  axis.A = 1.5;
+  axis.B = 0.05;
+  axis.binding = true;
+  axis.photon_energy = 1486.6;
+  written.energy_axis = axis;
+  EXPECT_EQ(SessionVersionFor(written), 2);
+  WriteSessionFile(written, path);
+  const SessionReading read = ReadSessionFile(path);
+  ASSERT_TRUE(read.session.has_value()) << read.error.toStdString();
+  EXPECT_EQ(*read.session, written);
+  const QJsonObject top = QJsonDocument::fromJson(test::ReadAll(path)).object();
+  EXPECT_EQ(top.value(QStringLiteral("version")).toInt(), 2);
+  const QJsonObject stored = top.value(QStringLiteral("list")).toArray().at(3).toObject();
+  EXPECT_EQ(stored.value(QStringLiteral("file")).toString(), QStringLiteral("EX889 ▸ b.vms"));
+  EXPECT_EQ(stored.value(QStringLiteral("block")).toInt(), 3);
+  EXPECT_EQ(stored.value(QStringLiteral("name")).toString(), QStringLiteral("C 1s"));
+  // Without them the text is version 1's, which older programs read.
+  WriteSessionFile(FullSession(dir.Root(), QStringLiteral("/srv/x.dat")), path);
+  EXPECT_EQ(QJsonDocument::fromJson(test::ReadAll(path)).object().value(QStringLiteral("version")).toInt(), 1);
 }
 
 TEST(SessionFile, AnUnusedSessionComesBackAsTheDefaults) {
@@ -142,6 +185,19 @@ TEST(SessionFile, TheValidFixtureIsValid) {
   ASSERT_TRUE(read.session.has_value()) << read.error.toStdString();
   EXPECT_EQ(read.session->list, std::vector<QString>{QStringLiteral("/data/a.dat")});
   EXPECT_EQ(read.session->regions.size(), 1U);
+}
+
+// Version 1 takes no block objects: its list holds paths only.
+TEST(SessionFile, AVersionOneListHoldsPathsOnly) {
+  std::string text = kValid;
+  text.replace(text.find(R"(["a.dat"])"), 9, R"([{"file":"a.vms","block":1}])");
+  const SessionReading read = ParseSession(QByteArray::fromStdString(text), kBadPath);
+  EXPECT_FALSE(read.session.has_value());
+  EXPECT_NE(read.error.indexOf(QStringLiteral("list[0]")), -1) << read.error.toStdString();
+  text.replace(text.find(R"("version":1)"), 11, R"("version":2)");
+  const SessionReading two = ParseSession(QByteArray::fromStdString(text), kBadPath);
+  ASSERT_TRUE(two.session.has_value()) << two.error.toStdString();
+  EXPECT_EQ(two.session->list.front(), BlockEntryKey(QStringLiteral("/data/a.vms"), 1));
 }
 
 TEST(SessionFile, APathIsAbsoluteOnlyWhenItBeginsWithASlash) {
