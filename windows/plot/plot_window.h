@@ -100,6 +100,11 @@ class PlotWindow final : public Form, public PlotPictureSide {
   void ShowPlotWindow() override;
   PlotSurface& PlotPicture() override;
 
+  // "荷电校正…": opens the charge correction's dialog (made when first opened), or brings it to the front.
+  void OpenChargeCorrection();
+  // The dialog, or nullptr before it was first opened.
+  ChargeCorrectionDialog* ChargeCorrection() const { return charge_; }
+
  signals:
   // The picture's context menu was asked for at `global_position`; the menu is the file list window's.
   void ContextMenuRequested(const QPoint& global_position);
@@ -127,10 +132,6 @@ class PlotWindow final : public Form, public PlotPictureSide {
   // picture (the files read once for their lengths and highest counts), and
   // the picture drawn again.
   void FitToData();
-  // "荷电校正…": opens the charge correction's dialog (made when first opened), or brings it to the front.
-  void OpenChargeCorrection();
-  // The dialog, or nullptr before it was first opened.
-  ChargeCorrectionDialog* ChargeCorrection() const { return charge_; }
   // "上一视图": the edits of the picture before the last new view, and the picture drawn again with them.
   void GoBack();
   // "撤销", "重做": a step of the document's undo stack (the regions, the
