@@ -2,6 +2,7 @@
 // errors) and the FILEs it hands to the file list window, listed there as
 // the open dialog's files are.
 #include <QDir>
+#include <QFile>
 #include <QTreeWidget>
 
 #include "app/command_line.h"
@@ -75,6 +76,23 @@ class TestCommandLine : public QObject {
     const QTreeWidget* list = windows.FileList().fileList;
     for (int row = 0; row < list->topLevelItemCount(); ++row) listed << list->topLevelItem(row)->text(0);
     QCOMPARE(listed, (QStringList{"/data/a.dat", "/data/a.dat", "/data/b.dat", "/data/B.dat"}));
+  }
+
+  // Other programs' files among them: one entry per block of a file of several.
+  void filesOfBlocksAreListedPerBlock() {
+    test::InstalledFakes fakes;
+    WindowSet windows(fakes.desktop, fakes.dialogs);
+    const QString specs = QStringLiteral(QKT_REFERENCE_DIR "/specs_MgFe2O4_small.xy");
+    const QString vamas = QStringLiteral(QKT_REFERENCE_DIR "/vamas_regular_survey.vms");
+    QVERIFY2(QFile::exists(specs), "the shared reference data lies beside the project");
+    const CommandLine command_line = ReadCommandLine({QStringLiteral("qktplot"), specs, vamas});
+    QVERIFY(!command_line.exit_status);
+    windows.FileList().AddPaths(command_line.files);
+    QStringList listed;
+    const QTreeWidget* list = windows.FileList().fileList;
+    for (int row = 0; row < list->topLevelItemCount(); ++row) listed << list->topLevelItem(row)->text(0);
+    const QString clean_specs = command_line.files.at(0);
+    QCOMPARE(listed, (QStringList{clean_specs + " ▸ Fe2p", clean_specs + " ▸ Survey", command_line.files.at(1)}));
   }
 };
 
