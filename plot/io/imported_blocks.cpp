@@ -106,6 +106,11 @@ std::shared_ptr<const ImportedBlocks> ImportedBlocksOf(const QString& path, Impo
   return file;
 }
 
+void ForgetImportedBlocks() {
+  const std::lock_guard lock(kept_mutex);
+  KeptFiles().clear();
+}
+
 SpectrumBlock SpectrumBlockOf(const ImportedBlock& imported) {
   SpectrumBlock block;
   block.header = imported.name.toUtf8();

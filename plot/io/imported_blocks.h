@@ -34,6 +34,10 @@ struct ImportedBlocks {
 // reading while the file's identity, size and times are those it had.
 std::shared_ptr<const ImportedBlocks> ImportedBlocksOf(const QString& path, ImportedFormat format);
 
+// Forgets every file kept: the next reading of each reads it again (for
+// measurements of a first reading).
+void ForgetImportedBlocks();
+
 // The drawing's block of an imported one: the legend line its name, energies
 // of the kind the file gives (unknown kinds as AbscissaKind::Energy), hν, the
 // values and whether they are counts; points whose energies do not run one
