@@ -126,3 +126,54 @@ fi
 x_session_move_frame "$geometry" 1000 40
 sleep 1
 shoot "$geometry" docs/geometry.png
+
+# Other programs' spectra: the shared reference data's files, opened as a
+# session of their blocks with the SPECS survey drawn, its C 1s region set and
+# the view on 180 to 430 eV binding energy (energy axis: 1350 eV at position
+# 0, 1 eV a position); then "荷电校正…" from the picture menu and "应用".
+reference=${QKT_REFERENCE_DIR:-$root/../shared/reference}  # beside the project, or where QKT_REFERENCE_DIR says
+[ -f "$reference/specs_MgFe2O4_small.xy" ] || fail "the shared reference data is not beside the project"
+kill "$x_session_app_pid"
+wait "$x_session_app_pid" 2>/dev/null || true
+# A short folder, so that the list shows the blocks' names.
+xps=$(mktemp -d /tmp/xps.XXXX)
+trap 'x_session_end; rm -rf "$work" "$xps"' EXIT
+cp "$reference/specs_MgFe2O4_small.xy" "$reference/vamas_regular_survey.vms" "$xps/"
+cat >"$xps/xps.qkt" <<'JSON'
+{"format": "qktplot-session", "version": 2,
+ "list": [{"file": "specs_MgFe2O4_small.xy", "block": 0, "name": "Survey"},
+          {"file": "specs_MgFe2O4_small.xy", "block": 1, "name": "Fe2p"}, "vamas_regular_survey.vms"],
+ "picture": [{"file": "specs_MgFe2O4_small.xy", "block": 0, "name": "Survey", "slot": 0, "colour": "#008000"}],
+ "edits": {"X右移": "-3190", "X放大": "40", "Y上移": "0", "Y放大": "0.6"},
+ "axes_follow_view": true, "legend_names": true,
+ "regions": [{"from": 1060, "to": 1068, "background": "linear"}],
+ "energy_axis": {"A": 136.61, "B": 1, "C": 0, "unit": "eV", "binding": true, "photon_energy": 1486.61,
+                 "work_function": 0}}
+JSON
+printf '#!/bin/sh\nexec "%s" "%s"\n' "$root/build/release/app/qktplot" "$xps/xps.qkt" >"$work/qktplot-xps"
+chmod +x "$work/qktplot-xps"
+x_session_launch "$xps" "$work/qktplot-xps"
+main=$(x_session_find_window 'QKT数据绘图') || true
+[ -n "$main" ] || fail "no main window for the session of blocks"
+plot=$(x_session_find_window 'QKT数据作图') || true
+[ -n "$plot" ] || fail "the session's picture did not show"
+x_session_move_frame "$plot" 20 460
+sleep 1
+shoot "$main" docs/xps-list.png
+# The picture menu from "工具" at the right end of the status line; its eighth item is "荷电校正…".
+info=$(xwininfo -id "$plot")
+[[ "$info" =~ Width:\ +([0-9]+).*Height:\ +([0-9]+) ]] || fail "no size for the plot window"
+x_session_click "$plot" $((BASH_REMATCH[1] - 20)) $((BASH_REMATCH[2] - 12))
+x_session_poll 20 x_session_menu_shows || fail "the picture menu did not open"
+xdotool key Down Down Down Down Down Down Down Down Return
+charge=$(x_session_find_window '荷电校正') || true
+[ -n "$charge" ] || fail "荷电校正… showed no dialog"
+x_session_move_frame "$charge" 1000 40
+sleep 0.5
+xdotool mousemove 1500 1400
+shoot "$charge" docs/charge.png
+# "应用", the default button: C 1s moved to 284.8 eV.
+xdotool windowfocus --sync "$charge"
+xdotool key Return
+sleep 1
+shoot "$plot" docs/xps-plot.png

@@ -43,6 +43,7 @@ ChargeCorrectionDialog::ChargeCorrectionDialog(DrawingContext& drawing, QWidget*
   curveButton->setChecked(true);
   applyButton = new QPushButton(QStringLiteral("应用"), this);
   applyButton->setObjectName(QStringLiteral("applyButton"));
+  applyButton->setDefault(true);
   clearButton = new QPushButton(QStringLiteral("取消校正"), this);
   clearButton->setObjectName(QStringLiteral("clearButton"));
   closeButton = new QPushButton(QStringLiteral("关闭"), this);
