@@ -9,6 +9,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTreeWidget>
 
 #include "plot/axes/calibration.h"
@@ -96,6 +97,30 @@ class TestImportedEntries : public test::WindowTest {
     fixture_->Trigger(QStringLiteral("plotAllButton"));
     QVERIFY(Document().Axis() != nullptr);
     QVERIFY(!Document().Axis()->binding);
+  }
+
+  // Live view follows a text file as it follows a ".dat" file: rewritten, it is read again whole.
+  void liveViewReadsAChangedFileAgainWhole() {
+    const auto text = [](int level) {
+      QByteArray bytes = "Binding Energy,Counts\n";
+      for (int i = 0; i < 300; ++i)
+        bytes += QByteArray::number(300.0 - 0.1 * i, 'f', 1) + ',' + QByteArray::number(level) + '\n';
+      return bytes;
+    };
+    const QString path = fixture_->dir.Write(QStringLiteral("live.txt"), text(1400));
+    fixture_->Add({path});
+    fixture_->Trigger(QStringLiteral("plotAllButton"));
+    QTest::mouseClick(test::PlotControl<QPushButton>("liveViewButton"), Qt::LeftButton);
+    QVERIFY(PlotWin()->live.IsOn());
+    const auto top = [] {
+      const auto& curves = test::Drawing().Pixels.Curves();
+      return curves.empty() ? -1 : curves.back().Column(15).top;
+    };
+    const int before = top();
+    QCOMPARE(before, 625 - 1400 / 140);
+    fixture_->dir.Write(QStringLiteral("live.txt"), text(4200));
+    QTRY_COMPARE_WITH_TIMEOUT(top(), 625 - 4200 / 140, 20000);
+    QVERIFY(fixture_->fakes.desktop.messages.empty());
   }
 
   void theGeometryViewLeavesANote() {
