@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "plot/axes/energy_axis.h"
+#include "plot/io/imported_blocks.h"
 #include "plot/io/imported_spectrum.h"
 
 namespace qkt::fuzz {
@@ -29,6 +31,36 @@ inline bool AllFinite(const std::vector<double>& values) {
     if (!std::isfinite(v)) return false;
   }
   return true;
+}
+
+// The blocks as the drawing takes them: their energies run one way, and on
+// the picture's energy axis made from them every point has a finite position,
+// the positions running one way too.
+inline void CheckDrawnBlocks(const ImportOutcome& outcome) {
+  std::vector<SpectrumBlock> blocks;
+  std::vector<EntryEnergies> entries;
+  for (const ImportedBlock& imported : outcome.blocks) blocks.push_back(SpectrumBlockOf(imported));
+  for (const SpectrumBlock& block : blocks) {
+    Require(block.abscissa.energies.size() == block.values.size(), "a drawn block's energies and values differ");
+    const auto& e = block.abscissa.energies;
+    bool rising = true, falling = true;
+    for (std::size_t i = 1; i < e.size(); ++i) {
+      rising = rising && e[i] >= e[i - 1];
+      falling = falling && e[i] <= e[i - 1];
+    }
+    Require(rising || falling, "a drawn block's energies do not run one way");
+    entries.push_back({block.abscissa.kind, e, block.abscissa.photon_energy, 0.0});
+  }
+  const std::optional<Calibration> axis = DerivedEnergyAxis(entries);
+  if (!axis) return;
+  Require(std::isfinite(axis->A) && std::isfinite(axis->B) && axis->B > 0.0, "an energy axis that is not finite");
+  for (const EntryEnergies& entry : entries) {
+    const std::vector<double> positions = PointPositions(entry, *axis);
+    Require(positions.size() == entry.energies.size(), "positions and points differ in number");
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+      Require(std::isfinite(positions[i]), "a position that is not finite");
+    }
+  }
 }
 
 inline void CheckOutcome(const ImportOutcome& outcome, QByteArrayView bytes, const QString& path, const char* format) {
@@ -59,6 +91,7 @@ inline void CheckOutcome(const ImportOutcome& outcome, QByteArrayView bytes, con
     points += block.values.size();
   }
   Require(points <= static_cast<std::size_t>(bytes.size()) / 2 + 1, "more points than the bytes hold");
+  CheckDrawnBlocks(outcome);
 }
 
 }  // namespace qkt::fuzz

@@ -39,6 +39,9 @@ EntrySummary SummaryOfEntry(const ListedEntry& entry, bool count_native) {
       summary.points = static_cast<std::int64_t>(b.values.size());
       summary.photon_energy = b.abscissa.photon_energy;
       summary.counts = b.counts;
+      for (const auto& [name, value] : b.metadata) {
+        if (name.startsWith(QStringLiteral("功函数"))) summary.work_function = value;
+      }
       if (!b.abscissa.energies.empty()) {
         summary.first_energy = b.abscissa.energies.front();
         summary.last_energy = b.abscissa.energies.back();
@@ -83,6 +86,7 @@ QString EntrySummaryText(const EntrySummary& summary) {
   text += QStringLiteral("，%1 点").arg(summary.points);
   if (summary.photon_energy) text += QStringLiteral("，hν %1 eV").arg(QString::number(*summary.photon_energy, 'g', 10));
   if (!summary.counts) text += QStringLiteral("，值不是计数");
+  if (!summary.work_function.isEmpty()) text += QStringLiteral("，功函数 %1 eV（不计入）").arg(summary.work_function);
   return text;
 }
 

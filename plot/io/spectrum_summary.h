@@ -20,7 +20,8 @@ struct EntrySummary {
   std::int64_t points = -1;                         // -1: not counted (a ".dat" file for the tooltip)
   std::optional<double> photon_energy;
   bool counts = true;
-  QString error;  // empty when the entry can be read
+  QString work_function;  // the file's work function as written, shown but never applied; empty where none
+  QString error;          // empty when the entry can be read
 };
 
 // The summary of `entry`; `count_native` reads a ".dat" file through to count its channels.

@@ -253,6 +253,8 @@ TEST(SpectrumEntries, SummariesOfTheReferenceFiles) {
   EXPECT_NEAR(*v.last_energy, 1486.61, 1e-9);
   EXPECT_DOUBLE_EQ(*v.photon_energy, 1486.61);
   EXPECT_TRUE(v.counts);
+  EXPECT_EQ(v.work_function, QStringLiteral("4.1082"));  // shown, not applied
+  EXPECT_TRUE(EntrySummaryText(v).contains(QStringLiteral("功函数 4.1082 eV（不计入）")));
   const QString specs = ReferenceFile("specs_MgFe2O4_small.xy");
   const std::vector<ListedEntry> entries = EntriesOfFile(specs);
   const EntrySummary s = SummaryOfEntry(entries.at(1), true);
