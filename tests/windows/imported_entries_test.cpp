@@ -64,8 +64,8 @@ class TestImportedEntries : public test::WindowTest {
     fixture_->Trigger(QStringLiteral("plotSelectedButton"));
     QCOMPARE(Document().Picture().files.size(), std::size_t{1});
     QCOMPARE(Document().Picture().files[0].path, BlockEntryKey(fixture_->dir.Path(QStringLiteral("s.xy")), 1));
-    QVERIFY(Document().Axis() != nullptr);
-    QVERIFY(Document().Axis()->binding);
+    QVERIFY(Document().AxisCalibration().has_value());
+    QVERIFY(Document().AxisCalibration().value_or(Calibration{}).binding);
     fixture_->Select({1});
     fixture_->Trigger(QStringLiteral("deleteFilesButton"));
     QCOMPARE(fixture_->Listed(), (QStringList{"s.xy ▸ Fe2p"}));
@@ -95,8 +95,8 @@ class TestImportedEntries : public test::WindowTest {
     fixture_->Add({text});  // remembered: not asked again
     QCOMPARE(fixture_->fakes.desktop.messages.size(), std::size_t{1});
     fixture_->Trigger(QStringLiteral("plotAllButton"));
-    QVERIFY(Document().Axis() != nullptr);
-    QVERIFY(!Document().Axis()->binding);
+    QVERIFY(Document().AxisCalibration().has_value());
+    QVERIFY(!Document().AxisCalibration().value_or(Calibration{}).binding);
   }
 
   // Live view follows a text file as it follows a ".dat" file: rewritten, it is read again whole.
@@ -137,7 +137,7 @@ class TestImportedEntries : public test::WindowTest {
   void chargeCorrectionMovesThePeakAndIsUndone() {
     fixture_->Add({Specs(), Vamas()});
     fixture_->Trigger(QStringLiteral("plotAllButton"));
-    const Calibration axis = *Document().Axis();
+    const Calibration axis = Document().AxisCalibration().value_or(Calibration{});
     const double a = axis.ChannelOfShown(312.0);
     const double b = axis.ChannelOfShown(300.0);
     Document().SetRegions(

@@ -85,14 +85,14 @@ class EnergyPicture : public testing::Test {
     const int b = ColumnOf(energy - half);
     return PeakColumn(n, std::min(a, b), std::max(a, b) + 1);
   }
+  // The picture's energy axis (a default one where it has none: the test then fails on its checks).
+  Calibration Axis() const { return document_.AxisCalibration().value_or(Calibration{}); }
   // The column where the axis has `energy`.
-  int ColumnOf(double energy) const {
-    return drawing_.Pixels.Frame()->MapPosition(document_.Axis()->ChannelOfShown(energy));
-  }
+  int ColumnOf(double energy) const { return drawing_.Pixels.Frame()->MapPosition(Axis().ChannelOfShown(energy)); }
   // What the axis shows at column x.
   double EnergyAt(int x) const {
     const PlotMapping& frame = *drawing_.Pixels.Frame();
-    return document_.Axis()->Shown(static_cast<double>(frame.ChannelAt(x)));
+    return Axis().Shown(static_cast<double>(frame.ChannelAt(x)));
   }
 
   test::FakeDesktop desktop_;
@@ -113,8 +113,8 @@ TEST_F(EnergyPicture, PeaksOfOneEnergyShareAColumnAndBindingEnergyGrowsLeft) {
     // 290 eV, 100 of the fine file's steps from its start, about column 300.
     const int shift = static_cast<int>(290.0 - 100.0 * zoom / 11.5);
     PlotAll({fine, coarse}, QString::number(zoom), QStringLiteral("1.0"), shift);
-    ASSERT_NE(document_.Axis(), nullptr) << zoom;
-    EXPECT_TRUE(document_.Axis()->binding);
+    ASSERT_TRUE(document_.AxisCalibration().has_value()) << zoom;
+    EXPECT_TRUE(Axis().binding);
     ASSERT_EQ(drawing_.Pixels.Curves().size(), 2u);
     const int fine_290 = PeakNear(0, 290.0, 1.0);
     const int coarse_290 = PeakNear(1, 290.0, 1.0);
@@ -146,8 +146,8 @@ TEST_F(EnergyPicture, AVamasKineticSurveyLinesUpWithTheSpecsBindingOne) {
   // Y zoom 0.1: the largest count per second (108366) stays inside the picture.
   PlotAll({vamas, blocks[0].key}, QStringLiteral("20.0"), QStringLiteral("0.1"), -1500);
   ASSERT_EQ(drawing_.Pixels.Curves().size(), 2u);
-  ASSERT_NE(document_.Axis(), nullptr);
-  EXPECT_TRUE(document_.Axis()->binding);
+  ASSERT_TRUE(document_.AxisCalibration().has_value());
+  EXPECT_TRUE(Axis().binding);
   // Both peaks, looked for 10 eV either side of 306 eV.
   const int from = ColumnOf(316.0);
   const int to = ColumnOf(296.0);
@@ -169,7 +169,7 @@ TEST_F(EnergyPicture, RegionsOverRealsClaimNoPoissonErrors) {
   const QString specs = ReferenceFile("specs_MgFe2O4_small.xy");
   const QString survey = EntriesOfFile(specs).at(0).key;
   PlotAll({vamas, survey});
-  const Calibration axis = *document_.Axis();
+  const Calibration axis = Axis();
   const double a = axis.ChannelOfShown(312.0);
   const double b = axis.ChannelOfShown(300.0);
   document_.SetRegions(
