@@ -180,7 +180,12 @@ template <typename Key>
 void Tracer<Key>::Gather(std::int64_t channel, const Key* keys, std::size_t count) {
   if (regions_ == nullptr || channel > regions_->LastWanted()) return;
   if (!regions_->Wants(channel, static_cast<std::int64_t>(count))) return;
-  for (std::size_t i = 0; i < count; ++i) gathered_[i] = CountOfValueKey(keys[i]);
+  if constexpr (std::is_same_v<Key, double>) {
+    const double scale = from_.value_scale;
+    for (std::size_t i = 0; i < count; ++i) gathered_[i] = NearestCount(keys[i] * scale);
+  } else {
+    for (std::size_t i = 0; i < count; ++i) gathered_[i] = CountOfValueKey(keys[i]);
+  }
   regions_->Put(channel, std::span<const std::int32_t>(gathered_.data(), count));
 }
 

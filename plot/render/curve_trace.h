@@ -41,6 +41,9 @@ struct TraceStart {
   std::int64_t channel = 0;
   QPoint pen;
   std::span<const double> positions;  // empty: point i at channel i
+  // Values that are not counts go to the regions as the nearest whole numbers
+  // of value × this (ValueScaleFor, region_counts.h), 1 for counts.
+  double value_scale = 1.0;
 };
 
 // Receives the count of each channel that opens a column inside the picture

@@ -8,6 +8,7 @@
 #include "plot/io/spectrum_entry.h"
 #include "plot/io/spectrum_formats.h"
 #include "plot/model/plot_document.h"
+#include "plot/render/region_counts.h"
 
 namespace qkt {
 
@@ -98,9 +99,13 @@ std::optional<double> ChargeShiftFor(const PlotDocument& document, const QString
   const std::vector<double> positions = PointPositions(document.EnergiesOf(key, block->abscissa), axis);
   const analysis::Region points = PointRanges(positions, {region}).front();
   if (points.from >= static_cast<std::int64_t>(block->values.size())) return std::nullopt;
+  // Values that are not counts by nine digits (see CurvePoints::value_scale): a centroid needs no more.
+  double largest = 0.0;
+  for (const double value : block->values) largest = std::max(largest, std::abs(value));
+  const double scale = block->counts ? 1.0 : ValueScaleFor(largest);
   std::vector<std::int32_t> counts;
   for (std::int64_t i = points.from; i <= points.to; ++i) {
-    counts.push_back(NearestCount(block->values[static_cast<std::size_t>(i)]));
+    counts.push_back(NearestCount(block->values[static_cast<std::size_t>(i)] * scale));
   }
   const analysis::RegionAnalysis peak = analysis::AnalyseRegion({counts, points.from}, points, region.background);
   if (!peak.centroid) return std::nullopt;

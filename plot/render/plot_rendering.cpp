@@ -22,6 +22,7 @@
 #include "plot/render/curve_trace.h"
 #include "plot/render/picture_pixels.h"
 #include "plot/render/drawing_context.h"
+#include "plot/render/energy_entries.h"
 #include "plot/render/prepared_curve.h"
 
 namespace qkt {
@@ -270,16 +271,25 @@ CurveOutcome DrawCurve(DrawingContext& drawing, PlotSurface& surface, const TVie
   // A spectrum of energies stands where the picture's axis puts its energies.
   CurvePoints points;
   points.counts = spectrum.ValuesAreCounts();
+  if (!points.counts && !drawing.Document().Regions().empty()) {
+    if (const std::shared_ptr<const SpectrumBlock> block = ImportedBlockOfEntry(path)) {
+      double largest = 0.0;
+      for (const double value : block->values) largest = std::max(largest, std::abs(value));
+      points.value_scale = ValueScaleFor(largest);
+    }
+  }
   if (HasEnergies(spectrum.Abscissa().kind)) {
     if (const std::optional<Calibration> axis = drawing.Document().AxisCalibration()) {
       points.positions = PointPositions(drawing.Document().EnergiesOf(path, spectrum.Abscissa()), *axis);
     }
   }
   const std::vector<double> positions = points.positions;
+  const double value_scale = points.value_scale;
   analysis::CountGatherer* const regions =
       drawing.RegionCounts.CurveStarted(path, n, drawing.Document().Regions(), std::move(points));
-  const CurveOutcome outcome = TraceCounts(surface, mapping, spectrum, {0, mapping.CurveStart(), positions},
-                                           drawing.Pixels.CurveStarted(surface, path), regions);
+  const CurveOutcome outcome =
+      TraceCounts(surface, mapping, spectrum, {0, mapping.CurveStart(), positions, value_scale},
+                  drawing.Pixels.CurveStarted(surface, path), regions);
   if (regions != nullptr) drawing.NoteRegionCounts();
   return outcome;
 }

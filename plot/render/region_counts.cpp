@@ -55,6 +55,21 @@ analysis::RegionAnalysis OnPositions(analysis::RegionAnalysis result, analysis::
   return result;
 }
 
+double ValueScaleFor(double largest) {
+  if (!(largest > 0.0) || !std::isfinite(largest)) return 1.0;
+  const int exponent = std::ilogb(largest);  // largest lies in [2^exponent, 2^(exponent + 1))
+  return exponent >= 29 ? 1.0 : std::ldexp(1.0, 29 - exponent);
+}
+
+analysis::RegionAnalysis Unscaled(analysis::RegionAnalysis result, double scale) {
+  if (scale == 1.0) return result;
+  for (std::optional<double>* sum :
+       {&result.gross, &result.background, &result.net, &result.net_error, &result.fit.area, &result.fit.area_error}) {
+    if (*sum) *sum = **sum / scale;
+  }
+  return result;
+}
+
 analysis::RegionAnalysis WithoutPoissonErrors(analysis::RegionAnalysis result) {
   result.net_error.reset();
   result.centroid_error.reset();
@@ -93,6 +108,7 @@ analysis::CountGatherer* PictureRegionCounts::CurveStarted(const QString& path, 
     curve.positions = std::move(points.positions);
   }
   curve.counts = analysis::CountGatherer(curve.point_ranges.empty() ? curve.gathered_for : curve.point_ranges);
+  curve.value_scale = points.value_scale;
   return &curves_.emplace_back(std::move(curve)).counts;
 }
 
@@ -151,7 +167,9 @@ void PictureRegionCounts::Analyse(Curve& curve, const std::vector<RegionOfIntere
           analysis::AnalyseRegion(curve.counts.CountsFor(points), points, region.background);
       curve.analyses.push_back(OnPositions(std::move(result), region.channels, curve.positions));
     }
-    if (!curve.counts_values) curve.analyses.back() = WithoutPoissonErrors(std::move(curve.analyses.back()));
+    if (!curve.counts_values) {
+      curve.analyses.back() = Unscaled(WithoutPoissonErrors(std::move(curve.analyses.back())), curve.value_scale);
+    }
   }
   ++curves_analysed_;
 }

@@ -41,7 +41,17 @@ struct RegionRow {
 struct CurvePoints {
   std::vector<double> positions;  // empty: point i at channel i
   bool counts = true;
+  // Values that are not counts are gathered as the nearest whole numbers of
+  // value × this, a power of two that takes their largest near 2^30, so that a
+  // region's sums keep nine digits of them; the sums are divided by it again.
+  double value_scale = 1.0;
 };
+
+// The value scale for values whose largest magnitude is `largest`: a power of
+// two that takes it near 2^30 (1 for none, or for values beyond that already).
+double ValueScaleFor(double largest);
+// An analysis of values gathered × `scale` made one of the values: its sums divided by it.
+analysis::RegionAnalysis Unscaled(analysis::RegionAnalysis result, double scale);
 
 // An analysis over a curve's points made one over the picture's positions:
 // the region's channels, the centroids placed through the points' positions,
@@ -91,6 +101,7 @@ class PictureRegionCounts {
     std::vector<analysis::Region> point_ranges;  // a spectrum of energies': each region's points
     std::vector<double> positions;               // its points' positions
     bool counts_values = true;
+    double value_scale = 1.0;  // the values gathered were × this
     analysis::CountGatherer counts{{}};
     bool changed = true;  // counts arrived since the last analysis
     std::vector<RegionOfInterest> analysed_for;

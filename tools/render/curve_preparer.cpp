@@ -82,11 +82,15 @@ std::optional<PreparedCurve> CurvePreparer::Take(const QString& path, const TVie
   std::unique_lock lock(mutex_);
   for (;;) {
     while (!ready_.empty()) {
-      Entry entry = std::move(ready_.front());
+      // Taken from the queue's front in place: the curve is moved out only when it is the one asked for.
+      Entry& front = ready_.front();
+      ready_runs_ -= static_cast<std::int64_t>(front.curve ? front.curve->runs.size() : 0);
+      const bool asked = front.path == path;
+      std::optional<PreparedCurve> curve;
+      if (asked && front.curve) curve.emplace(std::move(*front.curve));
       ready_.pop_front();
-      ready_runs_ -= static_cast<std::int64_t>(entry.curve ? entry.curve->runs.size() : 0);
       changed_.notify_all();
-      if (entry.path == path) return std::move(entry.curve);
+      if (asked) return curve;
     }
     if (finished_) return std::nullopt;
     changed_.wait(lock);

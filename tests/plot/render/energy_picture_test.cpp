@@ -193,6 +193,37 @@ TEST_F(EnergyPicture, RegionsOverRealsClaimNoPoissonErrors) {
   EXPECT_TRUE(csv.contains(BlockCaption(specs, QStringLiteral("Survey")).toUtf8())) << csv.toStdString();
 }
 
+// Normalised values (0 to 1): the regions' sums are the values' own, to nine
+// digits, not those of their nearest whole numbers; the centroid stands at the peak.
+TEST_F(EnergyPicture, RegionsOverNormalisedValuesSumTheValues) {
+  QByteArray text = "Binding Energy,Intensity\n";
+  double sum = 0.0;
+  for (int i = 0; i <= 200; ++i) {
+    const double energy = 295.0 - 0.05 * i;
+    const double value = 0.01 + 0.9 * std::exp(-0.5 * std::pow((energy - 290.0) / 0.6, 2));
+    text += QByteArray::number(energy, 'f', 2) + ',' + QByteArray::number(value, 'g', 17) + '\n';
+    if (energy <= 292.0 + 1e-9 && energy >= 288.0 - 1e-9) sum += value;
+  }
+  const QString path = dir_.Write("normalised.csv", text);
+  PlotAll({path});
+  const Calibration axis = Axis();
+  // The region's channel positions: 292 to 288 eV, a point a position (0.05 eV, the finest step).
+  const auto from = static_cast<std::int64_t>(std::lround(axis.ChannelOfShown(292.0)));
+  const auto to = static_cast<std::int64_t>(std::lround(axis.ChannelOfShown(288.0)));
+  document_.SetRegions({RegionOfInterest{{from, to}}});
+  PlotAll({path});
+  const std::vector<RegionRow> rows = drawing_.RegionCounts.Rows(document_.Regions());
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_FALSE(rows[0].counts);
+  ASSERT_TRUE(rows[0].analysis.gross.has_value());
+  EXPECT_NEAR(*rows[0].analysis.gross, sum, sum * 1e-8);
+  ASSERT_TRUE(rows[0].analysis.net.has_value());
+  EXPECT_GT(*rows[0].analysis.net, 0.5 * sum);
+  ASSERT_TRUE(rows[0].analysis.centroid.has_value());
+  EXPECT_NEAR(axis.Shown(*rows[0].analysis.centroid), 290.0, 0.01);
+  EXPECT_FALSE(rows[0].analysis.net_error.has_value());
+}
+
 // ".dat" files draw as always beside nothing with energies: no axis of energies.
 TEST_F(EnergyPicture, DatFilesAloneGetNoEnergyAxis) {
   const QString dat = dir_.Write("a.dat", "1 2 3 4\n10\n20\n30\n");
