@@ -118,13 +118,25 @@ const CurvePixels* PicturePixels::CurveRecordNear(int x, int y, int radius) cons
   return found;
 }
 
-QString PointerStatusText(const PicturePixels& record, int x, int y, const Calibration* calibration) {
+QString PointerStatusText(const PicturePixels& record, int x, int y, const Calibration* calibration,
+                          const std::map<QString, double>* shifts) {
   if (!record.Frame()) return {};
   QString text = AxisReadoutTextAt(*record.Frame(), calibration, x, y)
                      .value_or(ReadoutText({record.Frame()->ChannelAt(x), record.Frame()->CountAt(y)}));
   const CurvePixels* curve = record.CurveRecordNear(x, y);
   if (curve == nullptr) return text;
-  text += QStringLiteral("  文件：") + QFileInfo(FileOfEntry(curve->Path())).fileName();
+  const QString key = curve->Path();
+  const QString name = QFileInfo(FileOfEntry(key)).fileName();
+  // A block of a file of several by its file's name and its own, as the list names it less the folder.
+  const QString caption = CaptionOfEntry(key);
+  const QString prefix = FileOfEntry(key) + QString::fromUtf16(kBlockCaptionMark);
+  text += QStringLiteral("  文件：") +
+          (IsBlockEntry(key) && caption.startsWith(prefix) ? BlockCaption(name, caption.mid(prefix.size())) : name);
+  if (shifts != nullptr) {
+    if (const auto shift = shifts->find(key); shift != shifts->end()) {
+      text += QStringLiteral("  荷电校正：%1 eV").arg(DecimalText(shift->second, 2));
+    }
+  }
   // The data under the pointer: the file's count at the column's channel, not the pointer's height.
   if (const std::optional<std::int32_t> count = curve->CountOf(record.Frame()->ChannelAt(x))) {
     text += QStringLiteral("  计数：") + QString::number(*count);

@@ -111,6 +111,7 @@ class PicturePixels {
 // logarithmic count axis or with a `calibration`, the channel and count part
 // reads as the click readout does then (AxisReadoutTextAt).
 struct Calibration;
-QString PointerStatusText(const PicturePixels& record, int x, int y, const Calibration* calibration = nullptr);
+QString PointerStatusText(const PicturePixels& record, int x, int y, const Calibration* calibration = nullptr,
+                          const std::map<QString, double>* shifts = nullptr);
 
 }  // namespace qkt

@@ -118,7 +118,9 @@ QString PictureView::PointerStatus() const {
   if (!pointer_) return {};
   const QPoint at = ToPicture(*pointer_);
   const PicturePixels& record = drawing_.Pixels;
-  return record.Follows(Surface()) ? PointerStatusText(record, at.x(), at.y(), Calibrated()) : QString();
+  return record.Follows(Surface())
+             ? PointerStatusText(record, at.x(), at.y(), Calibrated(), &drawing_.Document().EnergyShifts())
+             : QString();
 }
 
 std::optional<QPoint> PictureView::MenuPoint() const {

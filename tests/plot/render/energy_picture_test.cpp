@@ -20,6 +20,7 @@
 #include "plot/model/plot_document.h"
 #include "plot/render/drawing_context.h"
 #include "plot/render/energy_entries.h"
+#include "plot/render/picture_pixels.h"
 #include "plot/render/region_counts.h"
 #include "tests/plot/io/reference_files.h"
 #include "tests/support/fake_desktop.h"
@@ -160,6 +161,18 @@ TEST_F(EnergyPicture, AVamasKineticSurveyLinesUpWithTheSpecsBindingOne) {
   PlotAll({vamas, blocks[0].key}, QStringLiteral("20.0"), QStringLiteral("0.1"), -1500);
   EXPECT_NEAR(EnergyAt(PeakColumn(0, ColumnOf(306.0), ColumnOf(286.0))), 296.0, 1.0);
   EXPECT_LE(std::abs(PeakColumn(1, from, to) - specs_peak), 1);
+  // The status line over each curve: the binding energy, the file (and block), the shift.
+  const auto status = [&](std::size_t n, int x) {
+    return PointerStatusText(drawing_.Pixels, x, drawing_.Pixels.Curves().at(n).Column(x).top, document_.Axis(),
+                             &document_.EnergyShifts());
+  };
+  const QString over_vamas = status(0, PeakColumn(0, ColumnOf(306.0), ColumnOf(286.0)));
+  EXPECT_TRUE(over_vamas.startsWith(QStringLiteral("结合能："))) << over_vamas.toStdString();
+  EXPECT_TRUE(over_vamas.contains(QStringLiteral("文件：vamas_regular_survey.vms  荷电校正：-10.00 eV")))
+      << over_vamas.toStdString();
+  const QString over_specs = status(1, specs_peak);
+  EXPECT_TRUE(over_specs.contains(QStringLiteral("文件：specs_MgFe2O4_small.xy ▸ Survey"))) << over_specs.toStdString();
+  EXPECT_FALSE(over_specs.contains(QStringLiteral("荷电校正")));
 }
 
 // Regions over both: the counts have Poisson errors, the counts per second
