@@ -10,6 +10,7 @@
 #include "plot/axes/view_fit.h"
 #include "plot/io/spectrum_formats.h"
 #include "plot/render/drawing_context.h"
+#include "plot/render/energy_entries.h"
 #include "windows/plot/calibration_dialog.h"
 #include "windows/plot/picture_view.h"
 
@@ -66,6 +67,11 @@ void CalibrationController::AddPeakAt(QPoint at) {
   const CurvePixels* curve = drawing_.Pixels.CurveRecordNear(at.x(), at.y(), kPeakReach);
   if (curve == nullptr) {
     dialog_->ShowMessage(QStringLiteral("单击处 %1 像素内没有曲线").arg(kPeakReach));
+    return;
+  }
+  // A spectrum with energies of its own is placed by them: its points are no channels to calibrate.
+  if (const auto block = ImportedBlockOfEntry(curve->Path()); block != nullptr && HasEnergies(block->abscissa.kind)) {
+    dialog_->ShowMessage(QStringLiteral("这条曲线带有自己的能量，不按道标定：请单击 .dat 文件的曲线"));
     return;
   }
   const auto [first, last] = ChannelsNearColumn(*shown, at.x(), kPeakReach, PlotMapping::kLastChannel);
