@@ -18,6 +18,7 @@
 
 #include "platform/file_replacement.h"
 #include "plot/io/spectrum_entry.h"
+#include "plot/io/spectrum_formats.h"
 #include "plot/model/curve_colours.h"
 #include "plot/model/view_switches.h"
 
@@ -302,9 +303,14 @@ SessionReading Refused(const QString& session_path, const QString& problem) {
 }  // namespace
 
 int SessionVersionFor(const Session& session) {
-  const bool blocks = std::any_of(session.list.begin(), session.list.end(), IsBlockEntry) ||
+  // A block, or a file of another program's format (by its extension), which an older program would read as ".dat".
+  const auto new_entry = [](const QString& key) {
+    const SpectrumFormat* format = FormatOfExtension(FileOfEntry(key));
+    return IsBlockEntry(key) || (format != nullptr && format != &NativeFormat());
+  };
+  const bool blocks = std::any_of(session.list.begin(), session.list.end(), new_entry) ||
                       std::any_of(session.picture.begin(), session.picture.end(),
-                                  [](const SessionEntry& entry) { return IsBlockEntry(entry.path); });
+                                  [&](const SessionEntry& entry) { return new_entry(entry.path); });
   return blocks || !session.energy_shifts.empty() || !session.axis_kinds.empty() || session.energy_axis ? 2 : 1;
 }
 

@@ -27,7 +27,8 @@
 namespace qkt {
 
 // The newest format version this program reads and writes. Version 2 holds
-// what version 1 cannot: entries of one block of a file, charge shifts, the
+// what version 1 cannot: entries of one block of a file (and files of other
+// programs' formats, which an older program would read as ".dat"), charge shifts, the
 // kinds of energies given to files and the picture's energy axis; a session
 // without them is written as version 1, which older programs read.
 inline constexpr int kSessionFormatVersion = 2;

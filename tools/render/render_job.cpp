@@ -36,6 +36,7 @@
 #include "plot/render/plot_rendering.h"
 #include "plot/render/drawing_context.h"
 #include "tools/render/console.h"
+#include "tools/render/energy_options.h"
 #include "tools/render/picture_writer.h"
 
 namespace qkt::render {
@@ -203,8 +204,6 @@ class Run {
   std::optional<Calibration> PictureAxis() const {
     return document_.Calibration() ? document_.Calibration() : EnergyAxisOfEntries(document_, keys_);
   }
-  // --roi-energy's regions on `axis`.
-  std::vector<RegionOfInterest> EnergyRegionsOn(const Calibration& axis) const;
 
   const RenderOptions& options_;
   Console& console_;
@@ -301,7 +300,10 @@ void Run::DrawSession() {
   const TViewParameters view = SessionView(opened);
   document_.SetCalibration(opened.calibration);
   document_.SetRegions(opened.regions);
+  document_.SetEnergyShifts(opened.energy_shifts);
+  document_.SetAxisKinds(opened.axis_kinds);
   document_.StartPicture();
+  document_.SetEnergyAxis(opened.energy_axis);
   entries_total_ = static_cast<std::int64_t>(opened.picture.size());
   for (const SessionEntry& entry : opened.picture) {
     document_.AddEntry(entry.path, entry.slot);
@@ -515,46 +517,9 @@ void Run::PrintRegionTable() {
   WriteText(StandardStream::Output, QString::fromStdString(table));
 }
 
-std::vector<RegionOfInterest> Run::EnergyRegionsOn(const Calibration& axis) const {
-  std::vector<RegionOfInterest> regions;
-  for (const RenderOptions::EnergyRegion& wanted : options_.energy_regions) {
-    const double a = axis.ChannelOfShown(wanted.from);
-    const double b = axis.ChannelOfShown(wanted.to);
-    const double lo = std::floor(std::min(a, b));
-    const double hi = std::floor(std::max(a, b));
-    if (!std::isfinite(lo) || !std::isfinite(hi) || hi < 0.0 || hi > 1e15) {
-      throw PlatformError(QStringLiteral("qktplot-render: --roi-energy %1:%2 lies outside the picture's energy axis")
-                              .arg(wanted.from)
-                              .arg(wanted.to));
-    }
-    regions.push_back(
-        {{static_cast<std::int64_t>(std::max(lo, 0.0)), static_cast<std::int64_t>(hi)}, wanted.background});
-  }
-  return regions;
-}
-
 void Run::TakeEnergyOptions() {
   if (!options_.energy_shifts.empty()) {
-    std::map<QString, double> shifts = document_.EnergyShifts();
-    for (const auto& [entry, shift] : options_.energy_shifts) {
-      bool numbered = false;
-      const qsizetype number = entry.toLongLong(&numbered);
-      bool found = false;
-      for (qsizetype k = 0; k < keys_.size(); ++k) {
-        if (numbered ? k + 1 == number : FileOfEntry(keys_[k]) == entry) {
-          shifts[keys_[k]] = shift;
-          found = true;
-        }
-      }
-      if (!found) {
-        throw PlatformError(
-            QStringLiteral("qktplot-render: --energy-shift %1: no such entry (give its number in --list's order, "
-                           "1 to %2, or one of the FILEs)")
-                .arg(entry)
-                .arg(keys_.size()));
-      }
-    }
-    document_.SetEnergyShifts(shifts);
+    document_.SetEnergyShifts(ShiftsOfOptions(options_.energy_shifts, keys_, document_.EnergyShifts()));
   }
   std::optional<Calibration> axis = PictureAxis();
   energy_columns_ = axis.has_value() && (!options_.energy_regions.empty() || !document_.Calibration());
@@ -566,7 +531,7 @@ void Run::TakeEnergyOptions() {
   }
   const auto regions_on = [this](const Calibration& on) {
     std::vector<RegionOfInterest> regions = options_.regions;
-    for (const RegionOfInterest& region : EnergyRegionsOn(on)) regions.push_back(region);
+    for (const RegionOfInterest& region : EnergyRegionsOn(options_.energy_regions, on)) regions.push_back(region);
     return regions;
   };
   regions_ = regions_on(*axis);

@@ -91,6 +91,10 @@ TEST(SessionFile, BlocksShiftsKindsAndTheEnergyAxisComeBack) {
   EXPECT_EQ(stored.value(QStringLiteral("file")).toString(), QStringLiteral("EX889 ▸ b.vms"));
   EXPECT_EQ(stored.value(QStringLiteral("block")).toInt(), 3);
   EXPECT_EQ(stored.value(QStringLiteral("name")).toString(), QStringLiteral("C 1s"));
+  // A file of another program's format alone makes it version 2 too.
+  Session vms = FullSession(dir.Root(), QStringLiteral("/srv/x.dat"));
+  vms.list.push_back(QStringLiteral("/srv/one block.vms"));
+  EXPECT_EQ(SessionVersionFor(vms), 2);
   // Without them the text is version 1's, which older programs read.
   WriteSessionFile(FullSession(dir.Root(), QStringLiteral("/srv/x.dat")), path);
   EXPECT_EQ(QJsonDocument::fromJson(test::ReadAll(path)).object().value(QStringLiteral("version")).toInt(), 1);

@@ -6,6 +6,9 @@
 #include <QImage>
 #include <QStringList>
 
+#include "plot/io/spectrum_entry.h"
+#include "plot/model/curve_colours.h"
+#include "plot/model/session_file.h"
 #include "tests/plot/io/reference_files.h"
 #include "tests/support/test_files.h"
 #include "tests/tools/render/render_program_run.h"
@@ -159,6 +162,40 @@ TEST(RenderEnergies, TheTableOfPointsInView) {
   // The Fe 2p block's points lie in view too, after the survey's.
   EXPECT_EQ(table.back().at(0), QStringLiteral("specs_MgFe2O4_small.xy ▸ Fe2p"));
   EXPECT_EQ(table.back().at(2), QStringLiteral("695"));
+}
+
+// A session of blocks with a shift and the picture's energy axis: --session
+// draws it on that axis (its table of points), with the shift.
+TEST(RenderEnergies, ASessionOfBlocksAndShifts) {
+  const test::ScratchDir dir;
+  const QString specs = ReferenceFile("specs_MgFe2O4_small.xy");
+  const QString survey = BlockEntryKey(specs, 0);
+  Session session;
+  session.list = {survey, BlockEntryKey(specs, 1)};
+  session.picture = {{survey, 0, CurveColourFor(0)}};
+  session.edits[1] = QStringLiteral("7.5");
+  session.block_names = {{survey, QStringLiteral("Survey")}};
+  session.energy_shifts = {{survey, -2.0}};
+  Calibration axis;  // 1352 eV at position 0, 1 eV a position
+  axis.A = 1486.61 - 1352.0;
+  axis.B = 1.0;
+  axis.binding = true;
+  axis.photon_energy = 1486.61;
+  session.energy_axis = axis;
+  const QString path = dir.Path(QStringLiteral("s.qkt"));
+  WriteSessionFile(session, path);
+  const QString csv = dir.Path(QStringLiteral("s.csv"));
+  const test::RenderProgramRun run = RunRenderer({QStringLiteral("--session"), path, QStringLiteral("-o"), csv});
+  EXPECT_EQ(run.exit_code, 0) << run.err.toStdString();
+  const std::vector<QStringList> table = Lines(QString::fromUtf8(test::ReadAll(csv)), u',');
+  ASSERT_GT(table.size(), 2u);
+  EXPECT_EQ(table[0], (QStringList{"entry", "point", "energy", "value"}));
+  EXPECT_EQ(table[1], (QStringList{"specs_MgFe2O4_small.xy ▸ Survey", "0", "1348", "15598.679"}));
+  const QString png = dir.Path(QStringLiteral("s.png"));
+  const test::RenderProgramRun picture = RunRenderer({QStringLiteral("--session"), path, QStringLiteral("-o"), png,
+                                                      QStringLiteral("--readout"), QStringLiteral("30,600")});
+  EXPECT_EQ(picture.exit_code, 0) << picture.err.toStdString();
+  EXPECT_TRUE(picture.out.startsWith(QStringLiteral("结合能："))) << picture.out.toStdString();
 }
 
 // The picture: binding energy increasing to the left, the survey drawn.
