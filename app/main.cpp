@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
   QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon.read())));
   qkt::InstallQtTranslations(application);  // without them Qt's own buttons stay English
   qkt::WidgetDesktop desktop;
-  qkt::QtFileDialogs dialogs;
+  qkt::QtFileDialogs dialogs(&desktop);
   qkt::SetReportDesktop(&desktop);
   // An exception that escapes start-up or the event loop is shown like any other.
   qkt::RunHandler([&desktop, &dialogs, &command_line] {

@@ -83,6 +83,7 @@ GeometryWindow& WindowSet::Geometry() {
 void WindowSet::ConnectPlot() {
   FileListWindow* list = file_list_.get();
   PlotWindow& plot = *plot_;
+  plot.ListedFiles = [list] { return list->ListedPaths(); };
   // The plot window's buttons and picture menu items run the same commands as the file list window's.
   ConnectHandler(plot.plotAllButton, &QPushButton::clicked, list, &FileListWindow::PlotAllFiles);
   ConnectHandler(plot.plotSelectedButton, &QPushButton::clicked, list, &FileListWindow::PlotSelectedFiles);
@@ -139,7 +140,12 @@ qkt::Session WindowSet::CurrentSession() {
 void WindowSet::SaveSession() {
   const std::optional<QString> path = dialogs_.SavePicture(file_list_.get(), saveSessionDialog);
   if (!path) return;
-  WriteSessionFile(CurrentSession(), *path);
+  const qkt::Session saved = CurrentSession();
+  // Never over one of the session's own data files.
+  QStringList inputs(saved.list.begin(), saved.list.end());
+  for (const SessionEntry& entry : saved.picture) inputs.push_back(entry.path);
+  RefuseOverwritingInputs(*path, inputs);
+  WriteSessionFile(saved, *path);
 }
 
 void WindowSet::OpenSession() {

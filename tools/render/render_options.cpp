@@ -9,6 +9,9 @@
 #include <optional>
 #include <utility>
 
+#include "platform/file_names.h"
+#include "platform/file_system.h"
+
 namespace qkt::render {
 namespace {
 
@@ -73,29 +76,38 @@ PictureFileFormat ParseFormatName(const QString& text) {
 // The absolute, cleaned form of a path, for telling whether two paths name the same file.
 QString SamePathKey(const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
 
-// Refuses a run whose pictures would overwrite an input file or each other.
+// Refuses a run whose outputs would overwrite an input file (the same file,
+// however it is named: through a link, another hard link or another path)
+// or each other.
 void CheckOutputs(const RenderOptions& options) {
-  QMap<QString, QString> inputs;
-  for (const QString& file : options.files) inputs.insert(SamePathKey(file), file);
-  auto refuse_input = [&inputs](const QString& picture) {
-    const auto input = inputs.constFind(SamePathKey(picture));
-    if (input != inputs.cend()) {
-      Fail(QStringLiteral("the picture %1 would overwrite the input file %2").arg(picture, input.value()));
+  QStringList inputs = options.files;
+  if (!options.session.isEmpty()) inputs.append(options.session);
+  auto refuse_input = [&inputs](const QString& output) {
+    if (const std::optional<QString> input = InputOverwrittenBy(output, inputs)) {
+      Fail(QStringLiteral("the output %1 would overwrite the input file %2")
+               .arg(ReadablePath(output), ReadablePath(*input)));
     }
   };
   if (!options.output.isEmpty()) {
     refuse_input(options.output);
     return;
   }
-  QMap<QString, QString> pictures;  // picture key -> the data file it is drawn from
+  QMap<QString, QString> pictures;    // picture key -> the data file it is drawn from
+  QMap<QString, QString> identities;  // "device:inode" of an existing picture -> the data file
   for (const QString& file : options.files) {
     const QString picture = EachPictureName(options.each_folder, file, options.each_format);
     refuse_input(picture);
-    const auto earlier = pictures.constFind(SamePathKey(picture));
-    if (earlier != pictures.cend()) {
-      Fail(QStringLiteral("%1 and %2 would both be drawn into %3").arg(earlier.value(), file, picture));
+    const FileIdentity identity = IdentityOf(picture);
+    const QString identity_key =
+        identity.exists ? QStringLiteral("%1:%2").arg(identity.device).arg(identity.inode) : QString();
+    QString earlier = pictures.value(SamePathKey(picture));
+    if (earlier.isNull() && identity.exists) earlier = identities.value(identity_key);
+    if (!earlier.isNull()) {
+      Fail(QStringLiteral("%1 and %2 would both be drawn into %3")
+               .arg(ReadablePath(earlier), ReadablePath(file), ReadablePath(picture)));
     }
     pictures.insert(SamePathKey(picture), file);
+    if (identity.exists) identities.insert(identity_key, file);
   }
 }
 

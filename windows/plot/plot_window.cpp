@@ -21,6 +21,7 @@
 
 #include "platform/colour.h"
 #include "platform/errors.h"
+#include "platform/file_system.h"
 #include "platform/plot_surface.h"
 #include "platform/scoped_flag.h"
 #include "platform/widgets/bit_button.h"
@@ -453,7 +454,10 @@ void PlotWindow::DeleteRegion() {
 }
 
 void PlotWindow::ShowRegionTable() {
-  if (regionTable == nullptr) regionTable = new RegionTableWindow(session_, dialogs_, this);
+  if (regionTable == nullptr) {
+    regionTable = new RegionTableWindow(session_, dialogs_, this);
+    regionTable->InputFiles = [this] { return InputFiles(); };
+  }
   regionTable->show();
   regionTable->raise();
 }
@@ -832,6 +836,7 @@ void PlotWindow::SavePicture() {
   request.chosen_filter = &chosen;
   const std::optional<QString> path = dialogs_.SavePicture(dialog_owner_, request);
   if (!path) return;
+  RefuseOverwritingInputs(*path, InputFiles());
   // The filter chosen decides the format, never the name typed: plot.bmp
   // with the JPEG filter holds JPEG data.
   const std::size_t index =
@@ -843,7 +848,14 @@ void PlotWindow::ExportData() {
   if (!isVisible()) return;  // as with the picture: only what is on show
   const std::optional<QString> path = dialogs_.SavePicture(dialog_owner_, exportDataDialog);
   if (!path) return;
+  RefuseOverwritingInputs(*path, InputFiles());
   SaveDataInView(DataInViewOf(session_, picture->Surface().PictureSize()), *path);
+}
+
+QStringList PlotWindow::InputFiles() const {
+  QStringList inputs = ListedFiles ? ListedFiles() : QStringList();
+  for (const PictureFile& file : session_.Picture.files) inputs.push_back(file.path);
+  return inputs;
 }
 
 void PlotWindow::RedrawPicture() {

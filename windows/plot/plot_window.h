@@ -19,6 +19,8 @@
 
 #include <QKeySequence>
 #include <QPoint>
+#include <QStringList>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -128,6 +130,13 @@ class PlotWindow final : public Form, public PlotPictureSide {
 
   // The view parameters of the last plot command whose edits converted.
   TReadoutScale ReadoutScale;
+  // The file list's paths (app/ sets it): saving the picture, the counts in
+  // view or the region table over one of them, or over a file of the
+  // picture, is refused, as it would destroy the data.
+  std::function<QStringList()> ListedFiles;
+  // The files a save must not overwrite: the list's and the picture's.
+  QStringList InputFiles() const;
+
   // The save dialog's settings.
   SavePictureRequest savePictureDialog;
   // The data export dialog's settings.

@@ -12,6 +12,8 @@
 #include <QJsonObject>
 #include <limits>
 #include <string>
+#include <sys/stat.h>
+#include <utility>
 
 #include "plot/render/plot_rendering.h"
 #include "tests/support/platform_error.h"
@@ -216,12 +218,21 @@ TEST(SessionFile, ANewerFormatVersionIsRefusedAsSuch) {
             "会话文件 /data/bad %1 %2.qkt 的格式版本是 2，本程序只能读到版本 1，请用更新的 qktplot 打开");
 }
 
+// With the reason: a pipe or a device is refused at once, without waiting
+// for a writer or reading for ever.
 TEST(SessionFile, AFileThatCannotBeReadIsRefusedNamingIt) {
   const test::ScratchDir dir;
-  for (const QString& path : {dir.Path(QStringLiteral("missing %1.qkt")), dir.Root()}) {
+  const QString fifo = dir.Path(QStringLiteral("f.qkt"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+  const std::pair<QString, const char*> cases[] = {{dir.Path(QStringLiteral("missing %1.qkt")), "没有那个文件或文件夹"},
+                                                   {dir.Root(), "这是一个文件夹"},
+                                                   {fifo, "这是命名管道，不是普通文件"},
+                                                   {QStringLiteral("/dev/zero"), "这是设备，不是普通文件"}};
+  for (const auto& [path, reason] : cases) {
     const SessionReading read = ReadSessionFile(path);
     EXPECT_FALSE(read.session.has_value());
-    EXPECT_TRUE(read.error.startsWith(QStringLiteral("无法读取会话文件 %1：").arg(path))) << read.error.toStdString();
+    EXPECT_EQ(read.error.toStdString(),
+              QStringLiteral("无法读取会话文件 %1：%2").arg(path, QString::fromUtf8(reason)).toStdString());
   }
 }
 
@@ -245,7 +256,8 @@ TEST(SessionFile, WritingOverASessionReplacesItWhole) {
 TEST(SessionFile, ASessionThatCannotBeWrittenSaysSoAndLeavesNoFile) {
   const test::ScratchDir dir;
   const QString path = dir.Path(QStringLiteral("no such folder/s.qkt"));
-  EXPECT_EQ(test::ErrorOf([&] { WriteSessionFile(Session{}, path); }), "Cannot create file " + path.toStdString());
+  EXPECT_EQ(test::ErrorOf([&] { WriteSessionFile(Session{}, path); }),
+            "Cannot create file " + path.toStdString() + ": No such file or directory");
   EXPECT_FALSE(QFile::exists(path));
 }
 
