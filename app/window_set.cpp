@@ -25,7 +25,8 @@
 
 namespace qkt {
 
-WindowSet::WindowSet(Desktop& desktop, FileDialogs& dialogs) : desktop_(desktop), dialogs_(dialogs), session_(desktop) {
+WindowSet::WindowSet(Desktop& desktop, FileDialogs& dialogs)
+    : desktop_(desktop), dialogs_(dialogs), drawing_(document_, desktop) {
   saveSessionDialog.filter = QStringLiteral("QKT会话 (*.qkt)|*.qkt");
   saveSessionDialog.default_extension = QStringLiteral("qkt");
   saveSessionDialog.confirm_overwrite = true;
@@ -34,7 +35,7 @@ WindowSet::WindowSet(Desktop& desktop, FileDialogs& dialogs) : desktop_(desktop)
   openSessionDialog.must_exist = true;
   saveSessionDialog.remembered_folder = kSessionFolder;
   openSessionDialog.remembered_folder = kSessionFolder;
-  file_list_ = std::make_unique<FileListWindow>(session_, desktop, dialogs);
+  file_list_ = std::make_unique<FileListWindow>(drawing_, desktop, dialogs);
   file_list_->show();
   file_list_->Connect({
       .plot = [this]() -> PlotPictureSide& { return Plot(); },
@@ -66,7 +67,7 @@ WindowSet::~WindowSet() {
 PlotWindow& WindowSet::Plot() {
   if (plot_ == nullptr) {
     // The save dialog stays the file list window's, which stays on top.
-    plot_ = std::make_unique<PlotWindow>(session_, dialogs_, file_list_.get());
+    plot_ = std::make_unique<PlotWindow>(drawing_, dialogs_, file_list_.get());
     ConnectPlot();
   }
   return *plot_;
@@ -118,8 +119,8 @@ qkt::Session WindowSet::CurrentSession() {
   qkt::Session saved;
   const QTreeWidget& list = *file_list_->fileList;
   for (int row = 0; row < list.topLevelItemCount(); ++row) saved.list.push_back(list.topLevelItem(row)->text(0));
-  if (session_.Picture.framed) {
-    for (const PictureFile& entry : session_.Picture.files) {
+  if (document_.Picture().framed) {
+    for (const PictureFile& entry : document_.Picture().files) {
       saved.picture.push_back({entry.path, entry.n, CurveColourFor(entry.n)});
     }
   }
@@ -127,13 +128,13 @@ qkt::Session WindowSet::CurrentSession() {
     const std::array<LabeledEdit*, 4> edits = Edits(*plot_);
     for (std::size_t i = 0; i < edits.size(); ++i) saved.edits[i] = edits[i]->text();
   }
-  const TViewParameters& view = session_.View();
+  const TViewParameters& view = document_.View();
   saved.log_axis = view.YLog;
   saved.axes_follow_view = view.NiceAxes;
   saved.steps = view.Steps;
   saved.legend_names = view.LegendNames;
-  saved.calibration = session_.Calibration();
-  saved.regions = session_.Regions();
+  saved.calibration = document_.Calibration();
+  saved.regions = document_.Regions();
   return saved;
 }
 
@@ -184,11 +185,11 @@ bool WindowSet::OpenSessionFile(const QString& path) {
     edits[i]->setText(opened.edits[i]);
     edits[i]->setCursorPosition(0);
   }
-  session_.SetCalibration(opened.calibration);
-  session_.SetRegions(opened.regions);
-  session_.TakeViewTexts(opened.edits);
-  session_.SetView(view);
-  session_.AddToPlotPending = false;
+  document_.SetCalibration(opened.calibration);
+  document_.SetRegions(opened.regions);
+  document_.TakeViewTexts(opened.edits);
+  document_.SetView(view);
+  drawing_.AddToPlotPending = false;
 
   // One message for every missing file, each named once.
   QStringList missing;
@@ -213,16 +214,16 @@ bool WindowSet::OpenSessionFile(const QString& path) {
   }
   // The picture as saved: its entries in their slots, drawn as a redraw
   // draws them, and "加绘" going on after the last slot.
-  session_.StartPicture();
+  document_.StartPicture();
   std::int32_t next = 0;
   for (const SessionEntry& entry : opened.picture) {
-    session_.AddEntry(entry.path, entry.slot);
+    document_.AddEntry(entry.path, entry.slot);
     next = std::max(next, entry.slot + 1);
   }
   list.PlotCount = next;
   plot.ShowInFront();
   plot.SetReadoutScale(ReadoutScaleOf(view));
-  DrawRecordedPicture(session_, plot.PlotPicture(), view);
+  DrawRecordedPicture(drawing_, PictureToDraw(drawing_, plot), view);
   return true;
 }
 

@@ -15,7 +15,7 @@
 #include "platform/widgets/file_dialogs.h"
 
 #include "plot/model/session_file.h"
-#include "plot/render/plot_session.h"
+#include "plot/render/drawing_context.h"
 
 namespace qkt {
 
@@ -43,8 +43,9 @@ class WindowSet {
   // them; each is created, connected, at its first use here.
   PlotWindow& Plot();
   GeometryWindow& Geometry();
-  // The picture the windows show.
-  PlotSession& Session() { return session_; }
+  // The picture the windows show: what it is, and what was drawn of it.
+  PlotDocument& Document() { return document_; }
+  DrawingContext& Drawing() { return drawing_; }
 
   // Sessions. "保存会话" (the picture menu, Ctrl+S in the list window) writes
   // what the windows hold to the session file named in a save dialog;
@@ -69,7 +70,8 @@ class WindowSet {
 
   Desktop& desktop_;
   FileDialogs& dialogs_;
-  PlotSession session_;
+  PlotDocument document_;
+  DrawingContext drawing_;
   std::unique_ptr<FileListWindow> file_list_;
   std::unique_ptr<PlotWindow> plot_;
   std::unique_ptr<GeometryWindow> geometry_;

@@ -91,7 +91,7 @@ class TestWindowSet : public QObject {
     ListWindow()->PlotCount = 5;
     PlotWin()->clearPlotButton->click();
     QCOMPARE(ListWindow()->PlotCount, 0);
-    QVERIFY(!windows_->Session().Picture.framed);
+    QVERIFY(!windows_->Document().Picture().framed);
     QCOMPARE(clicked.size(), 0);
   }
 

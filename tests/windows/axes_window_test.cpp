@@ -24,7 +24,7 @@
 #include "platform/widgets/labeled_edit.h"
 #include "platform/widgets/picture_control.h"
 #include "plot/axes/calibration.h"
-#include "plot/render/plot_session.h"
+#include "plot/render/drawing_context.h"
 #include "tests/support/qtest_main.h"
 #include "tests/windows/window_fixture.h"
 #include "windows/plot/calibration_dialog.h"
@@ -158,12 +158,12 @@ class TestAxesWindow : public test::WindowTest {
     QVERIFY(std::fabs(Number(Dialog()->aEdit->text()) - a) < 1e-10);
     QCOMPARE(Dialog()->cEdit->text(), QStringLiteral("0"));
     for (int row = 0; row < 2; ++row) QCOMPARE(Dialog()->pairsTable->item(row, 2)->text(), QStringLiteral("0.000"));
-    QVERIFY(!test::Session().Calibration());  // not before "应用"
+    QVERIFY(!test::Document().Calibration());  // not before "应用"
 
     QTest::mouseClick(Dialog()->applyButton, Qt::LeftButton);
-    QVERIFY(test::Session().Calibration());
-    QCOMPARE(test::Session().Calibration()->B, Number(Dialog()->bEdit->text()));
-    QCOMPARE(test::Session().Calibration()->unit, QStringLiteral("eV"));
+    QVERIFY(test::Document().Calibration());
+    QCOMPARE(test::Document().Calibration()->B, Number(Dialog()->bEdit->text()));
+    QCOMPARE(test::Document().Calibration()->unit, QStringLiteral("eV"));
     QCOMPARE(Dialog()->messageLabel->text(), QStringLiteral("标定已应用"));
     QTest::mouseClick(Dialog()->closeButton, Qt::LeftButton);
 
@@ -185,7 +185,7 @@ class TestAxesWindow : public test::WindowTest {
     // "取消标定": the readouts read as always again.
     PlotWin()->calibrationAction->trigger();
     QTest::mouseClick(Dialog()->removeCalibrationButton, Qt::LeftButton);
-    QVERIFY(!test::Session().Calibration());
+    QVERIFY(!test::Document().Calibration());
     test::ViewEdit(2)->setText(QStringLiteral("1.0"));
     test::ViewEdit(4)->setText(QStringLiteral("1.0"));
     PlotWin()->redrawAction->trigger();
@@ -259,8 +259,8 @@ class TestAxesWindow : public test::WindowTest {
     Dialog()->bEdit->setText(QStringLiteral("0.5"));
     QTest::mouseClick(Dialog()->applyButton, Qt::LeftButton);
     const Calibration applied{100.0, 0.5, 0.0};
-    QCOMPARE(*test::Session().Calibration(), applied);
-    QSignalSpy changed(&test::Session(), &PlotSession::CalibrationChanged);
+    QCOMPARE(*test::Document().Calibration(), applied);
+    QSignalSpy changed(&test::Document(), &PlotDocument::CalibrationChanged);
 
     const struct {
       const char* a;
@@ -281,7 +281,7 @@ class TestAxesWindow : public test::WindowTest {
       Dialog()->cEdit->setText(QString::fromUtf8(r.c));
       QTest::mouseClick(Dialog()->applyButton, Qt::LeftButton);
       QCOMPARE(Dialog()->messageLabel->text(), QString::fromUtf8(r.message));
-      QCOMPARE(*test::Session().Calibration(), applied);
+      QCOMPARE(*test::Document().Calibration(), applied);
     }
     QCOMPARE(changed.count(), 0);
     QCOMPARE(fixture_->fakes.desktop.messages.size(), std::size_t{0});
@@ -307,19 +307,19 @@ class TestAxesWindow : public test::WindowTest {
     QVERIFY(Dialog()->photonEnergyEdit->isEnabled());
     QTest::mouseClick(Dialog()->applyButton, Qt::LeftButton);
     QVERIFY(Dialog()->messageLabel->text().startsWith(QStringLiteral("结合能需要光子能量 h·ν")));
-    QVERIFY(!test::Session().Calibration());
+    QVERIFY(!test::Document().Calibration());
     Dialog()->photonEnergyEdit->setText(QStringLiteral("1486.6"));
     Dialog()->workFunctionEdit->setText(QStringLiteral("4.5"));
     QTest::mouseClick(Dialog()->applyButton, Qt::LeftButton);
-    QVERIFY(test::Session().Calibration());
-    QVERIFY(test::Session().Calibration()->binding);
+    QVERIFY(test::Document().Calibration());
+    QVERIFY(test::Document().Calibration()->binding);
     QTest::mouseClick(Dialog()->closeButton, Qt::LeftButton);
     Click(QPoint(30, 615));  // 1486.6 − 230 − 4.5
     QCOMPARE(Picture()->toolTip(), QStringLiteral("结合能：1252 eV  道：230  电子数：1400"));
     PlotWin()->calibrationAction->trigger();
     Dialog()->workFunctionEdit->clear();
     QTest::mouseClick(Dialog()->applyButton, Qt::LeftButton);
-    QCOMPARE(test::Session().Calibration()->work_function, 0.0);
+    QCOMPARE(test::Document().Calibration()->work_function, 0.0);
     QTest::mouseClick(Dialog()->closeButton, Qt::LeftButton);
     Click(QPoint(30, 615));  // 1256.6
     QCOMPARE(Picture()->toolTip(), QStringLiteral("结合能：1257 eV  道：230  电子数：1400"));
@@ -328,9 +328,9 @@ class TestAxesWindow : public test::WindowTest {
   // The log axis: count = trunc(10^((625 − y) / 100)), 0 below the baseline,
   // in the tooltip and the status line alike; no error box below zoom 1.
   void logAxisReadouts() {
-    TViewParameters view = test::Session().View();
+    TViewParameters view = test::Document().View();
     view.YLog = true;
-    test::Session().SetView(view);
+    test::Document().SetView(view);
     PlotWin()->redrawAction->trigger();
     Click(QPoint(20, 425));
     QCOMPARE(Picture()->toolTip(), QStringLiteral("能量：115  电子数：100"));
@@ -353,11 +353,11 @@ class TestAxesWindow : public test::WindowTest {
     QCOMPARE(*std::max_element(counts.begin(), counts.end()), 5086);
     KeyOverPicture(Qt::Key_A);
     QCOMPARE(EditTexts(), QStringList({"0", "34.6923", "0", "16.34388"}));
-    QCOMPARE(test::Session().Pixels.Frame()->Parameters().XZoom, 34.6923F);
-    QCOMPARE(test::Session().Pixels.Frame()->Parameters().YZoom, 16.34388F);
+    QCOMPARE(test::Drawing().Pixels.Frame()->Parameters().XZoom, 34.6923F);
+    QCOMPARE(test::Drawing().Pixels.Frame()->Parameters().YZoom, 16.34388F);
     // The highest count near the top tenth, the last channel at the right edge.
-    QCOMPARE(test::Session().Pixels.Frame()->MapY(5086), 31);
-    QCOMPARE(test::Session().Pixels.Frame()->MapX(299), 911);
+    QCOMPARE(test::Drawing().Pixels.Frame()->MapY(5086), 31);
+    QCOMPARE(test::Drawing().Pixels.Frame()->MapX(299), 911);
     // The menu's row does the same; the fit of a fitted picture changes nothing.
     PlotWin()->fitViewAction->trigger();
     QCOMPARE(EditTexts(), QStringList({"0", "34.6923", "0", "16.34388"}));
@@ -368,7 +368,7 @@ class TestAxesWindow : public test::WindowTest {
     fixture_->Add({fixture_->dir.Write(QStringLiteral("empty.dat"), "1 2 3 4\n")});
     test::ViewEdit(2)->setText(QStringLiteral("3"));
     fixture_->Trigger("plotAllButton");
-    QCOMPARE(test::Session().Picture.files.size(), std::size_t{1});
+    QCOMPARE(test::Document().Picture().files.size(), std::size_t{1});
     KeyOverPicture(Qt::Key_A);
     QCOMPARE(EditTexts(), QStringList({"0", "1.0", "0", "1.0"}));
   }
@@ -376,11 +376,11 @@ class TestAxesWindow : public test::WindowTest {
   // Alt+Left goes back through the pictures of gestures, fits and typed
   // changes, as far as 20; going back is not itself remembered.
   void theWayBack() {
-    QSignalSpy notes(&test::Session(), &PlotSession::NoteShown);
+    QSignalSpy notes(&test::Drawing(), &DrawingContext::NoteShown);
     KeyOverPicture(Qt::Key_A);
     KeyOverPicture(Qt::Key_Left, Qt::AltModifier);
     QCOMPARE(EditTexts(), QStringList({"0", "1.0", "0", "1.0"}));
-    QCOMPARE(test::Session().Pixels.Frame()->Parameters().XZoom, 1.0F);
+    QCOMPARE(test::Drawing().Pixels.Frame()->Parameters().XZoom, 1.0F);
     KeyOverPicture(Qt::Key_Left, Qt::AltModifier);  // nothing before
     QCOMPARE(EditTexts(), QStringList({"0", "1.0", "0", "1.0"}));
     QCOMPARE(notes.count(), 1);

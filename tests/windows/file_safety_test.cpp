@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "plot/render/plot_session.h"
+#include "plot/model/plot_document.h"
 #include "tests/support/qtest_main.h"
 #include "tests/windows/window_fixture.h"
 #include "windows/plot/region_table_window.h"
@@ -29,7 +29,7 @@ class TestFileSafety : public test::WindowTest {
     } else if (how == QLatin1String("counts")) {
       PlotWin()->exportDataAction->trigger();
     } else if (how == QLatin1String("regions")) {
-      test::Session().SetRegions({{{10, 40}, analysis::BackgroundKind::Linear}});
+      test::Document().SetRegions({{{10, 40}, analysis::BackgroundKind::Linear}});
       PlotWin()->ShowRegionTable();
       PlotWin()->regionTable->saveButton->click();
     } else {

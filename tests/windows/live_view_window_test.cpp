@@ -18,7 +18,7 @@
 #include "plot/axes/axis_mapping.h"
 #include "plot/axes/view_fit.h"
 #include "plot/render/plot_rendering.h"
-#include "plot/render/plot_session.h"
+#include "plot/render/drawing_context.h"
 #include "tests/support/canvas.h"
 #include "tests/support/fake_desktop.h"
 #include "tests/support/qtest_main.h"
@@ -35,9 +35,10 @@ namespace {
 // session of its own that goes on from the windows' header line.
 QImage FreshPicture(const QStringList& paths) {
   test::FakeDesktop quiet;
-  PlotSession session(quiet);
-  session.HeaderLine = test::Session().HeaderLine;
-  const TViewParameters view = test::Session().View();
+  PlotDocument session_document;
+  DrawingContext session(session_document, quiet);
+  session.HeaderLine = test::Drawing().HeaderLine;
+  const TViewParameters view = test::Document().View();
   test::Canvas canvas(PlotWin()->picture->size());
   ClearSurface(session, canvas.surface);
   PlotFrame(session, canvas.surface, view);
@@ -289,7 +290,7 @@ class TestLiveView : public test::WindowTest {
     QCOMPARE(right->text().mid(12), QStringLiteral("  计数 700  道数 3  计数率 200.0/s"));
 
     // A note takes the right part's place for its time.
-    test::Session().Note(QStringLiteral("一条提示"));
+    test::Drawing().Note(QStringLiteral("一条提示"));
     QCOMPARE(right->text(), QStringLiteral("一条提示"));
   }
 
@@ -345,9 +346,9 @@ class TestLiveView : public test::WindowTest {
     const int width = PlotWin()->picture->Surface().ControlWidth();
     const int shift = width - 1 - 1318;
     QCOMPARE(test::ViewEdit(1)->text(), QString::number(shift));
-    QCOMPARE(test::Session().View().XShift, shift);
+    QCOMPARE(test::Document().View().XShift, shift);
     QCOMPARE(PlotWin()->ReadoutScale.XShift, shift);
-    QCOMPARE(PlotMapping(test::Session().View(), width, 1).MapX(301), width - 1);
+    QCOMPARE(PlotMapping(test::Document().View(), width, 1).MapX(301), width - 1);
     QCOMPARE(fixture_->Picture(), FreshPicture({a}));
   }
 
@@ -366,8 +367,8 @@ class TestLiveView : public test::WindowTest {
     const std::array<CurveExtent, 1> curve = {CurveExtent{301, 2000}};
     const FittedView fitted = FitView(curve, size.width(), size.height(), CountAxis::Linear);
     QCOMPARE(test::ViewEdit(4)->text(), fitted.texts[3]);
-    QCOMPARE(test::Session().View().YZoom, fitted.view.YZoom);
-    const int row = PlotMapping(test::Session().View(), size.width(), size.height()).MapY(2000);
+    QCOMPARE(test::Document().View().YZoom, fitted.view.YZoom);
+    const int row = PlotMapping(test::Document().View(), size.width(), size.height()).MapY(2000);
     QVERIFY(row >= 0 && row < size.height() / 10);
     QCOMPARE(fixture_->Picture(), FreshPicture({a}));
   }

@@ -9,7 +9,7 @@
 #include "platform/widgets/exception_report.h"
 #include "platform/widgets/labeled_edit.h"
 #include "platform/widgets/picture_control.h"
-#include "plot/render/plot_session.h"
+#include "plot/render/drawing_context.h"
 #include "tests/support/qtest_main.h"
 #include "tests/windows/window_fixture.h"
 #include "windows/file_list/file_list_window.h"
@@ -319,8 +319,8 @@ class TestPictureExport : public test::WindowTest {
     QCOMPARE(fixture_->fakes.desktop.messages.size(), std::size_t{1});
     QCOMPARE(fixture_->fakes.desktop.messages.back().text, failure);
     QCOMPARE(ListWindow()->PlotCount, 0);
-    QVERIFY(test::Session().Picture.framed);
-    QVERIFY(test::Session().Picture.files.empty());
+    QVERIFY(test::Document().Picture().framed);
+    QVERIFY(test::Document().Picture().files.empty());
     QCOMPARE(exported(), every_channel("channel,a.dat,b.dat", ",1400,700"));
 
     // A redraw in the same view fails again and changes nothing; one in a
@@ -331,7 +331,7 @@ class TestPictureExport : public test::WindowTest {
     PlotWin()->xZoomEdit->setText(QStringLiteral("1.0"));
     PlotWin()->redrawAction->trigger();
     QCOMPARE(fixture_->fakes.desktop.messages.size(), std::size_t{2});
-    QVERIFY(test::Session().Picture.files.empty());
+    QVERIFY(test::Document().Picture().files.empty());
     QCOMPARE(exported(), QByteArray("channel\r\n"));
 
     // Adding to a picture: its files, then the selected ones the failed plot was to add.
@@ -343,7 +343,7 @@ class TestPictureExport : public test::WindowTest {
     QCOMPARE(fixture_->fakes.desktop.messages.size(), std::size_t{3});
     QCOMPARE(fixture_->fakes.desktop.messages.back().text, failure);
     QCOMPARE(ListWindow()->PlotCount, 1);
-    QCOMPARE(test::Session().Picture.files.size(), std::size_t{1});
+    QCOMPARE(test::Document().Picture().files.size(), std::size_t{1});
     QCOMPARE(exported(), every_channel("channel,a.dat,b.dat", ",1400,700"));
 
     // Clearing the picture ends it.

@@ -33,7 +33,7 @@
 #include "platform/widgets/labeled_edit.h"
 #include "platform/widgets/picture_control.h"
 #include "plot/commands/plot_commands.h"
-#include "plot/render/plot_session.h"
+#include "plot/render/drawing_context.h"
 #include "tests/support/qtest_main.h"
 #include "tests/windows/window_fixture.h"
 #include "windows/file_list/file_list_window.h"
@@ -112,7 +112,7 @@ class Stress {
     const std::int32_t count_before = ListWindow()->PlotCount;
     step_visits_ = 0;
     const int selected_before = static_cast<int>(ListWindow()->fileList->selectedItems().size());
-    const bool pending_before = test::Session().AddToPlotPending;
+    const bool pending_before = test::Drawing().AddToPlotPending;
     const int kind = RunRandomAction();
     // Commands queued by a command that let no events run start now.
     while (queued_ > 0) QCoreApplication::processEvents();

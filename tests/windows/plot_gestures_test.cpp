@@ -16,7 +16,7 @@
 #include "platform/widgets/picture_control.h"
 #include "plot/axes/axis_mapping.h"
 #include "plot/interaction/view_gestures.h"
-#include "plot/render/plot_session.h"
+#include "plot/render/drawing_context.h"
 #include "tests/support/canvas.h"
 #include "tests/support/qtest_main.h"
 #include "tests/windows/window_fixture.h"
@@ -156,7 +156,7 @@ class TestPlotGestures : public test::WindowTest {
     QVERIFY(redraws.Drawn());
     // X zoom 913 / 20, Y zoom 645 / 30; channel 115 (column 20) to column 0, count 3500 (row 600) to row 0.
     QCOMPARE(EditTexts(), QStringList({"-467", "45.65", "88", "21.5"}));
-    QCOMPARE(test::Session().View(), (TViewParameters{-467, 45.65F, 88, 21.5F}));
+    QCOMPARE(test::Document().View(), (TViewParameters{-467, 45.65F, 88, 21.5F}));
     // The flat line now runs along row 322 (old row 615, 15 rows below the
     // rectangle's top, times 21.5) from column 0 to 729 (channel 299).
     QCOMPARE(GreenIn(QRect(0, 322, 729, 1)), 729);
@@ -205,8 +205,8 @@ class TestPlotGestures : public test::WindowTest {
     }
     // The session's view, which the picture was drawn with, is what the texts convert to.
     const TViewParameters shown = EditsView();
-    QCOMPARE(test::Session().View(), shown);
-    QCOMPARE(test::Session().Pixels.Frame()->Parameters(), shown);
+    QCOMPARE(test::Document().View(), shown);
+    QCOMPARE(test::Drawing().Pixels.Frame()->Parameters(), shown);
     // Redrawn from the edits, the picture stays as the gesture drew it.
     const QImage drawn = Picture()->Surface().Bitmap();
     PlotWin()->redrawAction->trigger();
@@ -303,7 +303,7 @@ class TestPlotGestures : public test::WindowTest {
     QVERIFY(!PlotWin()->noteTimer->isActive());
 
     const QString note = QStringLiteral("文件不存在：/tmp/b.dat");
-    test::Session().Note(note);
+    test::Drawing().Note(note);
     QCOMPARE(PlotWin()->statusRight->text(), note);
     QVERIFY(PlotWin()->statusRight->isVisible());
     QCOMPARE(PlotWin()->statusLine->text(), pointer);
@@ -316,7 +316,7 @@ class TestPlotGestures : public test::WindowTest {
 
     // A long note keeps its width, the pointer's text is elided at its end.
     const QString long_note = QStringLiteral("文件不存在：/") + QStringLiteral("data/").repeated(18) + "b.dat";
-    test::Session().Note(long_note);
+    test::Drawing().Note(long_note);
     const QString left = PlotWin()->statusLine->text();
     QVERIFY2(left.endsWith(QChar(0x2026)) && pointer.startsWith(left.chopped(1)), qPrintable(left));
     QCOMPARE(PlotWin()->statusRight->text(), long_note);
@@ -339,7 +339,7 @@ class TestPlotGestures : public test::WindowTest {
       for (const int dy : {0, -3}) {
         MoveTo(QPoint(x, top + dy));
         const QString status = PlotWin()->statusLine->text();
-        const std::int64_t channel = test::Session().Pixels.Frame()->ChannelAt(x);
+        const std::int64_t channel = test::Drawing().Pixels.Frame()->ChannelAt(x);
         QVERIFY2(status.endsWith(QStringLiteral("  文件：a.dat  计数：") + QString::number(10 * channel)),
                  qPrintable(status));
         QVERIFY(status.startsWith(QStringLiteral("能量：") + QString::number(channel) + QStringLiteral("  电子数：")));
@@ -429,7 +429,7 @@ class TestPlotGestures : public test::WindowTest {
     QCOMPARE(EditTexts(), texts);
     TViewParameters taken;
     TakeViewParameters(taken, texts[0], texts[1], texts[2], texts[3]);
-    QCOMPARE(test::Session().View(), taken);  // drawn again with the edits
+    QCOMPARE(test::Document().View(), taken);  // drawn again with the edits
   }
 
   void wheelBeforeAnyPictureDoesNothing() {
@@ -460,7 +460,7 @@ class TestPlotGestures : public test::WindowTest {
     QTest::keyClick(test::ViewEdit(2), Qt::Key_Home);
     QVERIFY(redraws.Drawn());
     QCOMPARE(EditTexts(), QStringList({"0", "1.0", "0", "1.0"}));
-    QCOMPARE(test::Session().View(), TViewParameters{});
+    QCOMPARE(test::Document().View(), TViewParameters{});
     QCOMPARE(GreenIn(QRect(11, 615, 25, 1)), 25);  // the flat line is back at the defaults' place
 
     SetEditTexts({"1", "2", "3", "4"});
@@ -552,14 +552,14 @@ class TestPlotGestures : public test::WindowTest {
     test::ViewEdit(2)->setFocus();
     Leave();
     QTest::keyClick(test::ViewEdit(2), Qt::Key_L);
-    QVERIFY(!test::Session().View().YLog);
+    QVERIFY(!test::Document().View().YLog);
     QCOMPARE(EditTexts(), QStringList({"0", "1.0", "0", "1.0"}));
 
     MoveTo(QPoint(300, 300));
     DrawWatch log_on;
     QTest::keyClick(test::ViewEdit(2), Qt::Key_L);
     QVERIFY(log_on.Drawn());
-    QVERIFY(test::Session().View().YLog);
+    QVERIFY(test::Document().View().YLog);
     QVERIFY(PlotWin()->logYAction->isChecked());
     QCOMPARE(EditTexts(), QStringList({"0", "1.0", "0", "1.0"}));
     // 1400 counts at 625 − 100 log10(1400) = 310.39; the decade 10 at row 525 on the count axis.
@@ -569,16 +569,16 @@ class TestPlotGestures : public test::WindowTest {
     QCOMPARE(CountColour(bitmap, colours::kBlack, QRect(0, 525, 6, 1)), 5);
 
     QTest::keyClick(test::ViewEdit(2), Qt::Key_L);
-    QVERIFY(!test::Session().View().YLog);
+    QVERIFY(!test::Document().View().YLog);
     QVERIFY(!PlotWin()->logYAction->isChecked());
     QCOMPARE(GreenIn(QRect(11, 615, 25, 1)), 25);
 
     QTest::keyClick(test::ViewEdit(2), Qt::Key_T);
-    QVERIFY(test::Session().View().NiceAxes);
+    QVERIFY(test::Document().View().NiceAxes);
     QVERIFY(PlotWin()->niceAxesAction->isChecked());
     QCOMPARE(CountColour(Picture()->Surface().Bitmap(), colours::kBlack, QRect(0, 625, 6, 1)), 5);
     PlotWin()->niceAxesAction->trigger();  // the menu item does the same
-    QVERIFY(!test::Session().View().NiceAxes);
+    QVERIFY(!test::Document().View().NiceAxes);
     QCOMPARE(CountColour(Picture()->Surface().Bitmap(), colours::kBlack, QRect(0, 625, 6, 1)), 0);
 
     // A zoom typed but not drawn yet is drawn with the switch, not written over.
@@ -586,24 +586,24 @@ class TestPlotGestures : public test::WindowTest {
     const DrawWatch steps_on;
     QTest::keyClick(test::ViewEdit(1), Qt::Key_S);
     QVERIFY(steps_on.Drawn());
-    QVERIFY(test::Session().View().Steps);
+    QVERIFY(test::Document().View().Steps);
     QVERIFY(PlotWin()->stepsAction->isChecked());
-    QCOMPARE(test::Session().View().XZoom, 46.0F);
+    QCOMPARE(test::Document().View().XZoom, 46.0F);
     QCOMPARE(EditTexts(), QStringList({"0", "46", "0", "1.0"}));
     QCOMPARE(GreenIn(QRect(11, 615, 902, 1)), 902);  // the flat line's steps across the picture
 
     // A typed zoom of more digits than a gesture writes is kept as typed.
     test::ViewEdit(2)->setText(QStringLiteral("46.123456789"));
     QTest::keyClick(test::ViewEdit(1), Qt::Key_S);
-    QVERIFY(!test::Session().View().Steps);
+    QVERIFY(!test::Document().View().Steps);
     QCOMPARE(EditTexts(), QStringList({"0", "46.123456789", "0", "1.0"}));
-    QCOMPARE(test::Session().View().XZoom, 46.123456789F);
+    QCOMPARE(test::Document().View().XZoom, 46.123456789F);
   }
 
   // A switch flipped before any picture is drawn holds for the first one.
   void aSwitchBeforeAnyPicture() {
     PlotWin()->logYAction->trigger();
-    QVERIFY(test::Session().View().YLog);
+    QVERIFY(test::Document().View().YLog);
     fixture_->Trigger("plotAllButton");
     QCOMPARE(GreenIn(QRect(11, 310, 25, 1)), 25);
   }
@@ -615,8 +615,8 @@ class TestPlotGestures : public test::WindowTest {
     fixture_->Trigger("plotAllButton");
     PlotWin()->logYAction->trigger();
     Drag(QPoint(20, 225), QPoint(400, 525));
-    QVERIFY(test::Session().View().YLog);
-    const CountScale scale(PlotMapping(test::Session().View(), 913, 645), CountAxis::Log);
+    QVERIFY(test::Document().View().YLog);
+    const CountScale scale(PlotMapping(test::Document().View(), 913, 645), CountAxis::Log);
     QCOMPARE(scale.Row(10000), 0);
     QVERIFY(scale.Row(10) >= 644);
     // 1400 counts: 3.146 decades, 0.854 below 10^4 at 215 rows a decade.
@@ -624,11 +624,11 @@ class TestPlotGestures : public test::WindowTest {
     QCOMPARE(row, 183);
     QCOMPARE(GreenIn(QRect(0, row, 30, 1)), 30);  // the 300 channels reach column 38
     Turn(120, Qt::ControlModifier, QPoint(300, row));
-    QVERIFY(test::Session().View().YLog);
-    QCOMPARE(CountScale(PlotMapping(test::Session().View(), 913, 645), CountAxis::Log).Row(1400), row);
+    QVERIFY(test::Document().View().YLog);
+    QCOMPARE(CountScale(PlotMapping(test::Document().View(), 913, 645), CountAxis::Log).Row(1400), row);
     PlotWin()->resetViewAction->trigger();
     QCOMPARE(EditTexts(), QStringList({"0", "1.0", "0", "1.0"}));
-    QVERIFY(test::Session().View().YLog);
+    QVERIFY(test::Document().View().YLog);
     QCOMPARE(GreenIn(QRect(11, 310, 25, 1)), 25);
   }
 
@@ -645,7 +645,7 @@ class TestPlotGestures : public test::WindowTest {
     names->trigger();
     QVERIFY(watch.Drawn());
     QVERIFY(names->isChecked());
-    QVERIFY(test::Session().View().LegendNames);
+    QVERIFY(test::Document().View().LegendNames);
     QCOMPARE(GreenPixels(fixture_->Picture(), legend), LegendPixels("a.dat  100 10 -5 4", legend));
     QCOMPARE(GreenIn(QRect(11, 615, 25, 1)), 25);  // the curve as before
     // The edits keep their texts; a plot command keeps the switch.
@@ -654,7 +654,7 @@ class TestPlotGestures : public test::WindowTest {
     QCOMPARE(GreenPixels(fixture_->Picture(), legend), LegendPixels("a.dat  100 10 -5 4", legend));
     names->trigger();
     QVERIFY(!names->isChecked());
-    QVERIFY(!test::Session().View().LegendNames);
+    QVERIFY(!test::Document().View().LegendNames);
     QCOMPARE(GreenPixels(fixture_->Picture(), legend), LegendPixels("100 10 -5 4", legend));
   }
 

@@ -15,7 +15,7 @@
 #include "platform/widgets/picture_control.h"
 #include "plot/analysis/region_table.h"
 #include "plot/render/plot_rendering.h"
-#include "plot/render/plot_session.h"
+#include "plot/render/drawing_context.h"
 #include "plot/render/region_counts.h"
 #include "tests/support/qtest_main.h"
 #include "tests/windows/window_fixture.h"
@@ -124,10 +124,10 @@ class TestRegionWindow : public test::WindowTest {
   void shiftDragMakesARegion() {
     QVERIFY(PlotWin()->regionTable == nullptr);
     ShiftDrag(QPoint(110, 300), QPoint(118, 320));
-    QCOMPARE(test::Session().Regions().size(), std::size_t{1});
-    QCOMPARE(test::Session().Regions()[0].channels.from, 1150);
-    QCOMPARE(test::Session().Regions()[0].channels.to, 1253);
-    QCOMPARE(test::Session().Regions(), (std::vector<RegionOfInterest>{{{1150, 1253}, BackgroundKind::Linear}}));
+    QCOMPARE(test::Document().Regions().size(), std::size_t{1});
+    QCOMPARE(test::Document().Regions()[0].channels.from, 1150);
+    QCOMPARE(test::Document().Regions()[0].channels.to, 1253);
+    QCOMPARE(test::Document().Regions(), (std::vector<RegionOfInterest>{{{1150, 1253}, BackgroundKind::Linear}}));
     // Neither a zoom nor a readout.
     QCOMPARE(test::ViewEdit(2)->text(), QStringLiteral("1.0"));
     QVERIFY(PlotWin()->picture->toolTip().isEmpty());
@@ -140,10 +140,10 @@ class TestRegionWindow : public test::WindowTest {
     QCOMPARE(PlotWin()->regionTable->table->rowCount(), 2);  // one region over two curves
     // A Shift click makes nothing.
     QTest::mouseClick(Picture(), Qt::LeftButton, Qt::ShiftModifier, QPoint(400, 300));
-    QCOMPARE(test::Session().Regions().size(), std::size_t{1});
+    QCOMPARE(test::Document().Regions().size(), std::size_t{1});
     // Leftward works the same.
     ShiftDrag(QPoint(300, 300), QPoint(290, 300));
-    QCOMPARE(test::Session().Regions().back().channels, (analysis::Region{FirstChannelOf(290), LastChannelOf(300)}));
+    QCOMPARE(test::Document().Regions().back().channels, (analysis::Region{FirstChannelOf(290), LastChannelOf(300)}));
   }
 
   // On a region's end the drag moves that end; inside it the whole region.
@@ -168,15 +168,15 @@ class TestRegionWindow : public test::WindowTest {
     QFETCH(QPoint, to);
     QFETCH(qint64, first);
     QFETCH(qint64, last);
-    test::Session().SetRegions({{{1150, 1253}, BackgroundKind::Shirley}});
+    test::Document().SetRegions({{{1150, 1253}, BackgroundKind::Shirley}});
     ShiftDrag(from, to);
-    QCOMPARE(test::Session().Regions(), (std::vector<RegionOfInterest>{{{first, last}, BackgroundKind::Shirley}}));
+    QCOMPARE(test::Document().Regions(), (std::vector<RegionOfInterest>{{{first, last}, BackgroundKind::Shirley}}));
   }
 
   // "删除区域" removes the region under the point the menu opened at, and the band goes.
   void deleteRegionFromThePictureMenu() {
     const QImage plain = fixture_->Picture().copy();
-    test::Session().SetRegions({{{1150, 1253}, BackgroundKind::Linear}, {{2000, 2100}, BackgroundKind::Linear}});
+    test::Document().SetRegions({{{1150, 1253}, BackgroundKind::Linear}, {{2000, 2100}, BackgroundKind::Linear}});
     QCOMPARE(PixelAt(114, 300), kRegionBandColour.Argb());
     PlotWin()->ShowPictureMenu(Picture()->mapToGlobal(QPoint(400, 300)));
     QVERIFY(!PlotWin()->deleteRegionAction->isEnabled());  // no region there
@@ -185,9 +185,9 @@ class TestRegionWindow : public test::WindowTest {
     QVERIFY(PlotWin()->deleteRegionAction->isEnabled());
     PlotWin()->pictureMenu->hide();
     PlotWin()->deleteRegionAction->trigger();
-    QCOMPARE(test::Session().Regions(), (std::vector<RegionOfInterest>{{{2000, 2100}, BackgroundKind::Linear}}));
+    QCOMPARE(test::Document().Regions(), (std::vector<RegionOfInterest>{{{2000, 2100}, BackgroundKind::Linear}}));
     QCOMPARE(PixelAt(114, 300), colours::kWhite.Argb());
-    test::Session().SetRegions({});
+    test::Document().SetRegions({});
     QCOMPARE(fixture_->Picture(), plain);  // no region: the picture as it was
   }
 
@@ -206,7 +206,7 @@ class TestRegionWindow : public test::WindowTest {
   // The table: region order, then plot order; the numbers of the whole file;
   // Ctrl+C copies it tab-separated, energies too when the axis is calibrated.
   void tableCopiesTabSeparatedText() {
-    test::Session().SetRegions({{{1150, 1253}, BackgroundKind::Linear}, {{2000, 2100}, BackgroundKind::Linear}});
+    test::Document().SetRegions({{{1150, 1253}, BackgroundKind::Linear}, {{2000, 2100}, BackgroundKind::Linear}});
     PlotWin()->regionTableAction->trigger();
     RegionTableWindow* window = PlotWin()->regionTable;
     QVERIFY(window != nullptr && window->isVisible());
@@ -239,7 +239,7 @@ class TestRegionWindow : public test::WindowTest {
     Calibration calibration;
     calibration.A = 100.0;
     calibration.B = 0.5;
-    test::Session().SetCalibration(calibration);
+    test::Document().SetCalibration(calibration);
     const QStringList calibrated = window->CopyText().split(u'\n');
     QVERIFY(calibrated[0].startsWith(QStringLiteral("file\tfrom\tto\tfrom_energy\tto_energy\tgross\t")));
     QVERIFY(calibrated[1].startsWith(path_ + QStringLiteral("\t1150\t1253\t675\t726.5\t")));
@@ -254,7 +254,7 @@ class TestRegionWindow : public test::WindowTest {
                              fixture_->Spectrum(QStringLiteral("say \"cheese\".dat"))};
     fixture_->Add(odd);
     fixture_->Trigger("plotAllButton");
-    test::Session().SetRegions({{{10, 20}, BackgroundKind::Linear}});
+    test::Document().SetRegions({{{10, 20}, BackgroundKind::Linear}});
     PlotWin()->regionTableAction->trigger();
     RegionTableWindow* window = PlotWin()->regionTable;
     QApplication::clipboard()->clear();
@@ -287,22 +287,22 @@ class TestRegionWindow : public test::WindowTest {
 
   // The buttons choose the background of the selected rows' regions; the table names it.
   void backgroundChosenPerRegion() {
-    test::Session().SetRegions({{{1150, 1253}, BackgroundKind::Linear}, {{2000, 2100}, BackgroundKind::Linear}});
+    test::Document().SetRegions({{{1150, 1253}, BackgroundKind::Linear}, {{2000, 2100}, BackgroundKind::Linear}});
     PlotWin()->ShowRegionTable();
     RegionTableWindow* window = PlotWin()->regionTable;
-    const std::int64_t analysed = test::Session().RegionCounts.CurvesAnalysed();
+    const std::int64_t analysed = test::Drawing().RegionCounts.CurvesAnalysed();
     window->table->selectRow(1);  // the first region over the second curve
     QTest::mouseClick(window->shirleyButton, Qt::LeftButton);
-    QCOMPARE(test::Session().Regions()[0].background, BackgroundKind::Shirley);
-    QCOMPARE(test::Session().Regions()[1].background, BackgroundKind::Linear);
+    QCOMPARE(test::Document().Regions()[0].background, BackgroundKind::Shirley);
+    QCOMPARE(test::Document().Regions()[1].background, BackgroundKind::Linear);
     const int kind = window->table->columnCount() - 2;
     QCOMPARE(window->table->item(0, kind)->text(), QStringLiteral("shirley"));
     QCOMPARE(window->table->item(1, kind)->text(), QStringLiteral("shirley"));
     QCOMPARE(window->table->item(2, kind)->text(), QStringLiteral("linear"));
-    QVERIFY(test::Session().RegionCounts.CurvesAnalysed() > analysed);  // analysed again, without a redraw
+    QVERIFY(test::Drawing().RegionCounts.CurvesAnalysed() > analysed);  // analysed again, without a redraw
     window->table->selectRow(0);
     QTest::mouseClick(window->linearButton, Qt::LeftButton);
-    QCOMPARE(test::Session().Regions()[0].background, BackgroundKind::Linear);
+    QCOMPARE(test::Document().Regions()[0].background, BackgroundKind::Linear);
   }
 
   // Where the net counts change sign and put their mean outside the region,
@@ -314,7 +314,7 @@ class TestRegionWindow : public test::WindowTest {
     fixture_->Trigger("clearListButton");
     fixture_->Add({mixed});
     fixture_->Trigger("plotAllButton");
-    test::Session().SetRegions({{{0, 9}, BackgroundKind::Linear}});
+    test::Document().SetRegions({{{0, 9}, BackgroundKind::Linear}});
     PlotWin()->ShowRegionTable();
     QTableWidget* table = PlotWin()->regionTable->table;
     QCOMPARE(table->rowCount(), 1);
@@ -331,7 +331,7 @@ class TestRegionWindow : public test::WindowTest {
 
   // "存为CSV" writes what the renderer prints, lines ended in CR LF.
   void tableSavesAsCsv() {
-    test::Session().SetRegions({{{1150, 1253}, BackgroundKind::Linear}});
+    test::Document().SetRegions({{{1150, 1253}, BackgroundKind::Linear}});
     PlotWin()->ShowRegionTable();
     const QString csv = fixture_->dir.Path("regions.csv");
     fixture_->fakes.dialogs.save_answers.push_back(csv);

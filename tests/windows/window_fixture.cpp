@@ -33,7 +33,8 @@ WindowFixture& Fixture() {
 FileListWindow* ListWindow() { return &Fixture().Windows().FileList(); }
 PlotWindow* PlotWin() { return &Fixture().Windows().Plot(); }
 GeometryWindow* GeometryView() { return &Fixture().Windows().Geometry(); }
-PlotSession& Session() { return Fixture().Windows().Session(); }
+PlotDocument& Document() { return Fixture().Windows().Document(); }
+DrawingContext& Drawing() { return Fixture().Windows().Drawing(); }
 
 WindowFixture::WindowFixture() : WindowFixture(fakes.desktop, fakes.dialogs) {}
 

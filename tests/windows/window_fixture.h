@@ -40,7 +40,8 @@ WindowFixture& Fixture();
 FileListWindow* ListWindow();
 PlotWindow* PlotWin();
 GeometryWindow* GeometryView();
-PlotSession& Session();
+PlotDocument& Document();
+DrawingContext& Drawing();
 // The plot window's edits by number, 1 to 4: X shift, X zoom, Y shift, Y zoom.
 LabeledEdit* ViewEdit(int number);
 

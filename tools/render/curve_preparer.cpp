@@ -7,7 +7,7 @@
 #include "platform/errors.h"
 #include "platform/file_system.h"
 #include "platform/plot_surface.h"
-#include "plot/io/spectrum_reader.h"
+#include "plot/io/spectrum_formats.h"
 #include "plot/render/region_counts.h"
 
 namespace qkt::render {
@@ -49,11 +49,11 @@ CurvePreparer::~CurvePreparer() {
 }
 
 void CurvePreparer::Work() {
-  SpectrumReader reader;  // one buffer for every file
+  SpectrumOpener spectra;  // one buffer for every file
   for (const QString& path : files_) {
     Entry entry{path, std::nullopt};
     try {
-      if (FileExists(path)) entry.curve = PrepareCurve(reader, path, parameters_, picture_, picture_, regions_);
+      if (FileExists(path)) entry.curve = PrepareCurve(spectra, path, parameters_, picture_, picture_, regions_);
     } catch (const std::exception&) {
       // Out of memory, say: the drawing reads the file itself.
     }

@@ -36,9 +36,9 @@
 #include "plot/commands/picture_redraw.h"
 #include "plot/commands/plot_commands.h"
 #include "plot/interaction/view_gestures.h"
-#include "plot/io/spectrum_reader.h"
+#include "plot/io/spectrum_formats.h"
 #include "plot/render/picture_pixels.h"
-#include "plot/render/plot_session.h"
+#include "plot/render/drawing_context.h"
 #include "plot/render/region_counts.h"
 #include "windows/plot/calibration_dialog.h"
 #include "windows/plot/region_table_window.h"
@@ -111,10 +111,10 @@ QImage PictureToSave(const PlotSurface& surface) {
 
 }  // namespace
 
-PlotWindow::PlotWindow(PlotSession& session, FileDialogs& dialogs, QWidget* dialog_owner, QWidget* parent)
+PlotWindow::PlotWindow(DrawingContext& drawing, FileDialogs& dialogs, QWidget* dialog_owner, QWidget* parent)
     : Form(QStringLiteral("QKT数据作图"), false, parent),
-      live(session),
-      session_(session),
+      live(drawing),
+      drawing_(drawing),
       dialogs_(dialogs),
       dialog_owner_(dialog_owner) {
   setObjectName(QStringLiteral("plotWindow"));
@@ -132,15 +132,17 @@ PlotWindow::PlotWindow(PlotSession& session, FileDialogs& dialogs, QWidget* dial
   exportDataDialog.default_extension = QStringLiteral("csv");
   exportDataDialog.confirm_overwrite = true;
   exportDataDialog.remembered_folder = kExportFolder;
-  connect(&session_, &PlotSession::ViewChanged, this, [this](const TViewParameters& view, ViewOrigin origin) {
-    // A view the edits were read for is shown already: an edit is never rewritten because a command read it.
-    if (origin == ViewOrigin::Gesture) ShowInEdits(view);
-    ShowDrawingSwitches();
-    legendNamesAction->setChecked(view.LegendNames);
-  });
+  connect(&drawing_.Document(), &PlotDocument::ViewChanged, this,
+          [this](const TViewParameters& view, ViewOrigin origin) {
+            // A view the edits were read for is shown already: an edit is never rewritten because a command read it.
+            if (origin == ViewOrigin::Gesture) ShowInEdits(view);
+            ShowDrawingSwitches();
+            legendNamesAction->setChecked(view.LegendNames);
+          });
   // The readouts under a still pointer follow the calibration.
-  connect(&session_, &PlotSession::CalibrationChanged, this, [this] { UpdateStatus(); });
-  connect(&session_, &PlotSession::RegionsChanged, this, [this] { RunHandler([this] { RegionsChanged(); }); });
+  connect(&drawing_.Document(), &PlotDocument::CalibrationChanged, this, [this] { UpdateStatus(); });
+  connect(&drawing_.Document(), &PlotDocument::RegionsChanged, this,
+          [this] { RunHandler([this] { RegionsChanged(); }); });
 }
 
 void PlotWindow::CreateControls() {
@@ -256,12 +258,13 @@ void PlotWindow::CreateControls() {
   noteTimer = new QTimer(this);
   noteTimer->setSingleShot(true);
   connect(noteTimer, &QTimer::timeout, this, &PlotWindow::FitStatusLine);
-  connect(&session_, &PlotSession::NoteShown, this, &PlotWindow::ShowNote);
+  connect(&drawing_, &DrawingContext::NoteShown, this, &PlotWindow::ShowNote);
+  connect(&drawing_, &DrawingContext::Drawn, this, &PlotWindow::NoteDrawnView);
   statusRefresh = new QTimer(this);
   statusRefresh->setSingleShot(true);
   statusRefresh->setInterval(0);
   connect(statusRefresh, &QTimer::timeout, this, &PlotWindow::UpdateStatus);
-  connect(&session_, &PlotSession::PictureChanged, statusRefresh, qOverload<>(&QTimer::start));
+  connect(&drawing_.Document(), &PlotDocument::PictureChanged, statusRefresh, qOverload<>(&QTimer::start));
   picture->installEventFilter(this);  // Shift+right-click
 }
 
@@ -326,7 +329,7 @@ void PlotWindow::CreatePictureMenu() {
   for (QAction* action : {logYAction, niceAxesAction, stepsAction}) action->setCheckable(true);
   ShowDrawingSwitches();
   legendNamesAction->setCheckable(true);
-  legendNamesAction->setChecked(session_.View().LegendNames);
+  legendNamesAction->setChecked(drawing_.Document().View().LegendNames);
 
   // Live view's following, after "实时": three choices, one checked.
   followMenu = new QMenu(QStringLiteral("跟随"), pictureMenu);
@@ -384,15 +387,16 @@ void PlotWindow::ShowPictureMenu(const QPoint& global_position) {
   const QPoint local = picture->mapFromGlobal(global_position);
   menu_point_ = picture->rect().contains(local) ? std::optional<QPoint>(local) : std::nullopt;
   const PlotMapping* shown = ShownMapping();
-  deleteRegionAction->setEnabled(menu_point_ && shown != nullptr &&
-                                 RegionAtColumn(session_.Regions(), *shown, ToPicture(*menu_point_).x()).has_value());
+  deleteRegionAction->setEnabled(
+      menu_point_ && shown != nullptr &&
+      RegionAtColumn(drawing_.Document().Regions(), *shown, ToPicture(*menu_point_).x()).has_value());
   pictureMenu->popup(global_position);
 }
 
 bool PlotWindow::StartRegionDrag(QPoint at) {
   const PlotMapping* shown = ShownMapping();
   if (shown == nullptr || shown->XDirection() == 0) return false;
-  region_drag_ = GrabRegion(session_.Regions(), *shown, ToPicture(at).x());
+  region_drag_ = GrabRegion(drawing_.Document().Regions(), *shown, ToPicture(at).x());
   return true;
 }
 
@@ -405,9 +409,9 @@ void PlotWindow::TrackRegionDrag(QPoint at) {
     return;
   }
   const std::vector<RegionOfInterest> dragged =
-      DragRegions(session_.Regions(), *shown, *region_drag_, ToPicture(at).x());
+      DragRegions(drawing_.Document().Regions(), *shown, *region_drag_, ToPicture(at).x());
   const std::size_t index = region_drag_->kind == RegionDrag::Kind::New ? dragged.size() - 1 : region_drag_->index;
-  if (dragged.size() == session_.Regions().size() && region_drag_->kind == RegionDrag::Kind::New) return;
+  if (dragged.size() == drawing_.Document().Regions().size() && region_drag_->kind == RegionDrag::Kind::New) return;
   ShowRegionBand(dragged, index);
 }
 
@@ -435,10 +439,10 @@ bool PlotWindow::FinishRegionDrag(QPoint at) {
   // A Shift click makes and moves nothing; an end or the inside moves with any column.
   const int least = drag.kind == RegionDrag::Kind::New ? kRegionClickColumns : 1;
   if (std::abs(x - drag.press_x) < least) return true;
-  const bool first = session_.Regions().empty();
-  std::vector<RegionOfInterest> regions = DragRegions(session_.Regions(), *shown, drag, x);
-  const bool made = regions.size() > session_.Regions().size();
-  session_.SetRegions(std::move(regions));
+  const bool first = drawing_.Document().Regions().empty();
+  std::vector<RegionOfInterest> regions = DragRegions(drawing_.Document().Regions(), *shown, drag, x);
+  const bool made = regions.size() > drawing_.Document().Regions().size();
+  drawing_.Document().SetRegions(std::move(regions));
   if (made && (first || regionTable == nullptr)) ShowRegionTable();
   return true;
 }
@@ -446,16 +450,17 @@ bool PlotWindow::FinishRegionDrag(QPoint at) {
 void PlotWindow::DeleteRegion() {
   const PlotMapping* shown = ShownMapping();
   if (!menu_point_ || shown == nullptr) return;
-  const std::optional<std::size_t> index = RegionAtColumn(session_.Regions(), *shown, ToPicture(*menu_point_).x());
+  const std::optional<std::size_t> index =
+      RegionAtColumn(drawing_.Document().Regions(), *shown, ToPicture(*menu_point_).x());
   if (!index) return;
-  std::vector<RegionOfInterest> regions = session_.Regions();
+  std::vector<RegionOfInterest> regions = drawing_.Document().Regions();
   regions.erase(regions.begin() + static_cast<std::ptrdiff_t>(*index));
-  session_.SetRegions(std::move(regions));
+  drawing_.Document().SetRegions(std::move(regions));
 }
 
 void PlotWindow::ShowRegionTable() {
   if (regionTable == nullptr) {
-    regionTable = new RegionTableWindow(session_, dialogs_, this);
+    regionTable = new RegionTableWindow(drawing_, dialogs_, this);
     regionTable->InputFiles = [this] { return InputFiles(); };
   }
   regionTable->show();
@@ -463,11 +468,11 @@ void PlotWindow::ShowRegionTable() {
 }
 
 void PlotWindow::RegionsChanged() {
-  const std::vector<analysis::Region> ranges = RegionRanges(session_.Regions());
+  const std::vector<analysis::Region> ranges = RegionRanges(drawing_.Document().Regions());
   if (ranges == drawn_ranges_) return;  // a background chosen: the counts stand
   drawn_ranges_ = ranges;
   if (ShownMapping() == nullptr) return;  // nothing drawn to draw again
-  RedrawPlot(session_, *this);
+  RedrawPlot(drawing_, *this);
   UpdateStatus();
 }
 
@@ -572,12 +577,12 @@ void PlotWindow::ResetView() {
   const std::array<LabeledEdit*, 4> edits = {xShiftEdit, xZoomEdit, yShiftEdit, yZoomEdit};
   for (std::size_t i = 0; i < edits.size(); ++i) WriteEdit(edits[i], QString::fromLatin1(kInitialViewTexts[i]));
   if (ShownMapping() == nullptr) return;  // nothing drawn to draw again
-  RedrawPlot(session_, *this);
+  RedrawPlot(drawing_, *this);
   UpdateStatus();
 }
 
 const PlotMapping* PlotWindow::ShownMapping() const {
-  const PicturePixels& record = session_.Pixels;
+  const PicturePixels& record = drawing_.Pixels;
   if (!record.Follows(picture->Surface()) || !record.Frame()) return nullptr;
   return &*record.Frame();
 }
@@ -586,7 +591,7 @@ QPoint PlotWindow::ToPicture(QPoint at) const { return picture->Surface().Pictur
 
 void PlotWindow::ShowView(const TViewParameters& view) {
   TakeGestureView(view);
-  RedrawPlot(session_, *this);
+  RedrawPlot(drawing_, *this);
   UpdateStatus();  // the picture under the pointer has changed
 }
 
@@ -597,7 +602,7 @@ void PlotWindow::TakeGestureView(const TViewParameters& view) {
   for (std::size_t i = 0; i < 4; ++i) {
     if (!HoldsValue(edits[i]->text(), i, shown.view)) WriteEdit(edits[i], shown.texts[i]);
   }
-  session_.SetView(shown.view);
+  drawing_.Document().SetView(shown.view);
 }
 
 void PlotWindow::ShowInEdits(const TViewParameters& view) {
@@ -618,7 +623,7 @@ void PlotWindow::UpdateStatus() {
   QString text;
   if (pointer_) {
     const QPoint at = ToPicture(*pointer_);
-    const PicturePixels& record = session_.Pixels;
+    const PicturePixels& record = drawing_.Pixels;
     if (record.Follows(picture->Surface())) text = PointerStatusText(record, at.x(), at.y(), Calibrated());
   }
   status_.SetPointer(text);
@@ -725,34 +730,35 @@ void PlotWindow::SetReadoutScale(const TReadoutScale& scale) {
 
 void PlotWindow::ShowPlotWindow() { ShowInFront(); }
 
-PlotSurface& PlotWindow::PlotPicture() {
+PlotSurface& PlotWindow::PlotPicture() { return picture->Surface(); }
+
+void PlotWindow::NoteDrawnView() {
   // A command that took the edits draws now: a picture of a new view puts the one before into the history.
   if (texts_taken_) {
     if (texts_shown_ && !going_back_) history.Record(*texts_shown_, *texts_taken_);
     texts_shown_ = std::move(texts_taken_);
     texts_taken_.reset();
   }
-  return picture->Surface();
 }
 
 const Calibration* PlotWindow::Calibrated() const {
-  return session_.Calibration() ? &*session_.Calibration() : nullptr;
+  return drawing_.Document().Calibration() ? &*drawing_.Document().Calibration() : nullptr;
 }
 
 void PlotWindow::FitToData() {
   if (ShownMapping() == nullptr) {
-    session_.Note(QStringLiteral("图上没有曲线可适合"));
+    drawing_.Note(QStringLiteral("图上没有曲线可适合"));
     return;
   }
   std::vector<QString> paths;
-  for (const PictureFile& file : session_.Picture.files) paths.push_back(file.path);
+  for (const PictureFile& file : drawing_.Document().Picture().files) paths.push_back(file.path);
   const std::vector<CurveExtent> extents = MeasureFiles(paths);
   const PlotSurface& surface = picture->Surface();
-  const CountAxis axis = session_.View().YLog ? CountAxis::Log : CountAxis::Linear;
+  const CountAxis axis = drawing_.Document().View().YLog ? CountAxis::Log : CountAxis::Linear;
   const FittedView fitted = FitView(extents, surface.ControlWidth(), surface.ControlHeight(), axis);
   const std::array<LabeledEdit*, 4> edits = {xShiftEdit, xZoomEdit, yShiftEdit, yZoomEdit};
   for (std::size_t i = 0; i < edits.size(); ++i) WriteEdit(edits[i], fitted.texts[i]);
-  RedrawPlot(session_, *this);
+  RedrawPlot(drawing_, *this);
   UpdateStatus();
 }
 
@@ -760,13 +766,13 @@ void PlotWindow::GoBack() {
   if (ShownMapping() == nullptr) return;  // nothing drawn to draw again
   const std::optional<ViewTextSet> previous = history.Back();
   if (!previous) {
-    session_.Note(QStringLiteral("没有上一视图"));
+    drawing_.Note(QStringLiteral("没有上一视图"));
     return;
   }
   const std::array<LabeledEdit*, 4> edits = {xShiftEdit, xZoomEdit, yShiftEdit, yZoomEdit};
   for (std::size_t i = 0; i < edits.size(); ++i) WriteEdit(edits[i], (*previous)[i]);
   const ScopedFlag back(going_back_);
-  RedrawPlot(session_, *this);
+  RedrawPlot(drawing_, *this);
   UpdateStatus();
 }
 
@@ -776,7 +782,7 @@ void PlotWindow::OpenCalibration() {
     connect(calibrationDialog, &CalibrationDialog::Applied, this,
             [this](const std::optional<Calibration>& c) { RunHandler([&] { ApplyCalibration(c); }); });
   }
-  if (!calibrationDialog->isVisible()) calibrationDialog->ShowCalibration(session_.Calibration());
+  if (!calibrationDialog->isVisible()) calibrationDialog->ShowCalibration(drawing_.Document().Calibration());
   calibrationDialog->show();
   calibrationDialog->raise();
   calibrationDialog->activateWindow();
@@ -786,14 +792,14 @@ void PlotWindow::ApplyCalibration(const std::optional<Calibration>& calibration)
   if (calibration) {
     // Checked over the channels of the picture's longest curve.
     std::vector<QString> paths;
-    for (const PictureFile& file : session_.Picture.files) paths.push_back(file.path);
+    for (const PictureFile& file : drawing_.Document().Picture().files) paths.push_back(file.path);
     const std::int64_t last_channel = LastChannel(MeasureFiles(paths));
     if (const std::optional<QString> refusal = CalibrationRefusal(*calibration, last_channel)) {
       if (calibrationDialog != nullptr) calibrationDialog->ShowMessage(*refusal);
       return;
     }
   }
-  session_.SetCalibration(calibration);
+  drawing_.Document().SetCalibration(calibration);
   if (calibrationDialog != nullptr) {
     calibrationDialog->ShowMessage(calibration ? QStringLiteral("标定已应用") : QStringLiteral("标定已取消"));
   }
@@ -803,24 +809,14 @@ void PlotWindow::ApplyCalibration(const std::optional<Calibration>& calibration)
 void PlotWindow::AddPeakAt(QPoint at) {
   const PlotMapping* shown = ShownMapping();
   if (shown == nullptr) return;
-  const CurvePixels* curve = session_.Pixels.CurveRecordNear(at.x(), at.y(), kPeakReach);
+  const CurvePixels* curve = drawing_.Pixels.CurveRecordNear(at.x(), at.y(), kPeakReach);
   if (curve == nullptr) {
     calibrationDialog->ShowMessage(QStringLiteral("单击处 %1 像素内没有曲线").arg(kPeakReach));
     return;
   }
   const auto [first, last] = ChannelsNearColumn(*shown, at.x(), kPeakReach, PlotMapping::kLastChannel);
   // The counts of those channels, read from the curve's file as its drawing read them.
-  std::vector<std::int32_t> counts;
-  SpectrumReader reader;
-  reader.Open(curve->Path());
-  QByteArray header;
-  reader.TakeHeaderLine(header);
-  for (std::int64_t channel = 0; channel <= last; ++channel) {
-    const SampleResult sample = reader.NextSample(channel + 1);
-    if (sample.kind != SampleResult::Kind::Sample) break;
-    if (channel >= first) counts.push_back(sample.value);
-  }
-  reader.Close();
+  const std::vector<std::int32_t> counts = CountsOfChannels(curve->Path(), first, last);
   const std::optional<double> vertex = PeakVertex(counts, first);
   if (!vertex) {
     calibrationDialog->ShowMessage(QStringLiteral("单击处没有计数"));
@@ -841,7 +837,7 @@ void PlotWindow::SavePicture() {
   // with the JPEG filter holds JPEG data.
   const std::size_t index =
       std::clamp<std::size_t>(static_cast<std::size_t>(std::max(chosen, 0)), 0, kSavedPictureFormats.size() - 1);
-  SavePictureFile(session_, PictureToSave(picture->Surface()), *path, kSavedPictureFormats[index]);
+  SavePictureFile(drawing_, PictureToSave(picture->Surface()), *path, kSavedPictureFormats[index]);
 }
 
 void PlotWindow::ExportData() {
@@ -849,17 +845,17 @@ void PlotWindow::ExportData() {
   const std::optional<QString> path = dialogs_.SavePicture(dialog_owner_, exportDataDialog);
   if (!path) return;
   RefuseOverwritingInputs(*path, InputFiles());
-  SaveDataInView(DataInViewOf(session_, picture->Surface().PictureSize()), *path);
+  SaveDataInView(DataInViewOf(drawing_, picture->Surface().PictureSize()), *path);
 }
 
 QStringList PlotWindow::InputFiles() const {
   QStringList inputs = ListedFiles ? ListedFiles() : QStringList();
-  for (const PictureFile& file : session_.Picture.files) inputs.push_back(file.path);
+  for (const PictureFile& file : drawing_.Document().Picture().files) inputs.push_back(file.path);
   return inputs;
 }
 
 void PlotWindow::RedrawPicture() {
-  RedrawPlot(session_, *this);
+  RedrawPlot(drawing_, *this);
   live.PictureRedrawn();
   UpdateStatus();  // the picture under a still pointer has changed
 }
@@ -870,7 +866,7 @@ void PlotWindow::SwitchLiveView(bool on) {
   liveViewButton->setChecked(live.IsOn());
   if (!on) return;
   try {
-    RedrawPlot(session_, *this);
+    RedrawPlot(drawing_, *this);
     live.PictureRedrawn();
   } catch (...) {
     live.SetOn(false);
@@ -890,25 +886,25 @@ void PlotWindow::ToggleDrawingSwitch(bool TViewParameters::*field) {
   // The edits first, as a redraw reads them (one that does not convert is
   // reported and nothing flips): then they hold the view shown, and a value
   // typed but not yet drawn is drawn, not written over.
-  TakeEdits(session_, *this);
-  TViewParameters view = session_.View();
+  TakeEdits(drawing_, *this);
+  TViewParameters view = drawing_.Document().View();
   view.*field = !(view.*field);
   // The edits hold the view's values already: none is rewritten (a typed zoom
   // of many digits keeps them). With no picture yet, the first one draws with it.
-  session_.SetView(view);
-  RedrawPlot(session_, *this);
+  drawing_.Document().SetView(view);
+  RedrawPlot(drawing_, *this);
   UpdateStatus();
 }
 
 void PlotWindow::ShowDrawingSwitches() {
-  const TViewParameters& view = session_.View();
+  const TViewParameters& view = drawing_.Document().View();
   logYAction->setChecked(view.YLog);
   niceAxesAction->setChecked(view.NiceAxes);
   stepsAction->setChecked(view.Steps);
 }
 
 void PlotWindow::SwitchLegendNames() {
-  TViewParameters view = session_.View();
+  TViewParameters view = drawing_.Document().View();
   view.LegendNames = legendNamesAction->isChecked();
   ShowView(view);
 }
@@ -918,7 +914,7 @@ bool PlotWindow::UpdateLiveView(const QSet<QString>& changed) {
   RunHandler([&] {
     try {
       if (follow_mode_ != FollowMode::KeepView) FollowTheData();
-      result = UpdateLivePlot(session_, *this, changed, live.Missing());
+      result = UpdateLivePlot(drawing_, *this, changed, live.Missing());
       UpdateStatus();
       // A kept curve's file is gone: the status keeps what it said of it.
       if (result != LiveUpdate::Busy && result != LiveUpdate::Kept) RefreshLiveStatus();
@@ -936,7 +932,7 @@ void PlotWindow::RefreshLiveStatus() {
     ShowLiveStatus(std::nullopt);
     return;
   }
-  ShowLiveStatus(liveStatus.Update(session_.Picture, QTime::currentTime()));
+  ShowLiveStatus(liveStatus.Update(drawing_.Document().Picture(), QTime::currentTime()));
 }
 
 void PlotWindow::SetFollowMode(FollowMode mode) {
@@ -949,13 +945,13 @@ void PlotWindow::SetFollowMode(FollowMode mode) {
 
 void PlotWindow::FollowTheData() {
   // The update waits for a redraw that runs; kept curves keep the view they were drawn with.
-  if (session_.Redrawing || !live.Missing().isEmpty()) return;
-  TakeEdits(session_, *this);  // what was typed since counts, as in the update itself
+  if (drawing_.Redrawing || !live.Missing().isEmpty()) return;
+  TakeEdits(drawing_, *this);  // what was typed since counts, as in the update itself
   RefreshLiveStatus();
   const PlotSurface& surface = picture->Surface();
-  const TViewParameters follow = FollowingView(follow_mode_, session_.View(), liveStatus.Totals(),
+  const TViewParameters follow = FollowingView(follow_mode_, drawing_.Document().View(), liveStatus.Totals(),
                                                surface.ControlWidth(), surface.ControlHeight());
-  if (!(follow == session_.View())) TakeGestureView(follow);
+  if (!(follow == drawing_.Document().View())) TakeGestureView(follow);
 }
 
 void PlotWindow::CentreOnDesktop() {

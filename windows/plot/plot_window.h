@@ -49,7 +49,7 @@ class BitButton;
 class CalibrationDialog;
 class LabeledEdit;
 class PictureControl;
-class PlotSession;
+class DrawingContext;
 class RegionTableWindow;
 
 class PlotWindow final : public Form, public PlotPictureSide {
@@ -58,7 +58,7 @@ class PlotWindow final : public Form, public PlotPictureSide {
  public:
   // `session` and `dialogs` (the save dialog, owned by `dialog_owner`) are not
   // owned and must outlive the window.
-  PlotWindow(PlotSession& session, FileDialogs& dialogs, QWidget* dialog_owner, QWidget* parent = nullptr);
+  PlotWindow(DrawingContext& drawing, FileDialogs& dialogs, QWidget* dialog_owner, QWidget* parent = nullptr);
 
   // The panel across the top, left to right.
   QFrame* panel;
@@ -224,6 +224,8 @@ class PlotWindow final : public Form, public PlotPictureSide {
   void SetReadoutScale(const TReadoutScale& scale) override;
   void ShowPlotWindow() override;
   PlotSurface& PlotPicture() override;
+  // A command draws the picture with the view it took: the view history notes the one before.
+  void NoteDrawnView();
 
  signals:
   // The picture's context menu was asked for at `global_position`; the menu is the file list window's.
@@ -303,7 +305,7 @@ class PlotWindow final : public Form, public PlotPictureSide {
   // A gesture's view set in the session, its short texts in the edits.
   void TakeGestureView(const TViewParameters& view);
 
-  PlotSession& session_;
+  DrawingContext& drawing_;
   FileDialogs& dialogs_;
   StatusLine status_{SteadyClock()};
   QWidget* dialog_owner_;

@@ -21,7 +21,7 @@ class QTableWidget;
 
 namespace qkt {
 
-class PlotSession;
+class DrawingContext;
 
 // The centroid cell of a row whose net counts change sign and put their mean outside the region.
 inline const QString kCentroidOutsideNote = QStringLiteral("正负混杂");
@@ -31,7 +31,7 @@ class RegionTableWindow final : public QWidget {
 
  public:
   // `session` and `dialogs` are not owned and must outlive the window.
-  RegionTableWindow(PlotSession& session, FileDialogs& dialogs, QWidget* owner);
+  RegionTableWindow(DrawingContext& drawing, FileDialogs& dialogs, QWidget* owner);
 
   QTableWidget* table;
   QPushButton* linearButton;   // "线性本底": the selected rows' regions take the linear background
@@ -60,7 +60,7 @@ class RegionTableWindow final : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  PlotSession& session_;
+  DrawingContext& drawing_;
   FileDialogs& dialogs_;
   QString text_;  // the text CopyText gives, as last filled
 };
