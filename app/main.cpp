@@ -35,7 +35,8 @@ int main(int argc, char** argv) {
     if (command_line.session.isEmpty()) {
       windows.FileList().AddPaths(command_line.files);
     } else {
-      windows.OpenSessionFile(command_line.session);
+      // Whatever the session brings, it ends at most its opening, never the program.
+      qkt::RunHandler([&windows, &command_line] { windows.OpenSessionFile(command_line.session); });
     }
     QApplication::exec();
   });

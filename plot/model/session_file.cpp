@@ -145,8 +145,9 @@ SessionEntry ReadEntry(const QJsonValue& value, const QString& where, const QStr
   const Fields fields(ObjectAt(value, where), where);
   SessionEntry entry;
   entry.path = ReadPath(fields.Required("file"), fields.Place("file"), folder);
-  entry.slot = static_cast<std::int32_t>(
-      fields.Integer("slot", std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+  // A plot count the windows reach by counting from 0, with room for the
+  // next one: PlotCount goes on after the last slot.
+  entry.slot = static_cast<std::int32_t>(fields.Integer("slot", 0, kLastSessionSlot));
   entry.colour = CurveColourFor(entry.slot);
   const QString colour = fields.Text("colour");
   if (colour.compare(ColourName(entry.colour), Qt::CaseInsensitive) != 0) {

@@ -363,7 +363,18 @@ void Run::DrawSession() {
   readout_scale_ = ReadoutScaleOf(view);
   const QSize size = options_.size;
   const int messages_before = desktop_.MessagesShown();
-  const auto draw = [&](PlotSurface& surface) { DrawRecordedPicture(drawing_, surface, view); };
+  // A view that converts but cannot be drawn (X放大 0) names the session it came from.
+  const auto draw = [&](PlotSurface& surface) {
+    try {
+      DrawRecordedPicture(drawing_, surface, view);
+    } catch (const FileError&) {
+      throw;
+    } catch (const PlatformError& error) {
+      output_.clear();
+      throw PlatformError(QStringLiteral("the session %1 cannot be drawn into %2: %3")
+                              .arg(ReadablePath(options_.session), ReadablePath(options_.output), error.Message()));
+    }
+  };
   if (options_.output_data) {
     QStringList paths;
     for (const SessionEntry& entry : opened.picture) paths.push_back(entry.path);

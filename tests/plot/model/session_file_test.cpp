@@ -28,10 +28,10 @@ using analysis::BackgroundKind;
 Session FullSession(const QString& inside, const QString& outside) {
   Session s;
   s.list = {inside + QStringLiteral("/a.dat"), inside + QStringLiteral("/sub/b c.dat"), outside};
-  const std::int32_t big = std::numeric_limits<std::int32_t>::max();
-  const std::int32_t least = std::numeric_limits<std::int32_t>::min();
+  // Slots from 0 to the largest a session holds, the plot count's own range.
+  const std::int32_t big = kLastSessionSlot;
   for (const auto& [path, slot] : {std::pair{s.list[1], 0}, std::pair{outside, 6}, std::pair{s.list[0], 12},
-                                   std::pair{s.list[0], big}, std::pair{s.list[2], least}}) {
+                                   std::pair{s.list[0], big}, std::pair{s.list[2], 13}}) {
     s.picture.push_back({path, slot, CurveColourFor(slot)});
   }
   s.edits = {QStringLiteral("-25"), QStringLiteral("0"), QStringLiteral("能量"), QStringLiteral("1e-3")};
@@ -175,10 +175,13 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"EntryNotObject", R"([{"file")", R"([3,{"file")", "“picture[0]”应为对象"},
         RefusalCase{"EntryFileNull", R"("file":"a.dat")", R"("file":null)", "“picture[0].file”应为文本"},
         RefusalCase{"NoSlot", R"("slot":0,)", "", "缺少“picture[0].slot”"},
+        // A slot is a plot count the windows reach, with room for the PlotCount after it.
         RefusalCase{"SlotBeyondInt32", R"("slot":0)", R"("slot":2147483648)",
-                    "“picture[0].slot”应为 -2147483648 至 2147483647 之间的整数"},
-        RefusalCase{"SlotFraction", R"("slot":0)", R"("slot":0.5)",
-                    "“picture[0].slot”应为 -2147483648 至 2147483647 之间的整数"},
+                    "“picture[0].slot”应为 0 至 2147483646 之间的整数"},
+        RefusalCase{"SlotLargestInt32", R"("slot":0)", R"("slot":2147483647)",
+                    "“picture[0].slot”应为 0 至 2147483646 之间的整数"},
+        RefusalCase{"SlotNegative", R"("slot":0)", R"("slot":-1)", "“picture[0].slot”应为 0 至 2147483646 之间的整数"},
+        RefusalCase{"SlotFraction", R"("slot":0)", R"("slot":0.5)", "“picture[0].slot”应为 0 至 2147483646 之间的整数"},
         RefusalCase{"ColourOfAnotherSlot", "#008000", "#808000", "“picture[0].colour”应为第 0 位的曲线颜色 #008000"},
         RefusalCase{"ColourNoColour", "#008000", "green", "“picture[0].colour”应为第 0 位的曲线颜色 #008000"},
         RefusalCase{"ColourNumber", R"("#008000")", "32768", "“picture[0].colour”应为文本"},

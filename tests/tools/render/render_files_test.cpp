@@ -229,5 +229,27 @@ TEST_F(RenderFiles, ExtremeCalibrationsAreDrawn) {
   EXPECT_EQ(run.exit_code, 0) << run.err.toStdString();
 }
 
+// A session whose view converts but cannot be drawn names the session; one
+// with a slot beyond the plot count's range is refused by its field.
+TEST_F(RenderFiles, ASessionThatCannotBeDrawnIsNamed) {
+  Session saved;
+  saved.picture.push_back({data_, 0, CurveColourFor(0)});
+  saved.edits[1] = QStringLiteral("0");
+  WriteSessionFile(saved, dir_.Path("zero.qkt"));
+  const test::RenderProgramRun run = RunProgram({"--session", "zero.qkt", "-o", "zero.png"});
+  EXPECT_EQ(run.exit_code, 2);
+  EXPECT_EQ(run.err.toStdString(),
+            "qktplot-render: the session zero.qkt cannot be drawn into zero.png: Floating point division by zero\n");
+  EXPECT_FALSE(QFile::exists(dir_.Path("zero.png")));
+
+  saved.edits[1] = QStringLiteral("1.0");
+  saved.picture = {{data_, 2147483647, CurveColourFor(2147483647)}};
+  WriteSessionFile(saved, dir_.Path("slot_max.qkt"));
+  const test::RenderProgramRun refused = RunProgram({"--session", "slot_max.qkt", "-o", "max.png"});
+  EXPECT_EQ(refused.exit_code, 2);
+  EXPECT_EQ(refused.err.toStdString(),
+            "qktplot-render: 会话文件 slot_max.qkt 不是有效的会话：“picture[0].slot”应为 0 至 2147483646 之间的整数\n");
+}
+
 }  // namespace
 }  // namespace qkt::render
