@@ -1,0 +1,293 @@
+// The AVX2 variant of the reader's block scanning: 32 bytes classified at
+// once by two byte shuffles (`vpshufb`, a table for each half of a byte),
+// and the keys of the counts that end in a block of 64 bytes taken four at
+// once, each from the eight bytes up to its last digit.
+#include "plot/io/count_scanning_avx2.h"
+
+#include "plot/io/count_scanning.h"
+
+// Compiled for its instruction sets alone and chosen when the processor has
+// them, so the program still runs on any x86-64.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define QKT_AVX2_SCANNING 1
+#include <immintrin.h>
+#else
+#define QKT_AVX2_SCANNING 0
+#endif
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
+
+namespace qkt::count_scanning::avx2 {
+
+#if QKT_AVX2_SCANNING
+namespace {
+
+#define QKT_AVX2_TARGET __attribute__((target("avx2,bmi,bmi2,popcnt")))
+
+// A byte's classes are one table's entry for its low half AND the other's for
+// its high half. The digit is bit 7, so that a byte mask gives the digits
+// directly, and the sign bit 6, one doubling away from it. The blank and the
+// other whitespace have a bit each, set for one high half only. Every byte
+// that is neither a digit, whitespace nor a sign has no class (0); so has
+// every byte from 0x80 up, for which the low half's shuffle gives 0.
+constexpr std::uint8_t kDigit = 0x80;
+constexpr std::uint8_t kSign = 0x40;             // '+', '-': 0x2B, 0x2D
+constexpr std::uint8_t kBlank = 0x01;            // ' ': 0x20
+constexpr std::uint8_t kControlSpace = 0x02;     // tab to carriage return: 0x09 to 0x0D
+using ByteTable = std::array<std::uint8_t, 32>;  // the same 16 entries for both 128-bit lanes
+constexpr ByteTable Twice(const std::array<std::uint8_t, 16>& entries) {
+  ByteTable table{};
+  for (std::size_t i = 0; i < 32; ++i) table[i] = entries[i % 16];
+  return table;
+}
+alignas(32) constexpr ByteTable kByLowHalf = Twice({kDigit | kBlank, kDigit, kDigit, kDigit, kDigit, kDigit, kDigit,
+                                                    kDigit, kDigit, kDigit | kControlSpace, kControlSpace,
+                                                    kControlSpace | kSign, kControlSpace, kControlSpace | kSign, 0, 0});
+alignas(32) constexpr ByteTable kByHighHalf = Twice({kControlSpace, 0, kBlank | kSign, kDigit, 0, 0, 0, 0, 0, 0, 0, 0,
+                                                     0, 0, 0, 0});
+// Byte k of each eight becomes byte 7 - k: a window's last byte comes lowest.
+alignas(32) constexpr ByteTable kReversed = Twice({7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8});
+
+QKT_AVX2_TARGET inline __m256i Load(const std::uint8_t* table) {
+  return _mm256_load_si256(reinterpret_cast<const __m256i*>(table));
+}
+
+QKT_AVX2_TARGET inline __m256i ClassesOf(__m256i bytes) {
+  const __m256i high = _mm256_and_si256(_mm256_srli_epi16(bytes, 4), _mm256_set1_epi8(0x0F));
+  return _mm256_and_si256(_mm256_shuffle_epi8(Load(kByLowHalf.data()), bytes),
+                          _mm256_shuffle_epi8(Load(kByHighHalf.data()), high));
+}
+
+QKT_AVX2_TARGET inline std::uint64_t Mask(__m256i first, __m256i second) {
+  return static_cast<std::uint32_t>(_mm256_movemask_epi8(first)) |
+         std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(second))} << 32;
+}
+
+// The classes of 64 bytes, one bit per byte, the first byte lowest.
+struct BlockClasses {
+  std::uint64_t digits;
+  std::uint64_t signs;
+  bool plain;  // every byte a digit, whitespace or a sign
+};
+
+QKT_AVX2_TARGET inline BlockClasses Classify(const char* p) {
+  const __m256i first = ClassesOf(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)));
+  const __m256i second = ClassesOf(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32)));
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i classless = _mm256_or_si256(_mm256_cmpeq_epi8(first, zero), _mm256_cmpeq_epi8(second, zero));
+  BlockClasses block{Mask(first, second), 0, _mm256_testz_si256(classless, classless) != 0};
+  // Signs are rare in counts: their mask is made only for a block that has one.
+  if (_mm256_testz_si256(_mm256_or_si256(first, second), _mm256_set1_epi8(static_cast<char>(kSign))) == 0) {
+    block.signs = Mask(_mm256_add_epi8(first, first), _mm256_add_epi8(second, second));
+  }
+  return block;
+}
+
+// Bit i set where byte i of a block is the eighth of eight digits in a row,
+// from the block's digits and those of the block before it (`before`): each
+// step doubles the run checked, the block before carrying into the block.
+inline std::uint64_t EightDigitsEnding(std::uint64_t digits, std::uint64_t before) {
+  std::uint64_t run = digits & ((digits << 1) | (before >> 63));
+  std::uint64_t run_before = before & (before << 1);
+  run &= (run << 2) | (run_before >> 62);
+  run_before &= run_before << 2;
+  return run & ((run << 4) | (run_before >> 60));
+}
+
+inline bool IsDigit(char c) { return static_cast<unsigned>(static_cast<unsigned char>(c) - '0') < 10u; }
+
+// The beginning of the count before the one whose digits begin at `digits`,
+// in plainly valid text from `start` that has one.
+inline const char* CountBefore(const char* start, const char* digits) {
+  const char* p = digits - 1;
+  while (!IsDigit(*p)) --p;
+  while (p > start && IsDigit(p[-1])) --p;
+  return p;
+}
+
+// Every block checked as the SSE2 counting checks it; but where that one
+// looks 16 bytes beyond each block to see where its digit runs end, this one
+// carries the block's digits and its last byte's sign into the next, and
+// finds there the runs of 8 digits and the signs without a digit after them.
+// Only a count that goes on into the block after the last one checked can
+// still be wrong, and that is always the last count found: it is left to the
+// caller when the caller's ScanBufferedCount reads it, else the one before it.
+QKT_AVX2_TARGET std::int64_t Count(const char* p, const char* end, const char*& resume) {
+  resume = p;
+  const char* const start = p;
+  const char* last_count = nullptr;
+  std::int64_t counts = 0;
+  std::uint64_t digits_before = 0;  // the block before's digits; none before `p`
+  std::uint64_t sign_before = 0;    // whether the byte before the block is a sign
+  for (; end - p >= 64; p += 64) {
+    const BlockClasses block = Classify(p);
+    if (!block.plain) break;
+    if ((((block.signs << 1) | sign_before) & ~block.digits) != 0) break;  // a sign that no digit follows
+    if (EightDigitsEnding(block.digits, digits_before) != 0) break;        // left to the range check
+    const std::uint64_t starts = block.digits & ~((block.digits << 1) | (digits_before >> 63));
+    if (starts != 0) {
+      counts += std::popcount(starts);
+      last_count = p + (63 - std::countl_zero(starts));
+    }
+    digits_before = block.digits;
+    sign_before = block.signs >> 63;
+  }
+  if (counts == 0) return 0;
+  BufferedCount scanned{};
+  if (!ScanBufferedCount(last_count, end, scanned)) {  // cut by `end`, or 8 digits or more
+    if (counts == 1) return 0;
+    last_count = CountBefore(start, last_count);
+    --counts;
+  }
+  if (last_count > start && (last_count[-1] == '-' || last_count[-1] == '+')) --last_count;
+  resume = last_count;
+  return counts - 1;
+}
+
+// The eight bytes up to the last digit at the lowest bit of `ends`, which
+// it takes off. Past the last count (`ends` used up) they lie inside the
+// block. The instructions themselves, without a branch for that case: it
+// comes in a part of the last group of four that varies from block to block.
+QKT_AVX2_TARGET inline const char* Window(const char* base, std::uint64_t& ends) {
+  const char* const window = base + _tzcnt_u64(ends) - 7;
+  ends = _blsr_u64(ends);
+  return window;
+}
+
+// The keys of the counts whose last digits are the bits of `ends`, four at
+// once, into `keys`: the eight bytes up to each last digit (from `base`, the
+// block's bytes with at least 8 before them) gathered into a 64-bit lane and
+// reversed, last digit lowest, then cut at the first byte that is no digit:
+// in plainly valid text, the first below '0', as every whitespace and sign
+// is. A count's sign is the byte it is cut at. Writes whole groups of four:
+// lanes beyond the counts are overwritten later or lie beyond what was taken.
+template <bool kSigned>
+QKT_AVX2_TARGET inline void TakeBlock(const char* base, std::uint64_t ends, unsigned counts, std::int64_t* keys,
+                                      __m256i& low, __m256i& high) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i one = _mm256_set1_epi64x(1);
+  const __m256i reversed = Load(kReversed.data());
+  for (unsigned group = 0; group < counts; group += 4) {
+    const __m128i lane0 = _mm_loadu_si64(Window(base, ends));
+    const __m128i first = _mm_unpacklo_epi64(lane0, _mm_loadu_si64(Window(base, ends)));
+    const __m128i lane2 = _mm_loadu_si64(Window(base, ends));
+    const __m128i second = _mm_unpacklo_epi64(lane2, _mm_loadu_si64(Window(base, ends)));
+    const __m256i bytes =
+        _mm256_shuffle_epi8(_mm256_inserti128_si256(_mm256_castsi128_si256(first), second, 1), reversed);
+    // The digits, and those of them below the first byte that is none.
+    const __m256i digits = _mm256_cmpgt_epi8(bytes, _mm256_set1_epi8('0' - 1));
+    const __m256i below = _mm256_andnot_si256(_mm256_add_epi64(digits, one), digits);
+    __m256i key = _mm256_and_si256(below, _mm256_and_si256(bytes, _mm256_set1_epi8(0x0F)));
+    if constexpr (kSigned) {
+      const __m256i minus = _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('-'));
+      // Bit 0 of the byte it is cut at, one above the bytes below it.
+      const __m256i negative = _mm256_cmpgt_epi64(_mm256_and_si256(minus, _mm256_add_epi64(below, one)), zero);
+      key = _mm256_sub_epi64(_mm256_xor_si256(key, negative), negative);
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(keys + group), key);
+    __m256i lower = _mm256_cmpgt_epi64(low, key);
+    __m256i higher = _mm256_cmpgt_epi64(key, high);
+    if (counts - group < 4) {  // only the lanes of counts
+      const __m256i lanes = _mm256_cmpgt_epi64(_mm256_set1_epi64x(static_cast<long long>(counts - group)),
+                                               _mm256_setr_epi64x(0, 1, 2, 3));
+      lower = _mm256_and_si256(lower, lanes);
+      higher = _mm256_and_si256(higher, lanes);
+    }
+    low = _mm256_blendv_epi8(low, key, lower);
+    high = _mm256_blendv_epi8(high, key, higher);
+  }
+}
+
+QKT_AVX2_TARGET inline std::int64_t Reduce(__m256i lanes, bool smallest) {
+  alignas(32) std::array<std::int64_t, 4> values{};
+  _mm256_store_si256(reinterpret_cast<__m256i*>(values.data()), lanes);
+  return smallest ? *std::min_element(values.begin(), values.end()) : *std::max_element(values.begin(), values.end());
+}
+
+// As the AVX-512 taking, by the counts that end in each block, but four at a
+// time and with the blocks checked as the counting checks them (Count). A
+// block's last digit run ends inside it only when the byte after it (the
+// next block's first) is no digit.
+QKT_AVX2_TARGET std::size_t Take(const char* p, const char* end, std::int64_t* keys, std::size_t capacity,
+                                 std::int64_t& smallest, std::int64_t& largest, const char*& resume) {
+  resume = p;
+  if (end - p < 80 || capacity < 32) return 0;
+  // The first block behind 8 blanks, which stand for the bytes before `p`:
+  // its windows reach back before the block, where the buffer may not.
+  alignas(32) std::array<char, 8 + 72> first_block{};
+  std::memset(first_block.data(), ' ', 8);
+  std::memcpy(first_block.data() + 8, p, 72);
+  const char* const start = p;
+  __m256i low = _mm256_set1_epi64x(smallest);
+  __m256i high = _mm256_set1_epi64x(largest);
+  std::size_t taken = 0;
+  const char* last = nullptr;       // just after the last count taken
+  std::uint64_t digits_before = 0;  // the block before's digits; none before `p`
+  std::uint64_t signs_before = 0;   // and its signs
+  // At most 32 counts end in a block: each needs a byte after it.
+  for (; end - p >= 80 && capacity - taken >= 32; p += 64) {
+    const BlockClasses block = Classify(p);
+    if (!block.plain) break;
+    const std::uint64_t before_digit = (block.digits >> 1) | (std::uint64_t{IsDigit(p[64])} << 63);
+    if ((block.signs & ~before_digit) != 0) break;                   // a sign that no digit follows: an error
+    if (EightDigitsEnding(block.digits, digits_before) != 0) break;  // left to the range check
+    const std::uint64_t ends = block.digits & ~before_digit;
+    if (ends != 0) {
+      const char* const base = p == start ? first_block.data() + 8 : p;
+      const auto counts = static_cast<unsigned>(std::popcount(ends));
+      // A count ending here has its sign at most 7 bytes before the block.
+      if ((block.signs | (signs_before >> 56)) != 0) {
+        TakeBlock<true>(base, ends, counts, keys + taken, low, high);
+      } else {
+        TakeBlock<false>(base, ends, counts, keys + taken, low, high);
+      }
+      taken += counts;
+      last = p + (64 - std::countl_zero(ends));
+    }
+    digits_before = block.digits;
+    signs_before = block.signs;
+  }
+  if (last != nullptr) {
+    resume = last;
+    smallest = Reduce(low, true);
+    largest = Reduce(high, false);
+  }
+  return taken;
+}
+
+}  // namespace
+
+bool Runnable() {
+  static const bool runnable = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+                               __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
+  return runnable;
+}
+
+std::int64_t CountPlainCounts(const char* p, const char* end, const char*& resume) { return Count(p, end, resume); }
+
+std::size_t TakeKeys(const char* p, const char* end, std::int64_t* keys, std::size_t capacity, std::int64_t& smallest,
+                     std::int64_t& largest, const char*& resume) {
+  return Take(p, end, keys, capacity, smallest, largest, resume);
+}
+
+#else
+
+bool Runnable() { return false; }
+
+std::int64_t CountPlainCounts(const char* p, const char*, const char*& resume) {
+  resume = p;
+  return 0;
+}
+
+std::size_t TakeKeys(const char* p, const char*, std::int64_t*, std::size_t, std::int64_t&, std::int64_t&,
+                     const char*& resume) {
+  resume = p;
+  return 0;
+}
+
+#endif
+
+}  // namespace qkt::count_scanning::avx2
