@@ -157,48 +157,70 @@ QKT_AVX2_TARGET inline const char* Window(const char* base, std::uint64_t& ends)
   return window;
 }
 
-// The keys of the counts whose last digits are the bits of `ends`, four at
-// once, into `keys`: the eight bytes up to each last digit (from `base`, the
-// block's bytes with at least 8 before them) gathered into a 64-bit lane and
-// reversed, last digit lowest, then cut at the first byte that is no digit:
-// in plainly valid text, the first below '0', as every whitespace and sign
-// is. A count's sign is the byte it is cut at. Writes whole groups of four:
-// lanes beyond the counts are overwritten later or lie beyond what was taken.
-template <bool kSigned>
-QKT_AVX2_TARGET inline void TakeBlock(const char* base, std::uint64_t ends, unsigned counts, std::int64_t* keys,
-                                      __m256i& low, __m256i& high) {
-  const __m256i zero = _mm256_setzero_si256();
+// The keys of four counts whose last digits are the lowest bits of `ends`
+// (`lanes` of them, the rest past the last count) into `keys`: the eight
+// bytes up to each last digit (from `base`, the block's bytes with at least 8
+// before them) gathered into a 64-bit lane and reversed, last digit lowest,
+// then cut at the first byte that is no digit: in plainly valid text, the
+// first below '0', as every whitespace and sign is. A count's sign is the
+// byte it is cut at. Widens [low, high] by the counts' keys, and marks in
+// `too_long` a lane of eight digits: a count of 8 digits or more (or, past
+// the last count, the block's last bytes in such a one). Writes all four
+// lanes: those past the counts are overwritten later or lie beyond what was
+// taken.
+template <bool kSigned, bool kPartial>
+QKT_AVX2_TARGET inline void TakeFour(const char* base, std::uint64_t& ends, [[maybe_unused]] unsigned lanes,
+                                     std::int64_t* keys, __m256i& low, __m256i& high, __m256i& too_long) {
   const __m256i one = _mm256_set1_epi64x(1);
-  const __m256i reversed = Load(kReversed.data());
-  for (unsigned group = 0; group < counts; group += 4) {
-    const __m128i lane0 = _mm_loadu_si64(Window(base, ends));
-    const __m128i first = _mm_unpacklo_epi64(lane0, _mm_loadu_si64(Window(base, ends)));
-    const __m128i lane2 = _mm_loadu_si64(Window(base, ends));
-    const __m128i second = _mm_unpacklo_epi64(lane2, _mm_loadu_si64(Window(base, ends)));
-    const __m256i bytes =
-        _mm256_shuffle_epi8(_mm256_inserti128_si256(_mm256_castsi128_si256(first), second, 1), reversed);
-    // The digits, and those of them below the first byte that is none.
-    const __m256i digits = _mm256_cmpgt_epi8(bytes, _mm256_set1_epi8('0' - 1));
-    const __m256i below = _mm256_andnot_si256(_mm256_add_epi64(digits, one), digits);
-    __m256i key = _mm256_and_si256(below, _mm256_and_si256(bytes, _mm256_set1_epi8(0x0F)));
-    if constexpr (kSigned) {
-      const __m256i minus = _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('-'));
-      // Bit 0 of the byte it is cut at, one above the bytes below it.
-      const __m256i negative = _mm256_cmpgt_epi64(_mm256_and_si256(minus, _mm256_add_epi64(below, one)), zero);
-      key = _mm256_sub_epi64(_mm256_xor_si256(key, negative), negative);
-    }
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(keys + group), key);
-    __m256i lower = _mm256_cmpgt_epi64(low, key);
-    __m256i higher = _mm256_cmpgt_epi64(key, high);
-    if (counts - group < 4) {  // only the lanes of counts
-      const __m256i lanes = _mm256_cmpgt_epi64(_mm256_set1_epi64x(static_cast<long long>(counts - group)),
-                                               _mm256_setr_epi64x(0, 1, 2, 3));
-      lower = _mm256_and_si256(lower, lanes);
-      higher = _mm256_and_si256(higher, lanes);
-    }
-    low = _mm256_blendv_epi8(low, key, lower);
-    high = _mm256_blendv_epi8(high, key, higher);
+  const __m128i lane0 = _mm_loadu_si64(Window(base, ends));
+  const __m128i first = _mm_unpacklo_epi64(lane0, _mm_loadu_si64(Window(base, ends)));
+  const __m128i lane2 = _mm_loadu_si64(Window(base, ends));
+  const __m128i second = _mm_unpacklo_epi64(lane2, _mm_loadu_si64(Window(base, ends)));
+  const __m256i bytes =
+      _mm256_shuffle_epi8(_mm256_inserti128_si256(_mm256_castsi128_si256(first), second, 1), Load(kReversed.data()));
+  // The digits, and those of them below the first byte that is none.
+  const __m256i digits = _mm256_cmpgt_epi8(bytes, _mm256_set1_epi8('0' - 1));
+  const __m256i below = _mm256_andnot_si256(_mm256_add_epi64(digits, one), digits);
+  too_long = _mm256_or_si256(too_long, _mm256_cmpeq_epi64(digits, _mm256_set1_epi64x(-1)));
+  __m256i key = _mm256_and_si256(below, _mm256_and_si256(bytes, _mm256_set1_epi8(0x0F)));
+  if constexpr (kSigned) {
+    const __m256i minus = _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('-'));
+    // Bit 0 of the byte it is cut at, one above the bytes below it.
+    const __m256i negative =
+        _mm256_cmpgt_epi64(_mm256_and_si256(minus, _mm256_add_epi64(below, one)), _mm256_setzero_si256());
+    key = _mm256_sub_epi64(_mm256_xor_si256(key, negative), negative);
   }
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(keys), key);
+  __m256i lower = _mm256_cmpgt_epi64(low, key);
+  __m256i higher = _mm256_cmpgt_epi64(key, high);
+  if constexpr (kPartial) {  // only the lanes of counts
+    const __m256i counted =
+        _mm256_cmpgt_epi64(_mm256_set1_epi64x(static_cast<long long>(lanes)), _mm256_setr_epi64x(0, 1, 2, 3));
+    lower = _mm256_and_si256(lower, counted);
+    higher = _mm256_and_si256(higher, counted);
+  }
+  low = _mm256_blendv_epi8(low, key, lower);
+  high = _mm256_blendv_epi8(high, key, higher);
+}
+
+// The keys of the counts whose last digits are the bits of `ends`, four at
+// once; false where one of them has 8 digits or more, with [low, high]
+// widened by some of the block's keys already.
+template <bool kSigned>
+QKT_AVX2_TARGET inline bool TakeBlock(const char* base, std::uint64_t ends, unsigned counts, std::int64_t* keys,
+                                      __m256i& low, __m256i& high) {
+  __m256i too_long = _mm256_setzero_si256();
+  unsigned group = 0;
+  for (; group + 4 <= counts; group += 4) TakeFour<kSigned, false>(base, ends, 4, keys + group, low, high, too_long);
+  if (group < counts) TakeFour<kSigned, true>(base, ends, counts - group, keys + group, low, high, too_long);
+  return _mm256_testz_si256(too_long, too_long) != 0;
+}
+
+// Signs are rare in counts: the blocks with one are taken apart from the
+// others, so that the others' loop keeps its values in registers.
+[[gnu::noinline]] QKT_AVX2_TARGET bool TakeSignedBlock(const char* base, std::uint64_t ends, unsigned counts,
+                                                       std::int64_t* keys, __m256i& low, __m256i& high) {
+  return TakeBlock<true>(base, ends, counts, keys, low, high);
 }
 
 QKT_AVX2_TARGET inline std::int64_t Reduce(__m256i lanes, bool smallest) {
@@ -208,54 +230,71 @@ QKT_AVX2_TARGET inline std::int64_t Reduce(__m256i lanes, bool smallest) {
 }
 
 // As the AVX-512 taking, by the counts that end in each block, but four at a
-// time and with the blocks checked as the counting checks them (Count). A
-// block's last digit run ends inside it only when the byte after it (the
-// next block's first) is no digit.
+// time, and with each block classified once, before the one before it is
+// taken: that one's last digit run ends inside it only when the next block's
+// first byte is no digit.
 QKT_AVX2_TARGET std::size_t Take(const char* p, const char* end, std::int64_t* keys, std::size_t capacity,
                                  std::int64_t& smallest, std::int64_t& largest, const char*& resume) {
   resume = p;
-  if (end - p < 80 || capacity < 32) return 0;
+  if (end - p < 128 || capacity < 4) return 0;
   // The first block behind 8 blanks, which stand for the bytes before `p`:
   // its windows reach back before the block, where the buffer may not.
   alignas(32) std::array<char, 8 + 72> first_block{};
   std::memset(first_block.data(), ' ', 8);
   std::memcpy(first_block.data() + 8, p, 72);
-  const char* const start = p;
+  const char* base = first_block.data() + 8;  // the block's bytes for its windows
   __m256i low = _mm256_set1_epi64x(smallest);
   __m256i high = _mm256_set1_epi64x(largest);
-  std::size_t taken = 0;
-  const char* last = nullptr;       // just after the last count taken
-  std::uint64_t digits_before = 0;  // the block before's digits; none before `p`
-  std::uint64_t signs_before = 0;   // and its signs
-  // At most 32 counts end in a block: each needs a byte after it.
-  for (; end - p >= 80 && capacity - taken >= 32; p += 64) {
-    const BlockClasses block = Classify(p);
+  std::int64_t* out = keys;
+  std::int64_t* const out_end = keys + capacity;
+  const char* last_block = nullptr;  // the block of the last count taken,
+  std::uint64_t last_ends = 0;       // and the last digits of its counts
+  std::uint64_t signs_before = 0;    // the block before's signs
+  bool long_count = false;           // whether it stopped before a count of 8 digits or more
+  BlockClasses block = Classify(p);
+  for (; end - p >= 128; p += 64) {
     if (!block.plain) break;
-    const std::uint64_t before_digit = (block.digits >> 1) | (std::uint64_t{IsDigit(p[64])} << 63);
-    if ((block.signs & ~before_digit) != 0) break;                   // a sign that no digit follows: an error
-    if (EightDigitsEnding(block.digits, digits_before) != 0) break;  // left to the range check
+    const BlockClasses next = Classify(p + 64);
+    const std::uint64_t before_digit = (block.digits >> 1) | (next.digits << 63);
+    if ((block.signs & ~before_digit) != 0) break;  // a sign that no digit follows: an error
     const std::uint64_t ends = block.digits & ~before_digit;
     if (ends != 0) {
-      const char* const base = p == start ? first_block.data() + 8 : p;
       const auto counts = static_cast<unsigned>(std::popcount(ends));
+      if (static_cast<std::size_t>(out_end - out) < ((counts + 3) & ~3u)) break;  // room for its groups of four
       // A count ending here has its sign at most 7 bytes before the block.
-      if ((block.signs | (signs_before >> 56)) != 0) {
-        TakeBlock<true>(base, ends, counts, keys + taken, low, high);
-      } else {
-        TakeBlock<false>(base, ends, counts, keys + taken, low, high);
+      bool whole = false;
+      if ((block.signs | (signs_before >> 56)) == 0) {
+        whole = TakeBlock<false>(base, ends, counts, out, low, high);
+      } else {  // through copies, so that `low` and `high` stay in registers
+        __m256i signed_low = low;
+        __m256i signed_high = high;
+        whole = TakeSignedBlock(base, ends, counts, out, signed_low, signed_high);
+        low = signed_low;
+        high = signed_high;
       }
-      taken += counts;
-      last = p + (64 - std::countl_zero(ends));
+      if (!whole) {  // left to the range check
+        long_count = true;
+        break;
+      }
+      out += counts;
+      last_block = p;
+      last_ends = ends;
     }
-    digits_before = block.digits;
     signs_before = block.signs;
+    block = next;
+    base = p + 64;
   }
-  if (last != nullptr) {
-    resume = last;
+  if (last_block == nullptr) return 0;
+  resume = last_block + (64 - std::countl_zero(last_ends));
+  if (long_count) {  // [low, high] took in keys of the block it stopped before: the taken ones' alone
+    const auto [least, greatest] = std::minmax_element(keys, out);
+    smallest = std::min(smallest, *least);
+    largest = std::max(largest, *greatest);
+  } else {
     smallest = Reduce(low, true);
     largest = Reduce(high, false);
   }
-  return taken;
+  return static_cast<std::size_t>(out - keys);
 }
 
 }  // namespace
