@@ -86,6 +86,22 @@ QKT_AVX2_TARGET inline BlockClasses Classify(const char* p) {
   return block;
 }
 
+// What the taking needs of most blocks: their digits, whether they are
+// plain, and whether they have a sign at all.
+struct BlockDigits {
+  std::uint64_t digits;
+  bool plain;
+  bool signed_;
+};
+
+QKT_AVX2_TARGET inline BlockDigits ClassifyDigits(const char* p) {
+  const __m256i first = ClassesOf(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)));
+  const __m256i second = ClassesOf(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32)));
+  const __m256i classless = _mm256_cmpeq_epi8(_mm256_min_epu8(first, second), _mm256_setzero_si256());
+  return {Mask(first, second), _mm256_testz_si256(classless, classless) != 0,
+          _mm256_testz_si256(_mm256_or_si256(first, second), _mm256_set1_epi8(static_cast<char>(kSign))) == 0};
+}
+
 // Bit i set where byte i of a block is the eighth of eight digits in a row,
 // from the block's digits and those of the block before it (`before`): each
 // step doubles the run checked, the block before carrying into the block.
@@ -163,12 +179,13 @@ QKT_AVX2_TARGET inline const char* Window(const char* base, std::uint64_t& ends)
 // before them) gathered into a 64-bit lane and reversed, last digit lowest,
 // then cut at the first byte that is no digit: in plainly valid text, the
 // first below '0', as every whitespace and sign is. A count's sign is the
-// byte it is cut at. Widens [low, high] by the counts' keys, and marks in
-// `too_long` a lane of eight digits: a count of 8 digits or more (or, past
-// the last count, the block's last bytes in such a one). Writes all four
-// lanes: those past the counts are overwritten later or lie beyond what was
-// taken.
-template <bool kSigned, bool kPartial>
+// byte it is cut at. Widens [low, high] by the counts' keys, and sets the
+// top bit of a lane of `too_long` for a lane of eight digits: a count of 8
+// digits or more (or, past the last count, the block's last bytes in such a
+// one). Writes all four
+// lanes, unless `kExact`: those past the counts are overwritten later or lie
+// beyond what was taken.
+template <bool kSigned, bool kPartial, bool kExact = false>
 QKT_AVX2_TARGET inline void TakeFour(const char* base, std::uint64_t& ends, [[maybe_unused]] unsigned lanes,
                                      std::int64_t* keys, __m256i& low, __m256i& high, __m256i& too_long) {
   const __m256i one = _mm256_set1_epi64x(1);
@@ -181,7 +198,7 @@ QKT_AVX2_TARGET inline void TakeFour(const char* base, std::uint64_t& ends, [[ma
   // The digits, and those of them below the first byte that is none.
   const __m256i digits = _mm256_cmpgt_epi8(bytes, _mm256_set1_epi8('0' - 1));
   const __m256i below = _mm256_andnot_si256(_mm256_add_epi64(digits, one), digits);
-  too_long = _mm256_or_si256(too_long, _mm256_cmpeq_epi64(digits, _mm256_set1_epi64x(-1)));
+  too_long = _mm256_or_si256(too_long, below);  // all eight bytes, and so its top bit, only for eight digits
   __m256i key = _mm256_and_si256(below, _mm256_and_si256(bytes, _mm256_set1_epi8(0x0F)));
   if constexpr (kSigned) {
     const __m256i minus = _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('-'));
@@ -190,7 +207,6 @@ QKT_AVX2_TARGET inline void TakeFour(const char* base, std::uint64_t& ends, [[ma
         _mm256_cmpgt_epi64(_mm256_and_si256(minus, _mm256_add_epi64(below, one)), _mm256_setzero_si256());
     key = _mm256_sub_epi64(_mm256_xor_si256(key, negative), negative);
   }
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(keys), key);
   __m256i lower = _mm256_cmpgt_epi64(low, key);
   __m256i higher = _mm256_cmpgt_epi64(key, high);
   if constexpr (kPartial) {  // only the lanes of counts
@@ -198,6 +214,13 @@ QKT_AVX2_TARGET inline void TakeFour(const char* base, std::uint64_t& ends, [[ma
         _mm256_cmpgt_epi64(_mm256_set1_epi64x(static_cast<long long>(lanes)), _mm256_setr_epi64x(0, 1, 2, 3));
     lower = _mm256_and_si256(lower, counted);
     higher = _mm256_and_si256(higher, counted);
+    if constexpr (kExact) {
+      _mm256_maskstore_epi64(reinterpret_cast<long long*>(keys), counted, key);
+    } else {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(keys), key);
+    }
+  } else {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(keys), key);
   }
   low = _mm256_blendv_epi8(low, key, lower);
   high = _mm256_blendv_epi8(high, key, higher);
@@ -205,22 +228,62 @@ QKT_AVX2_TARGET inline void TakeFour(const char* base, std::uint64_t& ends, [[ma
 
 // The keys of the counts whose last digits are the bits of `ends`, four at
 // once; false where one of them has 8 digits or more, with [low, high]
-// widened by some of the block's keys already.
-template <bool kSigned>
+// widened by some of the block's keys already. With `kExact`, writes no
+// key beyond the counts.
+template <bool kSigned, bool kExact = false>
 QKT_AVX2_TARGET inline bool TakeBlock(const char* base, std::uint64_t ends, unsigned counts, std::int64_t* keys,
                                       __m256i& low, __m256i& high) {
   __m256i too_long = _mm256_setzero_si256();
   unsigned group = 0;
   for (; group + 4 <= counts; group += 4) TakeFour<kSigned, false>(base, ends, 4, keys + group, low, high, too_long);
-  if (group < counts) TakeFour<kSigned, true>(base, ends, counts - group, keys + group, low, high, too_long);
-  return _mm256_testz_si256(too_long, too_long) != 0;
+  if (group < counts) {
+    TakeFour<kSigned, true, kExact>(base, ends, counts - group, keys + group, low, high, too_long);
+  }
+  return _mm256_movemask_pd(_mm256_castsi256_pd(too_long)) == 0;
 }
 
-// Signs are rare in counts: the blocks with one are taken apart from the
-// others, so that the others' loop keeps its values in registers.
-[[gnu::noinline]] QKT_AVX2_TARGET bool TakeSignedBlock(const char* base, std::uint64_t ends, unsigned counts,
-                                                       std::int64_t* keys, __m256i& low, __m256i& high) {
-  return TakeBlock<true>(base, ends, counts, keys, low, high);
+// How a block went that the usual loop leaves to TakeUnusualBlock.
+enum class Unusual { kTaken, kTakenAndFull, kStopped, kStoppedByLongCount };
+
+// Signs are rare in counts, and so is a block with more counts than room for
+// their groups of four: such blocks are taken apart from the others, so that
+// the others' loop keeps its values in registers. Checks the block's signs
+// (every one before a digit, `next_digits` being the next block's digits);
+// takes as many of its counts as there is room for before `out_end`, and
+// writes no key beyond them. `ends` keeps the last digits of those it took,
+// `counts` their number.
+[[gnu::noinline]] QKT_AVX2_TARGET Unusual TakeUnusualBlock(const char* p, const char* base, std::uint64_t next_digits,
+                                                           bool signs_before, std::int64_t* out, std::int64_t* out_end,
+                                                           __m256i& low, __m256i& high, std::uint64_t& ends,
+                                                           unsigned& counts) {
+  const BlockClasses block = Classify(p);
+  const std::uint64_t before_digit = (block.digits >> 1) | (next_digits << 63);
+  if ((block.signs & ~before_digit) != 0) return Unusual::kStopped;  // a sign that no digit follows: an error
+  ends = block.digits & ~before_digit;
+  counts = static_cast<unsigned>(std::popcount(ends));
+  if (counts == 0) return Unusual::kTaken;
+  const auto room = static_cast<std::size_t>(out_end - out);
+  if (room == 0) return Unusual::kStopped;
+  // A count ending here may have its sign in the block before.
+  const bool with_signs = block.signs != 0 || signs_before;
+  bool whole = false;
+  bool full = false;
+  if (room >= ((counts + 3) & ~3u)) {
+    whole = with_signs ? TakeBlock<true>(base, ends, counts, out, low, high)
+                       : TakeBlock<false>(base, ends, counts, out, low, high);
+  } else {
+    if (counts > room) {
+      std::uint64_t rest = ends;
+      for (std::size_t i = 0; i < room; ++i) rest &= rest - 1;
+      ends &= ~rest;
+      counts = static_cast<unsigned>(room);
+      full = true;
+    }
+    whole = with_signs ? TakeBlock<true, true>(base, ends, counts, out, low, high)
+                       : TakeBlock<false, true>(base, ends, counts, out, low, high);
+  }
+  if (!whole) return Unusual::kStoppedByLongCount;
+  return full ? Unusual::kTakenAndFull : Unusual::kTaken;
 }
 
 QKT_AVX2_TARGET inline std::int64_t Reduce(__m256i lanes, bool smallest) {
@@ -236,7 +299,7 @@ QKT_AVX2_TARGET inline std::int64_t Reduce(__m256i lanes, bool smallest) {
 QKT_AVX2_TARGET std::size_t Take(const char* p, const char* end, std::int64_t* keys, std::size_t capacity,
                                  std::int64_t& smallest, std::int64_t& largest, const char*& resume) {
   resume = p;
-  if (end - p < 128 || capacity < 4) return 0;
+  if (end - p < 128 || capacity == 0) return 0;
   // The first block behind 8 blanks, which stand for the bytes before `p`:
   // its windows reach back before the block, where the buffer may not.
   alignas(32) std::array<char, 8 + 72> first_block{};
@@ -249,38 +312,45 @@ QKT_AVX2_TARGET std::size_t Take(const char* p, const char* end, std::int64_t* k
   std::int64_t* const out_end = keys + capacity;
   const char* last_block = nullptr;  // the block of the last count taken,
   std::uint64_t last_ends = 0;       // and the last digits of its counts
-  std::uint64_t signs_before = 0;    // the block before's signs
+  bool signs_before = false;         // whether the block before has a sign
   bool long_count = false;           // whether it stopped before a count of 8 digits or more
-  BlockClasses block = Classify(p);
-  for (; end - p >= 128; p += 64) {
+  BlockDigits block = ClassifyDigits(p);
+  for (const char* const last_start = end - 128; p <= last_start; p += 64) {
     if (!block.plain) break;
-    const BlockClasses next = Classify(p + 64);
-    const std::uint64_t before_digit = (block.digits >> 1) | (next.digits << 63);
-    if ((block.signs & ~before_digit) != 0) break;  // a sign that no digit follows: an error
-    const std::uint64_t ends = block.digits & ~before_digit;
-    if (ends != 0) {
-      const auto counts = static_cast<unsigned>(std::popcount(ends));
-      if (static_cast<std::size_t>(out_end - out) < ((counts + 3) & ~3u)) break;  // room for its groups of four
-      // A count ending here has its sign at most 7 bytes before the block.
-      bool whole = false;
-      if ((block.signs | (signs_before >> 56)) == 0) {
-        whole = TakeBlock<false>(base, ends, counts, out, low, high);
-      } else {  // through copies, so that `low` and `high` stay in registers
-        __m256i signed_low = low;
-        __m256i signed_high = high;
-        whole = TakeSignedBlock(base, ends, counts, out, signed_low, signed_high);
-        low = signed_low;
-        high = signed_high;
+    const BlockDigits next = ClassifyDigits(p + 64);
+    if (!block.signed_ && !signs_before && out_end - out >= 32) {  // the usual block: room for any
+      const std::uint64_t ends = block.digits & ~((block.digits >> 1) | (next.digits << 63));
+      if (ends != 0) {
+        const auto counts = static_cast<unsigned>(std::popcount(ends));
+        if (!TakeBlock<false>(base, ends, counts, out, low, high)) {  // left to the range check
+          long_count = true;
+          break;
+        }
+        out += counts;
+        last_block = p;
+        last_ends = ends;
       }
-      if (!whole) {  // left to the range check
-        long_count = true;
+    } else {  // through copies, so that `low` and `high` stay in registers
+      __m256i other_low = low;
+      __m256i other_high = high;
+      std::uint64_t ends = 0;
+      unsigned counts = 0;
+      const Unusual outcome =
+          TakeUnusualBlock(p, base, next.digits, signs_before, out, out_end, other_low, other_high, ends, counts);
+      if (outcome == Unusual::kStopped || outcome == Unusual::kStoppedByLongCount) {
+        long_count = outcome == Unusual::kStoppedByLongCount;
         break;
       }
-      out += counts;
-      last_block = p;
-      last_ends = ends;
+      low = other_low;
+      high = other_high;
+      if (counts != 0) {
+        out += counts;
+        last_block = p;
+        last_ends = ends;
+      }
+      if (outcome == Unusual::kTakenAndFull) break;
     }
-    signs_before = block.signs;
+    signs_before = block.signed_;
     block = next;
     base = p + 64;
   }
