@@ -182,9 +182,8 @@ QKT_AVX2_TARGET inline const char* Window(const char* base, std::uint64_t& ends)
 // byte it is cut at. Widens [low, high] by the counts' keys, and sets the
 // top bit of a lane of `too_long` for a lane of eight digits: a count of 8
 // digits or more (or, past the last count, the block's last bytes in such a
-// one). Writes all four
-// lanes, unless `kExact`: those past the counts are overwritten later or lie
-// beyond what was taken.
+// one). Writes all four lanes, unless `kExact`: those past the counts are
+// overwritten later or lie beyond what was taken.
 template <bool kSigned, bool kPartial, bool kExact = false>
 QKT_AVX2_TARGET inline void TakeFour(const char* base, std::uint64_t& ends, [[maybe_unused]] unsigned lanes,
                                      std::int64_t* keys, __m256i& low, __m256i& high, __m256i& too_long) {
@@ -295,7 +294,12 @@ QKT_AVX2_TARGET inline std::int64_t Reduce(__m256i lanes, bool smallest) {
 // As the AVX-512 taking, by the counts that end in each block, but four at a
 // time, and with each block classified once, before the one before it is
 // taken: that one's last digit run ends inside it only when the next block's
-// first byte is no digit.
+// first byte is no digit. The usual block (no sign in it or the block
+// before, room for any number of counts) needs its digits alone.
+// Measured on Zen 3, neither BMI2's pdep (a group's four last digits
+// picked from `ends` at once, or each lane's) nor two chains of last digits
+// (the even and odd ones, split by a carry-less multiplication) made it
+// quicker: their instructions cost more than the shorter chain saves.
 QKT_AVX2_TARGET std::size_t Take(const char* p, const char* end, std::int64_t* keys, std::size_t capacity,
                                  std::int64_t& smallest, std::int64_t& largest, const char*& resume) {
   resume = p;

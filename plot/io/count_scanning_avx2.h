@@ -19,10 +19,10 @@ bool Runnable();
 std::int64_t CountPlainCounts(const char* p, const char* end, const char*& resume);
 
 // As TakePlainCountKeys, by the counts that end in each block of 64 bytes,
-// four at once; stops before the first block that it cannot take whole
-// (anything not plainly valid, 8 digits or more, fewer than 80 bytes left
-// before `end`, room for fewer than 32 keys), for the narrow taking to go on
-// from where it stopped.
+// four at once; stops before the first block that it cannot take (anything
+// not plainly valid, a count of 8 digits or more, fewer than 128 bytes from
+// the block to `end`), or after the counts that fill `capacity`, for the
+// narrow taking to go on from where it stopped.
 std::size_t TakeKeys(const char* p, const char* end, std::int64_t* keys, std::size_t capacity, std::int64_t& smallest,
                      std::int64_t& largest, const char*& resume);
 
