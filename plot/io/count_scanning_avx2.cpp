@@ -234,6 +234,13 @@ QKT_AVX2_TARGET inline bool TakeBlock(const char* base, std::uint64_t ends, unsi
                                       __m256i& low, __m256i& high) {
   __m256i too_long = _mm256_setzero_si256();
   unsigned group = 0;
+  // Two groups before the loop, which the usual blocks (of 8 to 11 counts)
+  // then leave at once: measured, that runs a tenth quicker than the loop.
+  if (counts >= 8) {
+    TakeFour<kSigned, false>(base, ends, 4, keys, low, high, too_long);
+    TakeFour<kSigned, false>(base, ends, 4, keys + 4, low, high, too_long);
+    group = 8;
+  }
   for (; group + 4 <= counts; group += 4) TakeFour<kSigned, false>(base, ends, 4, keys + group, low, high, too_long);
   if (group < counts) {
     TakeFour<kSigned, true, kExact>(base, ends, counts - group, keys + group, low, high, too_long);
