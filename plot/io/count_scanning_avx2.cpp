@@ -326,44 +326,60 @@ QKT_AVX2_TARGET std::size_t Take(const char* p, const char* end, std::int64_t* k
   bool signs_before = false;         // whether the block before has a sign
   bool long_count = false;           // whether it stopped before a count of 8 digits or more
   BlockDigits block = ClassifyDigits(p);
-  for (const char* const last_start = end - 128; p <= last_start; p += 64) {
-    if (!block.plain) break;
-    const BlockDigits next = ClassifyDigits(p + 64);
-    if (!block.signed_ && !signs_before && out_end - out >= 32) {  // the usual block: room for any
+  const char* const last_start = end - 128;  // the last block with a whole block after it
+  bool more = p <= last_start && block.plain;
+  while (more) {
+    // The usual blocks, in a loop of their own: with the other blocks' call
+    // out of it, it keeps its values in registers (measured, a tenth quicker).
+    while (!block.signed_ && !signs_before && out_end - out >= 32) {
+      const BlockDigits next = ClassifyDigits(p + 64);
       const std::uint64_t ends = block.digits & ~((block.digits >> 1) | (next.digits << 63));
       if (ends != 0) {
         const auto counts = static_cast<unsigned>(std::popcount(ends));
         if (!TakeBlock<false>(base, ends, counts, out, low, high)) {  // left to the range check
           long_count = true;
+          more = false;
           break;
         }
         out += counts;
         last_block = p;
         last_ends = ends;
       }
-    } else {  // through copies, so that `low` and `high` stay in registers
-      __m256i other_low = low;
-      __m256i other_high = high;
-      std::uint64_t ends = 0;
-      unsigned counts = 0;
-      const Unusual outcome =
-          TakeUnusualBlock(p, base, next.digits, signs_before, out, out_end, other_low, other_high, ends, counts);
-      if (outcome == Unusual::kStopped || outcome == Unusual::kStoppedByLongCount) {
-        long_count = outcome == Unusual::kStoppedByLongCount;
+      block = next;
+      base = p + 64;
+      p += 64;
+      if (p > last_start || !block.plain) {
+        more = false;
         break;
       }
-      low = other_low;
-      high = other_high;
-      if (counts != 0) {
-        out += counts;
-        last_block = p;
-        last_ends = ends;
-      }
-      if (outcome == Unusual::kTakenAndFull) break;
     }
+    if (!more) break;
+    // A block with a sign near it, or with little room left: through copies,
+    // so that `low` and `high` stay in registers.
+    const BlockDigits next = ClassifyDigits(p + 64);
+    __m256i other_low = low;
+    __m256i other_high = high;
+    std::uint64_t ends = 0;
+    unsigned counts = 0;
+    const Unusual outcome =
+        TakeUnusualBlock(p, base, next.digits, signs_before, out, out_end, other_low, other_high, ends, counts);
+    if (outcome == Unusual::kStopped || outcome == Unusual::kStoppedByLongCount) {
+      long_count = outcome == Unusual::kStoppedByLongCount;
+      break;
+    }
+    low = other_low;
+    high = other_high;
+    if (counts != 0) {
+      out += counts;
+      last_block = p;
+      last_ends = ends;
+    }
+    if (outcome == Unusual::kTakenAndFull) break;
     signs_before = block.signed_;
     block = next;
     base = p + 64;
+    p += 64;
+    more = p <= last_start && block.plain;
   }
   if (last_block == nullptr) return 0;
   resume = last_block + (64 - std::countl_zero(last_ends));
