@@ -134,24 +134,30 @@ inline const char* CountBefore(const char* start, const char* digits) {
 QKT_AVX2_TARGET std::int64_t Count(const char* p, const char* end, const char*& resume) {
   resume = p;
   const char* const start = p;
-  const char* last_count = nullptr;
+  const char* last_block = nullptr;  // the block where the last count found begins,
+  std::uint64_t last_starts = 0;     // and the beginnings of its counts
   std::int64_t counts = 0;
   std::uint64_t digits_before = 0;  // the block before's digits; none before `p`
   std::uint64_t sign_before = 0;    // whether the byte before the block is a sign
   for (; end - p >= 64; p += 64) {
-    const BlockClasses block = Classify(p);
+    const BlockDigits block = ClassifyDigits(p);
     if (!block.plain) break;
-    if ((((block.signs << 1) | sign_before) & ~block.digits) != 0) break;  // a sign that no digit follows
-    if (EightDigitsEnding(block.digits, digits_before) != 0) break;        // left to the range check
+    if (block.signed_ || sign_before != 0) {  // rare: the signs' own mask
+      const std::uint64_t signs = Classify(p).signs;
+      if ((((signs << 1) | sign_before) & ~block.digits) != 0) break;  // a sign that no digit follows
+      sign_before = signs >> 63;
+    }
+    if (EightDigitsEnding(block.digits, digits_before) != 0) break;  // left to the range check
     const std::uint64_t starts = block.digits & ~((block.digits << 1) | (digits_before >> 63));
     if (starts != 0) {
       counts += std::popcount(starts);
-      last_count = p + (63 - std::countl_zero(starts));
+      last_block = p;
+      last_starts = starts;
     }
     digits_before = block.digits;
-    sign_before = block.signs >> 63;
   }
   if (counts == 0) return 0;
+  const char* last_count = last_block + (63 - std::countl_zero(last_starts));
   BufferedCount scanned{};
   if (!ScanBufferedCount(last_count, end, scanned)) {  // cut by `end`, or 8 digits or more
     if (counts == 1) return 0;
