@@ -147,9 +147,9 @@ void SpectrumReader::Close() {
 int SpectrumReader::Refill() {
   // The unread bytes move so that the file's next byte lands at the same
   // offset within 64 bytes as it has in the file, and so in its page of the
-  // page cache. The kernel's copy (`rep movsb`) runs several times slower on
-  // some processors (AMD's Zen 3 among them) when its destination lies 1 to
-  // 31 bytes past its source within a page: a buffer that began 16 bytes into
+  // page cache. The kernel's copy runs several times slower on some
+  // processors (AMD's Zen 3 among them) when its destination lies 1 to 31
+  // bytes past its source within a page: a buffer that began 16 bytes into
   // a page, as a large allocation does, met that slow copy at every refill
   // (31 ms instead of 4 for the 84 MB spectrum of the benchmarks).
   const std::size_t unread = len_ - pos_;
