@@ -38,8 +38,9 @@
 #include "platform/widgets/file_dialogs.h"
 #include "platform/widgets/picture_control.h"
 #include "plot/commands/plot_commands.h"
-#include "plot/render/plot_session.h"
+#include "plot/render/drawing_context.h"
 #include "windows/file_list/file_list_window.h"
+#include "windows/plot/picture_view.h"
 #include "windows/plot/plot_window.h"
 
 namespace {
@@ -115,7 +116,8 @@ void BM_EnterToPicture(benchmark::State& state) {
 void BM_RendererPlotAll(benchmark::State& state) {
   HeadlessHost host(picture_size);
   qkt::SilentDesktop desktop;
-  qkt::PlotSession session(desktop);
+  qkt::PlotDocument session_document;
+  qkt::DrawingContext session(session_document, desktop);
   qkt::PlotAll(session, host);  // the bitmap is made at the first drawing, as in the window before timing
   for (auto _ : state) qkt::PlotAll(session, host);
 }

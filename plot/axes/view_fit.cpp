@@ -1,10 +1,9 @@
 #include "plot/axes/view_fit.h"
 
-#include "plot/io/count_keys.h"
-
 #include <QByteArray>
 #include <QSet>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +13,8 @@
 
 #include "platform/errors.h"
 #include "platform/number_conversion.h"
+#include "plot/io/spectrum_formats.h"
+#include "plot/io/value_reading.h"
 
 namespace qkt {
 
@@ -71,43 +72,57 @@ QString FittingZoom(double bound, QChar separator, const std::function<bool(floa
 
 }  // namespace
 
-CurveExtent MeasureCurve(SpectrumReader& reader, SampleResult* end) {
-  std::array<CountKey, 4096> keys{};
-  CountKey smallest = std::numeric_limits<CountKey>::max();
-  CountKey largest = std::numeric_limits<CountKey>::min();
+namespace {
+
+// MeasureCurve over one value source: its bulk keys, the highest found
+// without converting each.
+template <typename Source>
+CurveExtent MeasureValues(Source& source, SampleResult* end) {
+  using Key = typename Source::Key;
+  std::array<Key, 4096> keys{};
+  Key smallest = std::numeric_limits<Key>::max();
+  Key largest = std::numeric_limits<Key>::lowest();
   CurveExtent extent;
   for (;;) {
-    const std::size_t taken = reader.TakeCountKeys(keys.data(), keys.size(), smallest, largest);
+    const std::size_t taken = source.Take(keys.data(), keys.size(), smallest, largest);
     if (taken > 0) {
       extent.channels += static_cast<std::int64_t>(taken);
       continue;
     }
     // The buffer's end, the file's end, an error or an unusual count.
-    const SampleResult sample = reader.NextSample(extent.channels + 1);
-    if (sample.kind != SampleResult::Kind::Sample) {
-      if (end != nullptr) *end = sample;
+    SampleResult stop;
+    if (!source.Next(extent.channels + 1, keys[0], stop)) {
+      if (end != nullptr) *end = stop;
       break;
     }
-    largest = std::max(largest, KeyOfCount(sample.value));
+    largest = std::max(largest, keys[0]);
     ++extent.channels;
   }
-  if (extent.channels > 0) extent.highest = CountOfKey(largest);
+  if (extent.channels > 0) extent.highest = CountOfValueKey(largest);
+  return extent;
+}
+
+}  // namespace
+
+CurveExtent MeasureCurve(Spectrum& spectrum, SampleResult* end) {
+  CurveExtent extent;
+  ReadValuesWith(spectrum, [&](auto& source) { extent = MeasureValues(source, end); });
   return extent;
 }
 
 std::vector<CurveExtent> MeasureFiles(std::span<const QString> paths) {
   std::vector<CurveExtent> extents;
   QSet<QString> measured;
-  SpectrumReader reader;  // one buffer for every file
+  SpectrumOpener spectra;  // one buffer for every file
   for (const QString& path : paths) {
     if (measured.contains(path)) continue;
     measured.insert(path);
-    reader.Open(path);
+    Spectrum& spectrum = spectra.Open(path);
     QByteArray header;
-    reader.TakeHeaderLine(header);
-    // A reader that could not open its file answers a format error at once: no counts.
-    extents.push_back(reader.Failed() ? CurveExtent{} : MeasureCurve(reader));
-    reader.Close();
+    spectrum.TakeHeaderLine(header);
+    // A spectrum that could not be opened answers a format error at once: no counts.
+    extents.push_back(spectrum.Failed() ? CurveExtent{} : MeasureCurve(spectrum));
+    spectrum.Close();
   }
   return extents;
 }

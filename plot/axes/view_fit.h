@@ -14,7 +14,7 @@
 
 #include "plot/axes/axis_mapping.h"
 #include "plot/axes/view_parameters.h"
-#include "plot/io/spectrum_reader.h"
+#include "plot/io/spectrum.h"
 
 namespace qkt {
 
@@ -24,11 +24,11 @@ struct CurveExtent {
   std::int32_t highest = 0;   // the highest of them (meaningless without counts)
 };
 
-// Reads the counts of `reader` (its header line already read) for the fit,
+// Reads the values of `spectrum` (its header line already read) for the fit,
 // in bulk and without converting each: how many there are up to the end or a
 // data error (the counts the curve draws), and the highest of them. `end`
 // receives what ended them, for the caller to report an error as a plot does.
-CurveExtent MeasureCurve(SpectrumReader& reader, SampleResult* end = nullptr);
+CurveExtent MeasureCurve(Spectrum& spectrum, SampleResult* end = nullptr);
 
 // Measures the files at `paths` as MeasureCurve does, each path once (a
 // picture may hold a file twice), in the order first met; a file that cannot

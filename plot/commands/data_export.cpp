@@ -9,14 +9,16 @@
 #include <vector>
 
 #include "platform/errors.h"
-#include "plot/io/spectrum_reader.h"
-#include "plot/render/plot_session.h"
+#include "plot/io/spectrum_formats.h"
+#include "plot/render/drawing_context.h"
 
 namespace qkt {
 namespace {
 
-// Each file gets a reader of its own; a small buffer keeps many files side by side cheap.
+// Each file gets a decoder of its own; a small buffer keeps many files side by side cheap.
 constexpr std::size_t kReaderBuffer = std::size_t{1} << 16;
+// Values taken from a decoder at a time, so that no value costs a call through the interface.
+constexpr std::size_t kValueBlock = 1024;
 // Rows gather up to this size before they go to the output.
 constexpr qsizetype kChunk = qsizetype{1} << 16;
 
@@ -57,25 +59,53 @@ class Output {
   QByteArray pending_;
 };
 
-// One file's counts, read as the rows ask for them.
+// One file's values, read a block ahead of the rows that ask for them.
 struct Column {
-  std::unique_ptr<SpectrumReader> reader;
+  std::unique_ptr<SpectrumOpener> spectra;
+  Spectrum* spectrum = nullptr;
   bool reading = false;
-  std::int32_t count = 0;  // the present channel's, while reading
+  bool counts = true;  // the values are counts, written as integers
+  double value = 0;    // the present channel's, while reading
+  std::vector<double> block;
+  std::size_t next = 0;  // in block
+  std::size_t held = 0;  // values in block
+  bool ended = false;    // no values after those held
+
+  // The value of the next channel, `ordinal` its 1-based number; false when there is none.
+  bool Next(std::int64_t ordinal) {
+    if (next == held) {
+      if (ended) return false;
+      SampleResult stop;
+      held = ReadValueBlock(*spectrum, ordinal, block, stop);
+      next = 0;
+      ended = held < block.size();
+      if (held == 0) return false;
+    }
+    value = block[next++];
+    return true;
+  }
 };
+
+void AppendValue(QByteArray& line, double value, bool counts) {
+  if (counts) {
+    AppendNumber(line, static_cast<std::int64_t>(value));  // exact: a count is a 32-bit integer
+  } else {
+    AppendNumber(line, value);
+  }
+}
 
 }  // namespace
 
-DataInView DataInViewOf(const PlotSession& session, QSize size) {
+DataInView DataInViewOf(const DrawingContext& drawing, QSize size) {
   DataInView data;
-  data.view = session.Picture.parameters;
+  data.view = drawing.Document().Picture().parameters;
   data.size = size;
-  data.calibration = session.Calibration();
-  if (session.Picture.framed) {
-    for (const PictureFile& file : session.Picture.files) data.paths.push_back(file.path);
+  data.calibration = drawing.Document().Calibration();
+  if (drawing.Document().Picture().framed) {
+    for (const PictureFile& file : drawing.Document().Picture().files) data.paths.push_back(file.path);
     // A plot command whose frame failed (a zero X zoom) took none of its
     // entries, but they are the files the user asked to see in that view.
-    for (const QString& path : session.Picture.Undrawn()) data.paths.push_back(path);
+    for (const QString& path : drawing.Undrawn()) data.paths.push_back(path);
   }
   return data;
 }
@@ -106,11 +136,13 @@ void WriteDataInView(const DataInView& data, QIODevice& out, const QString& name
   std::size_t open = 0;
   for (qsizetype i = 0; i < data.paths.size(); ++i) {
     Column& column = columns[static_cast<std::size_t>(i)];
-    column.reader = std::make_unique<SpectrumReader>(kReaderBuffer);
-    column.reader->Open(data.paths[i]);
+    column.spectra = std::make_unique<SpectrumOpener>(kReaderBuffer);
+    column.spectrum = &column.spectra->Open(data.paths[i]);
     QByteArray header;
-    column.reader->TakeHeaderLine(header);
-    column.reading = !column.reader->Failed();
+    column.spectrum->TakeHeaderLine(header);
+    column.reading = !column.spectrum->Failed();
+    column.counts = column.spectrum->ValuesAreCounts();
+    column.block.resize(kValueBlock);
     if (column.reading) ++open;
   }
 
@@ -126,13 +158,11 @@ void WriteDataInView(const DataInView& data, QIODevice& out, const QString& name
     bool reached = false;
     for (Column& column : columns) {
       if (!column.reading) continue;
-      const SampleResult sample = column.reader->NextSample(channel + 1);
-      if (sample.kind == SampleResult::Kind::Sample) {
-        column.count = sample.value;
+      if (column.Next(channel + 1)) {
         reached = true;
       } else {
         column.reading = false;
-        column.reader->Close();
+        column.spectrum->Close();
         --open;
       }
     }
@@ -144,7 +174,7 @@ void WriteDataInView(const DataInView& data, QIODevice& out, const QString& name
     }
     for (const Column& column : columns) {
       line += ',';
-      if (column.reading) AppendNumber(line, column.count);
+      if (column.reading) AppendValue(line, column.value, column.counts);
     }
     line += "\r\n";
     output.Flush(false);

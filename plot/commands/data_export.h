@@ -16,7 +16,7 @@ class QIODevice;
 
 namespace qkt {
 
-class PlotSession;
+class DrawingContext;
 
 // What the table is made from: the picture's files in drawing order, the
 // view and size it was drawn with, and its calibration when set.
@@ -30,7 +30,7 @@ struct DataInView {
 // The files, view and calibration of the picture `session` records, drawn
 // at `size`; no files when the picture is cleared or was never drawn. After
 // a plot command whose frame failed, its entries follow the picture's files.
-DataInView DataInViewOf(const PlotSession& session, QSize size);
+DataInView DataInViewOf(const DrawingContext& drawing, QSize size);
 
 // The column headings: "channel", "energy" when calibrated, then each
 // file's name without its folder, the second use of a name as "name (2)",

@@ -10,7 +10,7 @@
 #include "platform/png_image.h"
 #include "platform/vector_picture.h"
 #include "plot/commands/picture_redraw.h"
-#include "plot/render/plot_session.h"
+#include "plot/render/drawing_context.h"
 
 namespace qkt {
 
@@ -18,22 +18,22 @@ VectorFormat VectorFormatOf(PictureFileFormat format) {
   return format == PictureFileFormat::Svg ? VectorFormat::Svg : VectorFormat::Pdf;
 }
 
-void DrawPictureAgain(const PlotSession& session, QSize size, SurfaceRecorder& recorder) {
-  // A session of its own: the drawing notes its pixels, header line and
-  // colours there, and the messages of its format errors, which the user saw
-  // when the picture was drawn, go nowhere.
+void DrawPictureAgain(const DrawingContext& drawing, QSize size, SurfaceRecorder& recorder) {
+  // A document and a drawing of their own: the drawing notes its pixels,
+  // header line and colours there, and the messages of its format errors,
+  // which the user saw when the picture was drawn, go nowhere.
+  const PlotDocument& original = drawing.Document();
   SilentDesktop silent;
-  PlotSession copy(silent);
-  copy.Picture.framed = session.Picture.framed;
-  copy.Picture.files = session.Picture.files;
-  copy.Picture.parameters = session.Picture.parameters;
-  copy.HeaderLine = session.HeaderLine;
-  copy.SetCalibration(session.Calibration());
-  copy.SetRegions(session.Regions());
+  PlotDocument document;
+  document.SetPicture(original.Picture());
+  document.SetCalibration(original.Calibration());
+  document.SetRegions(original.Regions());
+  DrawingContext copy(document, silent);
+  copy.HeaderLine = drawing.HeaderLine;
   PlotSurface surface([size] { return size; });
   surface.SetRecorder(&recorder);
-  if (copy.Picture.framed) {
-    DrawRecordedPicture(copy, surface, copy.Picture.parameters);
+  if (document.Picture().framed) {
+    DrawRecordedPicture(copy, surface, document.Picture().parameters);
   } else {
     surface.StartPicture();  // a picture cleared or never drawn: white
   }
@@ -53,13 +53,14 @@ void SavePicturePixels(const QImage& pixels, const QString& path, PictureFileFor
   }
 }
 
-void SavePictureFile(const PlotSession& session, const QImage& shown, const QString& path, PictureFileFormat format) {
+void SavePictureFile(const DrawingContext& drawing, const QImage& shown, const QString& path,
+                     PictureFileFormat format) {
   if (!IsVectorFormat(format)) {
     SavePicturePixels(shown, path, format);
     return;
   }
   SaveVectorPicture(path, VectorFormatOf(format), shown.size(),
-                    [&](SurfaceRecorder& recorder) { DrawPictureAgain(session, shown.size(), recorder); });
+                    [&](SurfaceRecorder& recorder) { DrawPictureAgain(drawing, shown.size(), recorder); });
 }
 
 }  // namespace qkt

@@ -12,7 +12,7 @@ class QImage;
 
 namespace qkt {
 
-class PlotSession;
+class DrawingContext;
 class SurfaceRecorder;
 
 enum class PictureFileFormat { Jpeg, Png, Svg, Pdf };
@@ -37,7 +37,7 @@ QString PictureExtension(PictureFileFormat format);
 // Draws the picture that `session` records (as a redraw would, complete
 // lines only) on a fresh surface of `size` with `recorder` attached. The
 // session itself is left as it was; format errors are not shown again.
-void DrawPictureAgain(const PlotSession& session, QSize size, SurfaceRecorder& recorder);
+void DrawPictureAgain(const DrawingContext& drawing, QSize size, SurfaceRecorder& recorder);
 
 // Writes `pixels` to `path` as JPEG (as the plot window has always saved
 // it) or lossless PNG, replacing the file as ReplaceFileContents does. Throws
@@ -48,6 +48,6 @@ void SavePicturePixels(const QImage& pixels, const QString& path, PictureFileFor
 // Writes the picture to `path` in `format`: `shown`, the picture's pixels,
 // for JPEG and PNG; for SVG and PDF the session's picture drawn again at the
 // size of `shown`. Throws PlatformError naming `path` when it cannot.
-void SavePictureFile(const PlotSession& session, const QImage& shown, const QString& path, PictureFileFormat format);
+void SavePictureFile(const DrawingContext& drawing, const QImage& shown, const QString& path, PictureFileFormat format);
 
 }  // namespace qkt

@@ -41,7 +41,7 @@ namespace qkt {
 
 class InputFile;
 class PlotPictureSide;
-class PlotSession;
+class DrawingContext;
 class PlotSurface;
 struct TViewParameters;
 
@@ -57,14 +57,14 @@ enum class LiveUpdate {
 // The redraw's drawing itself, on `picture` with `parameters`: a new picture
 // at the control's size, its frame and every recorded entry whose file
 // exists, reading complete lines only; each format error shown once.
-void DrawRecordedPicture(PlotSession& session, PlotSurface& picture, const TViewParameters& parameters);
+void DrawRecordedPicture(DrawingContext& drawing, PlotSurface& picture, const TViewParameters& parameters);
 
 // The redraw command (F5).
-void RedrawPlot(PlotSession& session, PlotPictureSide& picture);
+void RedrawPlot(DrawingContext& drawing, PlotPictureSide& picture);
 
 // Brings the picture up to date after changes to the files at `changed`;
 // the picture's files at `kept` disappeared and keep their curves.
-LiveUpdate UpdateLivePlot(PlotSession& session, PlotPictureSide& picture, const QSet<QString>& changed,
+LiveUpdate UpdateLivePlot(DrawingContext& drawing, PlotPictureSide& picture, const QSet<QString>& changed,
                           const QSet<QString>& kept = {});
 
 }  // namespace qkt

@@ -13,7 +13,7 @@
 #include "plot/axes/view_parameters.h"
 #include "plot/io/spectrum_reader.h"
 #include "plot/render/plot_rendering.h"
-#include "plot/render/plot_session.h"
+#include "plot/render/drawing_context.h"
 
 namespace qkt {
 
@@ -27,20 +27,20 @@ void CountOne(std::int32_t& count) {
 }
 
 // A fresh picture at the control's size, and a fresh record.
-void StartPicture(PlotSession& session, PlotSurface& picture) {
-  NewPicture(session, picture);
-  session.StartPicture();
+void StartPicture(DrawingContext& drawing, PlotSurface& picture) {
+  NewPicture(drawing, picture);
+  drawing.Document().StartPicture();
 }
 
 // The frame, recorded first: a frame that fails (a zero zoom) fails again
 // when redrawn. The entries the command was to take, `entries()`, are then
 // noted beside the record, so that the counts in view still list them.
-void DrawFrame(PlotSession& session, PlotSurface& picture, const std::function<std::vector<QString>()>& entries) {
-  session.Picture.Frame(session.View());
+void DrawFrame(DrawingContext& drawing, PlotSurface& picture, const std::function<std::vector<QString>()>& entries) {
+  drawing.Document().FramePicture(drawing.Document().View());
   try {
-    PlotFrame(session, picture, session.View());
+    PlotFrame(drawing, picture, drawing.Document().View());
   } catch (const PlatformError&) {
-    session.Picture.FrameFailed(entries());
+    drawing.FrameFailed(entries());
     throw;
   }
 }
@@ -49,21 +49,21 @@ void DrawFrame(PlotSession& session, PlotSurface& picture, const std::function<s
 // draws its file if it exists, as PlotFile does; false when it does not. A
 // format error is recorded as reported before it is shown, so that a redraw
 // run while the message shows does not show it again.
-bool TakeEntry(PlotSession& session, PlotSurface& picture, const QString& path, std::int32_t n) {
-  session.AddEntry(path, n);
+bool TakeEntry(DrawingContext& drawing, PlotSurface& picture, const QString& path, std::int32_t n) {
+  drawing.Document().AddEntry(path, n);
   if (!FileExists(path)) return false;
-  const CurveOutcome outcome = DrawFileCurve(session, picture, session.View(), path, n);
+  const CurveOutcome outcome = DrawFileCurve(drawing, picture, drawing.Document().View(), path, n);
   if (outcome.stop.kind != SampleResult::Kind::FormatError) return true;
-  session.Picture.reported.insert({path, outcome.stop.ordinal});
-  ReportFormatError(session.MessageDesktop(), path, outcome.stop.ordinal);
+  drawing.Reported.insert({path, outcome.stop.ordinal});
+  ReportFormatError(drawing.MessageDesktop(), path, outcome.stop.ordinal);
   return true;
 }
 
 // One note for a command, of the last file it found missing: a note costs
 // the status line a layout, and a list of thousands of missing files would
 // pay it for each.
-void NoteMissing(PlotSession& session, const QString& last_missing) {
-  if (!last_missing.isNull()) session.Note(MissingFileNote(last_missing));
+void NoteMissing(DrawingContext& drawing, const QString& last_missing) {
+  if (!last_missing.isNull()) drawing.Note(MissingFileNote(last_missing));
 }
 
 // The first selected row after `row` (-1 for the first of all), or -1.
@@ -89,22 +89,28 @@ QString MissingFileNote(const QString& path) { return QStringLiteral("文件不�
 
 QString NoProgramNote(const QString& path) { return QStringLiteral("没有打开此文件的程序：") + path; }
 
-void TakeEdits(PlotSession& session, PlotPictureSide& window) {
-  session.TakeViewTexts(window.ViewParameterTexts());
-  window.SetReadoutScale(ReadoutScaleOf(session.View()));
+PlotSurface& PictureToDraw(DrawingContext& drawing, PlotPictureSide& window) {
+  PlotSurface& picture = window.PlotPicture();
+  drawing.NoteDrawn();
+  return picture;
 }
 
-void PlotAll(PlotSession& session, PlotListSide& list, PlotPictureSide& window) {
+void TakeEdits(DrawingContext& drawing, PlotPictureSide& window) {
+  drawing.Document().TakeViewTexts(window.ViewParameterTexts());
+  window.SetReadoutScale(ReadoutScaleOf(drawing.Document().View()));
+}
+
+void PlotAll(DrawingContext& drawing, PlotListSide& list, PlotPictureSide& window) {
   list.PlotCounter() = 0;
-  TakeEdits(session, window);
+  TakeEdits(drawing, window);
   if (list.ListModel().rowCount() == 0) {
     list.RunAdd();
     return;
   }
   window.ShowPlotWindow();
-  PlotSurface& picture = window.PlotPicture();
-  StartPicture(session, picture);
-  DrawFrame(session, picture, [&list] {
+  PlotSurface& picture = PictureToDraw(drawing, window);
+  StartPicture(drawing, picture);
+  DrawFrame(drawing, picture, [&list] {
     std::vector<QString> paths;
     for (int row = 0; row < list.ListModel().rowCount(); ++row) paths.push_back(PathAt(list.ListModel().index(row, 0)));
     return paths;
@@ -112,27 +118,27 @@ void PlotAll(PlotSession& session, PlotListSide& list, PlotPictureSide& window) 
   QString missing;
   for (int row = 0; row < list.ListModel().rowCount(); ++row) {
     const QString path = PathAt(list.ListModel().index(row, 0));
-    if (!TakeEntry(session, picture, path, list.PlotCounter())) missing = path;
+    if (!TakeEntry(drawing, picture, path, list.PlotCounter())) missing = path;
     CountOne(list.PlotCounter());
     list.ProcessEvents();
   }
-  NoteMissing(session, missing);
+  NoteMissing(drawing, missing);
 }
 
-void PlotSelected(PlotSession& session, PlotListSide& list, PlotPictureSide& window) {
+void PlotSelected(DrawingContext& drawing, PlotListSide& list, PlotPictureSide& window) {
   if (list.ListModel().rowCount() == 0) list.RunAdd();
-  TakeEdits(session, window);
+  TakeEdits(drawing, window);
   if (!list.ListSelection().hasSelection()) return;
   window.ShowPlotWindow();
-  PlotSurface& picture = window.PlotPicture();
+  PlotSurface& picture = PictureToDraw(drawing, window);
   // Adding to the plot keeps the picture at its size, so the new curves map
   // like the ones on it; otherwise the picture starts afresh at the control's size.
-  if (!session.AddToPlotPending) {
-    StartPicture(session, picture);
+  if (!drawing.AddToPlotPending) {
+    StartPicture(drawing, picture);
     list.PlotCounter() = 0;
   }
-  session.AddToPlotPending = false;
-  DrawFrame(session, picture, [&list] {
+  drawing.AddToPlotPending = false;
+  DrawFrame(drawing, picture, [&list] {
     std::vector<QString> paths;
     for (int row = NextSelectedRow(list.ListSelection(), -1); row >= 0;
          row = NextSelectedRow(list.ListSelection(), row)) {
@@ -144,25 +150,25 @@ void PlotSelected(PlotSession& session, PlotListSide& list, PlotPictureSide& win
   QString missing;
   while (item.isValid()) {
     const QString path = PathAt(item);
-    if (!TakeEntry(session, picture, path, list.PlotCounter())) missing = path;
+    if (!TakeEntry(drawing, picture, path, list.PlotCounter())) missing = path;
     // A format message lets events run too: the item may be gone by now.
     const QPersistentModelIndex next = item.isValid() ? SelectedAfter(list, item.row()) : QPersistentModelIndex();
     CountOne(list.PlotCounter());
     list.ProcessEvents();
     item = next;
   }
-  NoteMissing(session, missing);
+  NoteMissing(drawing, missing);
 }
 
-void AddToPlot(PlotSession& session, PlotListSide& list) {
-  session.AddToPlotPending = true;
+void AddToPlot(DrawingContext& drawing, PlotListSide& list) {
+  drawing.AddToPlotPending = true;
   list.ClickPlotSelected();
 }
 
-void ClearPlot(PlotSession& session, PlotListSide& list, PlotPictureSide& window) {
-  NewPicture(session, window.PlotPicture());
+void ClearPlot(DrawingContext& drawing, PlotListSide& list, PlotPictureSide& window) {
+  NewPicture(drawing, PictureToDraw(drawing, window));
   list.PlotCounter() = 0;
-  session.ClearPicture();
+  drawing.Document().ClearPicture();
 }
 
 }  // namespace qkt

@@ -22,7 +22,7 @@ class QItemSelectionModel;
 
 namespace qkt {
 
-class PlotSession;
+class DrawingContext;
 class PlotSurface;
 struct TReadoutScale;
 
@@ -68,30 +68,35 @@ class PlotCommandHost : public PlotListSide, public PlotPictureSide {};
 // plot draws on the picture as it is, at the size it was made.
 
 // Draws every listed file on a fresh picture; with an empty list, runs Add instead.
-void PlotAll(PlotSession& session, PlotListSide& list, PlotPictureSide& picture);
+void PlotAll(DrawingContext& drawing, PlotListSide& list, PlotPictureSide& picture);
 // Draws the selected files, on a fresh picture unless AddToPlotPending; with
 // an empty list, runs Add first.
-void PlotSelected(PlotSession& session, PlotListSide& list, PlotPictureSide& picture);
+void PlotSelected(DrawingContext& drawing, PlotListSide& list, PlotPictureSide& picture);
 // Sets AddToPlotPending and clicks the plot-selected button.
-void AddToPlot(PlotSession& session, PlotListSide& list);
+void AddToPlot(DrawingContext& drawing, PlotListSide& list);
 // Blanks the picture (a fresh one, at the control's current size) and resets PlotCount.
-void ClearPlot(PlotSession& session, PlotListSide& list, PlotPictureSide& picture);
+void ClearPlot(DrawingContext& drawing, PlotListSide& list, PlotPictureSide& picture);
 
 // The status line's notes: a file that is not there when it is plotted or
 // drawn again, and a file the desktop has no program to open.
 QString MissingFileNote(const QString& path);
 QString NoProgramNote(const QString& path);
 
-// Converts the four edits into the session's view and copies it into the
+// The picture a command draws on, once it has taken the edits (a clear, a
+// session opened and a live update too): the picture side's, with the
+// drawing's Drawn signal, which the window notes its view history by.
+PlotSurface& PictureToDraw(DrawingContext& drawing, PlotPictureSide& picture);
+
+// Converts the four edits into the document's view and copies it into the
 // readout scale, as every command that draws does first; throws the
 // conversion error.
-void TakeEdits(PlotSession& session, PlotPictureSide& picture);
+void TakeEdits(DrawingContext& drawing, PlotPictureSide& picture);
 
-inline void PlotAll(PlotSession& session, PlotCommandHost& host) { PlotAll(session, host, host); }
-inline void PlotSelected(PlotSession& session, PlotCommandHost& host) { PlotSelected(session, host, host); }
-inline void AddToPlot(PlotSession& session, PlotCommandHost& host) {
-  AddToPlot(session, static_cast<PlotListSide&>(host));
+inline void PlotAll(DrawingContext& drawing, PlotCommandHost& host) { PlotAll(drawing, host, host); }
+inline void PlotSelected(DrawingContext& drawing, PlotCommandHost& host) { PlotSelected(drawing, host, host); }
+inline void AddToPlot(DrawingContext& drawing, PlotCommandHost& host) {
+  AddToPlot(drawing, static_cast<PlotListSide&>(host));
 }
-inline void ClearPlot(PlotSession& session, PlotCommandHost& host) { ClearPlot(session, host, host); }
+inline void ClearPlot(DrawingContext& drawing, PlotCommandHost& host) { ClearPlot(drawing, host, host); }
 
 }  // namespace qkt

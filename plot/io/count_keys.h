@@ -1,7 +1,8 @@
 #pragma once
 // The encoding of the counts that bulk reading gives (SpectrumReader::TakeCountKeys),
-// private to the reader and to what takes its keys (the curve tracing, the
-// curves' measuring for the fit to the data): the
+// private to the reader and to what takes its keys (the native value source,
+// native_spectrum.h, and through it the curve tracing and the curves'
+// measuring for the fit to the data): the
 // decimal digits of a count's magnitude as base-256 digits, the last one
 // lowest, negated for a negative count. That is what the block scanning
 // (count_scanning.h) makes of the digits without converting them, and keys

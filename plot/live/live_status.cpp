@@ -2,48 +2,81 @@
 #include "plot/live/live_status.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
+#include <vector>
 
-#include "plot/io/file_signature.h"
-#include "plot/io/spectrum_reader.h"
+#include "plot/io/spectrum_formats.h"
 
 namespace qkt {
 
-FileTally::Reading FileTally::Read(const QString& path) {
-  SpectrumReader reader;
-  bool appended = false;
-  if (path == path_ && text_end_ > 0) {
-    reader.OpenAt(path, text_end_, TextExtent::CompleteLines);
-    const FileIdentity now = reader.File().Identity();
-    appended =
-        now.SameFile(file_) && reader.TextEnd() >= text_end_ && SignatureBefore(reader.File(), text_end_) == signature_;
-  }
-  Reading reading;
-  reading.restarted = !appended;
-  if (!appended) {
-    reader.Close();
-    *this = FileTally();
-    path_ = path;
-    reader.Open(path, TextExtent::CompleteLines);
-    QByteArray header;
-    if (reader.TextEnd() > 0) reader.TakeHeaderLine(header);
-  }
-  if (reader.TextEnd() > 0 && !closed_) {
-    for (std::int64_t ordinal = totals_.channels + 1;; ++ordinal) {
-      const SampleResult sample = reader.NextSample(ordinal);
-      if (sample.kind != SampleResult::Kind::Sample) {
-        closed_ = sample.kind == SampleResult::Kind::FormatError || reader.MetEndOfText();
-        break;
-      }
-      totals_.total += sample.value;
-      totals_.highest = totals_.channels == 0 ? sample.value : std::max(totals_.highest, sample.value);
+namespace {
+
+// Values taken from the decoder at a time.
+constexpr std::size_t kValueBlock = 4096;
+
+// Where a reading of complete lines stopped: -1 where there is no such point.
+std::int64_t TextEndOf(const Spectrum& spectrum) {
+  const std::optional<ContinuationPoint> point = spectrum.Continuation();
+  return point ? point->text_end : -1;
+}
+
+}  // namespace
+
+SampleResult FileTally::Count(Spectrum& spectrum) {
+  std::vector<double> block(kValueBlock);
+  for (;;) {
+    SampleResult stop;
+    const std::size_t read = ReadValueBlock(spectrum, totals_.channels + 1, block, stop);
+    for (std::size_t i = 0; i < read; ++i) {
+      const std::int32_t value = NearestCount(block[i]);
+      totals_.total += value;
+      totals_.highest = totals_.channels == 0 ? value : std::max(totals_.highest, value);
       ++totals_.channels;
     }
-    file_ = reader.File().Identity();
-    text_end_ = reader.TextEnd();
-    signature_ = SignatureBefore(reader.File(), text_end_);
+    if (read < block.size()) return stop;
   }
-  reader.Close();
+}
+
+FileTally::Reading FileTally::Read(const QString& path) {
+  SpectrumOpener spectra;
+  Spectrum& spectrum = spectra.DecoderOf(FormatOfFile(path));
+  Reading reading;
+  if (!spectrum.Continues()) {
+    // Read again whole at each look; the same file keeps its counting rate.
+    const FileIdentity now = IdentityOf(path);
+    reading.restarted = !(path == path_ && whole_ && now.exists && now.SameFile(file_));
+    *this = FileTally();
+    path_ = path;
+    whole_ = true;
+    file_ = now;
+    spectrum.Open(path, TextExtent::CompleteLines);
+    QByteArray header;
+    spectrum.TakeHeaderLine(header);
+    Count(spectrum);
+    spectrum.Close();
+    reading.totals = totals_;
+    return reading;
+  }
+  const bool appended =
+      path == path_ && text_end_ > 0 && spectrum.OpenAfter(path, {file_, text_end_, signature_, closed_});
+  reading.restarted = !appended;
+  if (!appended) {
+    *this = FileTally();
+    path_ = path;
+    spectrum.Open(path, TextExtent::CompleteLines);
+    QByteArray header;
+    if (TextEndOf(spectrum) > 0) spectrum.TakeHeaderLine(header);
+  }
+  if (TextEndOf(spectrum) > 0 && !closed_) {
+    const SampleResult stop = Count(spectrum);
+    closed_ = stop.kind == SampleResult::Kind::FormatError || spectrum.MetEndOfText();
+    const ContinuationPoint after = spectrum.Continuation().value_or(ContinuationPoint{});
+    file_ = after.file;
+    text_end_ = after.text_end;
+    signature_ = after.signature;
+  }
+  spectrum.Close();
   reading.totals = totals_;
   return reading;
 }

@@ -8,7 +8,8 @@
 // file under its path), cut, or rewritten (its bytes before the last look's
 // end differ) is read afresh, and its counting rate starts again. Reading
 // takes complete lines only, as live view's drawing does: a last count still
-// being written is counted once its line ends.
+// being written is counted once its line ends. A file of a format that cannot
+// read on from a point (Spectrum::Continuation) is read again whole at each look.
 
 #include <QByteArray>
 #include <QString>
@@ -16,6 +17,7 @@
 #include <cstdint>
 
 #include "platform/file_system.h"
+#include "plot/io/spectrum.h"
 #include "plot/live/counting_rate.h"
 #include "plot/live/monotonic_clock.h"
 #include "plot/live/status_line.h"
@@ -42,11 +44,15 @@ class FileTally {
   void Clear() { *this = FileTally(); }
 
  private:
+  // Adds the values from the next one on to the totals; returns what ended them.
+  SampleResult Count(Spectrum& spectrum);
+
   QString path_;
   FileIdentity file_;
   std::int64_t text_end_ = 0;  // where the counting stopped, just after a line end
   QByteArray signature_;       // the bytes before text_end_ (SignatureBefore)
   bool closed_ = false;        // a format error or a Ctrl-Z ended the counts: nothing later counts
+  bool whole_ = false;         // of a format read again whole at each look (no continuation point)
   FileTotals totals_;
 };
 

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "platform/scoped_flag.h"
-#include "plot/render/plot_session.h"
+#include "plot/render/drawing_context.h"
 
 namespace qkt {
 
@@ -27,9 +27,9 @@ void EventLoopTimer::Start(int milliseconds, std::function<void()> expired) {
   timer_.start(milliseconds);
 }
 
-LiveView::LiveView(PlotSession& session, QObject* parent)
-    : QObject(parent), session_(session), timer_(std::make_unique<EventLoopTimer>()) {
-  connect(&session_, &PlotSession::PictureChanged, this, &LiveView::PictureChanged);
+LiveView::LiveView(DrawingContext& drawing, QObject* parent)
+    : QObject(parent), drawing_(drawing), timer_(std::make_unique<EventLoopTimer>()) {
+  connect(&drawing_.Document(), &PlotDocument::PictureChanged, this, &LiveView::PictureChanged);
   connect(&watcher_, &QFileSystemWatcher::fileChanged, this, &LiveView::FileChanged);
   connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, &LiveView::FolderChanged);
 }
@@ -58,7 +58,7 @@ void LiveView::SetOn(bool on) {
   on_ = on;
   if (on) {
     Unwatch();
-    followed_starts_ = session_.Picture.starts;
+    followed_starts_ = drawing_.Document().Picture().starts;
     Follow();
   } else {
     changed_.clear();
@@ -69,7 +69,7 @@ void LiveView::SetOn(bool on) {
 }
 
 void LiveView::PictureChanged() {
-  if (!session_.Picture.framed) {
+  if (!drawing_.Document().Picture().framed) {
     SetOn(false);
   } else if (on_) {
     Follow();
@@ -77,7 +77,7 @@ void LiveView::PictureChanged() {
 }
 
 void LiveView::Follow() {
-  const PictureRecord& record = session_.Picture;
+  const PictureRecord& record = drawing_.Document().Picture();
   if (record.starts != followed_starts_ || record.files.size() < followed_entries_) {
     Unwatch();
     followed_starts_ = record.starts;
@@ -113,7 +113,7 @@ void LiveView::Rewatch(const QString& path, const FileIdentity& now) {
   const bool replaced = !now.SameFile(known);
   if (known.exists && !now.exists) {
     missing_.insert(path);
-    session_.Note(QStringLiteral("%1 已不存在：图上保留它最后的曲线，直到它再出现").arg(QFileInfo(path).fileName()));
+    drawing_.Note(QStringLiteral("%1 已不存在：图上保留它最后的曲线，直到它再出现").arg(QFileInfo(path).fileName()));
   } else if (now.exists) {
     missing_.remove(path);
   }

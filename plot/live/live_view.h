@@ -36,7 +36,7 @@
 
 namespace qkt {
 
-class PlotSession;
+class DrawingContext;
 
 // The single-shot timer of the throttle's checks: a change that came too
 // soon after an update waits for one.
@@ -70,7 +70,7 @@ class LiveView final : public QObject {
   // given; false when it cannot now (a redraw is running), to be tried again.
   using Update = std::function<bool(const QSet<QString>& changed)>;
 
-  explicit LiveView(PlotSession& session, QObject* parent = nullptr);
+  explicit LiveView(DrawingContext& drawing, QObject* parent = nullptr);
   ~LiveView() override;
   LiveView(const LiveView&) = delete;
   LiveView& operator=(const LiveView&) = delete;
@@ -127,7 +127,7 @@ class LiveView final : public QObject {
   void Take(RedrawThrottle::Step step);
   void RestartThrottle();
 
-  PlotSession& session_;
+  DrawingContext& drawing_;
   QFileSystemWatcher watcher_;
   std::unique_ptr<UpdateTimer> timer_;
   MonotonicClock clock_ = SteadyClock();

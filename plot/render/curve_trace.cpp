@@ -6,11 +6,13 @@
 #include <limits>
 #include <optional>
 #include <span>
+#include <type_traits>
 
 #include "plot/analysis/count_gatherer.h"
 #include "plot/axes/axis_mapping.h"
 #include "plot/axes/channel_steps.h"
 #include "plot/io/count_keys.h"
+#include "plot/io/value_reading.h"
 
 namespace qkt {
 namespace {
@@ -33,6 +35,10 @@ constexpr std::size_t kBatch = 1024;
 // into the next column), the trailing stretch was left too and the span of all
 // points is right again. Only a batch still held when the curve ends needs
 // its trailing stretch found point by point.
+//
+// Key is the value source's (see ValueVisitor): the native counts' keys, or
+// the reals of a spectrum held in memory.
+template <typename Key>
 class Tracer {
  public:
   Tracer(const PlotMapping& mapping, CurveRaster& raster, const TraceStart& from, const ColumnCountSink& counts,
@@ -55,7 +61,7 @@ class Tracer {
   std::int64_t Channels() const { return channels_; }
   bool Departed() const { return departed_; }
   // Where the next counts go: room for kBatch keys, apart from a held batch.
-  CountKey* Buffer() { return buffers_[fill_].data(); }
+  Key* Buffer() { return buffers_[fill_].data(); }
   // How many counts the next Take may hold: the first count of a column comes
   // alone, the others in batches that stay within their column.
   std::size_t Room() const {
@@ -64,9 +70,9 @@ class Tracer {
   }
   // The next `count` counts (at most Room()) in Buffer(), as keys;
   // `smallest` and `largest` are the least and greatest of them.
-  void Take(std::size_t count, CountKey smallest, CountKey largest);
+  void Take(std::size_t count, Key smallest, Key largest);
   // After departure: `skipped` more counts were read, the last of them `last`.
-  void Skipped(std::int64_t skipped, CountKey last) {
+  void Skipped(std::int64_t skipped, Key last) {
     if (skipped <= 0) return;
     channels_ += skipped;
     last_key_ = last;
@@ -75,12 +81,18 @@ class Tracer {
   QPoint Finish();
   // Hands `count` keys of channels `channel` on to the regions' gathering, if
   // some region holds one of them.
-  void Gather(std::int64_t channel, const CountKey* keys, std::size_t count);
+  void Gather(std::int64_t channel, const Key* keys, std::size_t count);
 
  private:
   // Linear or logarithmic, a column's extremes keep their order: a batch
   // costs the rows of its least and greatest count, never one per count.
-  int Row(CountKey key) const { return scale_.Row(CountOfKey(key)); }
+  int Row(Key key) const {
+    if constexpr (std::is_same_v<Key, CountKey>) {
+      return scale_.Row(CountOfKey(key));
+    } else {
+      return scale_.RowOfValue(key);  // the row of Row for every value that is a 32-bit count
+    }
+  }
   // Beyond the picture on the side the columns run toward (either side for a zoom of 0).
   bool Beyond(std::int32_t x) const {
     return direction_ > 0 ? !raster_.ColumnInside(x) && x >= 0 : direction_ < 0 ? x < 0 : !raster_.ColumnInside(x);
@@ -93,7 +105,7 @@ class Tracer {
     placed_ = true;
   }
   // A batch of points in the pen's column.
-  void ContinueInColumn(std::size_t count, CountKey smallest, CountKey largest);
+  void ContinueInColumn(std::size_t count, Key smallest, Key largest);
   // Hands the held batch to the raster: with the span of all its points when
   // a later point has left its last row, else with its trailing stretch found.
   void Release(bool left);
@@ -117,10 +129,10 @@ class Tracer {
   std::int32_t pen_x_ = 0;
   int pen_row_ = 0;
   bool pen_key_known_ = false;
-  CountKey pen_key_ = 0;
-  CountKey last_key_ = 0;  // the last point's count
+  Key pen_key_ = 0;
+  Key last_key_ = 0;  // the last point's count
   // Two buffers, so that a held batch stays while the next is read.
-  std::array<std::array<CountKey, kBatch>, 2> buffers_{};
+  std::array<std::array<Key, kBatch>, 2> buffers_{};
   std::size_t fill_ = 0;  // the buffer the next counts go to
   // The held batch: in the other buffer, its size, its last row and the span of all its rows.
   bool held_ = false;
@@ -130,15 +142,17 @@ class Tracer {
   std::int64_t held_hi_ = 0;
 };
 
-void Tracer::Gather(std::int64_t channel, const CountKey* keys, std::size_t count) {
+template <typename Key>
+void Tracer<Key>::Gather(std::int64_t channel, const Key* keys, std::size_t count) {
   if (regions_ == nullptr || channel > regions_->LastWanted()) return;
   if (!regions_->Wants(channel, static_cast<std::int64_t>(count))) return;
-  for (std::size_t i = 0; i < count; ++i) gathered_[i] = CountOfKey(keys[i]);
+  for (std::size_t i = 0; i < count; ++i) gathered_[i] = CountOfValueKey(keys[i]);
   regions_->Put(channel, std::span<const std::int32_t>(gathered_.data(), count));
 }
 
-void Tracer::Take(std::size_t count, CountKey smallest, CountKey largest) {
-  const CountKey* const keys = Buffer();
+template <typename Key>
+void Tracer<Key>::Take(std::size_t count, Key smallest, Key largest) {
+  const Key* const keys = Buffer();
   const std::int64_t channel = channels_;
   Gather(channel, keys, count);
   channels_ += static_cast<std::int64_t>(count);
@@ -156,7 +170,7 @@ void Tracer::Take(std::size_t count, CountKey smallest, CountKey largest) {
   const std::int32_t x = mapping_.MapX(channel);
   column_end_ = mapping_.NextColumnChannel(channel);
   // The first channel beyond the picture is ChannelAt of the columns its segment crosses.
-  if (counts_ && (raster_.ColumnInside(x) || Beyond(x))) counts_(channel, CountOfKey(keys[0]));
+  if (counts_ && (raster_.ColumnInside(x) || Beyond(x))) counts_(channel, CountOfValueKey(keys[0]));
   // With steps the count's point is its step's far end, the next channel's column.
   const std::int32_t end_x = steps_ ? mapping_.MapX(channel + 1) : x;
   if (!placed_ && Before(pen_x_) && Before(end_x)) {  // the segment misses the picture
@@ -175,7 +189,8 @@ void Tracer::Take(std::size_t count, CountKey smallest, CountKey largest) {
 
 // The rows of the points span the rows of their least and greatest count
 // (MapY is monotonic).
-void Tracer::ContinueInColumn(std::size_t count, CountKey smallest, CountKey largest) {
+template <typename Key>
+void Tracer<Key>::ContinueInColumn(std::size_t count, Key smallest, Key largest) {
   const int last = Row(last_key_);
   const int a = Row(smallest);
   const int b = Row(largest);
@@ -197,16 +212,17 @@ void Tracer::ContinueInColumn(std::size_t count, CountKey smallest, CountKey lar
   }
 }
 
-void Tracer::Release(bool left) {
+template <typename Key>
+void Tracer<Key>::Release(bool left) {
   if (!held_) return;
   held_ = false;
   if (left) {
     raster_.ContinueInColumn(held_lo_, held_hi_, held_last_);
     return;
   }
-  const CountKey* const keys = buffers_[1 - fill_].data();
+  const Key* const keys = buffers_[1 - fill_].data();
   std::size_t trailing = held_count_ - 1;
-  const CountKey last_key = keys[trailing];
+  const Key last_key = keys[trailing];
   while (trailing > 0 && (keys[trailing - 1] == last_key || Row(keys[trailing - 1]) == held_last_)) --trailing;
   std::int64_t lo = 1;
   std::int64_t hi = 0;
@@ -220,37 +236,30 @@ void Tracer::Release(bool left) {
   raster_.ContinueInColumn(lo, hi, held_last_);
 }
 
-QPoint Tracer::Finish() {
+template <typename Key>
+QPoint Tracer<Key>::Finish() {
   Release(false);
   raster_.Finish();
   if (channels_ == from_.channel) return from_.pen;  // no count: the pen stays
   return {mapping_.MapX(steps_ ? channels_ : channels_ - 1), Row(last_key_)};
 }
 
-}  // namespace
-
-CurveTrace TraceCurve(SpectrumReader& reader, const PlotMapping& mapping, CurveRaster& raster) {
-  return TraceCurve(reader, mapping, raster, {0, mapping.CurveStart()});
-}
-
-namespace {
-
 // After the curve has departed: reads on, as keys, as far as the regions
 // want counts, and gathers them. Returns what ended the file if it ended
 // there; otherwise the caller skips the rest.
-std::optional<SampleResult> GatherBeyond(SpectrumReader& reader, Tracer& tracer, analysis::CountGatherer& regions) {
-  std::array<CountKey, kBatch> keys{};
+template <typename Source, typename Key>
+std::optional<SampleResult> GatherBeyond(Source& source, Tracer<Key>& tracer, analysis::CountGatherer& regions) {
+  std::array<Key, kBatch> keys{};
   while (tracer.Channels() <= regions.LastWanted()) {
     const std::int64_t channel = tracer.Channels();
     const auto room =
         static_cast<std::size_t>(std::min<std::int64_t>(regions.LastWanted() - channel + 1, std::int64_t{kBatch}));
-    CountKey smallest = std::numeric_limits<CountKey>::max();
-    CountKey largest = std::numeric_limits<CountKey>::min();
-    std::size_t taken = reader.TakeCountKeys(keys.data(), room, smallest, largest);
+    Key smallest = std::numeric_limits<Key>::max();
+    Key largest = std::numeric_limits<Key>::lowest();
+    std::size_t taken = source.Take(keys.data(), room, smallest, largest);
     if (taken == 0) {
-      const SampleResult sample = reader.NextSample(channel + 1);
-      if (sample.kind != SampleResult::Kind::Sample) return sample;
-      keys[0] = KeyOfCount(sample.value);
+      SampleResult stop;
+      if (!source.Next(channel + 1, keys[0], stop)) return stop;
       taken = 1;
     }
     tracer.Gather(channel, keys.data(), taken);
@@ -259,21 +268,22 @@ std::optional<SampleResult> GatherBeyond(SpectrumReader& reader, Tracer& tracer,
   return std::nullopt;
 }
 
-}  // namespace
-
-CurveTrace TraceCurve(SpectrumReader& reader, const PlotMapping& mapping, CurveRaster& raster, const TraceStart& from,
-                      const ColumnCountSink& counts, analysis::CountGatherer* regions) {
-  Tracer tracer(mapping, raster, from, counts, regions);
+// The tracing over one source's values: its bulk keys where it has them,
+// one value at a time elsewhere.
+template <typename Source>
+CurveTrace TraceValues(Source& source, const PlotMapping& mapping, CurveRaster& raster, const TraceStart& from,
+                       const ColumnCountSink& counts, analysis::CountGatherer* regions) {
+  using Key = typename Source::Key;
+  Tracer<Key> tracer(mapping, raster, from, counts, regions);
   SampleResult sample;
   for (;;) {
-    CountKey* const keys = tracer.Buffer();
-    CountKey smallest = std::numeric_limits<CountKey>::max();
-    CountKey largest = std::numeric_limits<CountKey>::min();
-    std::size_t taken = reader.TakeCountKeys(keys, tracer.Room(), smallest, largest);
+    Key* const keys = tracer.Buffer();
+    Key smallest = std::numeric_limits<Key>::max();
+    Key largest = std::numeric_limits<Key>::lowest();
+    std::size_t taken = source.Take(keys, tracer.Room(), smallest, largest);
     if (taken == 0) {  // the buffer's end, the file's end, an error or an unusual count
-      sample = reader.NextSample(tracer.Channels() + 1);
-      if (sample.kind != SampleResult::Kind::Sample) break;
-      keys[0] = smallest = largest = KeyOfCount(sample.value);
+      if (!source.Next(tracer.Channels() + 1, keys[0], sample)) break;
+      smallest = largest = keys[0];
       taken = 1;
     }
     tracer.Take(taken, smallest, largest);
@@ -281,20 +291,33 @@ CurveTrace TraceCurve(SpectrumReader& reader, const PlotMapping& mapping, CurveR
       // No later segment can show: the counts are only read, for their errors
       // and for the point where the pen stops, and for the regions beyond the picture.
       if (regions != nullptr) {
-        if (const std::optional<SampleResult> ended = GatherBeyond(reader, tracer, *regions)) {
+        if (const std::optional<SampleResult> ended = GatherBeyond(source, tracer, *regions)) {
           sample = *ended;
           break;
         }
       }
       std::int64_t skipped = 0;
-      std::int32_t last = 0;
-      sample = reader.SkipSamples(tracer.Channels() + 1, skipped, last);
-      tracer.Skipped(skipped, KeyOfCount(last));
+      Key last{};
+      sample = source.Skip(tracer.Channels() + 1, skipped, last);
+      tracer.Skipped(skipped, last);
       break;
     }
   }
   const QPoint pen = tracer.Finish();
   return {sample, pen, tracer.Channels()};
+}
+
+}  // namespace
+
+CurveTrace TraceCurve(Spectrum& spectrum, const PlotMapping& mapping, CurveRaster& raster) {
+  return TraceCurve(spectrum, mapping, raster, {0, mapping.CurveStart()});
+}
+
+CurveTrace TraceCurve(Spectrum& spectrum, const PlotMapping& mapping, CurveRaster& raster, const TraceStart& from,
+                      const ColumnCountSink& counts, analysis::CountGatherer* regions) {
+  CurveTrace trace;
+  ReadValuesWith(spectrum, [&](auto& source) { trace = TraceValues(source, mapping, raster, from, counts, regions); });
+  return trace;
 }
 
 }  // namespace qkt

@@ -4,7 +4,9 @@
 // PlotFile draws, with exactly LineTo's pixels. The counts are read in bulk
 // and never converted one by one where a column holds many of them: a column
 // needs only its points' extreme rows and the rows of its last few points.
-// Needs no Qt painting, so it can run on a worker thread.
+// Needs no Qt painting, so it can run on a worker thread. One loop serves
+// every spectrum, instantiated per value source (see ValueVisitor): the
+// native counts in bulk as keys, or reals held in memory, point i at channel i.
 
 #include <QPoint>
 #include <cstdint>
@@ -12,7 +14,7 @@
 
 #include "platform/curve_raster.h"
 #include "plot/axes/view_parameters.h"
-#include "plot/io/spectrum_reader.h"
+#include "plot/io/spectrum.h"
 
 namespace qkt {
 
@@ -40,15 +42,15 @@ struct TraceStart {
 // of the curve.
 using ColumnCountSink = std::function<void(std::int64_t channel, std::int32_t count)>;
 
-// Reads the counts from `reader` (its header line already read) and draws
+// Reads the values of `spectrum` (its header line already read) and draws
 // the curve of `mapping` for them into `raster`, which is finished. Counts
 // after the curve has left the picture for good are only checked and
 // counted. Streams: memory does not grow with the file.
-CurveTrace TraceCurve(SpectrumReader& reader, const PlotMapping& mapping, CurveRaster& raster);
+CurveTrace TraceCurve(Spectrum& spectrum, const PlotMapping& mapping, CurveRaster& raster);
 // The same, going on from `from`; `counts`, if given, receives the counts that open columns.
 // `regions`, if given, receives the counts of the channels its regions hold:
 // those are read and converted even after the curve has left the picture.
-CurveTrace TraceCurve(SpectrumReader& reader, const PlotMapping& mapping, CurveRaster& raster, const TraceStart& from,
+CurveTrace TraceCurve(Spectrum& spectrum, const PlotMapping& mapping, CurveRaster& raster, const TraceStart& from,
                       const ColumnCountSink& counts = {}, analysis::CountGatherer* regions = nullptr);
 
 }  // namespace qkt

@@ -16,27 +16,27 @@
 #include "plot/axes/axis_mapping.h"
 #include "plot/axes/axis_ticks.h"
 #include "plot/axes/calibration.h"
-#include "plot/io/spectrum_reader.h"
+#include "plot/io/spectrum_formats.h"
 #include "plot/render/curve_trace.h"
 #include "plot/render/picture_pixels.h"
-#include "plot/render/plot_session.h"
+#include "plot/render/drawing_context.h"
 #include "plot/render/prepared_curve.h"
 
 namespace qkt {
 
-void ClearSurface(PlotSession& session, PlotSurface& surface) {
+void ClearSurface(DrawingContext& drawing, PlotSurface& surface) {
   surface.SetBrushColour(colours::kWhite);
   const QSize size = surface.PictureSize();
   surface.FillRect(0, 0, size.width(), size.height());
-  session.Pixels.Blanked(surface);
-  const bool had_counts = session.RegionCounts.HasCurves();
-  session.RegionCounts.Blanked();
-  if (had_counts) session.NoteRegionCounts();
+  drawing.Pixels.Blanked(surface);
+  const bool had_counts = drawing.RegionCounts.HasCurves();
+  drawing.RegionCounts.Blanked();
+  if (had_counts) drawing.NoteRegionCounts();
 }
 
-void NewPicture(PlotSession& session, PlotSurface& surface) {
+void NewPicture(DrawingContext& drawing, PlotSurface& surface) {
   surface.StartPicture();
-  ClearSurface(session, surface);
+  ClearSurface(drawing, surface);
 }
 
 namespace {
@@ -44,11 +44,11 @@ namespace {
 // Each region's columns, from its first channel's to its last's, over the
 // whole height, wherever the picture is still blank: on a kept picture the
 // curves already drawn stay in front.
-void DrawRegionBands(const PlotSession& session, PlotSurface& surface, const PlotMapping& mapping) {
-  if (session.Regions().empty()) return;
+void DrawRegionBands(const DrawingContext& drawing, PlotSurface& surface, const PlotMapping& mapping) {
+  if (drawing.Document().Regions().empty()) return;
   const Colour brush = surface.BrushColour();
   surface.SetBrushColour(kRegionBandColour);
-  for (const RegionOfInterest& region : session.Regions()) {
+  for (const RegionOfInterest& region : drawing.Document().Regions()) {
     const std::int32_t a = mapping.MapX(region.channels.from);
     const std::int32_t b = mapping.MapX(region.channels.to);
     const std::int64_t right = std::int64_t{std::max(a, b)} + 1;
@@ -78,14 +78,14 @@ void DrawTick(PlotSurface& surface, int x0, int y0, int x1, int y1) {
 // its tick so that the lowest one clears the labels across. The labels have
 // no box: every label is whole inside the picture and apart from the others,
 // and none hides a curve drawn before or after it.
-void DrawViewAxes(const PlotSession& session, PlotSurface& surface, const PlotMapping& mapping, QPoint origin) {
+void DrawViewAxes(const DrawingContext& drawing, PlotSurface& surface, const PlotMapping& mapping, QPoint origin) {
   const QImage& bitmap = surface.Bitmap();
   const int columns = bitmap.width();
   const int rows = bitmap.height();
   if (columns <= 0 || rows <= 0) return;
   const int text_height = surface.TextHeight();
   const TextWidth width_of = [&surface](const QString& text) { return surface.TextWidth(text); };
-  const Calibration* calibration = session.Calibration() ? &*session.Calibration() : nullptr;
+  const Calibration* calibration = drawing.Document().Calibration() ? &*drawing.Document().Calibration() : nullptr;
   // The row the fixed labels stand on.
   const int label_top = TruncSaturated(static_cast<double>(mapping.Height()) - 18.0 - mapping.Parameters().YShift);
   for (const AxisTick& tick : ChannelAxisTicks(mapping, calibration, columns, width_of)) {
@@ -121,25 +121,25 @@ void DrawViewAxes(const PlotSession& session, PlotSurface& surface, const PlotMa
 
 }  // namespace
 
-bool DrawsViewAxes(const PlotSession& session, const TViewParameters& parameters) {
-  return parameters.NiceAxes || parameters.YLog || session.Calibration().has_value();
+bool DrawsViewAxes(const DrawingContext& drawing, const TViewParameters& parameters) {
+  return parameters.NiceAxes || parameters.YLog || drawing.Document().Calibration().has_value();
 }
 
-void PlotFrame(PlotSession& session, PlotSurface& surface, const TViewParameters& parameters) {
+void PlotFrame(DrawingContext& drawing, PlotSurface& surface, const TViewParameters& parameters) {
   // The baseline, the tick labels and the curves all map with the picture's
   // size, so on a kept picture the labels reach exactly as far as the curves.
   const QSize size = surface.PictureSize();
   const PlotMapping mapping(parameters, size.width(), size.height());
-  session.Pixels.FrameDrawn(surface, mapping);
-  DrawRegionBands(session, surface, mapping);
+  drawing.Pixels.FrameDrawn(surface, mapping);
+  DrawRegionBands(drawing, surface, mapping);
   surface.SetFontColour(colours::kBlack);
   surface.TextOut(200, 10, QString::fromLatin1(kColumnCaption));
   surface.SetPenColour(colours::kBlack);
   const QPoint origin(mapping.CurveStart().x(), mapping.MapY(0));
   surface.MoveTo(origin.x(), origin.y());
   surface.LineTo(size.width(), origin.y());
-  if (DrawsViewAxes(session, parameters)) {
-    DrawViewAxes(session, surface, mapping, origin);
+  if (DrawsViewAxes(drawing, parameters)) {
+    DrawViewAxes(drawing, surface, mapping, origin);
     surface.MoveTo(size.width(), origin.y());  // where the baseline left the pen
     return;
   }
@@ -171,9 +171,9 @@ void ReportFormatError(Desktop& desktop, const QString& path, std::int64_t ordin
 namespace {
 
 // Takes the n-th curve's colour, and the pen with it.
-void TakeCurveColour(PlotSession& session, PlotSurface& surface, std::int32_t n) {
-  session.CurveColour = CurveColourFor(n);
-  surface.SetPenColour(session.CurveColour);
+void TakeCurveColour(DrawingContext& drawing, PlotSurface& surface, std::int32_t n) {
+  drawing.CurveColour = CurveColourFor(n);
+  surface.SetPenColour(drawing.CurveColour);
 }
 
 // With file names in the legend, a column is as wide as its longest line
@@ -210,13 +210,13 @@ QPoint NamedLegendSlot(const std::vector<int>& widths, QPoint slot, std::int64_t
 // curve's colour (after the name of the file at `path`, with file names in
 // the legend), and returns the mapping of the picture it is drawn on.
 // Throws PlatformError for H = 100.
-PlotMapping DrawLegend(PlotSession& session, PlotSurface& surface, const TViewParameters& parameters,
+PlotMapping DrawLegend(DrawingContext& drawing, PlotSurface& surface, const TViewParameters& parameters,
                        const QString& path, std::int32_t n) {
   const QSize size = surface.PictureSize();
   const PlotMapping mapping(parameters, size.width(), size.height());
-  surface.SetFontColour(session.CurveColour);
+  surface.SetFontColour(drawing.CurveColour);
   const QPoint slot = mapping.LegendSlot(n);
-  const QString header = DecodeFileText(session.HeaderLine);
+  const QString header = DecodeFileText(drawing.HeaderLine);
   if (!parameters.LegendNames) {
     surface.TextOut(slot.x(), slot.y(), header);
     return mapping;
@@ -226,9 +226,9 @@ PlotMapping DrawLegend(PlotSession& session, PlotSurface& surface, const TViewPa
   // The widths of this picture's columns; a surface the record does not follow has none yet.
   const std::vector<int> none;
   const QPoint named =
-      NamedLegendSlot(session.Pixels.Follows(surface) ? session.Pixels.LegendWidths() : none, slot, column);
+      NamedLegendSlot(drawing.Pixels.Follows(surface) ? drawing.Pixels.LegendWidths() : none, slot, column);
   surface.TextOut(named.x(), named.y(), line);
-  session.Pixels.LegendLineWritten(surface, column, surface.TextWidth(line));
+  drawing.Pixels.LegendLineWritten(surface, column, surface.TextWidth(line));
   return mapping;
 }
 
@@ -236,8 +236,8 @@ PlotMapping DrawLegend(PlotSession& session, PlotSurface& surface, const TViewPa
 // curve's start, or the last point of the counts drawn before), painted a
 // column's run at a time as they stream in: LineTo's pixels of the polyline
 // through every count. The pen ends at the last point, as LineTo leaves it.
-CurveOutcome TraceCounts(PlotSurface& surface, const PlotMapping& mapping, SpectrumReader& reader,
-                         const TraceStart& from, CurvePixels& pixels, analysis::CountGatherer* regions) {
+CurveOutcome TraceCounts(PlotSurface& surface, const PlotMapping& mapping, Spectrum& spectrum, const TraceStart& from,
+                         CurvePixels& pixels, analysis::CountGatherer* regions) {
   const QSize bitmap = surface.BitmapSize();
   // The picture's pixel record keeps the runs too, for the curve under the pointer.
   CurveRaster raster(bitmap.width(), bitmap.height(), [&surface, &pixels](int x, int top, int bottom) {
@@ -245,7 +245,7 @@ CurveOutcome TraceCounts(PlotSurface& surface, const PlotMapping& mapping, Spect
     pixels.AddRun(x, top, bottom);
   });
   const CurveTrace curve = TraceCurve(
-      reader, mapping, raster, from,
+      spectrum, mapping, raster, from,
       [&pixels](std::int64_t channel, std::int32_t count) { pixels.AddCount(channel, count); }, regions);
   surface.MoveTo(curve.pen.x(), curve.pen.y());
   return {curve.end, curve.channels};
@@ -253,28 +253,28 @@ CurveOutcome TraceCounts(PlotSurface& surface, const PlotMapping& mapping, Spect
 
 }  // namespace
 
-CurveOutcome DrawCurve(PlotSession& session, PlotSurface& surface, const TViewParameters& parameters,
-                       SpectrumReader& reader, const QString& path, std::int32_t n) {
-  TakeCurveColour(session, surface, n);
-  reader.TakeHeaderLine(session.HeaderLine);  // a failed reader leaves the header before it
-  const PlotMapping mapping = DrawLegend(session, surface, parameters, path, n);  // may throw; the reader closes itself
-  analysis::CountGatherer* const regions = session.RegionCounts.CurveStarted(path, n, session.Regions());
-  const CurveOutcome outcome = TraceCounts(surface, mapping, reader, {0, mapping.CurveStart()},
-                                           session.Pixels.CurveStarted(surface, path), regions);
-  if (regions != nullptr) session.NoteRegionCounts();
+CurveOutcome DrawCurve(DrawingContext& drawing, PlotSurface& surface, const TViewParameters& parameters,
+                       Spectrum& spectrum, const QString& path, std::int32_t n) {
+  TakeCurveColour(drawing, surface, n);
+  spectrum.TakeHeaderLine(drawing.HeaderLine);  // a failed reading leaves the header before it
+  const PlotMapping mapping = DrawLegend(drawing, surface, parameters, path, n);  // may throw; the owner closes it
+  analysis::CountGatherer* const regions = drawing.RegionCounts.CurveStarted(path, n, drawing.Document().Regions());
+  const CurveOutcome outcome = TraceCounts(surface, mapping, spectrum, {0, mapping.CurveStart()},
+                                           drawing.Pixels.CurveStarted(surface, path), regions);
+  if (regions != nullptr) drawing.NoteRegionCounts();
   return outcome;
 }
 
-CurveOutcome ContinueCurve(PlotSession& session, PlotSurface& surface, const TViewParameters& parameters,
-                           SpectrumReader& reader, const QString& path, std::int32_t n, std::int64_t first_channel) {
-  TakeCurveColour(session, surface, n);
-  surface.SetFontColour(session.CurveColour);
+CurveOutcome ContinueCurve(DrawingContext& drawing, PlotSurface& surface, const TViewParameters& parameters,
+                           Spectrum& spectrum, const QString& path, std::int32_t n, std::int64_t first_channel) {
+  TakeCurveColour(drawing, surface, n);
+  surface.SetFontColour(drawing.CurveColour);
   const QSize size = surface.PictureSize();
   const PlotMapping mapping(parameters, size.width(), size.height());
-  analysis::CountGatherer* const regions = session.RegionCounts.CurveContinued(path, n);
-  const CurveOutcome outcome = TraceCounts(surface, mapping, reader, {first_channel, surface.PenPosition()},
-                                           session.Pixels.CurveContinued(surface, path), regions);
-  if (regions != nullptr) session.NoteRegionCounts();
+  analysis::CountGatherer* const regions = drawing.RegionCounts.CurveContinued(path, n);
+  const CurveOutcome outcome = TraceCounts(surface, mapping, spectrum, {first_channel, surface.PenPosition()},
+                                           drawing.Pixels.CurveContinued(surface, path), regions);
+  if (regions != nullptr) drawing.NoteRegionCounts();
   return outcome;
 }
 
@@ -284,9 +284,9 @@ namespace {
 // ahead by the session's CurveSource (see prepared_curve.h), with the same
 // pixels, legend and session state; nullopt, having drawn nothing, when the
 // session has no source or it has no such curve.
-std::optional<CurveOutcome> DrawPreparedCurve(PlotSession& session, PlotSurface& surface,
+std::optional<CurveOutcome> DrawPreparedCurve(DrawingContext& drawing, PlotSurface& surface,
                                               const TViewParameters& parameters, const QString& path, std::int32_t n) {
-  CurveSource* const source = session.PreparedCurves();
+  CurveSource* const source = drawing.PreparedCurves();
   if (source == nullptr) return std::nullopt;
   const std::optional<PreparedCurve> curve =
       source->Take(path, parameters, surface.PictureSize(), surface.BitmapSize());
@@ -294,43 +294,45 @@ std::optional<CurveOutcome> DrawPreparedCurve(PlotSession& session, PlotSurface&
   // Counts gathered for other regions than the picture's (or none, where it
   // has some): the file is read as it is drawn.
   const bool gathered = curve->gathered.has_value();
-  if (gathered != !session.Regions().empty() || (gathered && curve->regions != RegionRanges(session.Regions()))) {
+  if (gathered != !drawing.Document().Regions().empty() ||
+      (gathered && curve->regions != RegionRanges(drawing.Document().Regions()))) {
     return std::nullopt;
   }
   // DrawCurve's steps in the same order, the reading left out.
-  TakeCurveColour(session, surface, n);
-  if (curve->header_read) session.HeaderLine = curve->header;
-  DrawLegend(session, surface, parameters, path, n);  // may throw
-  if (gathered) session.RegionCounts.CurveGathered(path, n, session.Regions(), curve->regions, *curve->gathered);
-  CurvePixels& pixels = session.Pixels.CurveStarted(surface, path);
+  TakeCurveColour(drawing, surface, n);
+  if (curve->header_read) drawing.HeaderLine = curve->header;
+  DrawLegend(drawing, surface, parameters, path, n);  // may throw
+  if (gathered)
+    drawing.RegionCounts.CurveGathered(path, n, drawing.Document().Regions(), curve->regions, *curve->gathered);
+  CurvePixels& pixels = drawing.Pixels.CurveStarted(surface, path);
   for (const ColumnRun& run : curve->runs) {
     surface.PaintColumn(run.x, run.top, run.bottom);
     pixels.AddRun(run.x, run.top, run.bottom);
   }
   surface.MoveTo(curve->outcome.pen.x(), curve->outcome.pen.y());
-  if (gathered) session.NoteRegionCounts();
+  if (gathered) drawing.NoteRegionCounts();
   return CurveOutcome{curve->outcome.end, curve->outcome.channels};
 }
 
 }  // namespace
 
-CurveOutcome DrawFileCurve(PlotSession& session, PlotSurface& surface, const TViewParameters& parameters,
+CurveOutcome DrawFileCurve(DrawingContext& drawing, PlotSurface& surface, const TViewParameters& parameters,
                            const QString& path, std::int32_t n) {
-  if (const std::optional<CurveOutcome> prepared = DrawPreparedCurve(session, surface, parameters, path, n)) {
+  if (const std::optional<CurveOutcome> prepared = DrawPreparedCurve(drawing, surface, parameters, path, n)) {
     return *prepared;
   }
-  SpectrumReader reader;
-  reader.Open(path);
-  const CurveOutcome outcome = DrawCurve(session, surface, parameters, reader, path, n);
-  reader.Close();  // the file is not held open while the user reads a message
+  SpectrumOpener opener;
+  Spectrum& spectrum = opener.Open(path);
+  const CurveOutcome outcome = DrawCurve(drawing, surface, parameters, spectrum, path, n);
+  spectrum.Close();  // the file is not held open while the user reads a message
   return outcome;
 }
 
-void PlotFile(PlotSession& session, PlotSurface& surface, const TViewParameters& parameters, const QString& path,
+void PlotFile(DrawingContext& drawing, PlotSurface& surface, const TViewParameters& parameters, const QString& path,
               std::int32_t n) {
-  const CurveOutcome outcome = DrawFileCurve(session, surface, parameters, path, n);
+  const CurveOutcome outcome = DrawFileCurve(drawing, surface, parameters, path, n);
   if (outcome.stop.kind == SampleResult::Kind::FormatError) {
-    ReportFormatError(session.MessageDesktop(), path, outcome.stop.ordinal);
+    ReportFormatError(drawing.MessageDesktop(), path, outcome.stop.ordinal);
   }
 }
 

@@ -16,6 +16,7 @@
 
 #include "plot/analysis/count_gatherer.h"
 #include "plot/axes/view_parameters.h"
+#include "plot/io/spectrum_formats.h"
 #include "plot/render/curve_trace.h"
 
 namespace qkt {
@@ -42,8 +43,8 @@ struct PreparedCurve {
 // size, under `parameters`, gathering the counts of `regions` if there are any.
 PreparedCurve PrepareCurve(const QString& path, const TViewParameters& parameters, QSize control, QSize bitmap,
                            const std::vector<analysis::Region>& regions = {});
-// The same with `reader` (closed), so that one buffer serves many files.
-PreparedCurve PrepareCurve(SpectrumReader& reader, const QString& path, const TViewParameters& parameters,
+// The same with `spectra`, so that one buffer serves many files.
+PreparedCurve PrepareCurve(SpectrumOpener& spectra, const QString& path, const TViewParameters& parameters,
                            QSize control, QSize bitmap, const std::vector<analysis::Region>& regions = {});
 
 // Curves worked out ahead of their drawing.

@@ -22,7 +22,7 @@
 #include "platform/plot_surface.h"
 #include "plot/axes/view_parameters.h"
 #include "plot/render/plot_rendering.h"
-#include "plot/render/plot_session.h"
+#include "plot/render/drawing_context.h"
 #include "tests/platform/jpeg_test_support.h"
 #include "tests/support/test_files.h"
 
@@ -56,7 +56,8 @@ QImage PlotPicture(QSize size) {
   test::ScratchDir dir;
   PlotSurface surface([size] { return size; });
   SilentDesktop desktop;
-  PlotSession session(desktop);
+  PlotDocument session_document;
+  DrawingContext session(session_document, desktop);
   TViewParameters parameters;
   parameters.XZoom = 6.0F;
   ClearSurface(session, surface);

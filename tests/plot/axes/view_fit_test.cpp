@@ -14,7 +14,7 @@
 #include "platform/number_conversion.h"
 #include "plot/axes/axis_mapping.h"
 #include "plot/axes/view_parameters.h"
-#include "plot/io/spectrum_reader.h"
+#include "plot/io/native_spectrum.h"
 #include "tests/plot/printers.h"
 #include "tests/support/test_files.h"
 
@@ -24,7 +24,7 @@ namespace {
 using Texts = std::array<QString, 4>;
 
 CurveExtent Measured(const QString& path, SampleResult* end = nullptr) {
-  SpectrumReader reader;
+  NativeSpectrum reader;
   reader.Open(path);
   QByteArray header;
   reader.TakeHeaderLine(header);

@@ -17,7 +17,7 @@
 #include "platform/errors.h"
 #include "platform/plot_surface.h"
 #include "plot/commands/plot_commands.h"
-#include "plot/render/plot_session.h"
+#include "plot/render/drawing_context.h"
 #include "tests/support/fake_desktop.h"
 #include "tests/support/fake_plot_host.h"
 #include "tests/support/picture_colours.h"
@@ -71,7 +71,8 @@ class PictureRedrawTest : public ::testing::Test {
   // and curve colour: a fresh redraw. The messages shown are left as they were.
   QImage FreshRedraw(const QStringList& paths, const std::array<QString, 4>& texts) {
     test::FakeDesktop quiet;
-    PlotSession fresh_session(quiet);
+    PlotDocument fresh_session_document;
+    DrawingContext fresh_session(fresh_session_document, quiet);
     GoOnFromTheTestSession(fresh_session);
     FakeHost fresh;
     fresh.texts = texts;
@@ -86,7 +87,8 @@ class PictureRedrawTest : public ::testing::Test {
   // What plot-all alone over `paths` draws, on a host of its own.
   QImage FreshPlotAll(const QStringList& paths) {
     test::FakeDesktop quiet;
-    PlotSession fresh_session(quiet);
+    PlotDocument fresh_session_document;
+    DrawingContext fresh_session(fresh_session_document, quiet);
     GoOnFromTheTestSession(fresh_session);
     FakeHost fresh;
     fresh.texts = host_.texts;
@@ -99,14 +101,15 @@ class PictureRedrawTest : public ::testing::Test {
   QImage Picture() const { return host_.surface.Bitmap().copy(); }
 
   // A fresh session goes on from the test session's header line and curve colour.
-  void GoOnFromTheTestSession(PlotSession& fresh) const {
+  void GoOnFromTheTestSession(DrawingContext& fresh) const {
     fresh.HeaderLine = session_.HeaderLine;
     fresh.CurveColour = session_.CurveColour;
   }
 
   test::ScratchDir dir_;
   test::FakeDesktop desktop_;
-  PlotSession session_{desktop_};
+  PlotDocument session_document_;
+  DrawingContext session_{session_document_, desktop_};
   FakeHost host_;
 };
 

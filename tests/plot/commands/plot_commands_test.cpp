@@ -13,7 +13,7 @@
 #include "plot/axes/view_parameters.h"
 #include "plot/io/spectrum_reader.h"
 #include "plot/render/plot_rendering.h"
-#include "plot/render/plot_session.h"
+#include "plot/render/drawing_context.h"
 #include "tests/support/fake_desktop.h"
 #include "tests/support/fake_plot_host.h"
 #include "tests/support/picture_colours.h"
@@ -38,7 +38,8 @@ class PlotCommandsTest : public ::testing::Test {
 
   test::ScratchDir dir_;
   test::FakeDesktop desktop_;
-  PlotSession session_{desktop_};
+  PlotDocument session_document_;
+  DrawingContext session_{session_document_, desktop_};
   FakeHost host_;
 };
 
@@ -80,9 +81,9 @@ TEST_F(PlotCommandsTest, PlotAllResetsTheCountBeforeAConversionErrorAndKeepsTheR
   EXPECT_FALSE(host_.readout.has_value());
   EXPECT_TRUE(host_.calls.empty());
   // The fields converted before the error keep their new values.
-  EXPECT_EQ(session_.View().XShift, 12);
-  EXPECT_EQ(session_.View().XZoom, 2.5F);
-  EXPECT_EQ(session_.View().YShift, 0);
+  EXPECT_EQ(session_.Document().View().XShift, 12);
+  EXPECT_EQ(session_.Document().View().XZoom.value, 2.5F);
+  EXPECT_EQ(session_.Document().View().YShift, 0);
 }
 
 TEST_F(PlotCommandsTest, PlotAllReReadsTheItemCountOnEveryPass) {
@@ -167,7 +168,7 @@ TEST_F(PlotCommandsTest, ClearPlotBlanksAndResetsTheCountOnly) {
 // 913 x 645, the control changes size and one command runs.
 struct SizeCase {
   const char* name;
-  std::function<void(PlotSession&, FakeHost&)> command;
+  std::function<void(DrawingContext&, FakeHost&)> command;
   bool fresh;   // a new picture at the control's new size, else the one kept
   bool framed;  // the command draws the frame
 };
@@ -182,11 +183,14 @@ TEST_P(PictureSizeTest, FreshPicturesFollowTheControl) {
     FakeHost reference;  // the same commands with a control that never changes
     reference.AddRow(host_.model.item(0)->text());
     reference.Select(0);
-    PlotSession reference_session(desktop_);
+    PlotDocument reference_session_document;
+    DrawingContext reference_session(reference_session_document, desktop_);
     PlotAll(reference_session, reference);
     GetParam().command(reference_session, reference);
 
-    PlotSession session(desktop_);
+    PlotDocument session_document;
+
+    DrawingContext session(session_document, desktop_);
     host_.picture_size = {913, 645};
     PlotAll(session, host_);
     host_.picture_size = control;
@@ -210,17 +214,17 @@ TEST_P(PictureSizeTest, FreshPicturesFollowTheControl) {
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, PictureSizeTest,
-    ::testing::Values(SizeCase{"PlotAll", [](PlotSession& s, FakeHost& host) { PlotAll(s, host); }, true, true},
-                      SizeCase{"PlotSelected", [](PlotSession& s, FakeHost& host) { PlotSelected(s, host); }, true,
-                               true},
-                      SizeCase{"AddToPlot",
-                               [](PlotSession& s, FakeHost& host) {
-                                 host.on_click = [&s, &host] { PlotSelected(s, host); };
-                                 AddToPlot(s, host);
-                                 host.on_click = nullptr;
-                               },
-                               false, true},
-                      SizeCase{"ClearPlot", [](PlotSession& s, FakeHost& host) { ClearPlot(s, host); }, true, false}),
+    ::testing::Values(
+        SizeCase{"PlotAll", [](DrawingContext& s, FakeHost& host) { PlotAll(s, host); }, true, true},
+        SizeCase{"PlotSelected", [](DrawingContext& s, FakeHost& host) { PlotSelected(s, host); }, true, true},
+        SizeCase{"AddToPlot",
+                 [](DrawingContext& s, FakeHost& host) {
+                   host.on_click = [&s, &host] { PlotSelected(s, host); };
+                   AddToPlot(s, host);
+                   host.on_click = nullptr;
+                 },
+                 false, true},
+        SizeCase{"ClearPlot", [](DrawingContext& s, FakeHost& host) { ClearPlot(s, host); }, true, false}),
     [](const ::testing::TestParamInfo<SizeCase>& size_case) { return std::string(size_case.param.name); });
 
 TEST_F(PlotCommandsTest, ZeroZoomClearsThePendingFlagBeforeTheFrameFails) {

@@ -21,7 +21,7 @@
 #include "platform/vector_picture.h"
 #include "plot/commands/picture_export.h"
 #include "plot/commands/picture_redraw.h"
-#include "plot/render/plot_session.h"
+#include "plot/render/drawing_context.h"
 #include "tests/support/random.h"
 #include "tests/support/test_files.h"
 
@@ -115,13 +115,13 @@ class VectorPictures : public ::testing::Test {
   // Draws the recorded picture as the redraw draws it and returns its pixels.
   QImage DrawRaster(QSize size) {
     PlotSurface surface([size] { return size; });
-    DrawRecordedPicture(session_, surface, session_.Picture.parameters);
+    DrawRecordedPicture(session_, surface, session_.Document().Picture().parameters);
     return surface.Bitmap().copy();
   }
   void Record(const std::vector<QString>& paths, const TViewParameters& view) {
-    session_.StartPicture();
-    session_.Picture.Frame(view);
-    for (std::size_t i = 0; i < paths.size(); ++i) session_.AddEntry(paths[i], static_cast<std::int32_t>(i));
+    session_.Document().StartPicture();
+    session_.Document().FramePicture(view);
+    for (std::size_t i = 0; i < paths.size(); ++i) session_.Document().AddEntry(paths[i], static_cast<std::int32_t>(i));
   }
   QImage RasteriseSvg(const QString& svg, QSize size) {
     const QString png = dir_.Path(QStringLiteral("svg.png"));
@@ -143,7 +143,8 @@ class VectorPictures : public ::testing::Test {
 
   test::ScratchDir dir_;
   SilentDesktop desktop_;
-  PlotSession session_{desktop_};
+  PlotDocument session_document_;
+  DrawingContext session_{session_document_, desktop_};
 };
 
 TEST_F(VectorPictures, EveryCurvePixelHasOneOfItsHueWithinAPixelBothWays) {

@@ -19,7 +19,7 @@
 #include "platform/plot_surface.h"
 #include "plot/commands/picture_redraw.h"
 #include "plot/commands/plot_commands.h"
-#include "plot/render/plot_session.h"
+#include "plot/render/drawing_context.h"
 #include "tests/support/fake_desktop.h"
 #include "tests/support/fake_plot_host.h"
 #include "tests/support/test_files.h"
@@ -90,7 +90,8 @@ class LiveViewTest : public ::testing::Test {
 
   test::ScratchDir dir_;
   test::FakeDesktop desktop_;
-  PlotSession session_{desktop_};
+  PlotDocument session_document_;
+  DrawingContext session_{session_document_, desktop_};
   FakeHost host_;
   LiveView live_{session_};
   ManualTimer* timer_ = nullptr;
@@ -361,7 +362,8 @@ class WriterTest : public LiveViewTest, public ::testing::WithParamInterface<Wri
   // What a fresh redraw of `paths` draws, from the test session's header line and curve colour.
   QImage FreshRedraw(const QStringList& paths) const {
     test::FakeDesktop quiet;
-    PlotSession fresh_session(quiet);
+    PlotDocument fresh_session_document;
+    DrawingContext fresh_session(fresh_session_document, quiet);
     fresh_session.HeaderLine = session_.HeaderLine;
     fresh_session.CurveColour = session_.CurveColour;
     FakeHost fresh;
@@ -381,7 +383,7 @@ TEST_P(WriterTest, EveryStepIsDrawnAsAFreshRedrawWouldAndAVanishedCurveStays) {
   const QString folder = QFileInfo(acq).absolutePath();
   std::vector<LiveUpdate> results;
   std::vector<QString> notes;
-  QObject::connect(&session_, &PlotSession::NoteShown, [&notes](const QString& text) { notes.push_back(text); });
+  QObject::connect(&session_, &DrawingContext::NoteShown, [&notes](const QString& text) { notes.push_back(text); });
   live_.SetUpdate([&](const QSet<QString>& changed) {
     results.push_back(UpdateLivePlot(session_, host_, changed, live_.Missing()));
     return results.back() != LiveUpdate::Busy;

@@ -14,13 +14,15 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/curve_raster.h"
 #include "platform/plot_surface.h"
 #include "plot/axes/view_parameters.h"
-#include "plot/io/spectrum_reader.h"
+#include "plot/io/memory_spectrum.h"
+#include "plot/io/native_spectrum.h"
 #include "tests/support/canvas.h"
 #include "tests/support/random.h"
 #include "tests/support/test_files.h"
@@ -167,7 +169,7 @@ CurveTrace DrawPlainly(PlotSurface& surface, const PlotMapping& mapping, const Q
 }
 
 CurveTrace DrawTraced(PlotSurface& surface, const PlotMapping& mapping, const QString& path, std::size_t buffer) {
-  SpectrumReader reader(buffer);
+  NativeSpectrum reader(buffer);
   reader.Open(path);
   QByteArray header;
   reader.TakeHeaderLine(header);
@@ -191,6 +193,30 @@ void ExpectTracedAsPlain(Canvas& plain, Canvas& traced, const PlotMapping& mappi
   const CurveTrace actual = DrawTraced(traced.surface, mapping, path, buffer);
   ASSERT_EQ(actual.end.kind, expected.end.kind) << where;
   ASSERT_EQ(actual.end.ordinal, expected.end.ordinal) << where;
+  ASSERT_EQ(actual.pen, expected.pen) << where;
+  ASSERT_EQ(test::FirstDifference(plain.surface.Bitmap(), traced.surface.Bitmap()), "") << where;
+}
+
+// The counts given in memory (MemorySpectrum, as reals) traced onto `traced`,
+// and the plain drawing of a ".dat" file of the same counts onto `plain`: the
+// same pixels and the same last pen position.
+void ExpectMemoryAsPlain(Canvas& plain, Canvas& traced, const PlotMapping& mapping,
+                         const std::vector<std::int32_t>& counts, const ScratchDir& dir, const std::string& where) {
+  QByteArray text = "7 1.5 -2 3\n";
+  auto block = std::make_shared<SpectrumBlock>();
+  for (const std::int32_t count : counts) {
+    text += QByteArray::number(count) + '\n';
+    block->values.push_back(count);
+  }
+  const CurveTrace expected = DrawPlainly(plain.surface, mapping, dir.Write("plain.dat", text), kReadBufferSize);
+  MemorySpectrum spectrum(block);
+  spectrum.Open(QString());
+  const QSize bitmap = traced.surface.BitmapSize();
+  CurveRaster raster(bitmap.width(), bitmap.height(),
+                     [&traced](int x, int top, int bottom) { traced.surface.PaintColumn(x, top, bottom); });
+  const CurveTrace actual = TraceCurve(spectrum, mapping, raster);
+  ASSERT_EQ(actual.end.kind, SampleResult::Kind::End) << where;
+  ASSERT_EQ(actual.channels, static_cast<std::int64_t>(counts.size())) << where;
   ASSERT_EQ(actual.pen, expected.pen) << where;
   ASSERT_EQ(test::FirstDifference(plain.surface.Bitmap(), traced.surface.Bitmap()), "") << where;
 }
@@ -220,6 +246,12 @@ TEST_P(CurveTraceRandom, PaintsWhatPlainDrawingPaints) {
       plain.surface.SetPenColour(colours[c]);
       traced.surface.SetPenColour(colours[c]);
       ASSERT_NO_FATAL_FAILURE(ExpectTracedAsPlain(plain, traced, mapping, path, buffer, where));
+    }
+    if (trial % 3 == 0) {  // the first curve's counts held in memory
+      Canvas plain_alone(picture);
+      Canvas memory(picture);
+      ASSERT_NO_FATAL_FAILURE(
+          ExpectMemoryAsPlain(plain_alone, memory, mapping, spectra[0], dir, Describe(view, picture) + ", in memory"));
     }
   }
 }
@@ -257,6 +289,11 @@ TEST_P(CurveTraceSwitches, PaintWhatPlainDrawingPaints) {
     const std::string where = Describe(view, picture) + (view.YLog ? ", log" : "") + (view.Steps ? ", steps" : "") +
                               ", " + std::to_string(counts.size()) + " counts";
     ASSERT_NO_FATAL_FAILURE(ExpectTracedAsPlain(plain, traced, mapping, path, buffer, where));
+    if (trial % 3 == 0) {
+      Canvas plain_alone(picture);
+      Canvas memory(picture);
+      ASSERT_NO_FATAL_FAILURE(ExpectMemoryAsPlain(plain_alone, memory, mapping, counts, dir, where + ", in memory"));
+    }
   }
 }
 
@@ -284,7 +321,7 @@ TEST(CurveTrace, StepsGoOnFromTheLastPoint) {
     EXPECT_EQ(expected.pen.x(), 10 + 4 * 8);
     const CurveTrace part = DrawTraced(in_parts.surface, mapping, dir.Write("first.dat", first), kReadBufferSize);
     EXPECT_EQ(part.pen.x(), 10 + 4 * 5);
-    SpectrumReader reader;
+    NativeSpectrum reader;
     reader.Open(dir.Write("rest.dat", rest));
     QByteArray header;
     reader.TakeHeaderLine(header);

@@ -13,7 +13,7 @@
 #include "platform/plot_surface.h"
 #include "plot/axes/calibration.h"
 #include "plot/render/plot_rendering.h"
-#include "plot/render/plot_session.h"
+#include "plot/render/drawing_context.h"
 #include "tests/support/canvas.h"
 #include "tests/support/fake_desktop.h"
 #include "tests/support/test_files.h"
@@ -118,7 +118,8 @@ TEST(PicturePixels, TheNearestCurveAndOnATieTheOneOnTop) {
 // Blanking, a frame and a curve keep the record of the surface drawn on; another surface starts afresh.
 TEST(PicturePixels, FollowsTheSurfaceDrawnOn) {
   test::FakeDesktop desktop;
-  PlotSession session(desktop);
+  PlotDocument session_document;
+  DrawingContext session(session_document, desktop);
   test::ScratchDir dir;
   const QString path = dir.Write("flat.dat", "1 2 3 4\n1400\n1400\n1400\n");
   Canvas first;
@@ -161,7 +162,8 @@ TEST(PicturePixels, PlotFileRecordsTheCurvesPixels) {
   const QString path = dir.Write("saw.dat", text);
   for (const auto& v : views) {
     test::FakeDesktop desktop;
-    PlotSession session(desktop);
+    PlotDocument session_document;
+    DrawingContext session(session_document, desktop);
     Canvas canvas;
     NewPicture(session, canvas.surface);
     PlotFile(session, canvas.surface, v.view, path, 0);
@@ -189,7 +191,8 @@ QString FlatSpectrum(const test::ScratchDir& dir) {
 // curve's last channel (and before channel 0) there is none.
 TEST(PointerStatusText, ChannelCountAndTheFileWithinThreePixels) {
   test::FakeDesktop desktop;
-  PlotSession session(desktop);
+  PlotDocument session_document;
+  DrawingContext session(session_document, desktop);
   test::ScratchDir dir;
   const QString path = FlatSpectrum(dir);
   Canvas canvas;
@@ -222,7 +225,8 @@ TEST(PointerStatusText, ChannelCountAndTheFileWithinThreePixels) {
 // file and its count when the pointer is near a curve; the log axis's count.
 TEST(PointerStatusText, CalibratedAndLog) {
   test::FakeDesktop desktop;
-  PlotSession session(desktop);
+  PlotDocument session_document;
+  DrawingContext session(session_document, desktop);
   test::ScratchDir dir;
   const QString path = FlatSpectrum(dir);
   Calibration calibration{100.0, 0.5, 0.0};
@@ -252,7 +256,8 @@ TEST(PointerStatusText, CalibratedAndLog) {
 // between channels give the next channel).
 TEST(PointerStatusText, TheCountFollowsTheCurve) {
   test::FakeDesktop desktop;
-  PlotSession session(desktop);
+  PlotDocument session_document;
+  DrawingContext session(session_document, desktop);
   test::ScratchDir dir;
   QByteArray text = "100 10 -5 4\n";
   for (int i = 0; i < 300; ++i) text += QByteArray::number(10 * i) + "\n";

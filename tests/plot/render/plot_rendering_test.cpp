@@ -15,8 +15,10 @@
 #include "platform/desktop.h"
 #include "platform/errors.h"
 #include "platform/plot_surface.h"
+#include "plot/io/memory_spectrum.h"
 #include "plot/io/spectrum_reader.h"
-#include "plot/render/plot_session.h"
+#include "plot/render/drawing_context.h"
+#include "plot/render/region_counts.h"
 #include "tests/plot/printers.h"
 #include "tests/support/canvas.h"
 #include "tests/support/fake_desktop.h"
@@ -58,7 +60,8 @@ class PlotRendering : public testing::Test {
   QString File(const QByteArray& bytes) { return dir_.Write(QStringLiteral("f%1.dat").arg(files_++), bytes); }
 
   test::FakeDesktop desktop_;
-  PlotSession session_{desktop_};
+  PlotDocument session_document_;
+  DrawingContext session_{session_document_, desktop_};
   std::vector<int> descriptors_at_message_;
   ScratchDir dir_;
   const TViewParameters defaults_{};
@@ -66,6 +69,55 @@ class PlotRendering : public testing::Test {
  private:
   int files_ = 0;
 };
+
+// A spectrum given as arrays (MemorySpectrum) is drawn as a ".dat" file of
+// the same header and integer values: the same legend, curve and pixels,
+// point i at channel i, in the default view and with every value in view and
+// regions gathering counts; the same outcome, and the same counts kept for
+// the status line.
+TEST_F(PlotRendering, ASpectrumInMemoryDrawsAsTheSameDatFile) {
+  const std::vector<double> values = {0, 12, 480, 3100, 9000, 3050, 470, 15, 3, 0, -40, 2147483647, 7, 7, 7};
+  auto block = std::make_shared<SpectrumBlock>();
+  block->header = "12 0.5 -1.25 3 memory";
+  block->values = values;
+  block->counts = true;
+  block->abscissa = {AbscissaKind::KineticEnergy, std::vector<double>(values.size(), 100.0), std::nullopt};
+  QByteArray text = block->header + "\n";
+  for (const double v : values) text += QByteArray::number(static_cast<std::int64_t>(v)) + "\n";
+  const QString file = File(text);
+  TViewParameters all_in_view;
+  all_in_view.XZoom = 600.0F;
+  all_in_view.YZoom = 0.05F;
+  for (const TViewParameters& view : {defaults_, all_in_view}) {
+    session_document_.SetRegions({RegionOfInterest{{2, 6}}});
+    // What the drawing kept of the curve: the counts for the status line, the regions' rows.
+    const auto kept = [this] {
+      std::vector<std::optional<std::int32_t>> counts;
+      for (std::int64_t channel = 0; channel < 20; ++channel) {
+        counts.push_back(session_.Pixels.Curves().back().CountOf(channel));
+      }
+      // The last row: the region over the curve just drawn (the path and its numbers).
+      const QList<QByteArray> rows =
+          RegionCsvText(session_.RegionCounts.Rows(session_document_.Regions())).trimmed().split('\n');
+      return std::make_pair(counts, rows.back());
+    };
+    Canvas from_file;
+    Canvas from_memory;
+    PlotFrame(session_, from_file.surface, view);
+    const CurveOutcome expected = DrawFileCurve(session_, from_file.surface, view, file, 0);
+    const auto file_kept = kept();
+    PlotFrame(session_, from_memory.surface, view);
+    MemorySpectrum spectrum(block);
+    spectrum.Open(file);
+    const CurveOutcome outcome = DrawCurve(session_, from_memory.surface, view, spectrum, file, 0);
+    EXPECT_EQ(outcome.stop.kind, expected.stop.kind);
+    EXPECT_EQ(outcome.counts, expected.counts);
+    EXPECT_EQ(outcome.counts, static_cast<std::int64_t>(values.size()));
+    EXPECT_EQ(kept(), file_kept);
+    EXPECT_EQ(test::FirstDifference(from_file.surface.Bitmap(), from_memory.surface.Bitmap()), "");
+    EXPECT_GT(from_memory.CountOf(CurveColourFor(0)), 10);
+  }
+}
 
 // Blanking covers the picture, at the size its bitmap has, whatever the
 // control's size is now.
@@ -494,7 +546,8 @@ void PrintTo(const EveryLabelCase& c, std::ostream* os) {
 class FrameAgainstEveryLabel : public testing::TestWithParam<EveryLabelCase> {
  protected:
   test::FakeDesktop desktop_;
-  PlotSession session_{desktop_};
+  PlotDocument session_document_;
+  DrawingContext session_{session_document_, desktop_};
 };
 
 // The tick labels of the frame against every label of the rule drawn in

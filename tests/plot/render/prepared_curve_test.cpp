@@ -15,7 +15,7 @@
 #include "platform/errors.h"
 #include "platform/plot_surface.h"
 #include "plot/render/plot_rendering.h"
-#include "plot/render/plot_session.h"
+#include "plot/render/drawing_context.h"
 #include "tests/support/canvas.h"
 #include "tests/support/test_files.h"
 
@@ -61,7 +61,8 @@ struct Outcome {
 
 Outcome Draw(const QStringList& files, const TViewParameters& view, QSize size, CurveSource* source) {
   RecordingDesktop desktop;
-  PlotSession session(desktop, source);
+  PlotDocument session_document;
+  DrawingContext session(session_document, desktop, source);
   session.HeaderLine = "from before";
   Canvas canvas(size);
   ClearSurface(session, canvas.surface);

@@ -19,7 +19,7 @@
 #include "plot/commands/picture_redraw.h"
 #include "plot/commands/plot_commands.h"
 #include "plot/render/plot_rendering.h"
-#include "plot/render/plot_session.h"
+#include "plot/render/drawing_context.h"
 #include "plot/render/prepared_curve.h"
 #include "tests/support/fake_desktop.h"
 #include "tests/support/fake_plot_host.h"
@@ -83,7 +83,8 @@ class RegionCountsTest : public ::testing::Test {
 
   test::ScratchDir dir_;
   test::FakeDesktop desktop_;
-  PlotSession session_{desktop_};
+  PlotDocument session_document_;
+  DrawingContext session_{session_document_, desktop_};
   test::FakeHost host_;
   std::vector<std::int32_t> first_counts_, last_counts_;
   QString first_, last_;
@@ -107,7 +108,7 @@ class GatheringViews : public RegionCountsTest, public ::testing::WithParamInter
 
 TEST_P(GatheringViews, GiveTheNumbersOfTheWholeFile) {
   for (std::size_t i = 0; i < 4; ++i) host_.texts[i] = QString::fromLatin1(GetParam().texts[i]);
-  session_.SetRegions(kRegions);
+  session_.Document().SetRegions(kRegions);
   PlotAllOf({first_, last_});
   EXPECT_EQ(RowTexts(session_.RegionCounts.Rows(kRegions)), Expected(kRegions));
   // The same from curves worked out ahead.
@@ -147,7 +148,7 @@ TEST_F(RegionCountsTest, TheBandLiesBehindTheCurvesAndChangesNothingElse) {
   PlotAllOf({first_, last_});
   const QImage plain = host_.surface.Bitmap().copy();
   const RegionOfInterest region{{1150, 1250}, BackgroundKind::Linear};
-  session_.SetRegions({region});
+  session_.Document().SetRegions({region});
   RedrawPlot(session_, host_);
   const QImage banded = host_.surface.Bitmap().copy();
   ASSERT_EQ(banded.size(), plain.size());
@@ -177,7 +178,7 @@ TEST_F(RegionCountsTest, TheBandLiesBehindTheCurvesAndChangesNothingElse) {
 }
 
 TEST_F(RegionCountsTest, AddedCurvesStayInFrontOfTheBand) {
-  session_.SetRegions({{{1150, 1250}, BackgroundKind::Linear}});
+  session_.Document().SetRegions({{{1150, 1250}, BackgroundKind::Linear}});
   PlotAllOf({first_});
   // Add to plot: the kept picture's frame is drawn again, band first.
   host_.AddRow(last_);
@@ -192,7 +193,8 @@ TEST_F(RegionCountsTest, AddedCurvesStayInFrontOfTheBand) {
     ASSERT_FALSE(span.Empty());
     EXPECT_EQ(picture.pixel(x, span.top), CurveColourFor(0).Argb()) << x;
   }
-  EXPECT_EQ(RowTexts(session_.RegionCounts.Rows(session_.Regions())), Expected(session_.Regions()));
+  EXPECT_EQ(RowTexts(session_.RegionCounts.Rows(session_.Document().Regions())),
+            Expected(session_.Document().Regions()));
 }
 
 void Append(const QString& path, const QByteArray& bytes) {
@@ -204,7 +206,7 @@ void Append(const QString& path, const QByteArray& bytes) {
 TEST_F(RegionCountsTest, ALiveUpdateAnalysesOnlyTheCurvesThatChanged) {
   const std::vector<RegionOfInterest> regions = {{{2450, 2600}, BackgroundKind::Linear},
                                                  {{1150, 1250}, BackgroundKind::Shirley}};
-  session_.SetRegions(regions);
+  session_.Document().SetRegions(regions);
   PlotAllOf({first_, last_});
   RedrawPlot(session_, host_);  // as live view does when switched on
   EXPECT_EQ(RowTexts(session_.RegionCounts.Rows(regions)), Expected(regions));
@@ -240,7 +242,7 @@ TEST_F(RegionCountsTest, ALiveUpdateAnalysesOnlyTheCurvesThatChanged) {
 
 TEST_F(RegionCountsTest, ChangedRangesAskForANewDrawing) {
   const std::vector<RegionOfInterest> regions = {{{1150, 1250}, BackgroundKind::Linear}};
-  session_.SetRegions(regions);
+  session_.Document().SetRegions(regions);
   PlotAllOf({first_, last_});
   EXPECT_TRUE(session_.RegionCounts.GatheredFor(regions));
   std::vector<RegionOfInterest> kind_only = regions;
@@ -251,15 +253,15 @@ TEST_F(RegionCountsTest, ChangedRangesAskForANewDrawing) {
 
 TEST_F(RegionCountsTest, TheModelSaysWhenCountsWereGathered) {
   int changes = 0;
-  QObject::connect(&session_, &PlotSession::RegionCountsChanged, [&changes] { ++changes; });
+  QObject::connect(&session_, &DrawingContext::RegionCountsChanged, [&changes] { ++changes; });
   PlotAllOf({first_, last_});
   EXPECT_EQ(changes, 0);  // no region: nothing gathered
-  session_.SetRegions({{{1150, 1250}, BackgroundKind::Linear}});
+  session_.Document().SetRegions({{{1150, 1250}, BackgroundKind::Linear}});
   RedrawPlot(session_, host_);
   EXPECT_EQ(changes, 2);  // one per curve
   ClearPlot(session_, host_, host_);
   EXPECT_EQ(changes, 3);  // the curves are gone
-  EXPECT_TRUE(session_.RegionCounts.Rows(session_.Regions()).empty());
+  EXPECT_TRUE(session_.RegionCounts.Rows(session_.Document().Regions()).empty());
 }
 
 }  // namespace

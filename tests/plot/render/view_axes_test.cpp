@@ -22,7 +22,7 @@
 #include "plot/axes/axis_ticks.h"
 #include "plot/axes/calibration.h"
 #include "plot/render/plot_rendering.h"
-#include "plot/render/plot_session.h"
+#include "plot/render/drawing_context.h"
 #include "tests/support/canvas.h"
 #include "tests/support/fake_desktop.h"
 #include "tests/support/test_files.h"
@@ -62,7 +62,8 @@ class ViewAxes : public testing::Test {
   }
 
   test::FakeDesktop desktop_;
-  PlotSession session_{desktop_};
+  PlotDocument session_document_;
+  DrawingContext session_{session_document_, desktop_};
   ScratchDir dir_;
 
  private:
@@ -249,7 +250,7 @@ TEST_F(ViewAxes, CalibratedEnergyTicks) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    session_.SetCalibration(c.calibration);
+    session_.Document().SetCalibration(c.calibration);
     Canvas canvas;
     PlotFrame(session_, canvas.surface, {});
     const std::vector<AxisTick> ticks =
@@ -263,7 +264,7 @@ TEST_F(ViewAxes, CalibratedEnergyTicks) {
     }
     EXPECT_FALSE(canvas.InkBox({0, 0, 6, 625}).isEmpty());  // the count axis comes too
   }
-  session_.SetCalibration(std::nullopt);
+  session_.Document().SetCalibration(std::nullopt);
   Canvas uncalibrated;
   PlotFrame(session_, uncalibrated.surface, {});
   EXPECT_TRUE(uncalibrated.InkBox({0, 0, 6, 625}).isEmpty());
@@ -329,7 +330,7 @@ TEST_F(ViewAxes, ExtremeViewsWithEverySwitch) {
   calibration.A = 5.0;
   calibration.B = 0.25;
   for (const bool calibrated : {false, true}) {
-    session_.SetCalibration(calibrated ? std::optional<Calibration>(calibration) : std::nullopt);
+    session_.Document().SetCalibration(calibrated ? std::optional<Calibration>(calibration) : std::nullopt);
     for (TViewParameters view : views) {
       view.YLog = true;
       view.NiceAxes = true;

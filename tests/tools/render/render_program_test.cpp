@@ -19,7 +19,7 @@
 #include "plot/model/session_file.h"
 #include "plot/render/geometry_view.h"
 #include "plot/render/plot_rendering.h"
-#include "plot/render/plot_session.h"
+#include "plot/render/drawing_context.h"
 #include "tests/support/fake_desktop.h"
 #include "tests/support/test_files.h"
 #include "tests/tools/render/render_program_run.h"
@@ -68,8 +68,9 @@ QImage CoreDrawing(const QStringList& files, QSize size, const QStringList& text
   parameters.LegendNames = switches.LegendNames;
   TakeViewParameters(parameters, texts[0], texts[1], texts[2], texts[3]);
   test::FakeDesktop desktop;
-  PlotSession session(desktop);  // as at the program's start
-  session.SetRegions(regions);
+  PlotDocument session_document;
+  DrawingContext session(session_document, desktop);  // as at the program's start
+  session.Document().SetRegions(regions);
   PlotSurface surface([size] { return size; });
   ClearSurface(session, surface);
   PlotFrame(session, surface, parameters);
