@@ -3,6 +3,7 @@
 // The fixture's spectrum is a flat line of 1400 counts: row 615, columns 10 to
 // 35 at the defaults, with the curve's first segment down column 10 from row 595.
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QMenu>
 #include <QLabel>
@@ -552,6 +553,37 @@ class TestPlotGestures : public test::WindowTest {
     QTRY_VERIFY(menu->isVisible());
     QTest::keyClick(menu, Qt::Key_Escape);
     QTRY_VERIFY(!menu->isVisible());
+
+    // On X the window system follows the key with a context menu for the
+    // control with the focus: over the picture it is the picture menu, not
+    // the edit's own (undo, cut, copy...), and it opens once.
+    const auto edit_menus = [] {
+      int shown = 0;
+      for (QWidget* shown_window : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QMenu*>(shown_window) != nullptr &&
+            shown_window != PlotWin()->findChild<QMenu*>("pictureMenu") && shown_window->isVisible()) {
+          ++shown;
+        }
+      }
+      return shown;
+    };
+    MoveTo(QPoint(330, 320));  // back over the picture: the closed menu's window had the pointer
+    QContextMenuEvent by_key(QContextMenuEvent::Keyboard, QPoint(5, 5), test::ViewEdit(1)->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(test::ViewEdit(1), &by_key);
+    QTRY_VERIFY(menu->isVisible());
+    QCOMPARE(edit_menus(), 0);
+    QTest::keyClick(test::ViewEdit(1), Qt::Key_Menu);  // the key itself, after its context menu
+    QTest::keyClick(menu, Qt::Key_Escape);
+    QTRY_VERIFY(!menu->isVisible());
+    // Away from the picture the edit keeps its own menu.
+    Leave();
+    QContextMenuEvent away(QContextMenuEvent::Keyboard, QPoint(5, 5), test::ViewEdit(1)->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(test::ViewEdit(1), &away);
+    QTRY_COMPARE(edit_menus(), 1);
+    QVERIFY(!menu->isVisible());
+    for (QWidget* open_menu : QApplication::topLevelWidgets()) {
+      if (qobject_cast<QMenu*>(open_menu) != nullptr && open_menu->isVisible()) open_menu->close();
+    }
   }
 
   // L, T and S with the pointer over the picture, whichever control has the

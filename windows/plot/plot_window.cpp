@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QContextMenuEvent>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -250,6 +251,8 @@ void PlotWindow::CreateFollowMenu() {
 }
 
 void PlotWindow::ShowPictureMenu(const QPoint& global_position) {
+  // The Menu key comes as a key and as a context menu: the menu opens once.
+  if (menu_->isVisible()) return;
   // "删除区域" acts on the region under the point the menu opens at, when it opens over one.
   picture->NoteMenuAt(global_position);
   menu_->Item("deleteRegionAction")->setEnabled(regions_->RegionAtMenuPoint());
@@ -297,6 +300,12 @@ void PlotWindow::UpdateStatus() { status_bar_->SetPointer(picture->PointerStatus
 void PlotWindow::keyPressEvent(QKeyEvent* event) {
   if (picture->HandleKey(*event)) return;
   Form::keyPressEvent(event);
+}
+
+void PlotWindow::contextMenuEvent(QContextMenuEvent* event) {
+  // The Menu key with the focus on no control of the window's.
+  if (event->reason() == QContextMenuEvent::Keyboard && picture->HandleMenuKey()) return;
+  Form::contextMenuEvent(event);
 }
 
 void PlotWindow::ShowInFront() {
