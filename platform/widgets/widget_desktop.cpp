@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include "platform/widgets/window_placement.h"
+
 namespace qkt {
 namespace {
 
@@ -24,10 +26,10 @@ QMessageBox::Icon BoxIcon(MessageIcon icon) {
 
 MessageAnswer WidgetDesktop::ShowMessage(const MessageRequest& request) {
   const bool with_cancel = request.buttons == MessageButtons::OkCancel;
-  // Owned by the active window, so a window that stays on top cannot cover the box.
+  // Owned by a window that stays on top (the active one when it does), so
+  // that none covers the box: also at start-up, before any window is active.
   QMessageBox box(BoxIcon(request.icon), request.caption, request.text,
-                  with_cancel ? (QMessageBox::Ok | QMessageBox::Cancel) : QMessageBox::Ok,
-                  QApplication::activeWindow());
+                  with_cancel ? (QMessageBox::Ok | QMessageBox::Cancel) : QMessageBox::Ok, DialogOwner());
   box.setTextFormat(Qt::PlainText);
   box.setDefaultButton(with_cancel && request.default_answer == MessageAnswer::Cancel ? QMessageBox::Cancel
                                                                                       : QMessageBox::Ok);
