@@ -17,6 +17,7 @@
 #include "platform/widgets/labeled_edit.h"
 #include "platform/widgets/picture_control.h"
 #include "plot/axes/axis_mapping.h"
+#include "plot/axes/calibration.h"
 #include "plot/interaction/view_gestures.h"
 #include "plot/model/view_switches.h"
 #include "plot/render/drawing_context.h"
@@ -266,10 +267,45 @@ class TestPlotGestures : public test::WindowTest {
     QTest::mouseMove(Picture(), QPoint(150, 350));
     QCOMPARE(Picture()->toolTip(), clicked);
     QTest::mouseRelease(Picture(), Qt::LeftButton, Qt::NoModifier, QPoint(150, 350));
-    QCOMPARE(Picture()->toolTip(), clicked);
+    // The rectangle shows a new view: the click read the one before, and its readout goes.
+    QCOMPARE(Picture()->toolTip(), QString());
     // A click still writes its readout.
     QTest::mouseClick(Picture(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 300));
     QVERIFY(Picture()->toolTip() != clicked);
+  }
+
+  // The click's readout is of the picture it clicked: a new view or
+  // calibration takes it away (the status line reads the new picture), a
+  // plot command with the same view keeps it, as it always did.
+  void aNewViewForgetsTheReadout() {
+    fixture_->Trigger("plotAllButton");
+    const auto click = [] {
+      QTest::mouseClick(Picture(), Qt::LeftButton, Qt::NoModifier, QPoint(97, 615));
+      QVERIFY(!Picture()->toolTip().isEmpty());
+    };
+    click();
+    QCOMPARE(Picture()->toolTip(), QStringLiteral("能量：1000  电子数：1400"));
+    fixture_->Trigger("plotAllButton");
+    QCOMPARE(Picture()->toolTip(), QStringLiteral("能量：1000  电子数：1400"));
+    MoveTo(QPoint(300, 300));
+    Turn(120, Qt::NoModifier, QPoint(300, 300));
+    QCOMPARE(Picture()->toolTip(), QString());
+    click();
+    QTest::keyClick(test::ViewEdit(2), Qt::Key_Home);
+    QCOMPARE(Picture()->toolTip(), QString());
+    click();
+    QTest::keyClick(test::ViewEdit(2), Qt::Key_A);
+    QCOMPARE(Picture()->toolTip(), QString());
+    click();
+    QTest::keyClick(test::ViewEdit(2), Qt::Key_Left, Qt::AltModifier);
+    QCOMPARE(Picture()->toolTip(), QString());
+    click();
+    QTest::keyClick(test::ViewEdit(2), Qt::Key_L);
+    QCOMPARE(Picture()->toolTip(), QString());
+    QTest::keyClick(test::ViewEdit(2), Qt::Key_L);
+    click();
+    test::Document().EditCalibration(Calibration{0.0, 2.0, 0.0}, QStringLiteral("应用标定"));
+    QCOMPARE(Picture()->toolTip(), QString());
   }
 
   // After a new picture the status line reads the pointer's present position

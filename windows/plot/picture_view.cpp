@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QRubberBand>
+#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -144,6 +145,13 @@ std::optional<QPoint> PictureView::MenuPoint() const {
 void PictureView::NoteMenuAt(const QPoint& global_position) {
   const QPoint local = mapFromGlobal(global_position);
   menu_point_ = rect().contains(local) ? std::optional<QPoint>(local) : std::nullopt;
+}
+
+void PictureView::ForgetReadout() {
+  if (toolTip().isEmpty()) return;
+  setToolTip(QString());
+  tooltip_before_press_.reset();
+  if (QToolTip::isVisible()) QToolTip::hideText();
 }
 
 void PictureView::ShowReadout(Qt::MouseButton button, int x, int y) {

@@ -61,6 +61,9 @@ class PictureView final : public PictureControl {
   std::optional<QPoint> MenuPoint() const;
   // The picture menu opens at `global_position`.
   void NoteMenuAt(const QPoint& global_position);
+  // A new view or calibration: the click's readout, which read the picture
+  // before, is no longer the picture's (the next click reads the new one).
+  void ForgetReadout();
 
  signals:
   // A rectangle or the wheel asks for `view`.

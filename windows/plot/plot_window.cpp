@@ -104,11 +104,15 @@ PlotWindow::PlotWindow(DrawingContext& drawing, FileDialogs& dialogs, QWidget* d
   PlotDocument& document = drawing_.Document();
   connect(&document, &PlotDocument::ViewChanged, this, [this](const TViewParameters& view, ViewOrigin origin) {
     // A view the edits were read for is shown already: an edit is never rewritten because a command read it.
-    if (origin == ViewOrigin::Gesture) edits_->Show(view, ViewTexts(view));
+    if (origin == ViewOrigin::Gesture) {
+      edits_->Show(view, ViewTexts(view));
+      picture->ForgetReadout();  // a gesture, a switch, live view's following: the click read another view
+    }
     menu_->ShowSwitches(view);
   });
-  // The readouts under a still pointer follow the calibration.
+  // The readouts under a still pointer follow the calibration; the click's no longer holds.
   connect(&document, &PlotDocument::CalibrationChanged, this, &PlotWindow::UpdateStatus);
+  connect(&document, &PlotDocument::CalibrationChanged, picture, &PictureView::ForgetReadout);
   connect(&drawing_, &DrawingContext::NoteShown, status_bar_, &PlotStatusBar::Note);
   connect(&drawing_, &DrawingContext::Drawn, this, &PlotWindow::NoteDrawnView);
   status_refresh_ = new QTimer(this);
@@ -272,6 +276,7 @@ const TReadoutScale& PlotWindow::ReadoutScale() const { return picture->ReadoutS
 void PlotWindow::ShowEditTexts(const std::array<QString, 4>& texts) { edits_->Write(texts); }
 
 void PlotWindow::ResetView() {
+  picture->ForgetReadout();
   edits_->Write({QString::fromLatin1(kInitialViewTexts[0]), QString::fromLatin1(kInitialViewTexts[1]),
                  QString::fromLatin1(kInitialViewTexts[2]), QString::fromLatin1(kInitialViewTexts[3])});
   if (picture->ShownMapping() == nullptr) return;  // nothing drawn to draw again
@@ -345,6 +350,7 @@ void PlotWindow::FitToData() {
   const PlotSurface& surface = picture->Surface();
   const CountAxis axis = drawing_.Document().View().YLog ? CountAxis::Log : CountAxis::Linear;
   const FittedView fitted = FitView(extents, surface.ControlWidth(), surface.ControlHeight(), axis);
+  picture->ForgetReadout();
   edits_->Write(fitted.texts);
   DrawAgain();
 }
@@ -356,6 +362,7 @@ void PlotWindow::GoBack() {
     drawing_.Note(QStringLiteral("没有上一视图"));
     return;
   }
+  picture->ForgetReadout();
   edits_->Write(*previous);
   const ScopedFlag back(going_back_);
   DrawAgain();
