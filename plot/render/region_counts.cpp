@@ -159,12 +159,15 @@ QString RegionListText(const std::vector<RegionRow>& rows, const std::optional<C
   return text;
 }
 
-QByteArray RegionCsvText(const std::vector<RegionRow>& rows) {
-  std::string text = analysis::RegionTableHeader() + '\n';
-  for (const RegionRow& row : rows) {
-    text += analysis::RegionTableRow(row.path.toStdString(), row.analysis);
-    text += '\n';
-  }
+QByteArray RegionCsvText(const std::vector<RegionRow>& rows, const std::optional<Calibration>& calibration) {
+  // The path is the one field that may need quoting: numbers and names do not.
+  const auto line = [](const QStringList& fields) {
+    std::string text = analysis::CsvField(fields.front().toStdString());
+    for (qsizetype i = 1; i < fields.size(); ++i) text += ',' + fields[i].toStdString();
+    return text + '\n';
+  };
+  std::string text = line(RegionListColumns(calibration.has_value()));
+  for (const RegionRow& row : rows) text += line(RegionListFields(row, calibration));
   return QByteArray::fromStdString(text);
 }
 

@@ -465,20 +465,20 @@ void Run::KeepRegionRows(qsizetype first_file) {
 
 void Run::PrintRegionTable() {
   if (options_.regions.empty()) return;
-  std::string table = analysis::RegionTableHeader() + '\n';
+  std::vector<RegionRow> rows;
   for (std::size_t r = 0; r < options_.regions.size(); ++r) {
     const RegionOfInterest& region = options_.regions[r];
     for (qsizetype f = 0; f < options_.files.size(); ++f) {
       const auto drawn = region_rows_.find(f);
       // A file not drawn (missing) has no counts: its row holds only the region.
-      const analysis::RegionAnalysis row = drawn != region_rows_.end() && r < drawn->second.size()
-                                               ? drawn->second[r]
-                                               : analysis::AnalyseRegion({}, region.channels, region.background);
-      table += analysis::RegionTableRow(options_.files[f].toStdString(), row);
-      table += '\n';
+      rows.push_back({options_.files[f], static_cast<std::int32_t>(f),
+                      drawn != region_rows_.end() && r < drawn->second.size()
+                          ? drawn->second[r]
+                          : analysis::AnalyseRegion({}, region.channels, region.background)});
     }
   }
-  WriteText(StandardStream::Output, QString::fromStdString(table));
+  // Calibrated, the energies of each region's ends follow its channels, as in the plot window's table.
+  WriteText(StandardStream::Output, QString::fromUtf8(RegionCsvText(rows, document_.Calibration())));
 }
 
 }  // namespace

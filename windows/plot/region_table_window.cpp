@@ -99,7 +99,8 @@ void RegionTableWindow::CopyTable() { QApplication::clipboard()->setText(CopyTex
 void RegionTableWindow::SaveTable() {
   const std::optional<QString> path = dialogs_.SavePicture(this, saveDialog);
   if (!path) return;
-  ReplaceFileContents(*path, RegionCsvText(drawing_.RegionCounts.Rows(drawing_.Document().Regions())));
+  ReplaceFileContents(*path, RegionCsvText(drawing_.RegionCounts.Rows(drawing_.Document().Regions()),
+                                           drawing_.Document().Calibration()));
 }
 
 void RegionTableWindow::ChooseBackground(bool shirley) {
