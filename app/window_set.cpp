@@ -137,14 +137,20 @@ bool WindowSet::OpenSessionFile(const QString& path) {
   }
   const qkt::Session& opened = *reading.session;
   // The edits must convert, or the picture could not be drawn as saved:
-  // refused before anything changes.
+  // refused before anything changes, naming the edit.
   TViewParameters view;
-  try {
-    view = SessionView(opened);
-  } catch (const PlatformError& error) {
-    desktop_.ShowMessage(SessionMessage(
-        QStringLiteral("会话文件 %1 不是有效的会话：%2").arg(QDir::toNativeSeparators(path), error.Message()),
-        MessageIcon::Error));
+  std::optional<QString> problem = SessionEditsProblem(opened);
+  if (!problem) {
+    try {
+      view = SessionView(opened);
+    } catch (const PlatformError& error) {
+      problem = error.Message();
+    }
+  }
+  if (problem) {
+    desktop_.ShowMessage(
+        SessionMessage(QStringLiteral("会话文件 %1 不是有效的会话：%2").arg(QDir::toNativeSeparators(path), *problem),
+                       MessageIcon::Error));
     return false;
   }
 
