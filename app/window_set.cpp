@@ -52,6 +52,7 @@ WindowSet::WindowSet(Desktop& desktop, FileDialogs& dialogs)
       .toggle_live_view = [this] { Plot().ToggleLiveView(); },
       .save_session = [this] { SaveSession(); },
       .open_session = [this] { OpenSession(); },
+      .may_quit = [this] { return MayQuit(); },
   });
 }
 
@@ -119,15 +120,35 @@ qkt::Session WindowSet::CurrentSession() {
   return saved;
 }
 
-void WindowSet::SaveSession() {
+bool WindowSet::SaveSession() {
   const std::optional<QString> path = dialogs_.SavePicture(file_list_.get(), saveSessionDialog);
-  if (!path) return;
+  if (!path) return false;
   const qkt::Session saved = CurrentSession();
   // Never over one of the session's own data files.
   QStringList inputs(saved.list.begin(), saved.list.end());
   for (const SessionEntry& entry : saved.picture) inputs.push_back(entry.path);
   RefuseOverwritingInputs(*path, inputs);
   WriteSessionFile(saved, *path);
+  document_.MarkSaved();
+  return true;
+}
+
+bool WindowSet::MayQuit() {
+  if (!document_.HasUnsavedWork()) return true;
+  MessageRequest request;
+  request.caption = QStringLiteral("保存会话？");
+  request.text = QStringLiteral("区域或能量标定尚未保存在会话中。退出前保存会话吗？");
+  request.buttons = MessageButtons::SaveDiscardCancel;
+  request.icon = MessageIcon::Warning;
+  request.default_answer = MessageAnswer::Save;
+  switch (desktop_.ShowMessage(request)) {
+    case MessageAnswer::Save:
+      return SaveSession();
+    case MessageAnswer::Discard:
+      return true;
+    default:
+      return false;
+  }
 }
 
 void WindowSet::OpenSession() {
@@ -144,14 +165,20 @@ bool WindowSet::OpenSessionFile(const QString& path) {
   }
   const qkt::Session& opened = *reading.session;
   // The edits must convert, or the picture could not be drawn as saved:
-  // refused before anything changes.
+  // refused before anything changes, naming the edit.
   TViewParameters view;
-  try {
-    view = SessionView(opened);
-  } catch (const PlatformError& error) {
-    desktop_.ShowMessage(SessionMessage(
-        QStringLiteral("会话文件 %1 不是有效的会话：%2").arg(QDir::toNativeSeparators(path), error.Message()),
-        MessageIcon::Error));
+  std::optional<QString> problem = SessionEditsProblem(opened);
+  if (!problem) {
+    try {
+      view = SessionView(opened);
+    } catch (const PlatformError& error) {
+      problem = error.Message();
+    }
+  }
+  if (problem) {
+    desktop_.ShowMessage(
+        SessionMessage(QStringLiteral("会话文件 %1 不是有效的会话：%2").arg(QDir::toNativeSeparators(path), *problem),
+                       MessageIcon::Error));
     return false;
   }
 
@@ -164,8 +191,10 @@ bool WindowSet::OpenSessionFile(const QString& path) {
   plot.ShowEditTexts(opened.edits);
   document_.SetCalibration(opened.calibration);
   document_.SetRegions(opened.regions);
-  // The edits before the session's are not the session's to take back.
+  // The edits before the session's are not the session's to take back, and
+  // what it holds is saved.
   document_.UndoStack().clear();
+  document_.MarkSaved();
   document_.TakeViewTexts(opened.edits);
   document_.SetView(view);
   drawing_.AddToPlotPending = false;

@@ -52,8 +52,14 @@ class WindowSet {
   // Sessions. "保存会话" (the picture menu, Ctrl+S in the list window) writes
   // what the windows hold to the session file named in a save dialog;
   // "打开会话" (Ctrl+O) restores the one chosen in an open dialog.
-  void SaveSession();
+  // Whether a session was written: a dialog cancelled writes none.
+  bool SaveSession();
   void OpenSession();
+  // Closing the file list window ends the program: with work a session does
+  // not hold yet (PlotDocument::HasUnsavedWork), "保存会话？" asks first:
+  // "保存" runs the session's save dialog (cancelled there, the program goes
+  // on), "不保存" ends it, "取消" goes on. Without such work it ends at once.
+  bool MayQuit();
   // Restores the session file at `path`: the list, the edits, the view's
   // switches, the calibration, the regions and the picture, drawn as saved
   // with PlotCount after its last slot. Files that are missing keep their

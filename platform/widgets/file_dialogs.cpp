@@ -18,6 +18,8 @@
 #include "platform/file_error.h"
 #include "platform/file_names.h"
 
+#include "platform/widgets/window_placement.h"
+
 namespace qkt {
 namespace {
 
@@ -332,7 +334,8 @@ void QtFileDialogs::Accepted(const QString& remembered, const QString& folder, c
 }
 
 std::optional<QStringList> QtFileDialogs::OpenFiles(QWidget* owner, const OpenFileRequest& request) {
-  const std::unique_ptr<QFileDialog> dialog = MakeOpenFileDialog(owner, request);
+  // Above the window that stays on top, whoever asks.
+  const std::unique_ptr<QFileDialog> dialog = MakeOpenFileDialog(DialogOwner(owner), request);
   dialog->setDirectory(StartFolder(request.remembered_folder));
   if (dialog->exec() != QDialog::Accepted) return std::nullopt;
   const QStringList chosen = ChosenFiles(*dialog);
@@ -341,7 +344,7 @@ std::optional<QStringList> QtFileDialogs::OpenFiles(QWidget* owner, const OpenFi
 }
 
 std::optional<QString> QtFileDialogs::SavePicture(QWidget* owner, const SavePictureRequest& request) {
-  const std::unique_ptr<QFileDialog> dialog = MakeSavePictureDialog(owner, request);
+  const std::unique_ptr<QFileDialog> dialog = MakeSavePictureDialog(DialogOwner(owner), request);
   dialog->setDirectory(StartFolder(request.remembered_folder));
   if (dialog->exec() != QDialog::Accepted) return std::nullopt;
   const QStringList chosen = ChosenFiles(*dialog);

@@ -108,6 +108,10 @@ void PlotDocument::EditRegions(std::vector<RegionOfInterest> before, std::vector
       [this](const std::vector<RegionOfInterest>& regions) { SetRegions(regions); }, text);
 }
 
+bool PlotDocument::HasUnsavedWork() const {
+  return (!regions_.empty() || calibration_.has_value()) && !undo_.isClean();
+}
+
 void PlotDocument::EditCalibration(const std::optional<qkt::Calibration>& calibration, const QString& text) {
   PushEdit(
       undo_, calibration_, calibration, [this](const std::optional<qkt::Calibration>& value) { SetCalibration(value); },

@@ -84,6 +84,14 @@ class PlotDocument final : public QObject {
   void EditCalibration(const std::optional<qkt::Calibration>& calibration, const QString& text);
   QUndoStack& UndoStack() { return undo_; }
 
+  // Whether the document holds work a session does not hold yet: regions or
+  // a calibration, changed since the last session saved or opened (the undo
+  // stack away from its clean state). A document without them (the original
+  // use) never does.
+  bool HasUnsavedWork() const;
+  // A session saved or opened holds the document as it stands.
+  void MarkSaved() { undo_.setClean(); }
+
  signals:
   void ViewChanged(const TViewParameters& view, ViewOrigin origin);
   void PictureChanged();

@@ -13,11 +13,14 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <utility>
 
+#include "platform/errors.h"
 #include "platform/file_error.h"
 #include "platform/file_replacement.h"
 #include "platform/file_system.h"
+#include "platform/number_conversion.h"
 #include "plot/model/curve_colours.h"
 #include "plot/model/view_switches.h"
 
@@ -197,6 +200,29 @@ Calibration ReadCalibration(const QJsonValue& value) {
   return c;
 }
 
+// Why the text of the edit `index` (X右移, X放大, Y上移, Y放大) does not convert
+// as the plot window converts it; nothing when it does (an empty text keeps
+// its field).
+std::optional<QString> EditProblem(std::size_t index, const QString& text) {
+  if (text.isEmpty()) return std::nullopt;
+  const bool shift = index % 2 == 0;
+  try {
+    if (shift) {
+      StrToInt(text);
+    } else {
+      const double zoom = StrToFloat(text);
+      try {
+        ToSingle(zoom);
+      } catch (const PlatformError&) {
+        return QStringLiteral("超出单精度实数的范围");
+      }
+    }
+  } catch (const PlatformError&) {
+    return shift ? QStringLiteral("不是有效的整数") : QStringLiteral("不是有效的数");
+  }
+  return std::nullopt;
+}
+
 // Throws Refusal for anything but a whole session of this or an older format version.
 Session ReadSession(const QByteArray& text, const QString& folder, int& newer_version) {
   QJsonParseError parse_error{};
@@ -328,6 +354,16 @@ SessionReading ReadSessionFile(const QString& session_path) {
     return Refused(session_path, QStringLiteral("文件大于 %1 MB").arg(kSessionFileLimit / (1024 * 1024)));
   }
   return ParseSession(text, session_path);
+}
+
+std::optional<QString> SessionEditsProblem(const Session& session) {
+  for (std::size_t i = 0; i < 4; ++i) {
+    if (const std::optional<QString> problem = EditProblem(i, session.edits[i])) {
+      return QStringLiteral("%1的“%2”%3")
+          .arg(Quoted(QStringLiteral("edits.") + QString::fromUtf8(kEditKeys[i])), session.edits[i], *problem);
+    }
+  }
+  return std::nullopt;
 }
 
 TViewParameters SessionView(const Session& session) {

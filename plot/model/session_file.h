@@ -65,6 +65,10 @@ struct Session {
 // The view a session's picture is drawn with: its edits' texts converted as
 // a plot command converts them (PlatformError when one does not convert),
 // with its drawing switches.
+// Why the session's edits would not convert as the plot window converts
+// them, naming the first that does not ("“edits.X右移”的“abc”不是有效的整数");
+// nothing when they all do.
+std::optional<QString> SessionEditsProblem(const Session& session);
 TViewParameters SessionView(const Session& session);
 
 // Either a whole session or why there is none, as the user reads it.

@@ -160,12 +160,18 @@ QString RegionListText(const std::vector<RegionRow>& rows, const std::optional<C
   return text;
 }
 
-QByteArray RegionCsvText(const std::vector<RegionRow>& rows) {
-  // CR LF, as every CSV of the program (RFC 4180); a file name in its own bytes.
-  std::string text = analysis::RegionTableHeader() + "\r\n";
+QByteArray RegionCsvText(const std::vector<RegionRow>& rows, const std::optional<Calibration>& calibration) {
+  // The path is the one field that may need quoting: numbers and names do
+  // not. A file name in its own bytes; CR LF, as every CSV of the program (RFC 4180).
+  const auto line = [](const std::string& first, const QStringList& fields) {
+    std::string text = analysis::CsvField(first);
+    for (qsizetype i = 1; i < fields.size(); ++i) text += ',' + fields[i].toStdString();
+    return text + "\r\n";
+  };
+  const QStringList columns = RegionListColumns(calibration.has_value());
+  std::string text = line(columns.front().toStdString(), columns);
   for (const RegionRow& row : rows) {
-    text += analysis::RegionTableRow(NativePath(row.path).toStdString(), row.analysis);
-    text += "\r\n";
+    text += line(NativePath(row.path).toStdString(), RegionListFields(row, calibration));
   }
   return QByteArray::fromStdString(text);
 }

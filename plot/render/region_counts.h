@@ -85,8 +85,9 @@ QStringList RegionListFields(const RegionRow& row, const std::optional<Calibrati
 // The rows as tab-separated text, the columns first, each line ended, fields quoted as spreadsheets read them.
 QString RegionListText(const std::vector<RegionRow>& rows, const std::optional<Calibration>& calibration);
 // The rows as the renderer prints them: the CSV table (UTF-8, a file name
-// in its own bytes), each line ended in CR LF.
-QByteArray RegionCsvText(const std::vector<RegionRow>& rows);
+// in its own bytes) under the region table's columns (the energies of `from`
+// and `to` after `to` when calibrated), each line ended in CR LF.
+QByteArray RegionCsvText(const std::vector<RegionRow>& rows, const std::optional<Calibration>& calibration);
 
 // The ranges of `regions`, in their order.
 std::vector<analysis::Region> RegionRanges(const std::vector<RegionOfInterest>& regions);

@@ -284,7 +284,11 @@ class TestAxesWindow : public test::WindowTest {
     QCOMPARE(Dialog()->cEdit->text(), QStringLiteral("0.001"));
     Dialog()->pairsTable->item(1, 1)->setText(QStringLiteral("3x"));
     QTest::mouseClick(Dialog()->fitButton, Qt::LeftButton);
-    QVERIFY(Dialog()->messageLabel->text().startsWith(QStringLiteral("第 2 对的能量：")));
+    QCOMPARE(Dialog()->messageLabel->text(), QStringLiteral("第 2 对的能量：“3x”不是有效的数"));
+    Dialog()->pairsTable->item(1, 1)->setText(QStringLiteral("400"));
+    Dialog()->pairsTable->item(0, 0)->setText(QStringLiteral("1e999"));
+    QTest::mouseClick(Dialog()->fitButton, Qt::LeftButton);
+    QCOMPARE(Dialog()->messageLabel->text(), QStringLiteral("第 1 对的道：“1e999”超出实数的范围"));
   }
 
   // A refused calibration shows its reason and the one before stays.
@@ -307,8 +311,9 @@ class TestAxesWindow : public test::WindowTest {
         {"0", "1", "-0.01", "能量在道 0 至 299 之间不是严格单调的，标定未被采用"},
         {"7", "0", "0", "B 和 C 不能同时为 0（能量不随道变化），标定未被采用"},
         {"7", "1e308", "1e308", "能量在道 299 超出实数的范围，标定未被采用"},
-        {"abc", "1", "0", "A：'abc' is not a valid floating point value，标定未被采用"},
-        {"0", "", "0", "B：'' is not a valid floating point value，标定未被采用"},
+        {"abc", "1", "0", "A：“abc”不是有效的数，标定未被采用"},
+        {"0", "", "0", "B：请填入一个数，标定未被采用"},
+        {"0", "1", "1e999", "C：“1e999”超出实数的范围，标定未被采用"},
     };
     for (const auto& r : refused) {
       Dialog()->aEdit->setText(QString::fromUtf8(r.a));
@@ -343,7 +348,25 @@ class TestAxesWindow : public test::WindowTest {
     QTest::mouseClick(Dialog()->applyButton, Qt::LeftButton);
     QVERIFY(Dialog()->messageLabel->text().startsWith(QStringLiteral("结合能需要光子能量 h·ν")));
     QVERIFY(!test::Document().Calibration());
+    // Each number names its field, in Chinese.
+    const struct {
+      QLineEdit* edit;
+      const char* text;
+      const char* message;
+    } wrong[] = {
+        {Dialog()->photonEnergyEdit, "1e999", "h·ν：“1e999”超出实数的范围，标定未被采用"},
+        {Dialog()->photonEnergyEdit, "x", "h·ν：“x”不是有效的数，标定未被采用"},
+    };
+    for (const auto& w : wrong) {
+      w.edit->setText(QString::fromUtf8(w.text));
+      QTest::mouseClick(Dialog()->applyButton, Qt::LeftButton);
+      QCOMPARE(Dialog()->messageLabel->text(), QString::fromUtf8(w.message));
+      QVERIFY(!test::Document().Calibration());
+    }
     Dialog()->photonEnergyEdit->setText(QStringLiteral("1486.6"));
+    Dialog()->workFunctionEdit->setText(QStringLiteral("-1e400"));
+    QTest::mouseClick(Dialog()->applyButton, Qt::LeftButton);
+    QCOMPARE(Dialog()->messageLabel->text(), QStringLiteral("φ：“-1e400”超出实数的范围，标定未被采用"));
     Dialog()->workFunctionEdit->setText(QStringLiteral("4.5"));
     QTest::mouseClick(Dialog()->applyButton, Qt::LeftButton);
     QVERIFY(test::Document().Calibration());

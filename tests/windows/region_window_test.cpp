@@ -441,6 +441,19 @@ class TestRegionWindow : public test::WindowTest {
                                  analysis::AnalyseRegion({flat, 0}, {1150, 1253}, BackgroundKind::Linear)) +
         "\r\n";
     QCOMPARE(file.readAll().toStdString(), expected);
+    file.close();
+
+    // Calibrated, the energies of the region's ends follow its channels, as the table shows them.
+    test::Document().SetCalibration(Calibration{100.0, 0.5, 0.0});
+    fixture_->fakes.dialogs.save_answers.push_back(csv);
+    QTest::mouseClick(test::RegionTable()->saveButton, Qt::LeftButton);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    QVERIFY(lines[0].startsWith("file,from,to,from_energy,to_energy,gross,background,"));
+    QCOMPARE(lines[0].count(','), qsizetype{20});
+    QVERIFY(lines[1].startsWith((path_ + QStringLiteral(",1150,1253,675,726.5,")).toUtf8()));
+    QCOMPARE(lines[1].count(','), qsizetype{20});
+    QCOMPARE(lines.size(), qsizetype{4});  // two rows, each line ended
   }
 
  private:

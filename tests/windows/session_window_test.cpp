@@ -120,7 +120,15 @@ class TestSessionWindows : public test::WindowTest {
     QTest::newRow("an edit that does not convert")
         << QByteArray(R"({"format":"qktplot-session","version":1,"list":[],"picture":[],)"
                       R"("edits":{"X右移":"abc","X放大":"1.0","Y上移":"0","Y放大":"1.0"}})")
-        << "abc";
+        << "不是有效的会话：“edits.X右移”的“abc”不是有效的整数";
+    QTest::newRow("a zoom that does not convert")
+        << QByteArray(R"({"format":"qktplot-session","version":1,"list":[],"picture":[],)"
+                      R"("edits":{"X右移":"0","X放大":"1.0","Y上移":"0","Y放大":"abc"}})")
+        << "不是有效的会话：“edits.Y放大”的“abc”不是有效的数";
+    QTest::newRow("a zoom beyond single precision")
+        << QByteArray(R"({"format":"qktplot-session","version":1,"list":[],"picture":[],)"
+                      R"("edits":{"X右移":"0","X放大":"1e39","Y上移":"0","Y放大":"1.0"}})")
+        << "不是有效的会话：“edits.X放大”的“1e39”超出单精度实数的范围";
   }
   void refusedSessionsLoseNothing() {
     QFETCH(QByteArray, text);

@@ -559,22 +559,21 @@ void Run::KeepRegionRows(qsizetype first_file) {
 
 void Run::PrintRegionTable() {
   if (options_.regions.empty()) return;
-  // Lines end in CR LF, as in every CSV the program writes (RFC 4180).
-  std::string table = analysis::RegionTableHeader() + "\r\n";
+  std::vector<RegionRow> rows;
   for (std::size_t r = 0; r < options_.regions.size(); ++r) {
     const RegionOfInterest& region = options_.regions[r];
     for (qsizetype f = 0; f < options_.files.size(); ++f) {
       const auto drawn = region_rows_.find(f);
       // A file not drawn (missing) has no counts: its row holds only the region.
-      const analysis::RegionAnalysis row = drawn != region_rows_.end() && r < drawn->second.size()
-                                               ? drawn->second[r]
-                                               : analysis::AnalyseRegion({}, region.channels, region.background);
-      // The path as given: its own bytes, whatever they are.
-      table += analysis::RegionTableRow(NativePath(options_.files[f]).toStdString(), row);
-      table += "\r\n";
+      rows.push_back({options_.files[f], static_cast<std::int32_t>(f),
+                      drawn != region_rows_.end() && r < drawn->second.size()
+                          ? drawn->second[r]
+                          : analysis::AnalyseRegion({}, region.channels, region.background)});
     }
   }
-  WriteBytes(StandardStream::Output, QByteArray::fromStdString(table));
+  // Calibrated, the energies of each region's ends follow its channels, as in the plot window's table.
+  // The paths in their own bytes, whatever they are; lines in CR LF, as every CSV of the program.
+  WriteBytes(StandardStream::Output, RegionCsvText(rows, document_.Calibration()));
 }
 
 }  // namespace

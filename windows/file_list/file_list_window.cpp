@@ -375,6 +375,13 @@ void FileListWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void FileListWindow::closeEvent(QCloseEvent* event) {
+  // Work a session does not hold yet may keep the program running.
+  bool may_quit = false;
+  RunHandler([this, &may_quit] { may_quit = !links_.may_quit || links_.may_quit(); });
+  if (!may_quit) {
+    event->ignore();
+    return;
+  }
   event->accept();
   // The main window: closing it ends the program, whatever other windows show.
   QCoreApplication::quit();

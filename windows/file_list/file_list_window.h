@@ -47,6 +47,8 @@ class FileListWindow final : public Form, private PlotListSide {
     // The sessions: saving what the windows hold, opening a saved one.
     std::function<void()> save_session;
     std::function<void()> open_session;
+    // Asked before the window closes (and the program ends): false keeps it open.
+    std::function<bool()> may_quit;
   };
 
   // `session`, `desktop` (which opens the listed files) and `dialogs` (the

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/widgets/exception_report.h"
+#include "platform/widgets/window_placement.h"
 #include "plot/axes/view_fit.h"
 #include "plot/io/spectrum_formats.h"
 #include "plot/render/drawing_context.h"
@@ -32,8 +33,8 @@ void CalibrationController::Open() {
             [this](const std::optional<Calibration>& c) { RunHandler([&] { Apply(c); }); });
   }
   if (!dialog_->isVisible()) dialog_->ShowCalibration(drawing_.Document().Calibration());
-  dialog_->show();
-  dialog_->raise();
+  // Beside the plot window, off the peaks to be clicked.
+  ShowToolWindow(dialog_, owner_);
   dialog_->activateWindow();
 }
 

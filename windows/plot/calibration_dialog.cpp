@@ -32,13 +32,20 @@ QString RealText(double value) {
   return text.replace(u'.', DecimalSeparator());
 }
 
-// The number in `text`, for the field `name`; throws PlatformError naming the field.
+// The finite number in `text`, for the field `name`; throws PlatformError
+// naming the field and what it holds.
 double FieldValue(const QString& name, const QString& text) {
+  double value = 0.0;
   try {
-    return StrToFloat(text);
-  } catch (const PlatformError& error) {
-    throw PlatformError(QStringLiteral("%1：%2").arg(name, error.Message()));
+    value = StrToFloat(text);
+  } catch (const PlatformError&) {
+    throw PlatformError(text.trimmed().isEmpty() ? QStringLiteral("%1：请填入一个数").arg(name)
+                                                 : QStringLiteral("%1：“%2”不是有效的数").arg(name, text.trimmed()));
   }
+  if (!std::isfinite(value)) {
+    throw PlatformError(QStringLiteral("%1：“%2”超出实数的范围").arg(name, text.trimmed()));
+  }
+  return value;
 }
 
 QString CellText(const QTableWidget& table, int row, int column) {

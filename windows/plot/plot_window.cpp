@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QContextMenuEvent>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -105,11 +106,15 @@ PlotWindow::PlotWindow(DrawingContext& drawing, FileDialogs& dialogs, QWidget* d
   PlotDocument& document = drawing_.Document();
   connect(&document, &PlotDocument::ViewChanged, this, [this](const TViewParameters& view, ViewOrigin origin) {
     // A view the edits were read for is shown already: an edit is never rewritten because a command read it.
-    if (origin == ViewOrigin::Gesture) edits_->Show(view, ViewTexts(view));
+    if (origin == ViewOrigin::Gesture) {
+      edits_->Show(view, ViewTexts(view));
+      picture->ForgetReadout();  // a gesture, a switch, live view's following: the click read another view
+    }
     menu_->ShowSwitches(view);
   });
-  // The readouts under a still pointer follow the calibration.
+  // The readouts under a still pointer follow the calibration; the click's no longer holds.
   connect(&document, &PlotDocument::CalibrationChanged, this, &PlotWindow::UpdateStatus);
+  connect(&document, &PlotDocument::CalibrationChanged, picture, &PictureView::ForgetReadout);
   connect(&drawing_, &DrawingContext::NoteShown, status_bar_, &PlotStatusBar::Note);
   connect(&drawing_, &DrawingContext::Drawn, this, &PlotWindow::NoteDrawnView);
   status_refresh_ = new QTimer(this);
@@ -252,6 +257,8 @@ void PlotWindow::CreateFollowMenu() {
 }
 
 void PlotWindow::ShowPictureMenu(const QPoint& global_position) {
+  // The Menu key comes as a key and as a context menu: the menu opens once.
+  if (menu_->isVisible()) return;
   // "删除区域" acts on the region under the point the menu opens at, when it opens over one.
   picture->NoteMenuAt(global_position);
   menu_->Item("deleteRegionAction")->setEnabled(regions_->RegionAtMenuPoint());
@@ -271,6 +278,7 @@ const TReadoutScale& PlotWindow::ReadoutScale() const { return picture->ReadoutS
 void PlotWindow::ShowEditTexts(const std::array<QString, 4>& texts) { edits_->Write(texts); }
 
 void PlotWindow::ResetView() {
+  picture->ForgetReadout();
   edits_->Write({QString::fromLatin1(kInitialViewTexts[0]), QString::fromLatin1(kInitialViewTexts[1]),
                  QString::fromLatin1(kInitialViewTexts[2]), QString::fromLatin1(kInitialViewTexts[3])});
   if (picture->ShownMapping() == nullptr) return;  // nothing drawn to draw again
@@ -299,6 +307,12 @@ void PlotWindow::UpdateStatus() { status_bar_->SetPointer(picture->PointerStatus
 void PlotWindow::keyPressEvent(QKeyEvent* event) {
   if (picture->HandleKey(*event)) return;
   Form::keyPressEvent(event);
+}
+
+void PlotWindow::contextMenuEvent(QContextMenuEvent* event) {
+  // The Menu key with the focus on no control of the window's.
+  if (event->reason() == QContextMenuEvent::Keyboard && picture->HandleMenuKey()) return;
+  Form::contextMenuEvent(event);
 }
 
 void PlotWindow::ShowInFront() {
@@ -338,6 +352,7 @@ void PlotWindow::FitToData() {
   const PlotSurface& surface = picture->Surface();
   const CountAxis axis = drawing_.Document().View().YLog ? CountAxis::Log : CountAxis::Linear;
   const FittedView fitted = FitView(extents, surface.ControlWidth(), surface.ControlHeight(), axis);
+  picture->ForgetReadout();
   edits_->Write(fitted.texts);
   DrawAgain();
 }
@@ -349,6 +364,7 @@ void PlotWindow::GoBack() {
     drawing_.Note(QStringLiteral("没有上一视图"));
     return;
   }
+  picture->ForgetReadout();
   edits_->Write(*previous);
   const ScopedFlag back(going_back_);
   DrawAgain();

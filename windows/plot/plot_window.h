@@ -121,6 +121,7 @@ class PlotWindow final : public Form, public PlotPictureSide {
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   void CreatePanel();

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/widgets/exception_report.h"
+#include "platform/widgets/window_placement.h"
 #include "plot/interaction/region_gestures.h"
 #include "plot/render/drawing_context.h"
 #include "plot/render/region_counts.h"
@@ -24,8 +25,7 @@ void RegionController::ShowTable() {
     table_ = new RegionTableWindow(drawing_, dialogs_, owner_);
     table_->InputFiles = InputFiles;
   }
-  table_->show();
-  table_->raise();
+  ShowToolWindow(table_, owner_);
 }
 
 bool RegionController::RegionAtMenuPoint() const {

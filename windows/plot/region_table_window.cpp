@@ -107,7 +107,8 @@ void RegionTableWindow::SaveTable() {
   const std::optional<QString> path = dialogs_.SavePicture(this, saveDialog);
   if (!path) return;
   if (InputFiles) RefuseOverwritingInputs(*path, InputFiles());
-  ReplaceFileContents(*path, RegionCsvText(drawing_.RegionCounts.Rows(drawing_.Document().Regions())));
+  ReplaceFileContents(*path, RegionCsvText(drawing_.RegionCounts.Rows(drawing_.Document().Regions()),
+                                           drawing_.Document().Calibration()));
 }
 
 void RegionTableWindow::ChooseBackground(bool shirley) {

@@ -767,6 +767,24 @@ TEST_F(RenderProgram, RegionTableFollowsThePictureRegionsThenFiles) {
   EXPECT_EQ(written.pixel(391, 5), colours::kWhite.Argb());
 }
 
+// Calibrated, the energies of each region's ends follow its channels, as in
+// the plot window's region table: E = 100 + 0.5 ch gives 2300 and 2400 at
+// channels 4400 and 4600; the binding energy 1486.6 − E falls.
+TEST_F(RenderProgram, CalibratedRegionTableHasTheEnergiesOfItsEnds) {
+  const QString out = dir_.Path("calibrated.png");
+  ProgramRun run = RunProgram({"--calibration", "100,0.5", "--roi", "4400:4600", "-o", out, green_});
+  EXPECT_EQ(run.exit_code, 0);
+  const QStringList lines = run.out.split(QStringLiteral("\r\n"));
+  ASSERT_EQ(lines.size(), 3);  // the header, one row, the last line end
+  const QString plain = ExpectedTable({green_}, {{{4400, 4600}}}).split(QStringLiteral("\r\n"))[1];
+  EXPECT_EQ(
+      lines[0],
+      QString::fromStdString(analysis::RegionTableHeader()).replace("to,gross", "to,from_energy,to_energy,gross"));
+  EXPECT_EQ(lines[1], QString(plain).replace(",4400,4600,", ",4400,4600,2300,2400,"));
+  run = RunProgram({"--calibration", "100,0.5", "--binding-energy", "1486.6", "--roi", "4400:4600", "-o", out, green_});
+  EXPECT_TRUE(run.out.split(QStringLiteral("\r\n"))[1].contains(",4400,4600,-813.4,-913.4,")) << run.out.toStdString();
+}
+
 TEST_F(RenderProgram, RegionsBeyondThePictureAreGatheredAsWell) {
   // At X zoom 60 the curve leaves the picture after some 170 channels.
   const QString out = dir_.Path("zoomed.png");
