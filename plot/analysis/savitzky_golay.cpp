@@ -1,0 +1,327 @@
+// Savitzky–Golay weights by least squares, and the filter: the interior one
+// convolution with the centre's weights, done in place through a small
+// staging block (so that a long spectrum needs no second array of its
+// length), the edges from copies of the first and last window.
+#include "plot/analysis/savitzky_golay.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <numeric>
+#include <type_traits>
+#include <utility>
+
+namespace qkt::analysis {
+namespace {
+
+constexpr std::size_t kMostTerms = kHighestOrder + 1;
+using Matrix = std::array<std::array<long double, kMostTerms>, kMostTerms>;
+using Vector = std::array<long double, kMostTerms>;
+
+// Solves G g = v for the symmetric positive definite terms × terms matrix G
+// by Gaussian elimination with partial pivoting.
+Vector Solve(Matrix g, Vector v, std::size_t terms) {
+  for (std::size_t column = 0; column < terms; ++column) {
+    std::size_t pivot = column;
+    for (std::size_t row = column + 1; row < terms; ++row) {
+      if (std::fabs(g[row][column]) > std::fabs(g[pivot][column])) pivot = row;
+    }
+    std::swap(g[column], g[pivot]);
+    std::swap(v[column], v[pivot]);
+    for (std::size_t row = column + 1; row < terms; ++row) {
+      const long double factor = g[row][column] / g[column][column];
+      for (std::size_t k = column; k < terms; ++k) g[row][k] -= factor * g[column][k];
+      v[row] -= factor * v[column];
+    }
+  }
+  Vector solution{};
+  for (std::size_t row = terms; row-- > 0;) {
+    long double sum = v[row];
+    for (std::size_t k = row + 1; k < terms; ++k) sum -= g[row][k] * solution[k];
+    solution[row] = sum / g[row][row];
+  }
+  return solution;
+}
+
+// ---- The interior's convolution ----------------------------------------------------------------
+//
+// The centre's weights are symmetric for values (c_−k = c_k) and
+// antisymmetric for slopes (c_−k = −c_k, c_0 = 0), so each output is
+//   c_0·y_0 + Σ_k c_k·(y_−k + y_k)   or   Σ_k c_k·(y_k − y_−k),   k = 1..half,
+// half the multiplications, the additions on the processor's other pipes.
+// Outputs are computed side by side in the lanes of the compiler's vector
+// types (a loop over the weights inside one over the outputs is otherwise
+// vectorised as a reduction, in order, which gains nothing), kVectors
+// vectors a run. For the k of one residue modulo the lane count, the vectors
+// a run needs slide by one vector from one k to the next, so each step loads
+// one vector on each side and keeps the rest in registers.
+
+typedef double TwoLanes __attribute__((vector_size(16)));
+typedef double FourLanes __attribute__((vector_size(32)));
+// Three vectors a run: with two sets of sums and the slots of both sides,
+// fourteen of the sixteen registers (four would spill sums to the stack).
+constexpr std::size_t kVectors = 3;
+constexpr std::size_t kUnrolled = 2 * kVectors / std::gcd(kVectors, std::size_t{2});  // steps a round
+
+// Outputs are computed in blocks of kBlock from a staging copy of the originals they need.
+constexpr std::size_t kBlock = 528;
+
+// A vector at any double's address: loads and stores of it are single unaligned moves.
+template <typename Lanes>
+using Unaligned [[gnu::aligned(8), gnu::may_alias]] = Lanes;
+
+template <typename Lanes>
+[[gnu::always_inline]] inline const Unaligned<Lanes>& At(const double* p) {
+  return *reinterpret_cast<const Unaligned<Lanes>*>(p);
+}
+
+template <typename Lanes>
+[[gnu::always_inline]] inline Unaligned<Lanes>& At(double* p) {
+  return *reinterpret_cast<Unaligned<Lanes>*>(p);
+}
+
+// Bit 63 is set when some value is not finite: a value's exponent bits plus
+// one in the lowest of them carry into bit 63 only when they are all set.
+// Additions, ands and ors: they vectorise even with SSE2 alone.
+constexpr std::uint64_t kSignBit = std::uint64_t{1} << 63;
+[[gnu::always_inline]] inline std::uint64_t NotFiniteBits(const double* values, std::size_t n) {
+  std::uint64_t gathered = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, values + i, sizeof bits);
+    gathered |= (bits & 0x7FF0000000000000u) + 0x0010000000000000u;
+  }
+  return gathered;
+}
+
+// Copies n values a vector at a time: as memcpy, or a loop the compiler
+// takes for one, the copy becomes a string move, which costs a fifth of a
+// whole short filter's time.
+template <typename Lanes>
+[[gnu::always_inline]] inline void Copy(const double* from, double* to, std::size_t n) {
+  constexpr std::size_t kLanes = sizeof(Lanes) / sizeof(double);
+  std::size_t i = 0;
+  for (; i + kLanes <= n; i += kLanes) {
+    const Lanes lanes = At<Lanes>(from + i);
+    __asm__("" : : "x"(lanes));  // keeps it a loop of vector moves
+    At<Lanes>(to + i) = lanes;
+  }
+  for (; i < n; ++i) to[i] = from[i];
+}
+
+// One run: the kVectors·lanes outputs whose centres start at `centre`, from
+// the folded weights c_0..c_half. For each residue of k modulo the lanes, the vectors at centre ∓ k + v·lanes
+// (v = 0..kVectors − 1) slide by one from one k to the next: the slots hold
+// them in turn, the step s (mod kVectors) finding vector v on the left in
+// slot (v − s) and on the right in slot (v + s), and loading the one that
+// comes in over the one that leaves, so that nothing is moved between
+// registers. Successive steps add into two sets of sums in turn, so that each
+// addition waits for the one two steps before it (a fused multiply-add's
+// latency is about two steps' throughput).
+template <typename Lanes, bool kSymmetric>
+[[gnu::always_inline]] inline void Run(const double* taps, std::size_t half, const double* centre, double* out) {
+  constexpr std::size_t kLanes = sizeof(Lanes) / sizeof(double);
+  Lanes sums[2][kVectors];
+  for (std::size_t v = 0; v < kVectors; ++v) {
+    sums[0][v] = kSymmetric ? taps[0] * At<Lanes>(centre + v * kLanes) : Lanes{};
+    sums[1][v] = Lanes{};
+  }
+  for (std::size_t residue = 1; residue <= kLanes && residue <= half; ++residue) {
+    Lanes left[kVectors];
+    Lanes right[kVectors];
+    for (std::size_t v = 0; v < kVectors; ++v) {
+      left[v] = At<Lanes>(centre - residue + v * kLanes);
+      right[v] = At<Lanes>(centre + residue + v * kLanes);
+    }
+    // Step s of k: adds its terms; false when k is this residue's last, else loads what the next k needs.
+    const auto step = [&]<std::size_t s>(std::size_t k, std::integral_constant<std::size_t, s>) {
+      const double tap = taps[k];
+      for (std::size_t v = 0; v < kVectors; ++v) {
+        const Lanes& l = left[(v + kUnrolled * kVectors - s) % kVectors];
+        const Lanes& r = right[(v + s) % kVectors];
+        sums[s % 2][v] += tap * (kSymmetric ? l + r : r - l);
+      }
+      if (k + kLanes > half) return false;
+      left[(kUnrolled * kVectors - s - 1) % kVectors] = At<Lanes>(centre - (k + kLanes));
+      right[s % kVectors] = At<Lanes>(centre + (k + kLanes) + (kVectors - 1) * kLanes);
+      return true;
+    };
+    // kUnrolled steps a round, after which slots and sets are where they began.
+    const auto round = [&]<std::size_t... s>(std::size_t k, std::index_sequence<s...>) {
+      return (step(k + s * kLanes, std::integral_constant<std::size_t, s>{}) && ...);
+    };
+    for (std::size_t k = residue; round(k, std::make_index_sequence<kUnrolled>{}); k += kUnrolled * kLanes) {
+    }
+  }
+  for (std::size_t v = 0; v < kVectors; ++v) At<Lanes>(out + v * kLanes) = sums[0][v] + sums[1][v];
+}
+
+// Replaces values[half .. n − half) by the folded sums over the originals,
+// through a staging block (so that no second array of the values' length is
+// needed); returns false if some result is not finite.
+template <typename Lanes, bool kSymmetric>
+[[gnu::always_inline]] inline bool ConvolveInterior(const double* taps, std::size_t half, double* values,
+                                                    std::size_t n) {
+  constexpr std::size_t kRun = kVectors * sizeof(Lanes) / sizeof(double);
+  const std::size_t reach = 2 * half;  // originals a block needs beyond its own outputs' points
+  double stage[kBlock + kLargestWindow];
+  std::uint64_t bad = 0;
+  std::memcpy(stage, values, reach * sizeof(double));  // the originals of values[0 .. 2·half)
+  for (std::size_t first = half; first + half < n;) {
+    const std::size_t count = std::min(kBlock, n - half - first);
+    // stage[0 .. reach) already holds values[first − half .. first + half); add the rest.
+    Copy<Lanes>(values + first + half, stage + reach, count);
+    double* out = values + first;
+    std::size_t k = 0;
+    for (; k + kRun <= count; k += kRun) Run<Lanes, kSymmetric>(taps, half, stage + half + k, out + k);
+    for (; k < count; ++k) {
+      const double* centre = stage + half + k;
+      double sum = kSymmetric ? taps[0] * centre[0] : 0.0;
+      for (std::size_t j = 1; j <= half; ++j) {
+        sum += taps[j] * (kSymmetric ? centre[-static_cast<std::ptrdiff_t>(j)] + centre[j]
+                                     : centre[j] - centre[-static_cast<std::ptrdiff_t>(j)]);
+      }
+      out[k] = sum;
+    }
+    bad |= NotFiniteBits(out, count);
+    std::memmove(stage, stage + count, reach * sizeof(double));
+    first += count;
+  }
+  return (bad & kSignBit) == 0;
+}
+
+bool ConvolvePlain(const double* taps, std::size_t half, bool symmetric, double* values, std::size_t n) {
+  return symmetric ? ConvolveInterior<TwoLanes, true>(taps, half, values, n)
+                   : ConvolveInterior<TwoLanes, false>(taps, half, values, n);
+}
+
+__attribute__((target("avx2,fma"))) bool ConvolveAvx2(const double* taps, std::size_t half, bool symmetric,
+                                                      double* values, std::size_t n) {
+  return symmetric ? ConvolveInterior<FourLanes, true>(taps, half, values, n)
+                   : ConvolveInterior<FourLanes, false>(taps, half, values, n);
+}
+
+}  // namespace
+
+bool ValidWindow(SavitzkyGolayWindow window) {
+  return window.points >= kSmallestWindow && window.points <= kLargestWindow && window.points % 2 == 1 &&
+         window.order >= kLowestOrder && window.order <= kHighestOrder && window.order < window.points;
+}
+
+std::vector<double> SavitzkyGolayWeights(SavitzkyGolayWindow window, SavitzkyGolayOutput output, int at) {
+  const auto points = static_cast<std::size_t>(window.points);
+  const auto terms = static_cast<std::size_t>(window.order) + 1;
+  const int half = window.points / 2;
+  // u_j = (j − half)/half in [−1, 1]: the normal equations stay well conditioned.
+  const auto scale = static_cast<long double>(half);
+  std::vector<Vector> powers(points);
+  for (std::size_t j = 0; j < points; ++j) {
+    const long double u = static_cast<long double>(static_cast<int>(j) - half) / scale;
+    long double power = 1.0L;
+    for (std::size_t k = 0; k < terms; ++k, power *= u) powers[j][k] = power;
+  }
+  Matrix normal{};
+  for (const Vector& row : powers) {
+    for (std::size_t a = 0; a < terms; ++a) {
+      for (std::size_t b = 0; b < terms; ++b) normal[a][b] += row[a] * row[b];
+    }
+  }
+  // The value or the slope (in index units) at u0 of the polynomial Σ g_k u^k.
+  const long double u0 = static_cast<long double>(at - half) / scale;
+  Vector wanted{};
+  long double power = 1.0L;  // u0^k, or u0^(k − 1) for the slope
+  for (std::size_t k = 0; k < terms; ++k) {
+    if (output == SavitzkyGolayOutput::Value) {
+      wanted[k] = power;
+      power *= u0;
+    } else if (k > 0) {
+      wanted[k] = static_cast<long double>(k) * power / scale;
+      power *= u0;
+    }
+  }
+  Vector solution = Solve(normal, wanted, terms);
+  if (at == half) {
+    // On the symmetric abscissa the value's polynomial has no odd terms and the
+    // slope's no even ones; dropping their rounding makes the centre's weights
+    // exactly symmetric or antisymmetric, as the folded convolution takes them.
+    for (std::size_t k = output == SavitzkyGolayOutput::Value ? 1 : 0; k < terms; k += 2) solution[k] = 0.0L;
+  }
+  std::vector<double> weights(points);
+  for (std::size_t j = 0; j < points; ++j) {
+    long double sum = 0.0L;
+    for (std::size_t k = 0; k < terms; ++k) sum += powers[j][k] * solution[k];
+    weights[j] = static_cast<double>(sum);
+  }
+  return weights;
+}
+
+bool Runnable(ConvolutionKernel kernel) {
+  if (kernel == ConvolutionKernel::Plain) return true;
+  static const bool available = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+  return available;
+}
+
+ConvolutionKernel BestKernel() {
+  return Runnable(ConvolutionKernel::Avx2) ? ConvolutionKernel::Avx2 : ConvolutionKernel::Plain;
+}
+
+SavitzkyGolayFilter::SavitzkyGolayFilter(SavitzkyGolayWindow window, SavitzkyGolayOutput output, double scale)
+    : window_(window), output_(output) {
+  const int half = window.points / 2;
+  centre_ = SavitzkyGolayWeights(window, output, half);
+  edges_.reserve(static_cast<std::size_t>(2 * half * window.points));
+  for (int p = 0; p < half; ++p) {
+    const std::vector<double> row = SavitzkyGolayWeights(window, output, p);
+    edges_.insert(edges_.end(), row.begin(), row.end());
+  }
+  for (int p = 0; p < half; ++p) {
+    const std::vector<double> row = SavitzkyGolayWeights(window, output, half + 1 + p);
+    edges_.insert(edges_.end(), row.begin(), row.end());
+  }
+  if (scale != 1.0) {
+    for (double& weight : centre_) weight *= scale;
+    for (double& weight : edges_) weight *= scale;
+  }
+}
+
+std::span<const double> SavitzkyGolayFilter::FirstEdge(int p) const {
+  const auto points = static_cast<std::size_t>(window_.points);
+  return std::span<const double>(edges_).subspan(static_cast<std::size_t>(p) * points, points);
+}
+
+std::span<const double> SavitzkyGolayFilter::LastEdge(int p) const {
+  const auto points = static_cast<std::size_t>(window_.points);
+  const auto half = points / 2;
+  return std::span<const double>(edges_).subspan((half + static_cast<std::size_t>(p)) * points, points);
+}
+
+bool SavitzkyGolayFilter::Apply(std::span<double> values, ConvolutionKernel kernel) const {
+  const auto points = static_cast<std::size_t>(window_.points);
+  const std::size_t n = values.size();
+  if (n < points) return false;
+  const std::size_t half = points / 2;
+  // The edges' windows, before the interior overwrites them.
+  std::array<double, kLargestWindow> first{};
+  std::array<double, kLargestWindow> last{};
+  std::memcpy(first.data(), values.data(), points * sizeof(double));
+  std::memcpy(last.data(), values.data() + (n - points), points * sizeof(double));
+  const bool wide = kernel == ConvolutionKernel::Avx2 && Runnable(kernel);
+  const bool symmetric = output_ == SavitzkyGolayOutput::Value;
+  const double* folded = centre_.data() + half;  // c_0 .. c_half
+  bool finite = wide ? ConvolveAvx2(folded, half, symmetric, values.data(), n)
+                     : ConvolvePlain(folded, half, symmetric, values.data(), n);
+  const auto edge = [&](std::span<const double> weights, const std::array<double, kLargestWindow>& window) {
+    double sum = 0.0;
+    for (std::size_t j = 0; j < points; ++j) sum += weights[j] * window[j];
+    finite = finite && std::isfinite(sum);
+    return sum;
+  };
+  for (std::size_t p = 0; p < half; ++p) {
+    values[p] = edge(FirstEdge(static_cast<int>(p)), first);
+    values[n - half + p] = edge(LastEdge(static_cast<int>(p)), last);
+  }
+  return finite;
+}
+
+}  // namespace qkt::analysis
