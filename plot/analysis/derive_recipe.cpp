@@ -109,7 +109,10 @@ std::string Caption(const Recipe& recipe);
 // An input among several: in brackets when it is an operation, so that the parts stay apart.
 std::string Part(const Recipe& recipe) {
   if (recipe.operation == DeriveOperation::Input) return Caption(recipe);
-  return "[" + Caption(recipe) + "]";
+  std::string text = "[";  // appended, not "[" + …: GCC 12 warns wrongly of an overlap there
+  text += Caption(recipe);
+  text += ']';
+  return text;
 }
 
 std::string Joined(const std::vector<Recipe>& inputs, std::string_view separator) {

@@ -91,6 +91,12 @@ class Syntax {
     return "“" + std::string(1, static_cast<char>(c)) + "”";
   }
 
+  // A NUL or control character where none may stand.
+  std::nullopt_t Stray() {
+    if (text_[pos_] == '\0') return Fail(pos_, "此处不能有空字符");
+    return Fail(pos_, "此处不能有" + Character(pos_) + "（路径中有这样的字符时须用双引号括起）");
+  }
+
   // A term at the read position; `depth` calls enclose it.
   std::optional<Term> Next(int depth) {
     SkipBlanks();
@@ -102,7 +108,7 @@ class Syntax {
     if (!WordByte(static_cast<unsigned char>(c))) {
       if (c == ',' || c == ')') return Fail(pos_, "此处缺少参数");
       if (c == '(') return Fail(pos_, "左括号前缺少运算的名字");
-      return Fail(pos_, "此处不能有" + Character(pos_) + "（路径中有这样的字符时须用双引号括起）");
+      return Stray();
     }
     while (pos_ < text_.size() && WordByte(static_cast<unsigned char>(text_[pos_]))) ++pos_;
     term.text = std::string(text_.substr(term.offset, pos_ - term.offset));
@@ -132,7 +138,10 @@ class Syntax {
         ++pos_;
         return term;
       }
-      if (text_[pos_] != ',') return Fail(pos_, "此处应为逗号或右括号（" + Opening(term) + "）");
+      if (text_[pos_] != ',') {
+        if (static_cast<unsigned char>(text_[pos_]) < 0x20 || text_[pos_] == 0x7F) return Stray();
+        return Fail(pos_, "此处应为逗号或右括号（" + Opening(term) + "）");
+      }
       ++pos_;
     }
   }
