@@ -67,18 +67,24 @@ constexpr std::size_t kUnrolled = 2 * kVectors / std::gcd(kVectors, std::size_t{
 // Outputs are computed in blocks of kBlock from a staging copy of the originals they need.
 constexpr std::size_t kBlock = 528;
 
-// A vector at any double's address: loads and stores of it are single unaligned moves.
+// Vectors loaded from and stored at any double's address by memcpy, which
+// the compilers make single unaligned moves (a type of lower alignment does
+// not survive template arguments in every compiler). A load returns its
+// vector, so that the slots it goes to stay registers; inlined always, so
+// the ABI of vectors passed by value, of which the compilers warn (up to the
+// end of the convolution), never applies.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
 template <typename Lanes>
-using Unaligned [[gnu::aligned(8), gnu::may_alias]] = Lanes;
-
-template <typename Lanes>
-[[gnu::always_inline]] inline const Unaligned<Lanes>& At(const double* p) {
-  return *reinterpret_cast<const Unaligned<Lanes>*>(p);
+[[gnu::always_inline]] inline Lanes Loaded(const double* from) {
+  Lanes lanes;
+  std::memcpy(&lanes, from, sizeof lanes);
+  return lanes;
 }
 
 template <typename Lanes>
-[[gnu::always_inline]] inline Unaligned<Lanes>& At(double* p) {
-  return *reinterpret_cast<Unaligned<Lanes>*>(p);
+[[gnu::always_inline]] inline void Store(double* to, const Lanes& lanes) {
+  std::memcpy(to, &lanes, sizeof lanes);
 }
 
 // Bit 63 is set when some value is not finite: a value's exponent bits plus
@@ -103,9 +109,9 @@ template <typename Lanes>
   constexpr std::size_t kLanes = sizeof(Lanes) / sizeof(double);
   std::size_t i = 0;
   for (; i + kLanes <= n; i += kLanes) {
-    const Lanes lanes = At<Lanes>(from + i);
-    __asm__("" : : "x"(lanes));  // keeps it a loop of vector moves
-    At<Lanes>(to + i) = lanes;
+    Lanes lanes = Loaded<Lanes>(from + i);
+    __asm__("" : "+m"(lanes));  // keeps it a loop of vector moves
+    Store(to + i, lanes);
   }
   for (; i < n; ++i) to[i] = from[i];
 }
@@ -124,15 +130,15 @@ template <typename Lanes, bool kSymmetric>
   constexpr std::size_t kLanes = sizeof(Lanes) / sizeof(double);
   Lanes sums[2][kVectors];
   for (std::size_t v = 0; v < kVectors; ++v) {
-    sums[0][v] = kSymmetric ? taps[0] * At<Lanes>(centre + v * kLanes) : Lanes{};
+    sums[0][v] = kSymmetric ? taps[0] * Loaded<Lanes>(centre + v * kLanes) : Lanes{};
     sums[1][v] = Lanes{};
   }
   for (std::size_t residue = 1; residue <= kLanes && residue <= half; ++residue) {
     Lanes left[kVectors];
     Lanes right[kVectors];
     for (std::size_t v = 0; v < kVectors; ++v) {
-      left[v] = At<Lanes>(centre - residue + v * kLanes);
-      right[v] = At<Lanes>(centre + residue + v * kLanes);
+      left[v] = Loaded<Lanes>(centre - residue + v * kLanes);
+      right[v] = Loaded<Lanes>(centre + residue + v * kLanes);
     }
     // Step s of k: adds its terms; false when k is this residue's last, else loads what the next k needs.
     const auto step = [&]<std::size_t s>(std::size_t k, std::integral_constant<std::size_t, s>) {
@@ -143,8 +149,8 @@ template <typename Lanes, bool kSymmetric>
         sums[s % 2][v] += tap * (kSymmetric ? l + r : r - l);
       }
       if (k + kLanes > half) return false;
-      left[(kUnrolled * kVectors - s - 1) % kVectors] = At<Lanes>(centre - (k + kLanes));
-      right[s % kVectors] = At<Lanes>(centre + (k + kLanes) + (kVectors - 1) * kLanes);
+      left[(kUnrolled * kVectors - s - 1) % kVectors] = Loaded<Lanes>(centre - (k + kLanes));
+      right[s % kVectors] = Loaded<Lanes>(centre + (k + kLanes) + (kVectors - 1) * kLanes);
       return true;
     };
     // kUnrolled steps a round, after which slots and sets are where they began.
@@ -154,7 +160,7 @@ template <typename Lanes, bool kSymmetric>
     for (std::size_t k = residue; round(k, std::make_index_sequence<kUnrolled>{}); k += kUnrolled * kLanes) {
     }
   }
-  for (std::size_t v = 0; v < kVectors; ++v) At<Lanes>(out + v * kLanes) = sums[0][v] + sums[1][v];
+  for (std::size_t v = 0; v < kVectors; ++v) Store(out + v * kLanes, Lanes(sums[0][v] + sums[1][v]));
 }
 
 // Replaces values[half .. n − half) by the folded sums over the originals,
@@ -201,6 +207,7 @@ __attribute__((target("avx2,fma"))) bool ConvolveAvx2(const double* taps, std::s
   return symmetric ? ConvolveInterior<FourLanes, true>(taps, half, values, n)
                    : ConvolveInterior<FourLanes, false>(taps, half, values, n);
 }
+#pragma GCC diagnostic pop
 
 }  // namespace
 
