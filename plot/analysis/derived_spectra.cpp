@@ -15,6 +15,14 @@
 namespace qkt::analysis {
 namespace {
 
+constexpr std::uint64_t kTopBit = std::uint64_t{1} << 63;
+
+std::uint64_t Bits(double value) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
 Derivation Refused(std::string message) { return {std::nullopt, std::move(message)}; }
 Derivation Made(Spectrum spectrum) {
   if (!AllFinite(spectrum.y)) return Refused("结果超出了实数的范围");
@@ -144,14 +152,11 @@ std::optional<Acquisition> Shared(const std::vector<const std::optional<Acquisit
 }  // namespace
 
 bool AllFinite(std::span<const double> values) {
-  // On the bits, so that it vectorises: a value is not finite when its exponent bits are all set.
-  std::uint64_t bad = 0;
-  for (const double value : values) {
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    bad |= static_cast<std::uint64_t>((bits & 0x7FF0000000000000u) == 0x7FF0000000000000u);
-  }
-  return bad == 0;
+  // A value's exponent bits plus one in their lowest carry into bit 63 only
+  // when they are all set (infinity, NaN): ands, adds and ors vectorise.
+  std::uint64_t gathered = 0;
+  for (const double value : values) gathered |= (Bits(value) & 0x7FF0000000000000u) + 0x0010000000000000u;
+  return (gathered & kTopBit) == 0;
 }
 
 std::string SpectrumProblem(const Spectrum& spectrum) {
@@ -163,11 +168,16 @@ std::string SpectrumProblem(const Spectrum& spectrum) {
   if (!AllFinite(x)) return "谱的能量中有不是有限数的值";
   if (!AllFinite(spectrum.y)) return "谱的数值中有不是有限数的值";
   const bool ascending = Ascending(x);
+  // Each step, turned to the curve's direction, must be positive: its bits
+  // have bit 63 clear (not negative, nor −0) and so have its bits less one
+  // (not +0). On the bits again, so that it vectorises.
+  const double direction = ascending ? 1.0 : -1.0;
   std::uint64_t unordered = 0;
   for (std::size_t i = 0; i + 1 < x.size(); ++i) {
-    unordered |= static_cast<std::uint64_t>(ascending ? !(x[i + 1] > x[i]) : !(x[i + 1] < x[i]));
+    const std::uint64_t bits = Bits((x[i + 1] - x[i]) * direction);
+    unordered |= bits | (bits - 1);
   }
-  if (unordered != 0) {
+  if ((unordered & kTopBit) != 0) {
     std::size_t i = 0;
     while (ascending ? x[i + 1] > x[i] : x[i + 1] < x[i]) ++i;
     return "谱的能量不是严格单调的：第 " + Count(i + 2) + " 点（" + FormatNumber(x[i + 1]) + "）";
@@ -195,28 +205,39 @@ Derivation Differentiate(Spectrum spectrum, SavitzkyGolayWindow window) {
   const std::vector<double>& x = spectrum.x;
   const std::size_t n = x.size();
   const double step = (x.back() - x.front()) / static_cast<double>(n - 1);
-  const double tolerance = kUniformStep * std::fabs(step);
+  const double inverse = 1.0 / step;
+  const bool scalable = std::isfinite(inverse);
+  // Differentiated as if the grid were uniform, its steps checked on the way:
+  // |x_{i+1} − x_i − step| > tolerance where the difference of their bits
+  // (both positive, so ordered as their bits are) sets bit 63.
+  const std::uint64_t tolerance = Bits(kUniformStep * std::fabs(step));
   std::uint64_t uneven = 0;
-  for (std::size_t i = 0; i + 1 < n; ++i) {
-    uneven |= static_cast<std::uint64_t>(std::fabs(x[i + 1] - x[i] - step) > tolerance);
-  }
+  const auto check = [&](std::size_t first, std::size_t count) {
+    const std::size_t end = std::min(first + count, n - 1);
+    const double* grid = x.data();
+    std::uint64_t gathered = 0;  // a local, which the compiler takes for a reduction
+    for (std::size_t i = first; i < end; ++i) gathered |= tolerance - Bits(std::fabs(grid[i + 1] - grid[i] - step));
+    uneven |= gathered;
+    for (std::size_t i = end; i < std::min(end + count, n); i += 8)
+      __builtin_prefetch(x.data() + i);  // the next stretch
+  };
+  const bool finite = SavitzkyGolayFilter(window, SavitzkyGolayOutput::Slope, scalable ? inverse : 1.0)
+                          .Apply(spectrum.y, BestKernel(), check);
   spectrum.counts = false;
-  if (uneven == 0 && std::isfinite(1.0 / step)) {
-    if (!SavitzkyGolayFilter(window, SavitzkyGolayOutput::Slope, 1.0 / step).Apply(spectrum.y)) {
-      return Refused("导数超出了实数的范围");
-    }
+  if ((uneven & kTopBit) == 0 && scalable) {
+    if (!finite) return Refused("导数超出了实数的范围");
     return {std::move(spectrum), {}};
   }
-  // The local step: the same filter's slope of x.
-  const SavitzkyGolayFilter slope(window, SavitzkyGolayOutput::Slope);
+  // Not uniform: the slopes per index step over the local step, the same filter's slope of x.
   std::vector<double> local = x;
-  if (!slope.Apply(local) || !slope.Apply(spectrum.y)) return Refused("导数超出了实数的范围");
+  if (!SavitzkyGolayFilter(window, SavitzkyGolayOutput::Slope).Apply(local)) return Refused("导数超出了实数的范围");
+  const double undo = scalable ? step : 1.0;
   const bool ascending = Ascending(x);
   for (std::size_t i = 0; i < n; ++i) {
     if (!(ascending ? local[i] > 0.0 : local[i] < 0.0)) {
       return Refused("能量的间隔太不均匀，第 " + Count(i + 1) + " 点处的局部步长不与能量同向，无法求导");
     }
-    spectrum.y[i] /= local[i];
+    spectrum.y[i] *= undo / local[i];
   }
   if (!AllFinite(spectrum.y)) return Refused("导数超出了实数的范围");
   return {std::move(spectrum), {}};

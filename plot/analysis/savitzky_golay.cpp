@@ -66,6 +66,7 @@ constexpr std::size_t kUnrolled = 2 * kVectors / std::gcd(kVectors, std::size_t{
 
 // Outputs are computed in blocks of kBlock from a staging copy of the originals they need.
 constexpr std::size_t kBlock = 528;
+constexpr std::size_t kLine = 64 / sizeof(double);  // doubles a cache line
 
 // Vectors loaded from and stored at any double's address by memcpy, which
 // the compilers make single unaligned moves (a type of lower alignment does
@@ -167,8 +168,8 @@ template <typename Lanes, bool kSymmetric>
 // through a staging block (so that no second array of the values' length is
 // needed); returns false if some result is not finite.
 template <typename Lanes, bool kSymmetric>
-[[gnu::always_inline]] inline bool ConvolveInterior(const double* taps, std::size_t half, double* values,
-                                                    std::size_t n) {
+[[gnu::always_inline]] inline bool ConvolveInterior(const double* taps, std::size_t half, double* values, std::size_t n,
+                                                    const SavitzkyGolayFilter::Alongside& alongside) {
   constexpr std::size_t kRun = kVectors * sizeof(Lanes) / sizeof(double);
   const std::size_t reach = 2 * half;  // originals a block needs beyond its own outputs' points
   double stage[kBlock + kLargestWindow];
@@ -178,6 +179,11 @@ template <typename Lanes, bool kSymmetric>
     const std::size_t count = std::min(kBlock, n - half - first);
     // stage[0 .. reach) already holds values[first − half .. first + half); add the rest.
     Copy<Lanes>(values + first + half, stage + reach, count);
+    // The next block's originals, asked for while this one is computed: a
+    // block is a page, where the processor's own prefetching stops.
+    const double* next = values + first + half + count;
+    const std::size_t ahead = std::min(count, n - std::min(n, first + half + count));
+    for (std::size_t i = 0; i < ahead; i += kLine) __builtin_prefetch(next + i);
     double* out = values + first;
     std::size_t k = 0;
     for (; k + kRun <= count; k += kRun) Run<Lanes, kSymmetric>(taps, half, stage + half + k, out + k);
@@ -192,20 +198,23 @@ template <typename Lanes, bool kSymmetric>
     }
     bad |= NotFiniteBits(out, count);
     std::memmove(stage, stage + count, reach * sizeof(double));
+    if (alongside) alongside(first, count);
     first += count;
   }
   return (bad & kSignBit) == 0;
 }
 
-bool ConvolvePlain(const double* taps, std::size_t half, bool symmetric, double* values, std::size_t n) {
-  return symmetric ? ConvolveInterior<TwoLanes, true>(taps, half, values, n)
-                   : ConvolveInterior<TwoLanes, false>(taps, half, values, n);
+bool ConvolvePlain(const double* taps, std::size_t half, bool symmetric, double* values, std::size_t n,
+                   const SavitzkyGolayFilter::Alongside& alongside) {
+  return symmetric ? ConvolveInterior<TwoLanes, true>(taps, half, values, n, alongside)
+                   : ConvolveInterior<TwoLanes, false>(taps, half, values, n, alongside);
 }
 
 __attribute__((target("avx2,fma"))) bool ConvolveAvx2(const double* taps, std::size_t half, bool symmetric,
-                                                      double* values, std::size_t n) {
-  return symmetric ? ConvolveInterior<FourLanes, true>(taps, half, values, n)
-                   : ConvolveInterior<FourLanes, false>(taps, half, values, n);
+                                                      double* values, std::size_t n,
+                                                      const SavitzkyGolayFilter::Alongside& alongside) {
+  return symmetric ? ConvolveInterior<FourLanes, true>(taps, half, values, n, alongside)
+                   : ConvolveInterior<FourLanes, false>(taps, half, values, n, alongside);
 }
 #pragma GCC diagnostic pop
 
@@ -303,7 +312,7 @@ std::span<const double> SavitzkyGolayFilter::LastEdge(int p) const {
   return std::span<const double>(edges_).subspan((half + static_cast<std::size_t>(p)) * points, points);
 }
 
-bool SavitzkyGolayFilter::Apply(std::span<double> values, ConvolutionKernel kernel) const {
+bool SavitzkyGolayFilter::Apply(std::span<double> values, ConvolutionKernel kernel, const Alongside& alongside) const {
   const auto points = static_cast<std::size_t>(window_.points);
   const std::size_t n = values.size();
   if (n < points) return false;
@@ -313,11 +322,13 @@ bool SavitzkyGolayFilter::Apply(std::span<double> values, ConvolutionKernel kern
   std::array<double, kLargestWindow> last{};
   std::memcpy(first.data(), values.data(), points * sizeof(double));
   std::memcpy(last.data(), values.data() + (n - points), points * sizeof(double));
+  if (alongside) alongside(0, half);
   const bool wide = kernel == ConvolutionKernel::Avx2 && Runnable(kernel);
   const bool symmetric = output_ == SavitzkyGolayOutput::Value;
   const double* folded = centre_.data() + half;  // c_0 .. c_half
-  bool finite = wide ? ConvolveAvx2(folded, half, symmetric, values.data(), n)
-                     : ConvolvePlain(folded, half, symmetric, values.data(), n);
+  bool finite = wide ? ConvolveAvx2(folded, half, symmetric, values.data(), n, alongside)
+                     : ConvolvePlain(folded, half, symmetric, values.data(), n, alongside);
+  if (alongside) alongside(n - half, half);
   const auto edge = [&](std::span<const double> weights, const std::array<double, kLargestWindow>& window) {
     double sum = 0.0;
     for (std::size_t j = 0; j < points; ++j) sum += weights[j] * window[j];

@@ -9,7 +9,9 @@
 // savgol_filter(mode='interp') does the same). Slopes are per index step:
 // the caller divides by the grid's step.
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -66,7 +68,12 @@ class SavitzkyGolayFilter {
 
   // Filters `values` (at least Window().points of them) in place. Returns
   // false if some result is not finite (then the values are partly filtered).
-  bool Apply(std::span<double> values, ConvolutionKernel kernel = BestKernel()) const;
+  // `alongside`, when given, is called with (first, count) for consecutive
+  // stretches of the indices 0..n − 1 as the filter passes them, for work
+  // that should stream through memory with it (a derivative's check of its
+  // grid), so that its reading hides behind the filter's arithmetic.
+  using Alongside = std::function<void(std::size_t first, std::size_t count)>;
+  bool Apply(std::span<double> values, ConvolutionKernel kernel = BestKernel(), const Alongside& alongside = {}) const;
 
  private:
   SavitzkyGolayWindow window_;
