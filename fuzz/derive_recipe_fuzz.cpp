@@ -5,7 +5,10 @@
 // be made; and its evaluation over small spectra made up for each path
 // (counts of 8 to 57 points, ascending or descending, with or without an
 // acquisition time) must give a spectrum the operations take (finite,
-// strictly monotonic) or a refusal with a message.
+// strictly monotonic) or a refusal with a message. The evaluation costs most
+// (a filter's weights, the sums of thousands of inputs under the coverage
+// instrumentation): recipes of up to 64 parts are evaluated always, larger
+// ones on a drawn eighth of the inputs.
 //
 // Input: the bytes of a recipe text, as they are.
 #include <cstdint>
@@ -14,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz/input_draws.h"
 #include "plot/analysis/derive_evaluation.h"
 #include "plot/analysis/derive_recipe.h"
 
@@ -25,6 +29,12 @@ using qkt::analysis::Spectrum;
 [[noreturn]] void Fail(const char* what, std::string_view text) {
   std::fprintf(stderr, "the recipe parser gave %s on \"%.*s\"\n", what, static_cast<int>(text.size()), text.data());
   std::abort();
+}
+
+std::size_t Parts(const qkt::analysis::Recipe& recipe) {
+  std::size_t parts = 1;
+  for (const qkt::analysis::Recipe& input : recipe.inputs) parts += Parts(input);
+  return parts;
 }
 
 std::size_t Characters(std::string_view text) {
@@ -81,6 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (qkt::analysis::RecipeText(*again.recipe) != canonical) Fail("a canonical text that is no fixed point", text);
   if (qkt::analysis::RecipeCaption(recipe).empty()) Fail("an empty caption", text);
 
+  qkt::fuzz::InputDraws draws(data, size);
+  if (Parts(recipe) > 64 && !draws.OneIn(8)) return 0;
   const qkt::analysis::Evaluation evaluation =
       qkt::analysis::EvaluateRecipe(recipe, MadeUp, qkt::analysis::CountsBackground);
   if (evaluation.spectrum) {

@@ -220,8 +220,9 @@ class Semantics {
       return Fail(term, "未知的运算" + Quote(term.text) + "（可用的运算：" + OperationList() +
                             "；路径中有空格、逗号、括号或引号时须用双引号括起）");
     }
+    const std::size_t column = Column(term.offset);  // before the inputs', so that the columns are counted on
     std::optional<Recipe> recipe = Operation(operation, term);
-    if (recipe) recipe->column = Column(term.offset);
+    if (recipe) recipe->column = column;
     return recipe;
   }
 

@@ -44,6 +44,68 @@ Vector Solve(Matrix g, Vector v, std::size_t terms) {
   return solution;
 }
 
+// The least-squares fit of a window's values by a polynomial of its order,
+// on the abscissa u_j = (j − half)/half in [−1, 1], where the normal
+// equations stay well conditioned: the same for every point of the window.
+class LeastSquares {
+ public:
+  explicit LeastSquares(SavitzkyGolayWindow window)
+      : points_(static_cast<std::size_t>(window.points)),
+        terms_(static_cast<std::size_t>(window.order) + 1),
+        half_(window.points / 2),
+        scale_(static_cast<long double>(window.points / 2)),
+        powers_(points_) {
+    for (std::size_t j = 0; j < points_; ++j) {
+      const long double u = static_cast<long double>(static_cast<int>(j) - half_) / scale_;
+      long double power = 1.0L;
+      for (std::size_t k = 0; k < terms_; ++k, power *= u) powers_[j][k] = power;
+    }
+    for (const Vector& row : powers_) {
+      for (std::size_t a = 0; a < terms_; ++a) {
+        for (std::size_t b = 0; b < terms_; ++b) normal_[a][b] += row[a] * row[b];
+      }
+    }
+  }
+
+  // The weights of the fitted polynomial's value or slope (in index units) at point `at`.
+  std::vector<double> Row(SavitzkyGolayOutput output, int at) const {
+    const long double u0 = static_cast<long double>(at - half_) / scale_;
+    Vector wanted{};
+    long double power = 1.0L;  // u0^k, or u0^(k − 1) for the slope
+    for (std::size_t k = 0; k < terms_; ++k) {
+      if (output == SavitzkyGolayOutput::Value) {
+        wanted[k] = power;
+        power *= u0;
+      } else if (k > 0) {
+        wanted[k] = static_cast<long double>(k) * power / scale_;
+        power *= u0;
+      }
+    }
+    Vector solution = Solve(normal_, wanted, terms_);
+    if (at == half_) {
+      // On the symmetric abscissa the value's polynomial has no odd terms and the
+      // slope's no even ones; dropping their rounding makes the centre's weights
+      // exactly symmetric or antisymmetric, as the folded convolution takes them.
+      for (std::size_t k = output == SavitzkyGolayOutput::Value ? 1 : 0; k < terms_; k += 2) solution[k] = 0.0L;
+    }
+    std::vector<double> weights(points_);
+    for (std::size_t j = 0; j < points_; ++j) {
+      long double sum = 0.0L;
+      for (std::size_t k = 0; k < terms_; ++k) sum += powers_[j][k] * solution[k];
+      weights[j] = static_cast<double>(sum);
+    }
+    return weights;
+  }
+
+ private:
+  std::size_t points_;
+  std::size_t terms_;
+  int half_;
+  long double scale_;
+  std::vector<Vector> powers_;
+  Matrix normal_{};
+};
+
 // ---- The interior's convolution ----------------------------------------------------------------
 //
 // The centre's weights are symmetric for values (c_−k = c_k) and
@@ -226,50 +288,7 @@ bool ValidWindow(SavitzkyGolayWindow window) {
 }
 
 std::vector<double> SavitzkyGolayWeights(SavitzkyGolayWindow window, SavitzkyGolayOutput output, int at) {
-  const auto points = static_cast<std::size_t>(window.points);
-  const auto terms = static_cast<std::size_t>(window.order) + 1;
-  const int half = window.points / 2;
-  // u_j = (j − half)/half in [−1, 1]: the normal equations stay well conditioned.
-  const auto scale = static_cast<long double>(half);
-  std::vector<Vector> powers(points);
-  for (std::size_t j = 0; j < points; ++j) {
-    const long double u = static_cast<long double>(static_cast<int>(j) - half) / scale;
-    long double power = 1.0L;
-    for (std::size_t k = 0; k < terms; ++k, power *= u) powers[j][k] = power;
-  }
-  Matrix normal{};
-  for (const Vector& row : powers) {
-    for (std::size_t a = 0; a < terms; ++a) {
-      for (std::size_t b = 0; b < terms; ++b) normal[a][b] += row[a] * row[b];
-    }
-  }
-  // The value or the slope (in index units) at u0 of the polynomial Σ g_k u^k.
-  const long double u0 = static_cast<long double>(at - half) / scale;
-  Vector wanted{};
-  long double power = 1.0L;  // u0^k, or u0^(k − 1) for the slope
-  for (std::size_t k = 0; k < terms; ++k) {
-    if (output == SavitzkyGolayOutput::Value) {
-      wanted[k] = power;
-      power *= u0;
-    } else if (k > 0) {
-      wanted[k] = static_cast<long double>(k) * power / scale;
-      power *= u0;
-    }
-  }
-  Vector solution = Solve(normal, wanted, terms);
-  if (at == half) {
-    // On the symmetric abscissa the value's polynomial has no odd terms and the
-    // slope's no even ones; dropping their rounding makes the centre's weights
-    // exactly symmetric or antisymmetric, as the folded convolution takes them.
-    for (std::size_t k = output == SavitzkyGolayOutput::Value ? 1 : 0; k < terms; k += 2) solution[k] = 0.0L;
-  }
-  std::vector<double> weights(points);
-  for (std::size_t j = 0; j < points; ++j) {
-    long double sum = 0.0L;
-    for (std::size_t k = 0; k < terms; ++k) sum += powers[j][k] * solution[k];
-    weights[j] = static_cast<double>(sum);
-  }
-  return weights;
+  return LeastSquares(window).Row(output, at);
 }
 
 bool Runnable(ConvolutionKernel kernel) {
@@ -285,14 +304,15 @@ ConvolutionKernel BestKernel() {
 SavitzkyGolayFilter::SavitzkyGolayFilter(SavitzkyGolayWindow window, SavitzkyGolayOutput output, double scale)
     : window_(window), output_(output) {
   const int half = window.points / 2;
-  centre_ = SavitzkyGolayWeights(window, output, half);
+  const LeastSquares fit(window);
+  centre_ = fit.Row(output, half);
   edges_.reserve(static_cast<std::size_t>(2 * half * window.points));
   for (int p = 0; p < half; ++p) {
-    const std::vector<double> row = SavitzkyGolayWeights(window, output, p);
+    const std::vector<double> row = fit.Row(output, p);
     edges_.insert(edges_.end(), row.begin(), row.end());
   }
   for (int p = 0; p < half; ++p) {
-    const std::vector<double> row = SavitzkyGolayWeights(window, output, half + 1 + p);
+    const std::vector<double> row = fit.Row(output, half + 1 + p);
     edges_.insert(edges_.end(), row.begin(), row.end());
   }
   if (scale != 1.0) {
