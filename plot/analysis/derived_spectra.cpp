@@ -310,6 +310,7 @@ PointRange PointsWithin(std::span<const double> x, double from, double to) {
 }
 
 std::vector<double> InterpolateAt(std::span<const double> x, std::span<const double> y, std::span<const double> at) {
+  if (x.size() < 2 || y.size() != x.size()) return {};
   std::vector<double> values(at.size());
   InterpolateEach(x, y, at, [&values](std::size_t i, double value) { values[i] = value; });
   return values;

@@ -102,6 +102,7 @@ PointRange PointsWithin(std::span<const double> x, double from, double to);
 
 // y of (x, y) at each of `at` (monotonic, either way, each within x's range),
 // linear between the two points around it and exactly y_i at a point x_i.
+// Empty unless x and y are as many, and at least two.
 std::vector<double> InterpolateAt(std::span<const double> x, std::span<const double> y, std::span<const double> at);
 // The value at one energy; empty outside x's range.
 std::optional<double> ValueAt(std::span<const double> x, std::span<const double> y, double energy);

@@ -84,6 +84,7 @@ TEST(DerivedSpectra, InterpolationIsLinearAndExactAtPoints) {
   // The same curve given in descending order, and the energies asked for in descending order.
   EXPECT_EQ(InterpolateAt(Reversed(x), Reversed(y), at), (std::vector<double>{5, 20, 10, 0}));
   EXPECT_EQ(InterpolateAt(x, y, Reversed(at)), (std::vector<double>{0, 10, 20, 5}));
+  EXPECT_TRUE(InterpolateAt(std::vector<double>{1}, std::vector<double>{2}, at).empty());
   EXPECT_EQ(ValueAt(x, y, 3.0), 10.0);
   EXPECT_FALSE(ValueAt(x, y, 4.5));
   EXPECT_FALSE(ValueAt(x, y, kNaN));
