@@ -86,12 +86,18 @@ void DrawViewAxes(const DrawingContext& drawing, PlotSurface& surface, const Plo
   const int text_height = surface.TextHeight();
   const TextWidth width_of = [&surface](const QString& text) { return surface.TextWidth(text); };
   const Calibration* calibration = drawing.Document().Calibration() ? &*drawing.Document().Calibration() : nullptr;
-  // The row the fixed labels stand on.
-  const int label_top = TruncSaturated(static_cast<double>(mapping.Height()) - 18.0 - mapping.Parameters().YShift);
+  // The row the fixed labels stand on, kept inside the picture: a view that
+  // shifts the baseline down to the bottom edge or past it (a negative Y上移)
+  // leaves the labels at the bottom edge, and one that shifts it past the top
+  // at the top edge. A picture lower than a label shows none.
+  const int label_top =
+      std::clamp(TruncSaturated(static_cast<double>(mapping.Height()) - 18.0 - mapping.Parameters().YShift), 0,
+                 std::max(rows - text_height, 0));
+  const bool labels_fit = rows >= text_height;
   for (const AxisTick& tick : ChannelAxisTicks(mapping, calibration, columns, width_of)) {
     DrawTick(surface, tick.position, origin.y() - 1, tick.position, origin.y() - kChannelTickRows);
     const int width = width_of(tick.text);
-    if (tick.text_left >= 0 && tick.text_left + width <= columns) {
+    if (labels_fit && tick.text_left >= 0 && tick.text_left + width <= columns) {
       surface.TextOverPicture(tick.text_left, label_top, tick.text);
     }
   }

@@ -23,6 +23,8 @@
 #include "platform/number_conversion.h"
 #include "platform/widgets/labeled_edit.h"
 #include "platform/widgets/picture_control.h"
+#include "platform/plot_surface.h"
+#include "plot/axes/axis_ticks.h"
 #include "plot/axes/calibration.h"
 #include "plot/render/drawing_context.h"
 #include "tests/support/qtest_main.h"
@@ -343,6 +345,55 @@ class TestAxesWindow : public test::WindowTest {
     Click(QPoint(20, 525));
     QCOMPARE(Picture()->toolTip(), QStringLiteral("能量：115  电子数：100"));
     QCOMPARE(fixture_->fakes.desktop.messages.size(), std::size_t{0});
+  }
+
+  // "刻度随视图" with a binding-energy calibration: a rectangle dragged above
+  // the baseline leaves Y上移 below −20, the baseline below the picture; the
+  // energies across stay whole at the picture's bottom edge, and the PNG
+  // saved from that view holds them (each pixel a label paints alone is
+  // painted), as the SVG and PDF do (tests/plot/commands/vector_picture_test).
+  void energyLabelsStayAtTheBottomEdgeAfterARectangleZoom() {
+    Calibration binding;
+    binding.B = 0.19;
+    binding.binding = true;
+    binding.photon_energy = 1486.6;
+    test::Document().SetCalibration(binding);
+    KeyOverPicture(Qt::Key_T);
+    QVERIFY(test::Document().View().NiceAxes);
+    QTest::mousePress(Picture(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 400));
+    QTest::mouseMove(Picture(), QPoint(110, 510));
+    QTest::mouseMove(Picture(), QPoint(200, 620));
+    QTest::mouseRelease(Picture(), Qt::LeftButton, Qt::NoModifier, QPoint(200, 620));
+    QVERIFY2(test::ViewEdit(3)->text().toInt() < -20, qPrintable(test::ViewEdit(3)->text()));
+    const PlotMapping mapping = *test::Drawing().Pixels.Frame();
+    QVERIFY(mapping.MapY(0) >= mapping.Height());
+    const QImage picture = fixture_->Picture().convertToFormat(QImage::Format_RGB32);
+    const QSize size = picture.size();
+    PlotSurface alone([size] { return size; });
+    const int top = size.height() - alone.TextHeight();
+    int labels = 0;
+    for (const AxisTick& tick : ChannelAxisTicks(mapping, &binding, size.width(),
+                                                 [&alone](const QString& text) { return alone.TextWidth(text); })) {
+      if (tick.text_left < 0 || tick.text_left + alone.TextWidth(tick.text) > size.width()) continue;
+      alone.TextOverPicture(tick.text_left, top, tick.text);
+      ++labels;
+    }
+    QVERIFY(labels >= 3);
+    const auto missing_in = [&alone](const QImage& image) {
+      int missing = 0;
+      for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+          if (alone.Bitmap().pixel(x, y) != qRgb(255, 255, 255) && image.pixel(x, y) == qRgb(255, 255, 255)) ++missing;
+        }
+      }
+      return missing;
+    };
+    QCOMPARE(missing_in(picture), 0);
+    const QString png = fixture_->dir.Path(QStringLiteral("zoomed.png"));
+    fixture_->fakes.dialogs.save_answers.push_back(png);
+    fixture_->fakes.dialogs.save_filters.push_back(1);
+    fixture_->Trigger("plot.savePictureButton");
+    QCOMPARE(missing_in(QImage(png).convertToFormat(QImage::Format_RGB32)), 0);
   }
 
   // A over the picture: 300 channels across 902 columns (34.69230...), the
