@@ -213,6 +213,11 @@ void PlotWindow::CreateControls() {
   connect(&live, &LiveView::Switched, this, [this](bool on) {
     if (!on) RefreshLiveStatus();
   });
+  liveRateTimer = new QTimer(this);
+  liveRateTimer->setInterval(1000);
+  connect(liveRateTimer, &QTimer::timeout, this, &PlotWindow::RefreshLiveRate);
+  connect(&live, &LiveView::Switched, liveRateTimer,
+          [this](bool on) { on ? liveRateTimer->start() : liveRateTimer->stop(); });
   live.SetUpdate([this](const QSet<QString>& changed) { return UpdateLiveView(changed); });
 
   CreatePictureMenu();
@@ -921,6 +926,11 @@ void PlotWindow::RefreshLiveStatus() {
     return;
   }
   ShowLiveStatus(liveStatus.Update(drawing_.Document().Picture(), QTime::currentTime()));
+}
+
+void PlotWindow::RefreshLiveRate() {
+  if (!live.IsOn()) return;
+  if (std::optional<LiveStatus> status = liveStatus.Current()) ShowLiveStatus(std::move(status));
 }
 
 void PlotWindow::SetFollowMode(FollowMode mode) {

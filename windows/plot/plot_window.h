@@ -81,6 +81,9 @@ class PlotWindow final : public Form, public PlotPictureSide {
   // Reads the status line again once a plot command has changed the picture
   // and events run: the pointer may not move again for a while.
   QTimer* statusRefresh = nullptr;
+  // Runs every second while live view is on: live view's part of the status
+  // line is worked out again, so that the counting rate falls when nothing arrives.
+  QTimer* liveRateTimer = nullptr;
   // The picture menu: the picture's commands with their keys. It opens from
   // "工具", the Menu key over the picture and Shift+right-click on it (a plain
   // right-click opens the file list window's menu).
@@ -290,6 +293,8 @@ class PlotWindow final : public Form, public PlotPictureSide {
   bool UpdateLiveView(const QSet<QString>& changed);
   // Live view's part of the status line after an update, or switched off.
   void RefreshLiveStatus();
+  // Live view's part of the status line as of now, its file not read again (liveRateTimer).
+  void RefreshLiveRate();
   // Before a live update in a following mode: the view that keeps the data
   // in the picture, set in the session and shown in the edits.
   void FollowTheData();
