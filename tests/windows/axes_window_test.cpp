@@ -397,21 +397,29 @@ class TestAxesWindow : public test::WindowTest {
   }
 
   // A over the picture: 300 channels across 902 columns (34.69230...), the
-  // highest count 5086 5 % under the top of 625 rows (16.34388...), both
-  // rounded down to 7 digits; the picture drawn with them.
+  // highest count 5086 under the legend's one line (rows 25 to 39), 5 % below
+  // the top of the 585 rows from row 40 to the baseline (0.95 × 585 × 140 /
+  // 5086 = 15.29787...), both rounded down to 7 digits; the picture drawn
+  // with them, no curve pixel in the legend's rows.
   void fitToDataWithTheKey() {
     const std::vector<int> counts = PeakCounts();
     QCOMPARE(*std::max_element(counts.begin(), counts.end()), 5086);
     KeyOverPicture(Qt::Key_A);
-    QCOMPARE(EditTexts(), QStringList({"0", "34.6923", "0", "16.34388"}));
+    QCOMPARE(EditTexts(), QStringList({"0", "34.6923", "0", "15.29787"}));
     QCOMPARE(test::Drawing().Pixels.Frame()->Parameters().XZoom, 34.6923F);
-    QCOMPARE(test::Drawing().Pixels.Frame()->Parameters().YZoom, 16.34388F);
-    // The highest count near the top tenth, the last channel at the right edge.
-    QCOMPARE(test::Drawing().Pixels.Frame()->MapY(5086), 31);
+    QCOMPARE(test::Drawing().Pixels.Frame()->Parameters().YZoom, 15.29787F);
+    // The highest count near the top tenth under the legend, the last channel at the right edge.
+    QCOMPARE(test::Drawing().Pixels.Frame()->MapY(5086), 69);
     QCOMPARE(test::Drawing().Pixels.Frame()->MapX(299), 911);
+    const QImage picture = fixture_->Picture();
+    int green_above = 0;
+    for (int y = 0; y < 40; ++y) {
+      for (int x = 280; x < picture.width(); ++x) green_above += picture.pixel(x, y) == qRgb(0, 128, 0) ? 1 : 0;
+    }
+    QCOMPARE(green_above, 0);  // right of the legend's line, nothing of the curve in its rows
     // The menu's row does the same; the fit of a fitted picture changes nothing.
     PlotWin()->fitViewAction->trigger();
-    QCOMPARE(EditTexts(), QStringList({"0", "34.6923", "0", "16.34388"}));
+    QCOMPARE(EditTexts(), QStringList({"0", "34.6923", "0", "15.29787"}));
   }
 
   void fitToAnEmptyFileKeepsTheInitialZooms() {

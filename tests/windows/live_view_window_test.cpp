@@ -410,7 +410,7 @@ class TestLiveView : public test::WindowTest {
     live.UpdateNow();
     const QSize size = PlotWin()->picture->size();
     const std::array<CurveExtent, 1> curve = {CurveExtent{301, 2000}};
-    const FittedView fitted = FitView(curve, size.width(), size.height(), CountAxis::Linear);
+    const FittedView fitted = FitView(curve, size.width(), size.height(), CountAxis::Linear, LegendLines{});
     QCOMPARE(test::ViewEdit(4)->text(), fitted.texts[3]);
     QCOMPARE(test::Document().View().YZoom, fitted.view.YZoom);
     const int row = PlotMapping(test::Document().View(), size.width(), size.height()).MapY(2000);

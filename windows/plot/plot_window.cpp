@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "platform/colour.h"
 #include "platform/errors.h"
@@ -752,11 +753,17 @@ void PlotWindow::FitToData() {
     return;
   }
   std::vector<QString> paths;
-  for (const PictureFile& file : drawing_.Document().Picture().files) paths.push_back(file.path);
+  std::int64_t legend_slots = 0;  // the legend's lines: up to the last slot drawn in
+  for (const PictureFile& file : drawing_.Document().Picture().files) {
+    paths.push_back(file.path);
+    legend_slots = std::max(legend_slots, std::int64_t{file.n} + 1);
+  }
   const std::vector<CurveExtent> extents = MeasureFiles(paths);
   const PlotSurface& surface = picture->Surface();
   const CountAxis axis = drawing_.Document().View().YLog ? CountAxis::Log : CountAxis::Linear;
-  const FittedView fitted = FitView(extents, surface.ControlWidth(), surface.ControlHeight(), axis);
+  const LegendLines legend{
+      static_cast<std::int32_t>(std::min<std::int64_t>(legend_slots, std::numeric_limits<std::int32_t>::max()))};
+  const FittedView fitted = FitView(extents, surface.ControlWidth(), surface.ControlHeight(), axis, legend);
   const std::array<LabeledEdit*, 4> edits = {xShiftEdit, xZoomEdit, yShiftEdit, yZoomEdit};
   for (std::size_t i = 0; i < edits.size(); ++i) WriteEdit(edits[i], fitted.texts[i]);
   RedrawPlot(drawing_, *this);

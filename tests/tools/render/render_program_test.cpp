@@ -618,12 +618,14 @@ TEST_F(RenderProgram, CalibrationRefusedWithStatusTwo) {
   EXPECT_FALSE(QFile::exists(dir_.Path("each/olive.jpg")));
 }
 
-// The fitted texts are those of the fit to each picture's own files: one
-// picture of both, and one each with --each.
+// The fitted texts are those of the fit to each picture's own files, under
+// the legend's lines of those files: one picture of both, and one each with
+// --each. No pixel of a curve lies in the legend's rows beside its lines.
 TEST_F(RenderProgram, FitViewDrawsWithTheFittedTexts) {
   const auto fitted = [](const std::vector<QString>& files, QSize size) {
+    const LegendLines legend{static_cast<std::int32_t>(files.size())};
     const std::array<QString, 4> texts =
-        FitView(MeasureFiles(files), size.width(), size.height(), CountAxis::Linear).texts;
+        FitView(MeasureFiles(files), size.width(), size.height(), CountAxis::Linear, legend).texts;
     return QStringList(texts.begin(), texts.end());
   };
   const QString out = dir_.Path("fit.png");
@@ -632,6 +634,20 @@ TEST_F(RenderProgram, FitViewDrawsWithTheFittedTexts) {
   const QStringList texts = fitted({olive_, green_}, {913, 645});
   EXPECT_NE(texts, (QStringList{"0", "1.0", "0", "1.0"}));
   ExpectSamePicture(out, CoreDrawing({olive_, green_}, {913, 645}, texts));
+  const QImage picture = QImage(out).convertToFormat(QImage::Format_RGB32);
+  const int below = RowBelowLegend(LegendLines{2}, 913, 645);
+  EXPECT_EQ(below, 55);  // lines at rows 25 and 40
+  PlotSurface measure([] { return QSize(913, 645); });
+  const int legend_right = 200 + std::max(measure.TextWidth("100 10 -5 4"), measure.TextWidth("7 1.3 2.7 0.9"));
+  int curve_pixels = 0;
+  for (int y = 0; y < below; ++y) {
+    for (int x = 0; x < 913; ++x) {
+      const QRgb pixel = picture.pixel(x, y);
+      if (x >= 200 && x < legend_right) continue;  // the legend's own lines, in the curves' colours
+      if (pixel == qRgb(0, 128, 0) || pixel == qRgb(128, 128, 0)) ++curve_pixels;
+    }
+  }
+  EXPECT_EQ(curve_pixels, 0) << "a curve in the legend's rows";
 
   const QString folder = dir_.Path("each");
   const ProgramRun each =
