@@ -60,7 +60,8 @@ QByteArray PeakSpectrum(const char* header, int channels, int height) {
 }
 
 // The picture the plotting core draws for plot-all over `files`, with the
-// view's drawing switches as `switches` has them and `regions`.
+// view's drawing switches as `switches` has them and `regions` (the frame
+// told the files to come, as plot-all tells it).
 QImage CoreDrawing(const QStringList& files, QSize size, const QStringList& texts, const TViewParameters& switches = {},
                    const std::vector<RegionOfInterest>& regions = {}) {
   TViewParameters parameters;
@@ -75,7 +76,9 @@ QImage CoreDrawing(const QStringList& files, QSize size, const QStringList& text
   session.Document().SetRegions(regions);
   PlotSurface surface([size] { return size; });
   ClearSurface(session, surface);
-  PlotFrame(session, surface, parameters);
+  std::vector<PictureFile> legend;
+  for (const QString& file : files) legend.push_back({file, static_cast<std::int32_t>(legend.size())});
+  PlotFrame(session, surface, parameters, legend);
   std::int32_t count = 0;
   for (const QString& file : files) {
     if (FileExists(file)) PlotFile(session, surface, parameters, file, count);
