@@ -21,6 +21,7 @@
 #include "platform/widgets/picture_control.h"
 #include "windows/file_list/file_list_window.h"
 #include "windows/geometry/geometry_window.h"
+#include "windows/plot/calibration_dialog.h"
 #include "windows/plot/plot_window.h"
 
 namespace qkt {
@@ -133,6 +134,10 @@ qkt::Session WindowSet::CurrentSession() {
   saved.steps = view.Steps;
   saved.legend_names = view.LegendNames;
   saved.calibration = document_.Calibration();
+  // The pairs the calibration was fitted to, as the dialog holds them.
+  if (saved.calibration && plot_ != nullptr && plot_->calibrationDialog != nullptr) {
+    saved.calibration_pairs = plot_->calibrationDialog->Pairs();
+  }
   saved.regions = document_.Regions();
   return saved;
 }
@@ -180,6 +185,11 @@ bool WindowSet::OpenSessionFile(const QString& path) {
     edits[i]->setCursorPosition(0);
   }
   document_.SetCalibration(opened.calibration);
+  // The calibration dialog reopens with the session's calibration and pairs.
+  if (!opened.calibration_pairs.empty() || plot.calibrationDialog != nullptr) {
+    plot.MadeCalibrationDialog().ShowCalibration(opened.calibration);
+    plot.calibrationDialog->ShowPairs(opened.calibration_pairs);
+  }
   document_.SetRegions(opened.regions);
   document_.TakeViewTexts(opened.edits);
   document_.SetView(view);

@@ -784,12 +784,17 @@ void PlotWindow::GoBack() {
   UpdateStatus();
 }
 
-void PlotWindow::OpenCalibration() {
+CalibrationDialog& PlotWindow::MadeCalibrationDialog() {
   if (calibrationDialog == nullptr) {
     calibrationDialog = new CalibrationDialog(this);
     connect(calibrationDialog, &CalibrationDialog::Applied, this,
             [this](const std::optional<Calibration>& c) { RunHandler([&] { ApplyCalibration(c); }); });
   }
+  return *calibrationDialog;
+}
+
+void PlotWindow::OpenCalibration() {
+  MadeCalibrationDialog();
   if (!calibrationDialog->isVisible()) calibrationDialog->ShowCalibration(drawing_.Document().Calibration());
   calibrationDialog->show();
   calibrationDialog->raise();

@@ -164,6 +164,8 @@ class PlotWindow final : public Form, public PlotPictureSide {
   void GoBack();
   // Opens the energy calibration dialog, or brings it to the front.
   void OpenCalibration();
+  // The energy calibration dialog, made (not shown) if it is not yet: a session opened fills its pairs.
+  CalibrationDialog& MadeCalibrationDialog();
   // The dialog's "应用": a calibration the picture's curves accept becomes the
   // session's and the picture is drawn again; one refused leaves the one before.
   void ApplyCalibration(const std::optional<Calibration>& calibration);
