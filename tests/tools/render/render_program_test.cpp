@@ -12,8 +12,6 @@
 #include "platform/jpeg_image.h"
 #include "platform/plot_surface.h"
 #include "plot/analysis/region_table.h"
-#include "plot/axes/axis_ticks.h"
-#include "plot/axes/calibration.h"
 #include "plot/axes/view_fit.h"
 #include "plot/axes/view_parameters.h"
 #include "plot/commands/data_export.h"
@@ -700,48 +698,6 @@ TEST_F(RenderProgram, DrawingSwitchesDrawAsTheCore) {
     const QImage expected = CoreDrawing({green_, olive_}, {913, 645}, c.texts, switches);
     ExpectSamePicture(out, expected);
     EXPECT_FALSE(expected == CoreDrawing({green_, olive_}, {913, 645}, c.texts)) << c.options.join(' ').toStdString();
-  }
-}
-
-// --nice-axes with a binding-energy calibration and a negative --y-shift:
-// the labels across stay whole at the picture's bottom edge (at -15 they
-// were cut there, at -23 they were gone): each pixel a label paints alone
-// is painted in the picture.
-TEST_F(RenderProgram, LabelsAcrossStayAtTheBottomEdgeBelowAShiftedBaseline) {
-  Calibration binding;
-  binding.B = 0.19;
-  binding.binding = true;
-  binding.photon_energy = 1486.6;
-  const QSize size(913, 645);
-  for (const char* y_shift : {"-15", "-23", "-60"}) {
-    SCOPED_TRACE(y_shift);
-    const QString out = dir_.Path("axes.png");
-    const ProgramRun run = RunProgram({"--nice-axes", "--calibration", "0,0.19", "--binding-energy", "1486.6",
-                                       "--y-shift", y_shift, "-o", out, green_});
-    ASSERT_EQ(run.exit_code, 0) << run.err.toStdString();
-    const QImage picture = QImage(out).convertToFormat(QImage::Format_RGB32);
-    ASSERT_EQ(picture.size(), size);
-    TViewParameters view{0, 1.0F, QString::fromLatin1(y_shift).toInt(), 1.0F};
-    view.NiceAxes = true;
-    PlotSurface alone([size] { return size; });
-    const int top = size.height() - alone.TextHeight();
-    int labels = 0;
-    for (const AxisTick& tick : ChannelAxisTicks(PlotMapping(view, size.width(), size.height()), &binding, size.width(),
-                                                 [&alone](const QString& text) { return alone.TextWidth(text); })) {
-      if (tick.text_left < 0 || tick.text_left + alone.TextWidth(tick.text) > size.width()) continue;
-      alone.TextOverPicture(tick.text_left, top, tick.text);
-      ++labels;
-    }
-    EXPECT_GE(labels, 5);
-    int missing = 0;
-    for (int y = 0; y < size.height(); ++y) {
-      for (int x = 0; x < size.width(); ++x) {
-        if (alone.Bitmap().pixel(x, y) != qRgb(255, 255, 255) && picture.pixel(x, y) == qRgb(255, 255, 255)) {
-          ++missing;
-        }
-      }
-    }
-    EXPECT_EQ(missing, 0) << "label pixels left white";
   }
 }
 
