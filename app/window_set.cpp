@@ -1,9 +1,7 @@
 // Creating the windows in start-up order, the hidden ones at their first use, and connecting them.
 #include "app/window_set.h"
 
-#include <QAction>
 #include <QDir>
-#include <QPushButton>
 #include <QSet>
 #include <QTreeWidget>
 #include <algorithm>
@@ -12,16 +10,13 @@
 #include "platform/errors.h"
 #include "platform/file_system.h"
 #include "platform/widgets/exception_report.h"
-#include "platform/widgets/labeled_edit.h"
 #include "plot/commands/picture_redraw.h"
+#include "plot/model/view_switches.h"
 #include "plot/render/plot_rendering.h"
 
-#include "platform/widgets/bit_button.h"
 #include "platform/widgets/handlers.h"
-#include "platform/widgets/picture_control.h"
 #include "windows/file_list/file_list_window.h"
 #include "windows/geometry/geometry_window.h"
-#include "windows/plot/calibration_dialog.h"
 #include "windows/plot/plot_window.h"
 
 namespace qkt {
@@ -86,24 +81,15 @@ void WindowSet::ConnectPlot() {
   FileListWindow* list = file_list_.get();
   PlotWindow& plot = *plot_;
   // The plot window's buttons and picture menu items run the same commands as the file list window's.
-  ConnectHandler(plot.plotAllButton, &QPushButton::clicked, list, &FileListWindow::PlotAllFiles);
-  ConnectHandler(plot.plotSelectedButton, &QPushButton::clicked, list, &FileListWindow::PlotSelectedFiles);
-  ConnectHandler(plot.clearPlotButton, &QPushButton::clicked, list, &FileListWindow::ClearPicture);
-  ConnectHandler(plot.plotAllAction, &QAction::triggered, list, &FileListWindow::PlotAllFiles);
-  ConnectHandler(plot.plotSelectedAction, &QAction::triggered, list, &FileListWindow::PlotSelectedFiles);
-  ConnectHandler(plot.clearPlotAction, &QAction::triggered, list, &FileListWindow::ClearPicture);
+  ConnectHandler(&plot, &PlotWindow::PlotAllRequested, list, &FileListWindow::PlotAllFiles);
+  ConnectHandler(&plot, &PlotWindow::PlotSelectedRequested, list, &FileListWindow::PlotSelectedFiles);
+  ConnectHandler(&plot, &PlotWindow::ClearPictureRequested, list, &FileListWindow::ClearPicture);
   ConnectHandler(&plot, &PlotWindow::ContextMenuRequested, list, &FileListWindow::ShowContextMenu);
-  QObject::connect(plot.saveSessionAction, &QAction::triggered, list,
-                   [this] { RunHandler([this] { SaveSession(); }); });
-  QObject::connect(plot.openSessionAction, &QAction::triggered, list,
-                   [this] { RunHandler([this] { OpenSession(); }); });
+  QObject::connect(&plot, &PlotWindow::SaveSessionRequested, list, [this] { RunHandler([this] { SaveSession(); }); });
+  QObject::connect(&plot, &PlotWindow::OpenSessionRequested, list, [this] { RunHandler([this] { OpenSession(); }); });
 }
 
 namespace {
-
-std::array<LabeledEdit*, 4> Edits(PlotWindow& plot) {
-  return {plot.xShiftEdit, plot.xZoomEdit, plot.yShiftEdit, plot.yZoomEdit};
-}
 
 MessageRequest SessionMessage(const QString& text, MessageIcon icon) {
   MessageRequest request;
@@ -124,20 +110,11 @@ qkt::Session WindowSet::CurrentSession() {
       saved.picture.push_back({entry.path, entry.n, CurveColourFor(entry.n)});
     }
   }
-  if (plot_ != nullptr) {
-    const std::array<LabeledEdit*, 4> edits = Edits(*plot_);
-    for (std::size_t i = 0; i < edits.size(); ++i) saved.edits[i] = edits[i]->text();
-  }
-  const TViewParameters& view = document_.View();
-  saved.log_axis = view.YLog;
-  saved.axes_follow_view = view.NiceAxes;
-  saved.steps = view.Steps;
-  saved.legend_names = view.LegendNames;
+  if (plot_ != nullptr) saved.edits = plot_->ViewParameterTexts();
+  CopyViewSwitches(document_.View(), saved.switches);
   saved.calibration = document_.Calibration();
   // The pairs the calibration was fitted to, as the dialog holds them.
-  if (saved.calibration && plot_ != nullptr && plot_->calibrationDialog != nullptr) {
-    saved.calibration_pairs = plot_->calibrationDialog->Pairs();
-  }
+  if (saved.calibration && plot_ != nullptr) saved.calibration_pairs = plot_->CalibrationPairs();
   saved.regions = document_.Regions();
   return saved;
 }
@@ -179,18 +156,12 @@ bool WindowSet::OpenSessionFile(const QString& path) {
   for (const QString& file : opened.list) listed.append(file);
   list.AddPaths(listed);
   PlotWindow& plot = Plot();
-  const std::array<LabeledEdit*, 4> edits = Edits(plot);
-  for (std::size_t i = 0; i < edits.size(); ++i) {
-    edits[i]->setText(opened.edits[i]);
-    edits[i]->setCursorPosition(0);
-  }
+  plot.ShowEditTexts(opened.edits);
   document_.SetCalibration(opened.calibration);
-  // The calibration dialog reopens with the session's calibration and pairs.
-  if (!opened.calibration_pairs.empty() || plot.calibrationDialog != nullptr) {
-    plot.MadeCalibrationDialog().ShowCalibration(opened.calibration);
-    plot.calibrationDialog->ShowPairs(opened.calibration_pairs);
-  }
+  plot.ShowSessionCalibration(opened.calibration, opened.calibration_pairs);
   document_.SetRegions(opened.regions);
+  // The edits before the session's are not the session's to take back.
+  document_.UndoStack().clear();
   document_.TakeViewTexts(opened.edits);
   document_.SetView(view);
   drawing_.AddToPlotPending = false;

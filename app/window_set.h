@@ -1,7 +1,9 @@
 #pragma once
-// The program's three windows, the plot session they share and the wiring
-// between them: the plot window's buttons run the file list window's plot
-// commands (the same commands, not clicks of its buttons), the file list
+// The program's three windows, the document and drawing context they share
+// and the wiring between them, the only place where windows meet: the plot
+// window's requests (its buttons and picture menu items that run on the
+// list, the sessions) run the file list window's plot commands (the same
+// commands, not clicks of its buttons), the file list
 // window's plot commands draw on the plot window, its geometry command shows
 // the geometry view, and its "存图", F5 and Shift+F5 reach the plot window's
 // picture commands. Start-up creates and shows only the file list window;

@@ -49,6 +49,7 @@
 #include "platform/widgets/picture_control.h"
 #include "plot/render/drawing_context.h"
 #include "windows/file_list/file_list_window.h"
+#include "windows/plot/picture_view.h"
 #include "windows/plot/plot_window.h"
 
 namespace {
@@ -206,8 +207,10 @@ int main(int argc, char** argv) {
   // 1 pixel per 100 channels (zoom 0.115), the file's end at column 20: the
   // appends (50 columns a second) stay in view for about 18 s, and are drawn
   // beyond the right edge after that, where no paint shows them.
-  plot.xZoomEdit->setText(QStringLiteral("0") + qkt::DecimalSeparator() + QStringLiteral("115"));
-  plot.xShiftEdit->setText(QString::number(20 - 10 - (kCounts - 1) / 100));
+  plot.findChild<qkt::LabeledEdit*>(QStringLiteral("xZoomEdit"))
+      ->setText(QStringLiteral("0") + qkt::DecimalSeparator() + QStringLiteral("115"));
+  plot.findChild<qkt::LabeledEdit*>(QStringLiteral("xShiftEdit"))
+      ->setText(QString::number(20 - 10 - (kCounts - 1) / 100));
   PaintStamps stamps(windows.Drawing());
   plot.picture->installEventFilter(&stamps);
   QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);

@@ -40,6 +40,7 @@
 #include "plot/commands/plot_commands.h"
 #include "plot/render/drawing_context.h"
 #include "windows/file_list/file_list_window.h"
+#include "windows/plot/picture_view.h"
 #include "windows/plot/plot_window.h"
 
 namespace {

@@ -24,30 +24,39 @@ namespace qkt {
 // when not told otherwise.
 inline constexpr std::array<const char*, 4> kInitialViewTexts = {"0", "1.0", "0", "1.0"};
 
+// A zoom: a float that is compared by its bits, so that a zoom of -0 is not
+// taken for one of 0 (their texts differ) and a NaN equals itself. It
+// converts to and from float, so that all arithmetic on it is float's.
+// Comparing it with a plain float is ambiguous on purpose: say which equality is meant.
+struct ExactFloat {
+  float value = 0.0F;
+
+  constexpr ExactFloat() = default;
+  constexpr ExactFloat(float v) : value(v) {}         // NOLINT(google-explicit-constructor)
+  constexpr operator float() const { return value; }  // NOLINT(google-explicit-constructor)
+  friend constexpr bool operator==(ExactFloat a, ExactFloat b) {
+    return std::bit_cast<std::uint32_t>(a.value) == std::bit_cast<std::uint32_t>(b.value);
+  }
+};
+
 // The view: how channels and counts map to the picture's pixels. Every field
-// has a default that draws as the program always drew. A new field joins
-// operator== below (the size check fails until it does), ViewTexts when the
-// edits show it, and the mapping that uses it.
+// has a default that draws as the program always drew. Its one equality is
+// the fields' own (the zooms bit for bit); a new drawing switch is a row of
+// the switch table (plot/model/view_switches.h), ViewTexts shows the edits'
+// fields, and the mapping uses what it needs.
 struct TViewParameters {
   std::int32_t XShift = 0;  // pixels to the right
-  float XZoom = 1.0F;       // horizontal magnification
+  ExactFloat XZoom = 1.0F;  // horizontal magnification
   std::int32_t YShift = 0;  // pixels up
-  float YZoom = 1.0F;       // vertical magnification
+  ExactFloat YZoom = 1.0F;  // vertical magnification
   // How the picture is drawn beyond the four edits; off draws as always.
   bool YLog = false;         // logarithmic count axis
   bool NiceAxes = false;     // round-value labels that follow the view, and a count axis
   bool Steps = false;        // each count as a step across its channel's width, when wide enough
   bool LegendNames = false;  // each legend line starts with its file's name
 
-  // The one equality of views: the zooms bit for bit, so that a zoom of -0
-  // is not taken for one of 0 (their texts differ) and a NaN equals itself.
-  friend bool operator==(const TViewParameters& a, const TViewParameters& b) {
-    return a.XShift == b.XShift && SameBits(a.XZoom, b.XZoom) && a.YShift == b.YShift && SameBits(a.YZoom, b.YZoom) &&
-           a.YLog == b.YLog && a.NiceAxes == b.NiceAxes && a.Steps == b.Steps && a.LegendNames == b.LegendNames;
-  }
-  static bool SameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+  friend bool operator==(const TViewParameters&, const TViewParameters&) = default;
 };
-static_assert(sizeof(TViewParameters) == 20, "a new view field must join TViewParameters' operator==");
 
 // Converts the four edit texts, in order, into `target`: t1 and t3 as
 // integers, t2 and t4 as reals (with `separator`) held in single precision.

@@ -49,7 +49,7 @@ std::optional<TViewParameters> ViewForRectangle(const PlotMapping& shown, QPoint
 
   // Across: the channel at `left` is at (left - X0) old pixels from the
   // origin; scaled by the zoom's ratio it must stand at column 0.
-  if (view.XZoom != 0.0F) {
+  if (view.XZoom.value != 0.0F) {
     const double width = static_cast<double>(right) - left;
     result.XZoom = GestureZoom(view.XZoom, static_cast<double>(view.XZoom) * target.width() / width);
     const double ratio = static_cast<double>(result.XZoom) / static_cast<double>(view.XZoom);
@@ -58,7 +58,7 @@ std::optional<TViewParameters> ViewForRectangle(const PlotMapping& shown, QPoint
   }
   // Up and down: the count at `top` is (Y0 - top) old pixels above the
   // baseline; scaled, it must stand at row 0 of the target.
-  if (view.YZoom != 0.0F) {
+  if (view.YZoom.value != 0.0F) {
     const double height = static_cast<double>(bottom) - top;
     result.YZoom = GestureZoom(view.YZoom, static_cast<double>(view.YZoom) * target.height() / height);
     const double ratio = static_cast<double>(result.YZoom) / static_cast<double>(view.YZoom);
@@ -70,7 +70,7 @@ std::optional<TViewParameters> ViewForRectangle(const PlotMapping& shown, QPoint
 
 TViewParameters ZoomXAbout(const TViewParameters& view, int x, double factor) {
   TViewParameters result = view;
-  if (view.XZoom == 0.0F) return result;
+  if (view.XZoom.value == 0.0F) return result;
   result.XZoom = GestureZoom(view.XZoom, static_cast<double>(view.XZoom) * factor);
   const double ratio = static_cast<double>(result.XZoom) / static_cast<double>(view.XZoom);
   const double x0 = static_cast<double>(view.XShift) + 10.0;
@@ -82,7 +82,7 @@ TViewParameters ZoomXAbout(const TViewParameters& view, int x, double factor) {
 TViewParameters ZoomYAbout(const PlotMapping& shown, int y, double factor, int target_height) {
   const TViewParameters& view = shown.Parameters();
   TViewParameters result = view;
-  if (view.YZoom == 0.0F) return result;
+  if (view.YZoom.value == 0.0F) return result;
   result.YZoom = GestureZoom(view.YZoom, static_cast<double>(view.YZoom) * factor);
   const double ratio = static_cast<double>(result.YZoom) / static_cast<double>(view.YZoom);
   const double y0 = static_cast<double>(shown.Height()) - 20.0 - view.YShift;
@@ -101,7 +101,7 @@ QString ZoomText(float zoom, QChar separator_char) {
   for (int digits = 1; digits <= 9; ++digits) {
     text = QString::number(static_cast<double>(zoom), 'g', digits).replace(u'.', separator);
     try {
-      if (TViewParameters::SameBits(ToSingle(StrToFloat(text, separator_char)), zoom)) return text;
+      if (ExactFloat(ToSingle(StrToFloat(text, separator_char))) == ExactFloat(zoom)) return text;
     } catch (const PlatformError&) {
       // Not reached for a finite zoom; the next precision is tried.
     }

@@ -18,6 +18,7 @@
 
 #include "platform/file_replacement.h"
 #include "plot/model/curve_colours.h"
+#include "plot/model/view_switches.h"
 
 namespace qkt {
 namespace {
@@ -240,13 +241,11 @@ Session ReadSession(const QByteArray& text, const QString& folder, int& newer_ve
     }
     session.edits[i] = edit;
   }
-  session.log_axis = top.Flag("log_axis", false);
+  // A switch a file does not name is off, as it was before the switch existed.
+  for (const ViewSwitch& row : kViewSwitches) session.switches.*row.field = top.Flag(row.session_key, false);
   if (top.Has("calibration") && !top.Required("calibration").isNull()) {
     session.calibration = ReadCalibration(top.Required("calibration"), session.calibration_pairs);
   }
-  session.axes_follow_view = top.Flag("axes_follow_view", false);
-  session.steps = top.Flag("steps", false);
-  session.legend_names = top.Flag("legend_names", false);
   if (top.Has("regions")) {
     const QJsonArray regions = top.List("regions");
     for (qsizetype i = 0; i < regions.size(); ++i)
@@ -280,7 +279,7 @@ QByteArray SessionText(const Session& session, const QString& session_path) {
   QJsonObject edits;
   for (std::size_t i = 0; i < 4; ++i) edits.insert(QString::fromUtf8(kEditKeys[i]), session.edits[i]);
   top.insert(QStringLiteral("edits"), edits);
-  top.insert(QStringLiteral("log_axis"), session.log_axis);
+  for (const ViewSwitch& row : kViewSwitches) top.insert(QLatin1String(row.session_key), session.switches.*row.field);
   if (session.calibration) {
     const Calibration& c = *session.calibration;
     QJsonObject calibration{{QStringLiteral("A"), c.A},
@@ -300,9 +299,6 @@ QByteArray SessionText(const Session& session, const QString& session_path) {
   } else {
     top.insert(QStringLiteral("calibration"), QJsonValue::Null);
   }
-  top.insert(QStringLiteral("axes_follow_view"), session.axes_follow_view);
-  top.insert(QStringLiteral("steps"), session.steps);
-  top.insert(QStringLiteral("legend_names"), session.legend_names);
   QJsonArray regions;
   for (const SessionRegion& region : session.regions) {
     regions.append(QJsonObject{{QStringLiteral("from"), static_cast<qint64>(region.channels.from)},
@@ -354,10 +350,7 @@ SessionReading ReadSessionFile(const QString& session_path) {
 TViewParameters SessionView(const Session& session) {
   TViewParameters view;
   TakeViewParameters(view, session.edits[0], session.edits[1], session.edits[2], session.edits[3]);
-  view.YLog = session.log_axis;
-  view.NiceAxes = session.axes_follow_view;
-  view.Steps = session.steps;
-  view.LegendNames = session.legend_names;
+  CopyViewSwitches(session.switches, view);
   return view;
 }
 

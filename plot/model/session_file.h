@@ -52,15 +52,14 @@ struct Session {
   std::array<QString, 4> edits{QString::fromLatin1(kInitialViewTexts[0]), QString::fromLatin1(kInitialViewTexts[1]),
                                QString::fromLatin1(kInitialViewTexts[2]),
                                QString::fromLatin1(kInitialViewTexts[3])};  // X右移, X放大, Y上移, Y放大
-  bool log_axis = false;
+  // The view's drawing switches (the rows of kViewSwitches, each under its
+  // session key); its shifts and zooms are the edits' and stay at their defaults here.
+  TViewParameters switches;
   std::optional<Calibration> calibration;  // none: the axis shows channels
   // The calibration dialog's (channel, energy) pairs, kept with a
   // calibration (in its object, "pairs"; none without one). Optional in the
   // file: a reader of format version 1 that predates them ignores them.
   std::vector<CalibrationPair> calibration_pairs;
-  bool axes_follow_view = false;
-  bool steps = false;
-  bool legend_names = false;
   std::vector<SessionRegion> regions;
   friend bool operator==(const Session&, const Session&) = default;
 };

@@ -120,7 +120,7 @@ const TViewParameters kParameters[] = {
 // What the frame must throw: the tick-label bound divides by a zero zoom
 // unless the span is zero too.
 std::optional<std::string> FrameError(const TViewParameters& p, int width) {
-  if (p.XZoom == 0.0F && std::int64_t{width} != p.XShift) return kFloatDivision;
+  if (p.XZoom.value == 0.0F && std::int64_t{width} != p.XShift) return kFloatDivision;
   return std::nullopt;
 }
 

@@ -404,7 +404,7 @@ class TestFileListWindow : public test::WindowTest {
 
   void errorsReachTheExceptionReport() {
     fixture_->Add({fixture_->Spectrum("a.dat")});
-    PlotWin()->xShiftEdit->setText(QStringLiteral("abc"));
+    test::PlotControl<LabeledEdit>("xShiftEdit")->setText(QStringLiteral("abc"));
     fixture_->Trigger("Return");
     QCOMPARE(fixture_->fakes.desktop.messages.size(), std::size_t{1});
     const MessageRequest& report = fixture_->fakes.desktop.messages.front();
@@ -413,7 +413,7 @@ class TestFileListWindow : public test::WindowTest {
     QVERIFY(report.icon == MessageIcon::Error);
     QVERIFY(report.buttons == MessageButtons::Ok);
     // The window goes on: the next command works.
-    PlotWin()->xShiftEdit->setText(QStringLiteral("0"));
+    test::PlotControl<LabeledEdit>("xShiftEdit")->setText(QStringLiteral("0"));
     fixture_->Trigger("Return");
     QVERIFY(PlotWin()->isVisible());
   }

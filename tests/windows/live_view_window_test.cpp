@@ -77,9 +77,9 @@ class TestLiveView : public test::WindowTest {
   void liveViewButtonAtTheRightEndOfThePanelAndOffAtStart() {
     BitButton* button = PlotWin()->findChild<BitButton*>(QStringLiteral("liveViewButton"));
     QVERIFY(button != nullptr);
-    QCOMPARE(button->parentWidget(), static_cast<QWidget*>(PlotWin()->panel));
+    QCOMPARE(button->parentWidget(), static_cast<QWidget*>(test::PlotControl<QFrame>("panel")));
     QCOMPARE(button->geometry(), QRect(822, 1, 75, 22));
-    QVERIFY(button->x() > PlotWin()->clearPlotButton->geometry().right());
+    QVERIFY(button->x() > test::PlotControl<QPushButton>("clearPlotButton")->geometry().right());
     QVERIFY(button->geometry().right() < PlotWin()->minimumWidth() - 2);  // whole, inside the panel's frame
     QCOMPARE(button->text(), QStringLiteral("实时"));
     QCOMPARE(button->palette().color(QPalette::ButtonText), QColor(0, 128, 0));
@@ -112,7 +112,7 @@ class TestLiveView : public test::WindowTest {
     QCOMPARE(test::ViewEdit(1)->text(), QStringLiteral("50"));  // nothing typed
     QVERIFY(fixture_->Picture() != plotted);
     QCOMPARE(fixture_->Picture(), FreshPicture(paths));
-    QCOMPARE(PlotWin()->ReadoutScale.XShift, 50);
+    QCOMPARE(PlotWin()->ReadoutScale().XShift, 50);
     QCOMPARE(ListWindow()->PlotCount, plot_count);
     QVERIFY(fixture_->fakes.desktop.messages.empty());
   }
@@ -132,7 +132,7 @@ class TestLiveView : public test::WindowTest {
   void liveViewKeysAndButton() {
     fixture_->Add({fixture_->Spectrum("a.dat")});
     fixture_->Trigger("plotAllButton");
-    QPushButton* button = PlotWin()->liveViewButton;
+    QPushButton* button = test::PlotControl<QPushButton>("liveViewButton");
     FocusIn(PlotWin(), test::ViewEdit(3));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5, Qt::ShiftModifier);
     QVERIFY(PlotWin()->live.IsOn());
@@ -156,10 +156,10 @@ class TestLiveView : public test::WindowTest {
     fixture_->Add({fixture_->Spectrum("a.dat")});
     fixture_->Trigger("plotAllButton");
     test::ViewEdit(1)->setText(QStringLiteral("+"));
-    QTest::mouseClick(PlotWin()->liveViewButton, Qt::LeftButton);
+    QTest::mouseClick(test::PlotControl<QPushButton>("liveViewButton"), Qt::LeftButton);
     QCOMPARE(fixture_->fakes.desktop.messages.size(), std::size_t{1});
     QVERIFY(!PlotWin()->live.IsOn());
-    QVERIFY(!PlotWin()->liveViewButton->isChecked());
+    QVERIFY(!test::PlotControl<QPushButton>("liveViewButton")->isChecked());
   }
 
   void theLastFileGrowsAndThePictureFollows() {
@@ -167,7 +167,7 @@ class TestLiveView : public test::WindowTest {
     const QString b = fixture_->Spectrum("b.dat", 4200);
     fixture_->Add({a, b});
     fixture_->Trigger("plotAllButton");
-    QTest::mouseClick(PlotWin()->liveViewButton, Qt::LeftButton);
+    QTest::mouseClick(test::PlotControl<QPushButton>("liveViewButton"), Qt::LeftButton);
     QVERIFY(PlotWin()->live.IsOn());
     QByteArray more;
     for (int i = 0; i < 200; ++i) more += QByteArray::number(2800 + i * 20) + "\n";
@@ -184,7 +184,7 @@ class TestLiveView : public test::WindowTest {
     const QString folder = QFileInfo(b).absolutePath();
     fixture_->Add({a, b});
     fixture_->Trigger("plotAllButton");
-    QTest::mouseClick(PlotWin()->liveViewButton, Qt::LeftButton);
+    QTest::mouseClick(test::PlotControl<QPushButton>("liveViewButton"), Qt::LeftButton);
     LiveView& live = PlotWin()->live;
     const QImage plotted = fixture_->Picture();
     QVERIFY(QFile::remove(b));
@@ -192,7 +192,8 @@ class TestLiveView : public test::WindowTest {
     live.UpdateNow();
     QCOMPARE(fixture_->Picture(), plotted);
     QVERIFY(test::LegendColourAt(PlotWin()->picture->Surface(), 1) != std::nullopt);
-    QCOMPARE(PlotWin()->statusRight->text(), QStringLiteral("b.dat 已不存在：图上保留它最后的曲线，直到它再出现"));
+    QCOMPARE(test::PlotControl<QLabel>("statusRight")->text(),
+             QStringLiteral("b.dat 已不存在：图上保留它最后的曲线，直到它再出现"));
     QCOMPARE(live.Missing(), QSet<QString>{b});
     // a changes meanwhile: a redraw would leave b's curve out, so it waits.
     Append(a, "700\n");
@@ -212,7 +213,7 @@ class TestLiveView : public test::WindowTest {
     live.FolderChanged(folder);
     live.UpdateNow();
     QVERIFY(fixture_->Picture() != FreshPicture({a, b}));
-    PlotWin()->redrawAction->trigger();
+    test::PlotAction("redrawAction")->trigger();
     QCOMPARE(fixture_->Picture(), FreshPicture({a, b}));
     QVERIFY(test::LegendColourAt(PlotWin()->picture->Surface(), 1) == std::nullopt);
     QVERIFY(live.Missing().isEmpty());
@@ -223,7 +224,7 @@ class TestLiveView : public test::WindowTest {
     const QString a = fixture_->Spectrum("a.dat", 1400);
     fixture_->Add({a});
     fixture_->Trigger("plotAllButton");
-    QTest::mouseClick(PlotWin()->liveViewButton, Qt::LeftButton);
+    QTest::mouseClick(test::PlotControl<QPushButton>("liveViewButton"), Qt::LeftButton);
     LiveView& live = PlotWin()->live;
     const QImage before = fixture_->Picture();
     Append(a, "9800");  // no line end yet
@@ -242,7 +243,7 @@ class TestLiveView : public test::WindowTest {
     fixture_->Add({bad});
     fixture_->Trigger("plotAllButton");
     QCOMPARE(fixture_->fakes.desktop.messages.size(), std::size_t{1});
-    QTest::mouseClick(PlotWin()->liveViewButton, Qt::LeftButton);
+    QTest::mouseClick(test::PlotControl<QPushButton>("liveViewButton"), Qt::LeftButton);
     LiveView& live = PlotWin()->live;
     for (int i = 0; i < 3; ++i) {
       Append(bad, "7\n");
@@ -257,32 +258,33 @@ class TestLiveView : public test::WindowTest {
     const QString a = fixture_->Spectrum("a.dat");
     fixture_->Add({a});
     fixture_->Trigger("plotAllButton");
-    QTest::mouseClick(PlotWin()->liveViewButton, Qt::LeftButton);
+    QTest::mouseClick(test::PlotControl<QPushButton>("liveViewButton"), Qt::LeftButton);
     test::ViewEdit(3)->setText(QStringLiteral("1-"));
     Append(a, "700\n");
     PlotWin()->live.FileChanged(a);
     PlotWin()->live.UpdateNow();
     QCOMPARE(fixture_->fakes.desktop.messages.size(), std::size_t{1});
     QVERIFY(!PlotWin()->live.IsOn());
-    QVERIFY(!PlotWin()->liveViewButton->isChecked());
+    QVERIFY(!test::PlotControl<QPushButton>("liveViewButton")->isChecked());
   }
 
   void theStatusLinesRightPartIsLiveViewsWhileItIsOn() {
     const QString a = fixture_->dir.Write("a.dat", "100 10 -5 4\n100\n200\n");
     fixture_->Add({a});
     fixture_->Trigger("plotAllButton");
-    QLabel* right = PlotWin()->statusRight;
+    QLabel* right = test::PlotControl<QLabel>("statusRight");
     QVERIFY(right->text().isEmpty());
     QVERIFY(right->isHidden());
     PlotWin()->liveStatus = LiveStatusKeeper([this] { return now_; });
-    QTest::mouseClick(PlotWin()->liveViewButton, Qt::LeftButton);
+    QTest::mouseClick(test::PlotControl<QPushButton>("liveViewButton"), Qt::LeftButton);
     QVERIFY(!right->isHidden());
     QString text = right->text();
     QVERIFY2(text.startsWith(QStringLiteral("实时  ")), qPrintable(text));
     QVERIFY(QTime::fromString(text.mid(4, 8), QStringLiteral("HH:mm:ss")).isValid());
     QCOMPARE(text.mid(12), QStringLiteral("  计数 300  道数 2  计数率 —"));
     // Right-aligned before "工具", the pointer's part on the left.
-    QCOMPARE(right->geometry().right(), PlotWin()->toolsButton->x() - 1 - PlotWin()->statusLine->indent());
+    QCOMPARE(right->geometry().right(), test::PlotControl<QPushButton>("toolsButton")->x() - 1 -
+                                            test::PlotControl<QLabel>("statusLine")->indent());
 
     now_ += Milliseconds{2000};
     Append(a, "400\n");
@@ -302,13 +304,13 @@ class TestLiveView : public test::WindowTest {
     const QString a = fixture_->dir.Write("a.dat", "100 10 -5 4\n100\n200\n");
     fixture_->Add({a});
     fixture_->Trigger("plotAllButton");
-    QTimer* timer = PlotWin()->liveRateTimer;
+    QTimer* timer = test::PlotControl<QTimer>("liveRateTimer");
     QVERIFY(!timer->isActive());
     PlotWin()->liveStatus = LiveStatusKeeper([this] { return now_; });
-    QTest::mouseClick(PlotWin()->liveViewButton, Qt::LeftButton);
+    QTest::mouseClick(test::PlotControl<QPushButton>("liveViewButton"), Qt::LeftButton);
     QVERIFY(timer->isActive());
     QCOMPARE(timer->interval(), 1000);
-    QLabel* right = PlotWin()->statusRight;
+    QLabel* right = test::PlotControl<QLabel>("statusRight");
     now_ += Milliseconds{1000};
     Append(a, "922134\n");
     PlotWin()->live.FileChanged(a);
@@ -333,7 +335,7 @@ class TestLiveView : public test::WindowTest {
     tick();
     QCOMPARE(right->text().mid(12), QStringLiteral("  计数 5  道数 1  计数率 —"));
 
-    QTest::mouseClick(PlotWin()->liveViewButton, Qt::LeftButton);  // off
+    QTest::mouseClick(test::PlotControl<QPushButton>("liveViewButton"), Qt::LeftButton);  // off
     QVERIFY(!timer->isActive());
     tick();  // a last tick after live view went off shows nothing
     QVERIFY(right->text().isEmpty());
@@ -343,31 +345,32 @@ class TestLiveView : public test::WindowTest {
     const QString a = fixture_->Spectrum("a.dat", 10);
     fixture_->Add({a});
     fixture_->Trigger("plotAllButton");
-    QTest::mouseClick(PlotWin()->liveViewButton, Qt::LeftButton);
-    QVERIFY(PlotWin()->statusRight->text().contains(QStringLiteral("计数 3000  道数 300")));
+    QTest::mouseClick(test::PlotControl<QPushButton>("liveViewButton"), Qt::LeftButton);
+    QVERIFY(test::PlotControl<QLabel>("statusRight")->text().contains(QStringLiteral("计数 3000  道数 300")));
     fixture_->Trigger("plot.clearPlotButton");  // switches live view off
-    QVERIFY(PlotWin()->statusRight->text().isEmpty());
-    QVERIFY(PlotWin()->statusRight->isHidden());
+    QVERIFY(test::PlotControl<QLabel>("statusRight")->text().isEmpty());
+    QVERIFY(test::PlotControl<QLabel>("statusRight")->isHidden());
   }
 
   void followIsAMenuOfThreeChoicesAfterLiveView() {
-    const QList<QAction*> items = PlotWin()->pictureMenu->actions();
-    const qsizetype live = items.indexOf(PlotWin()->liveViewAction);
+    const QList<QAction*> items = test::PlotControl<QMenu>("pictureMenu")->actions();
+    const qsizetype live = items.indexOf(test::PlotAction("liveViewAction"));
     QVERIFY(live >= 0);
-    QCOMPARE(items.value(live + 1), PlotWin()->followMenu->menuAction());
-    QCOMPARE(PlotWin()->followMenu->title(), QStringLiteral("跟随"));
-    QCOMPARE(PlotWin()->followMenu->actions(),
-             (QList<QAction*>{PlotWin()->keepViewAction, PlotWin()->followEndAction, PlotWin()->fitCountsAction}));
-    QVERIFY(PlotWin()->keepViewAction->isChecked());
+    QCOMPARE(items.value(live + 1), test::PlotControl<QMenu>("followMenu")->menuAction());
+    QCOMPARE(test::PlotControl<QMenu>("followMenu")->title(), QStringLiteral("跟随"));
+    QCOMPARE(test::PlotControl<QMenu>("followMenu")->actions(),
+             (QList<QAction*>{test::PlotAction("keepViewAction"), test::PlotAction("followEndAction"),
+                              test::PlotAction("fitCountsAction")}));
+    QVERIFY(test::PlotAction("keepViewAction")->isChecked());
     QCOMPARE(PlotWin()->Following(), FollowMode::KeepView);
-    PlotWin()->fitCountsAction->trigger();
+    test::PlotAction("fitCountsAction")->trigger();
     QCOMPARE(PlotWin()->Following(), FollowMode::FitCounts);
-    QVERIFY(!PlotWin()->keepViewAction->isChecked());
-    PlotWin()->fitCountsAction->trigger();  // checked stays checked
-    QVERIFY(PlotWin()->fitCountsAction->isChecked());
-    PlotWin()->keepViewAction->trigger();
+    QVERIFY(!test::PlotAction("keepViewAction")->isChecked());
+    test::PlotAction("fitCountsAction")->trigger();  // checked stays checked
+    QVERIFY(test::PlotAction("fitCountsAction")->isChecked());
+    test::PlotAction("keepViewAction")->trigger();
     QCOMPARE(PlotWin()->Following(), FollowMode::KeepView);
-    QVERIFY(!PlotWin()->fitCountsAction->isChecked());
+    QVERIFY(!test::PlotAction("fitCountsAction")->isChecked());
   }
 
   void followingTheEndMovesXShiftAndTheEditShowsIt() {
@@ -375,7 +378,7 @@ class TestLiveView : public test::WindowTest {
     fixture_->Add({a});
     test::ViewEdit(2)->setText(QStringLiteral("50"));
     fixture_->Trigger("plotAllButton");
-    QTest::mouseClick(PlotWin()->liveViewButton, Qt::LeftButton);
+    QTest::mouseClick(test::PlotControl<QPushButton>("liveViewButton"), Qt::LeftButton);
     LiveView& live = PlotWin()->live;
     // Keeping the view: the end passes the right edge (channel 300 at column 1314).
     Append(a, "1400\n");
@@ -383,7 +386,7 @@ class TestLiveView : public test::WindowTest {
     live.UpdateNow();
     QCOMPARE(test::ViewEdit(1)->text(), QStringLiteral("0"));
 
-    PlotWin()->followEndAction->trigger();
+    test::PlotAction("followEndAction")->trigger();
     Append(a, "1400\n");  // channel 301
     live.FileChanged(a);
     live.UpdateNow();
@@ -392,7 +395,7 @@ class TestLiveView : public test::WindowTest {
     const int shift = width - 1 - 1318;
     QCOMPARE(test::ViewEdit(1)->text(), QString::number(shift));
     QCOMPARE(test::Document().View().XShift, shift);
-    QCOMPARE(PlotWin()->ReadoutScale.XShift, shift);
+    QCOMPARE(PlotWin()->ReadoutScale().XShift, shift);
     QCOMPARE(PlotMapping(test::Document().View(), width, 1).MapX(301), width - 1);
     QCOMPARE(fixture_->Picture(), FreshPicture({a}));
   }
@@ -402,8 +405,8 @@ class TestLiveView : public test::WindowTest {
     fixture_->Add({a});
     test::ViewEdit(4)->setText(QStringLiteral("50"));  // 1400 counts at row trunc(625 - 500): inside
     fixture_->Trigger("plotAllButton");
-    QTest::mouseClick(PlotWin()->liveViewButton, Qt::LeftButton);
-    PlotWin()->fitCountsAction->trigger();
+    QTest::mouseClick(test::PlotControl<QPushButton>("liveViewButton"), Qt::LeftButton);
+    test::PlotAction("fitCountsAction")->trigger();
     LiveView& live = PlotWin()->live;
     Append(a, "2000\n");  // row trunc(625 - 714.3): above the top
     live.FileChanged(a);
@@ -428,13 +431,13 @@ class TestLiveView : public test::WindowTest {
     QFETCH(QString, how);
     fixture_->Add({fixture_->Spectrum("a.dat")});
     fixture_->Trigger("plotAllButton");
-    QTest::mouseClick(PlotWin()->liveViewButton, Qt::LeftButton);
+    QTest::mouseClick(test::PlotControl<QPushButton>("liveViewButton"), Qt::LeftButton);
     QVERIFY(PlotWin()->live.IsOn());
     fixture_->Trigger("plotAllButton");  // a fresh picture keeps it on
     QVERIFY(PlotWin()->live.IsOn());
     fixture_->Trigger(how);
     QVERIFY(!PlotWin()->live.IsOn());
-    QVERIFY(!PlotWin()->liveViewButton->isChecked());
+    QVERIFY(!test::PlotControl<QPushButton>("liveViewButton")->isChecked());
     QVERIFY(PlotWin()->live.WatchedFiles().isEmpty());
   }
 };

@@ -144,7 +144,7 @@ class Stress {
     QCOMPARE(listed, expected);
     QVERIFY2(ListWindow()->PlotCount >= 0 && ListWindow()->PlotCount <= visit_bound_,
              qPrintable(QStringLiteral("PlotCount %1 outside [0, %2]").arg(ListWindow()->PlotCount).arg(visit_bound_)));
-    QCOMPARE(PlotWin()->liveViewButton->isChecked(), PlotWin()->live.IsOn());
+    QCOMPARE(test::PlotControl<QPushButton>("liveViewButton")->isChecked(), PlotWin()->live.IsOn());
     if (live_off_expected_) QVERIFY(!PlotWin()->live.IsOn());
     const PlotSurface& surface = PlotWin()->picture->Surface();
     if (surface.HasBitmap()) {
@@ -324,8 +324,10 @@ class Stress {
         break;
       case kType: {
         LabeledEdit* edit =
-            Pick({PlotWin()->xShiftEdit, PlotWin()->xZoomEdit, PlotWin()->yShiftEdit, PlotWin()->yZoomEdit});
-        const bool zoom = edit == PlotWin()->xZoomEdit || edit == PlotWin()->yZoomEdit;
+            Pick({test::PlotControl<LabeledEdit>("xShiftEdit"), test::PlotControl<LabeledEdit>("xZoomEdit"),
+                  test::PlotControl<LabeledEdit>("yShiftEdit"), test::PlotControl<LabeledEdit>("yZoomEdit")});
+        const bool zoom =
+            edit == test::PlotControl<LabeledEdit>("xZoomEdit") || edit == test::PlotControl<LabeledEdit>("yZoomEdit");
         // Mostly texts that convert; sometimes ones the conversion rejects or the filter drops.
         const char* text = zoom ? Pick({"1.0", "1", "2", "1.5", "3", "1..5", "x", "0.5"})
                                 : Pick({"0", "10", "-20", "+5", "1-2", "", "a"});
@@ -347,13 +349,13 @@ class Stress {
         fixture_.Trigger("viewDataButton");
         break;
       case kRedraw:  // F5 of either window
-        Pick<QAction*>({ListWindow()->redrawAction, PlotWin()->redrawAction})->trigger();
+        Pick<QAction*>({ListWindow()->redrawAction, test::PlotAction("redrawAction")})->trigger();
         break;
       case kLiveView:  // Shift+F5 of either window, or the button
         if (Chance(50)) {
-          PlotWin()->liveViewButton->click();
+          test::PlotControl<QPushButton>("liveViewButton")->click();
         } else {
-          Pick<QAction*>({ListWindow()->liveViewAction, PlotWin()->liveViewAction})->trigger();
+          Pick<QAction*>({ListWindow()->liveViewAction, test::PlotAction("liveViewAction")})->trigger();
         }
         live_off_expected_ = false;
         break;

@@ -218,14 +218,14 @@ class TestPlotCommandsWindow : public test::WindowTest {
     fixture_->Select({0, 1});
     fixture_->Trigger("plotSelectedButton");
     const QImage before = fixture_->Picture();
-    PlotWin()->xShiftEdit->setText(QStringLiteral("1-2"));
+    test::PlotControl<LabeledEdit>("xShiftEdit")->setText(QStringLiteral("1-2"));
     fixture_->Trigger("plotAllButton");
     QCOMPARE(fixture_->fakes.desktop.messages.size(), std::size_t{1});
     QCOMPARE(fixture_->fakes.desktop.messages.front().text, QStringLiteral("'1-2' is not a valid integer value."));
     QCOMPARE(ListWindow()->PlotCount, 0);
     QCOMPARE(fixture_->Picture(), before);
     // A following add-to-plot draws from green over the old picture.
-    PlotWin()->xShiftEdit->setText(QStringLiteral("0"));
+    test::PlotControl<LabeledEdit>("xShiftEdit")->setText(QStringLiteral("0"));
     fixture_->Select({2});
     fixture_->Trigger("addToPlotButton");
     const QImage after = fixture_->Picture();
@@ -298,7 +298,7 @@ class TestPlotCommandsWindow : public test::WindowTest {
     fixture_->Add({fixture_->Spectrum("a.dat"), fixture_->Spectrum("b.dat"), fixture_->Spectrum("c.dat")});
     WindowFixture* fixture = fixture_.get();
     WhenEventsRun([fixture] {
-      PlotWin()->xZoomEdit->setText(QStringLiteral("x"));
+      test::PlotControl<LabeledEdit>("xZoomEdit")->setText(QStringLiteral("x"));
       fixture->Trigger("plot.plotSelectedButton");
     });
     fixture_->Trigger("plotAllButton");

@@ -7,6 +7,7 @@
 // with the calibration's pairs.
 #include <QDir>
 #include <QFile>
+#include <QUndoStack>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QPushButton>
@@ -36,11 +37,13 @@ class TestSessionWindows : public test::WindowTest {
   // By the picture menu's items.
   void Save(const QString& path) {
     fixture_->fakes.dialogs.save_answers.push_back(path);
-    PlotWin()->saveSessionAction->trigger();
+    test::PlotAction("saveSessionAction")->trigger();
   }
+  // The plot window's calibration dialog, once it is made.
+  static CalibrationDialog* CalibrationDialogOfTheWindow() { return PlotWin()->findChild<CalibrationDialog*>(); }
   void Open(const QString& path) {
     fixture_->fakes.dialogs.answers.push_back(QStringList{path});
-    PlotWin()->openSessionAction->trigger();
+    test::PlotAction("openSessionAction")->trigger();
   }
   // Starts over: an empty list and a cleared picture with other edits.
   void Forget() {
@@ -185,13 +188,27 @@ class TestSessionWindows : public test::WindowTest {
     QCOMPARE(fixture_->Windows().CurrentSession(), saved);
   }
 
+  // The edits before a session was opened are not its to take back: opening one empties the undo stack.
+  void openingASessionClearsTheUndoStack() {
+    DrawThree();
+    Save(fixture_->dir.Path("plain.qkt"));
+    test::Document().EditRegions({{{10, 40}, analysis::BackgroundKind::Linear}}, QStringLiteral("新建区域"));
+    QVERIFY(test::PlotAction("undoAction")->isEnabled());
+    Open(fixture_->dir.Path("plain.qkt"));
+    QVERIFY(test::Document().Regions().empty());
+    QCOMPARE(test::Document().UndoStack().count(), 0);
+    QVERIFY(!test::PlotAction("undoAction")->isEnabled());
+    test::PlotAction("undoAction")->trigger();  // nothing to take back
+    QVERIFY(test::Document().Regions().empty());
+  }
+
   // The calibration's pairs are saved with it, those with a channel and an
   // energy, and the dialog reopens with them, residuals and all; a session
   // without pairs empties the table.
   void theCalibrationDialogReopensWithItsPairs() {
     DrawThree();
-    PlotWin()->calibrationAction->trigger();
-    CalibrationDialog* dialog = PlotWin()->calibrationDialog;
+    test::PlotAction("calibrationAction")->trigger();
+    CalibrationDialog* dialog = CalibrationDialogOfTheWindow();
     dialog->AddChannel(150.3);
     dialog->AddChannel(250.0);
     dialog->AddChannel(80.0);  // no energy typed: not a pair yet
@@ -215,7 +232,7 @@ class TestSessionWindows : public test::WindowTest {
     Open(path);
     QVERIFY(fixture_->fakes.desktop.messages.empty());
     QCOMPARE(test::Document().Calibration()->B, 2.0);
-    PlotWin()->calibrationAction->trigger();
+    test::PlotAction("calibrationAction")->trigger();
     QCOMPARE(dialog->pairsTable->rowCount(), 2);
     QCOMPARE(dialog->pairsTable->item(0, 0)->text(), QStringLiteral("150.3"));
     QCOMPARE(dialog->pairsTable->item(0, 1)->text(), QStringLiteral("300"));
@@ -243,18 +260,18 @@ class TestSessionWindows : public test::WindowTest {
     session.calibration_pairs = {{80.25, 140.125}, {250.0, 225.0}};
     const QString path = fixture_->dir.Path("pairs.qkt");
     WriteSessionFile(session, path);
-    QVERIFY(PlotWin()->calibrationDialog == nullptr);
+    QVERIFY(CalibrationDialogOfTheWindow() == nullptr);
     Open(path);
-    QVERIFY(PlotWin()->calibrationDialog != nullptr);
-    QVERIFY(!PlotWin()->calibrationDialog->isVisible());
-    PlotWin()->calibrationAction->trigger();
-    QVERIFY(PlotWin()->calibrationDialog->isVisible());
-    QCOMPARE(PlotWin()->calibrationDialog->Pairs(), session.calibration_pairs);
-    QCOMPARE(PlotWin()->calibrationDialog->aEdit->text(), QStringLiteral("100"));
+    QVERIFY(CalibrationDialogOfTheWindow() != nullptr);
+    QVERIFY(!CalibrationDialogOfTheWindow()->isVisible());
+    test::PlotAction("calibrationAction")->trigger();
+    QVERIFY(CalibrationDialogOfTheWindow()->isVisible());
+    QCOMPARE(CalibrationDialogOfTheWindow()->Pairs(), session.calibration_pairs);
+    QCOMPARE(CalibrationDialogOfTheWindow()->aEdit->text(), QStringLiteral("100"));
     QCOMPARE(fixture_->Windows().CurrentSession(), session);
     // "应用" with them still works as from a dialog opened from the menu.
-    PlotWin()->calibrationDialog->bEdit->setText(QStringLiteral("0.25"));
-    QTest::mouseClick(PlotWin()->calibrationDialog->applyButton, Qt::LeftButton);
+    CalibrationDialogOfTheWindow()->bEdit->setText(QStringLiteral("0.25"));
+    QTest::mouseClick(CalibrationDialogOfTheWindow()->applyButton, Qt::LeftButton);
     QCOMPARE(test::Document().Calibration()->B, 0.25);
   }
 };

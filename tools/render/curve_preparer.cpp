@@ -29,7 +29,6 @@ CurvePreparer::CurvePreparer(const RenderOptions& options)
   if (options.kind != PictureKind::PlotAll || files_.isEmpty() || options.fit_view || options.output_data) return;
   try {
     // As the run's plot command converts them, from the start values.
-    parameters_.LegendNames = options.legend_names;
     TakeViewParameters(parameters_, options.x_shift, options.x_zoom, options.y_shift, options.y_zoom);
     ApplyDrawingSwitches(options, parameters_);
   } catch (const PlatformError&) {

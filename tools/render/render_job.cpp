@@ -146,7 +146,6 @@ class Run {
     // The edits' texts leave the switches alone: set once, they hold for every picture.
     TViewParameters view = document_.View();
     ApplyDrawingSwitches(options, view);
-    view.LegendNames = options.legend_names;
     document_.SetView(view);
   }
 

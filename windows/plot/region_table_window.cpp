@@ -115,7 +115,8 @@ void RegionTableWindow::ChooseBackground(bool shirley) {
       regions[region].background = shirley ? analysis::BackgroundKind::Shirley : analysis::BackgroundKind::Linear;
     }
   }
-  drawing_.Document().SetRegions(regions);  // the kind alone: the counts stand, the table refreshes
+  // The kind alone: the counts stand, the table refreshes; an undo step of its own.
+  drawing_.Document().EditRegions(std::move(regions), QStringLiteral("选择本底"));
 }
 
 void RegionTableWindow::keyPressEvent(QKeyEvent* event) {

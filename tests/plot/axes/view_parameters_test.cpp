@@ -15,6 +15,7 @@
 
 #include "platform/errors.h"
 #include "platform/number_conversion.h"
+#include "plot/model/view_switches.h"
 #include "tests/plot/printers.h"
 #include "tests/support/platform_error.h"
 
@@ -25,6 +26,24 @@ namespace {
 using test::ErrorOf;
 
 constexpr TViewParameters kStart{7, 3.0F, 9, 4.0F};
+
+// The one equality of views: every field counts, the zooms by their bits,
+// so that a zoom of -0 is not one of 0 (their texts differ) and a NaN zoom
+// equals itself (a redraw of it is no new view).
+TEST(ViewEquality, EveryFieldCountsAndZoomsCompareByTheirBits) {
+  const float nan = std::nanf("");
+  EXPECT_EQ((TViewParameters{0, nan, 0, nan}), (TViewParameters{0, nan, 0, nan}));
+  EXPECT_NE((TViewParameters{0, -0.0F, 0, 1.0F}), (TViewParameters{0, 0.0F, 0, 1.0F}));
+  EXPECT_NE((TViewParameters{0, 1.0F, 0, -0.0F}), (TViewParameters{0, 1.0F, 0, 0.0F}));
+  EXPECT_EQ(kStart, (TViewParameters{7, 3.0F, 9, 4.0F}));
+  for (const ViewSwitch& row : kViewSwitches) {
+    TViewParameters switched = kStart;
+    switched.*row.field = true;
+    EXPECT_NE(switched, kStart) << row.option;
+  }
+  EXPECT_NE((TViewParameters{8, 3.0F, 9, 4.0F}), kStart);
+  EXPECT_NE((TViewParameters{7, 3.0F, 8, 4.0F}), kStart);
+}
 
 struct TakeCase {
   QString t1, t2, t3, t4;
@@ -90,8 +109,8 @@ TEST(TakeViewParameters, DecimalSeparatorOfTheLocale) {
   const auto with_comma = ErrorOf([&] { TakeViewParameters(parameters, "", "2,5", "", "", u','); });
   EXPECT_EQ(with_point, "'1.5' is not a valid floating point value");
   EXPECT_EQ(with_comma, std::nullopt);
-  EXPECT_EQ(parameters.XZoom, 2.5F);
-  EXPECT_EQ(parameters.YZoom, 4.0F);
+  EXPECT_EQ(parameters.XZoom.value, 2.5F);
+  EXPECT_EQ(parameters.YZoom.value, 4.0F);
 }
 
 struct MapCase {

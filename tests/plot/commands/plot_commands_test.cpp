@@ -82,7 +82,7 @@ TEST_F(PlotCommandsTest, PlotAllResetsTheCountBeforeAConversionErrorAndKeepsTheR
   EXPECT_TRUE(host_.calls.empty());
   // The fields converted before the error keep their new values.
   EXPECT_EQ(session_.Document().View().XShift, 12);
-  EXPECT_EQ(session_.Document().View().XZoom, 2.5F);
+  EXPECT_EQ(session_.Document().View().XZoom.value, 2.5F);
   EXPECT_EQ(session_.Document().View().YShift, 0);
 }
 

@@ -110,8 +110,8 @@ TEST(ViewForRectangle, AnAxisOfZoomZeroKeepsItsView) {
       ViewForRectangle(PlotMapping(view, kWidth, kHeight), {30, 100}, {130, 400}, {kWidth, kHeight});
   ASSERT_TRUE(result);
   EXPECT_EQ(result->XShift, 5);
-  EXPECT_EQ(result->XZoom, 0.0F);
-  EXPECT_NE(result->YZoom, 1.0F);
+  EXPECT_EQ(result->XZoom.value, 0.0F);
+  EXPECT_NE(result->YZoom.value, 1.0F);
 }
 
 // Repeated gestures stay finite: the zooms stop at the gesture range's ends,
@@ -122,8 +122,8 @@ TEST(ViewForRectangle, RepeatedGesturesStayInRange) {
     view = *ViewForRectangle(PlotMapping(view, kWidth, kHeight), {900, 10}, {901, 11}, {kWidth, kHeight});
     ASSERT_TRUE(std::isfinite(view.XZoom) && std::isfinite(view.YZoom));
   }
-  EXPECT_EQ(view.XZoom, static_cast<float>(kLargestGestureZoom));
-  EXPECT_EQ(view.YZoom, static_cast<float>(kLargestGestureZoom));
+  EXPECT_EQ(view.XZoom.value, static_cast<float>(kLargestGestureZoom));
+  EXPECT_EQ(view.YZoom.value, static_cast<float>(kLargestGestureZoom));
   // A shift beyond the 32-bit range saturates.
   EXPECT_EQ(ViewForRectangle(PlotMapping({}, kWidth, kHeight), {-2000000000, 10}, {-1999999999, 11}, {kWidth, kHeight})
                 ->XShift,
@@ -132,8 +132,8 @@ TEST(ViewForRectangle, RepeatedGesturesStayInRange) {
     view = *ViewForRectangle(PlotMapping(view, kWidth, kHeight), {-2000000000, -2000000000}, {2000000000, 2000000000},
                              {kWidth, kHeight});
   }
-  EXPECT_EQ(view.XZoom, static_cast<float>(kSmallestGestureZoom));
-  EXPECT_EQ(view.YZoom, static_cast<float>(kSmallestGestureZoom));
+  EXPECT_EQ(view.XZoom.value, static_cast<float>(kSmallestGestureZoom));
+  EXPECT_EQ(view.YZoom.value, static_cast<float>(kSmallestGestureZoom));
   TViewParameters back;
   const std::array<QString, 4> texts = ViewTexts(view);
   TakeViewParameters(back, texts[0], texts[1], texts[2], texts[3]);
@@ -146,8 +146,8 @@ TEST(ViewForRectangle, ZoomsBeyondTheRangeAreNotPulledIn) {
   const std::optional<TViewParameters> result =
       ViewForRectangle(PlotMapping(view, kWidth, kHeight), {30, 100}, {130, 400}, {kWidth, kHeight});
   ASSERT_TRUE(result);
-  EXPECT_EQ(result->XZoom, 1e8F);
-  EXPECT_EQ(result->YZoom, -FLT_TRUE_MIN * 2.15F);  // grows as asked: the range only bounds
+  EXPECT_EQ(result->XZoom.value, 1e8F);
+  EXPECT_EQ(result->YZoom.value, -FLT_TRUE_MIN * 2.15F);  // grows as asked: the range only bounds
 }
 
 struct ZoomCase {
@@ -255,13 +255,13 @@ TEST(LogGestures, TheCountUnderThePointerStays) {
 
 TEST(ZoomAbout, FactorsBeyondReasonStayInRange) {
   const TViewParameters view{};
-  EXPECT_EQ(ZoomXAbout(view, 200, HUGE_VAL).XZoom, static_cast<float>(kLargestGestureZoom));
-  EXPECT_EQ(ZoomXAbout(view, 200, 0.0).XZoom, static_cast<float>(kSmallestGestureZoom));
-  EXPECT_EQ(ZoomXAbout(view, 200, std::nan("")).XZoom, 1.0F);
-  EXPECT_EQ(ZoomXAbout(view, 200, std::pow(1.25, -1e6)).XZoom, static_cast<float>(kSmallestGestureZoom));
+  EXPECT_EQ(ZoomXAbout(view, 200, HUGE_VAL).XZoom.value, static_cast<float>(kLargestGestureZoom));
+  EXPECT_EQ(ZoomXAbout(view, 200, 0.0).XZoom.value, static_cast<float>(kSmallestGestureZoom));
+  EXPECT_EQ(ZoomXAbout(view, 200, std::nan("")).XZoom.value, 1.0F);
+  EXPECT_EQ(ZoomXAbout(view, 200, std::pow(1.25, -1e6)).XZoom.value, static_cast<float>(kSmallestGestureZoom));
   const PlotMapping shown(view, kWidth, kHeight);
-  EXPECT_EQ(ZoomYAbout(shown, 300, HUGE_VAL, kHeight).YZoom, static_cast<float>(kLargestGestureZoom));
-  EXPECT_EQ(ZoomYAbout(shown, 300, 0.0, kHeight).YZoom, static_cast<float>(kSmallestGestureZoom));
+  EXPECT_EQ(ZoomYAbout(shown, 300, HUGE_VAL, kHeight).YZoom.value, static_cast<float>(kLargestGestureZoom));
+  EXPECT_EQ(ZoomYAbout(shown, 300, 0.0, kHeight).YZoom.value, static_cast<float>(kSmallestGestureZoom));
   // A zoom of 0 has nothing to zoom.
   EXPECT_EQ(ZoomXAbout({4, 0.0F, 0, 1.0F}, 200, 2.0), (TViewParameters{4, 0.0F, 0, 1.0F}));
   EXPECT_EQ(ZoomYAbout(PlotMapping({0, 1.0F, 4, 0.0F}, kWidth, kHeight), 200, 2.0, kHeight),

@@ -33,12 +33,12 @@ Session FullSession(const QString& inside, const QString& outside) {
     s.picture.push_back({path, slot, CurveColourFor(slot)});
   }
   s.edits = {QStringLiteral("-25"), QStringLiteral("0"), QStringLiteral("能量"), QStringLiteral("1e-3")};
-  s.log_axis = true;
+  s.switches.YLog = true;
   s.calibration = Calibration{0.1, 1.0 / 3.0, -2.5e-7, QStringLiteral("keV"), true, 1486.6, 4.5};
   s.calibration_pairs = {{150.29876543210987, 284.8}, {250.0, -1.0e5}, {0.0, 1.0 / 3.0}};
-  s.axes_follow_view = true;
-  s.steps = true;
-  s.legend_names = true;
+  s.switches.NiceAxes = true;
+  s.switches.Steps = true;
+  s.switches.LegendNames = true;
   s.regions = {{{0, 0}, BackgroundKind::Linear}, {{100, 9007199254740991}, BackgroundKind::Shirley}};
   return s;
 }
@@ -152,6 +152,28 @@ const std::string kValid =
     R"("calibration":{"A":0.5,"B":2,"C":0,"unit":"eV","binding":false,"photon_energy":0,"work_function":0},)"
     R"("axes_follow_view":false,"steps":false,"legend_names":false,)"
     R"("regions":[{"from":10,"to":20,"background":"linear"}]})";
+
+// The switches' keys are those sessions have been written with: a file
+// written before the switch table keeps its switches, and each is written
+// under its key again.
+TEST(SessionFile, TheSwitchesKeepTheirKeys) {
+  std::string text = kValid;
+  for (const char* key : {"log_axis", "axes_follow_view", "steps", "legend_names"}) {
+    const std::string off = std::string("\"") + key + "\":false";
+    text.replace(text.find(off), off.size(), std::string("\"") + key + "\":true");
+  }
+  const SessionReading read = ParseSession(QByteArray::fromStdString(text), QStringLiteral("/data/s.qkt"));
+  ASSERT_TRUE(read.session.has_value()) << read.error.toStdString();
+  TViewParameters expected;
+  expected.YLog = expected.NiceAxes = expected.Steps = expected.LegendNames = true;
+  EXPECT_EQ(read.session->switches, expected);
+  EXPECT_EQ(SessionView(*read.session), expected);
+  const QJsonObject written =
+      QJsonDocument::fromJson(SessionText(*read.session, QStringLiteral("/data/s.qkt"))).object();
+  for (const char* key : {"log_axis", "axes_follow_view", "steps", "legend_names"}) {
+    EXPECT_EQ(written.value(QLatin1String(key)), QJsonValue(true)) << key;
+  }
+}
 
 // The session path has %-sequences, which must come out as they are.
 const QString kBadPath = QStringLiteral("/data/bad %1 %2.qkt");
@@ -287,7 +309,7 @@ TEST(SessionFile, WritingOverASessionReplacesItWhole) {
   const test::ScratchDir dir;
   const QString path = dir.Write(QStringLiteral("s.qkt"), QByteArray(100000, 'x'));
   Session session;
-  session.steps = true;
+  session.switches.Steps = true;
   WriteSessionFile(session, path);
   EXPECT_EQ(test::ReadAll(path), SessionText(session, path));
 }
