@@ -8,6 +8,7 @@
 
 #include "platform/desktop.h"
 #include "platform/errors.h"
+#include "platform/file_names.h"
 #include "platform/file_system.h"
 #include "platform/widgets/exception_report.h"
 #include "plot/commands/picture_redraw.h"
@@ -80,6 +81,7 @@ GeometryWindow& WindowSet::Geometry() {
 void WindowSet::ConnectPlot() {
   FileListWindow* list = file_list_.get();
   PlotWindow& plot = *plot_;
+  plot.ListedFiles = [list] { return list->ListedPaths(); };
   // The plot window's buttons and picture menu items run the same commands as the file list window's.
   ConnectHandler(&plot, &PlotWindow::PlotAllRequested, list, &FileListWindow::PlotAllFiles);
   ConnectHandler(&plot, &PlotWindow::PlotSelectedRequested, list, &FileListWindow::PlotSelectedFiles);
@@ -122,7 +124,12 @@ qkt::Session WindowSet::CurrentSession() {
 void WindowSet::SaveSession() {
   const std::optional<QString> path = dialogs_.SavePicture(file_list_.get(), saveSessionDialog);
   if (!path) return;
-  WriteSessionFile(CurrentSession(), *path);
+  const qkt::Session saved = CurrentSession();
+  // Never over one of the session's own data files.
+  QStringList inputs(saved.list.begin(), saved.list.end());
+  for (const SessionEntry& entry : saved.picture) inputs.push_back(entry.path);
+  RefuseOverwritingInputs(*path, inputs);
+  WriteSessionFile(saved, *path);
 }
 
 void WindowSet::OpenSession() {
@@ -166,19 +173,27 @@ bool WindowSet::OpenSessionFile(const QString& path) {
   document_.SetView(view);
   drawing_.AddToPlotPending = false;
 
-  // One message for every missing file, each named once.
+  // One message for the missing files, each named once: the first few, then how many more.
   QStringList missing;
-  QSet<QString> named;
+  qsizetype more = 0;
+  QSet<QString> seen;
   auto note_missing = [&](const QString& file) {
-    if (FileExists(file) || named.contains(file)) return;
-    named.insert(file);
-    missing.append(QDir::toNativeSeparators(file));
+    if (seen.contains(file)) return;
+    seen.insert(file);
+    if (FileExists(file)) return;
+    if (missing.size() < kMissingFilesNamed) {
+      missing.append(ReadablePath(QDir::toNativeSeparators(file)));
+    } else {
+      ++more;
+    }
   };
   for (const QString& file : opened.list) note_missing(file);
   for (const SessionEntry& entry : opened.picture) note_missing(entry.path);
   if (!missing.isEmpty()) {
+    QString names = missing.join(u'\n');
+    if (more > 0) names += QStringLiteral("\n……以及另外 %1 个文件").arg(more);
     desktop_.ShowMessage(SessionMessage(QStringLiteral("会话 %1 中的这些文件不存在，它们在图中的位置留空：\n%2")
-                                            .arg(QDir::toNativeSeparators(path), missing.join(u'\n')),
+                                            .arg(QDir::toNativeSeparators(path), names),
                                         MessageIcon::Warning));
   }
 
@@ -198,7 +213,17 @@ bool WindowSet::OpenSessionFile(const QString& path) {
   list.PlotCount = next;
   plot.ShowInFront();
   plot.SetReadoutScale(ReadoutScaleOf(view));
-  DrawRecordedPicture(drawing_, PictureToDraw(drawing_, plot), view);
+  try {
+    DrawRecordedPicture(drawing_, PictureToDraw(drawing_, plot), view);
+  } catch (const PlatformError& error) {
+    // A view that converts but cannot be drawn (X放大 0 divides the tick
+    // labels by zero) stops the picture as a plot command with it would:
+    // the session is open, its picture waits for a view that draws.
+    desktop_.ShowMessage(
+        SessionMessage(QStringLiteral("会话 %1 已打开，但它的图无法按保存的视图画出：%2。改正视图后可重画")
+                           .arg(QDir::toNativeSeparators(path), error.Message()),
+                       MessageIcon::Warning));
+  }
   return true;
 }
 

@@ -57,10 +57,14 @@ class WindowSet {
   // Restores the session file at `path`: the list, the edits, the view's
   // switches, the calibration, the regions and the picture, drawn as saved
   // with PlotCount after its last slot. Files that are missing keep their
-  // slots and are named in one message. A file that is not a session this
-  // program reads is refused with a message naming it and the problem, and
-  // nothing changes; false then.
+  // slots and are named in one message (the first kMissingFilesNamed of
+  // them, then how many more). A file that is not a session this program
+  // reads is refused with a message naming it and the problem, and nothing
+  // changes; false then. A session whose picture cannot be drawn with its
+  // view (X放大 0) is opened with the picture stopped where a plot command
+  // with that view stops, and a message naming the session.
   bool OpenSessionFile(const QString& path);
+  static constexpr qsizetype kMissingFilesNamed = 10;
   // What the windows hold now, as a session.
   qkt::Session CurrentSession();
   // The session dialogs' settings.

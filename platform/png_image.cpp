@@ -9,7 +9,7 @@
 #include <png.h>
 #include <zlib.h>
 
-#include "platform/errors.h"
+#include "platform/file_error.h"
 #include "platform/file_replacement.h"
 
 namespace qkt {
@@ -111,12 +111,11 @@ void SavePng(const QImage& bitmap, const QString& path) {
     // Pictures are drawn as 32-bit RGB; any other format is converted first.
     const QImage rgb = bitmap.format() == QImage::Format_RGB32 ? bitmap : bitmap.convertToFormat(QImage::Format_RGB32);
     if (rgb.isNull() && !bitmap.isNull()) {
-      throw PlatformError(
-          QString::fromLatin1(messages::kCannotWriteFile).arg(path, QStringLiteral("Insufficient memory")));
+      throw FileError(FileAction::Write, path, FileProblem::Detail(QStringLiteral("Insufficient memory")));
     }
     PngCompressor compressor;
     if (!compressor.Encode(rgb, bytes)) {
-      throw PlatformError(QString::fromLatin1(messages::kCannotWriteFile).arg(path, compressor.Error()));
+      throw FileError(FileAction::Write, path, FileProblem::Detail(compressor.Error()));
     }
   }
   ReplaceFileContents(path, bytes);

@@ -11,6 +11,12 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QSettings>
+#include <QStandardPaths>
+#include <sys/stat.h>
+
+#include "platform/desktop.h"
+#include "platform/file_error.h"
+#include "platform/file_names.h"
 
 namespace qkt {
 namespace {
@@ -76,6 +82,46 @@ class AnyFilesDialog final : public QFileDialog {
 constexpr QLatin1String kSettingsName("qktplot");
 const QString kFoldersGroup = QStringLiteral("folders/");
 
+// The folder QSettings keeps the files of `scope` in, as it names them (a
+// test may have moved it): learnt from the name it gives a file that does
+// not exist, so that it reads none of the program's own.
+QString SettingsFolder(QSettings::Scope scope) {
+  const QSettings probe(QSettings::NativeFormat, scope, QStringLiteral("qktplot-settings-folder"));
+  return QFileInfo(probe.fileName()).absolutePath();
+}
+
+// The files QSettings reads for the program's settings: the user's, then
+// the system's.
+QStringList SettingsFiles() {
+  QStringList folders{SettingsFolder(QSettings::UserScope), SettingsFolder(QSettings::SystemScope)};
+  const QStringList standard = QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation);
+  for (qsizetype i = 1; i < standard.size(); ++i) folders << standard[i];
+  QStringList files;
+  for (const QString& folder : folders) {
+    files << folder + QStringLiteral("/qktplot/qktplot.conf") << folder + QStringLiteral("/qktplot.conf");
+  }
+  return files;
+}
+
+}  // namespace
+
+std::optional<QString> SettingsRefusal() {
+  for (const QString& file : SettingsFiles()) {
+    struct stat info {};
+    // Following links: a link to a regular file is used, as any file is.
+    if (::stat(NativePath(file).constData(), &info) != 0) continue;
+    const FileKind kind = FileKindOf(info.st_mode);
+    // A pipe would stop the window until something writes to it, a device be read or replaced.
+    if (kind != FileKind::Regular) {
+      return QStringLiteral("设置文件 %1 无法使用：%2；对话框的文件夹不会被记住")
+          .arg(ReadablePath(file), FileProblemText(FileProblem::Refused(kind), Language::Chinese));
+    }
+  }
+  return std::nullopt;
+}
+
+namespace {
+
 QString RememberedFolder(const QString& name) {
   const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, kSettingsName, kSettingsName);
   const QString folder = settings.value(kFoldersGroup + name).toString();
@@ -84,11 +130,20 @@ QString RememberedFolder(const QString& name) {
   return folder;
 }
 
-void RememberFolder(const QString& name, const QString& folder) {
+// Keeps `folder` under `name`; why it was not kept, or nothing.
+std::optional<QString> RememberFolder(const QString& name, const QString& folder) {
   QSettings settings(QSettings::NativeFormat, QSettings::UserScope, kSettingsName, kSettingsName);
+  // A file that does not read as settings is some other file (the settings
+  // file a link to it, say): writing the settings would replace its text.
+  (void)settings.allKeys();  // the file is read at its first use, and the status set then
+  if (settings.status() == QSettings::FormatError) {
+    return QStringLiteral("设置文件 %1 不是本程序的设置，没有改写它；对话框的文件夹不会被记住")
+        .arg(ReadablePath(settings.fileName()));
+  }
   settings.setValue(kFoldersGroup + name, folder);
   // A settings file that cannot be written costs the next run only its start
   // folder, which is not worth a message in the middle of saving a file.
+  return std::nullopt;
 }
 
 constexpr QSize kPreviewSize(160, 120);
@@ -242,10 +297,24 @@ QStringList ChosenFiles(const QFileDialog& dialog) {
   return dialog.selectedFiles();
 }
 
-QString QtFileDialogs::StartFolder(const QString& remembered) const {
+void QtFileDialogs::Tell(const QString& text) {
+  if (told_ || desktop_ == nullptr) return;
+  told_ = true;  // once a run: the next dialogs would say the same
+  MessageRequest request;
+  request.text = text;
+  request.caption = QStringLiteral("设置");
+  request.icon = MessageIcon::Warning;
+  desktop_->ShowMessage(request);
+}
+
+QString QtFileDialogs::StartFolder(const QString& remembered) {
   if (!remembered.isEmpty()) {
-    const QString folder = RememberedFolder(remembered);
-    if (!folder.isEmpty()) return folder;
+    if (const std::optional<QString> refusal = SettingsRefusal()) {
+      Tell(*refusal);
+    } else {
+      const QString folder = RememberedFolder(remembered);
+      if (!folder.isEmpty()) return folder;
+    }
   }
   return last_folder_.isEmpty() ? QDir::currentPath() : last_folder_;
 }
@@ -253,7 +322,13 @@ QString QtFileDialogs::StartFolder(const QString& remembered) const {
 void QtFileDialogs::Accepted(const QString& remembered, const QString& folder, const QStringList& chosen) {
   last_folder_ = folder;
   // The folder of the file chosen, which a typed path may have put elsewhere than the dialog's.
-  if (!remembered.isEmpty() && !chosen.isEmpty()) RememberFolder(remembered, QFileInfo(chosen.front()).absolutePath());
+  if (remembered.isEmpty() || chosen.isEmpty()) return;
+  if (const std::optional<QString> refusal = SettingsRefusal()) {
+    Tell(*refusal);
+  } else if (const std::optional<QString> not_kept =
+                 RememberFolder(remembered, QFileInfo(chosen.front()).absolutePath())) {
+    Tell(*not_kept);
+  }
 }
 
 std::optional<QStringList> QtFileDialogs::OpenFiles(QWidget* owner, const OpenFileRequest& request) {

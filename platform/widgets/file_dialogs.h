@@ -14,6 +14,8 @@ class QWidget;
 
 namespace qkt {
 
+class Desktop;
+
 // An open-file dialog's settings.
 struct OpenFileRequest {
   // Filter pairs in the form "description|pattern|description|pattern"; a
@@ -66,19 +68,34 @@ class FileDialogs {
 // ended. A dialog with a remembered folder starts in the folder kept under its
 // name in the user's settings ($XDG_CONFIG_HOME/qktplot/qktplot.conf on
 // Linux), when there is one.
+//
+// Only regular settings files are read and written: where one of them is a
+// pipe, a device or a socket (reading a pipe would stop the window until
+// something writes to it), and where the user's file does not read as
+// settings (a link to some other file), the folders are not kept, and
+// `desktop` (when given) says so once a run.
 class QtFileDialogs final : public FileDialogs {
  public:
+  explicit QtFileDialogs(Desktop* desktop = nullptr) : desktop_(desktop) {}
   std::optional<QStringList> OpenFiles(QWidget* owner, const OpenFileRequest& request) override;
   std::optional<QString> SavePicture(QWidget* owner, const SavePictureRequest& request) override;
 
  private:
   // Where a dialog that keeps its folder under `remembered` starts.
-  QString StartFolder(const QString& remembered) const;
+  QString StartFolder(const QString& remembered);
   // An accepted dialog ended in `folder` and chose `chosen`.
   void Accepted(const QString& remembered, const QString& folder, const QStringList& chosen);
+  // Shows why the folders are not kept, the first time.
+  void Tell(const QString& text);
 
+  Desktop* desktop_;
+  bool told_ = false;
   QString last_folder_;
 };
+
+// Why the settings files cannot be used (one is not a regular file), as the
+// window says it; nothing when they can.
+std::optional<QString> SettingsRefusal();
 
 // The toolkit's name filters for a filter in "description|pattern" form; a
 // description that already ends with its patterns in brackets is used as it

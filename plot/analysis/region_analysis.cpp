@@ -37,12 +37,18 @@ EndMeans EndMeansOf(std::span<const std::int32_t> counts) {
 }
 
 // Centroid Σ i·(c_i − b_i) / N and its error √(Σ (i − C)²·c_i) / N, for N > 0.
+// Net counts of one sign put it inside the region; where they change sign it
+// can fall outside, and then none is given.
 void SetCentroid(std::span<const std::int32_t> counts, std::span<const double> net_counts, double net,
                  std::int64_t from, RegionAnalysis& result) {
   if (!(net > 0.0)) return;
   double moment = 0.0;
   for (std::size_t i = 0; i < net_counts.size(); ++i) moment += static_cast<double>(i) * net_counts[i];
   const double offset = moment / net;  // from the region's first channel
+  if (!(offset >= 0.0 && offset <= static_cast<double>(net_counts.size() - 1))) {
+    result.centroid_outside = std::isfinite(offset);
+    return;
+  }
   const auto centroid = Finite(static_cast<double>(from) + offset);
   if (!centroid) return;
   result.centroid = centroid;

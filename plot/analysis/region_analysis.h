@@ -63,6 +63,10 @@ struct RegionAnalysis {
   std::optional<double> background;  // Σ b_i over from..to
   std::optional<double> net, net_error;
   std::optional<double> centroid, centroid_error;
+  // The net counts change sign, and weighted by them the channels' mean
+  // falls outside the region (a step, or counts of both signs): no centroid
+  // is given, as no channel of the region has it.
+  bool centroid_outside = false;
   std::optional<double> fwhm;
   PeakFit fit;
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/errors.h"
+#include "platform/file_names.h"
 #include "platform/file_system.h"
 #include "platform/plot_surface.h"
 #include "plot/axes/view_parameters.h"
@@ -96,9 +97,10 @@ QPersistentModelIndex SelectedAfter(const PlotListSide& list, int row) {
 
 }  // namespace
 
-QString MissingFileNote(const QString& path) { return QStringLiteral("文件不存在：") + path; }
+// The status line is one line: a name holding a line feed is written readably.
+QString MissingFileNote(const QString& path) { return QStringLiteral("文件不存在：") + ReadablePath(path); }
 
-QString NoProgramNote(const QString& path) { return QStringLiteral("没有打开此文件的程序：") + path; }
+QString NoProgramNote(const QString& path) { return QStringLiteral("没有打开此文件的程序：") + ReadablePath(path); }
 
 PlotSurface& PictureToDraw(DrawingContext& drawing, PlotPictureSide& window) {
   PlotSurface& picture = window.PlotPicture();

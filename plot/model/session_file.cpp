@@ -4,7 +4,6 @@
 #include "plot/model/session_file.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -16,7 +15,9 @@
 #include <limits>
 #include <utility>
 
+#include "platform/file_error.h"
 #include "platform/file_replacement.h"
+#include "platform/file_system.h"
 #include "plot/model/curve_colours.h"
 #include "plot/model/view_switches.h"
 
@@ -145,8 +146,9 @@ SessionEntry ReadEntry(const QJsonValue& value, const QString& where, const QStr
   const Fields fields(ObjectAt(value, where), where);
   SessionEntry entry;
   entry.path = ReadPath(fields.Required("file"), fields.Place("file"), folder);
-  entry.slot = static_cast<std::int32_t>(
-      fields.Integer("slot", std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+  // A plot count the windows reach by counting from 0, with room for the
+  // next one: PlotCount goes on after the last slot.
+  entry.slot = static_cast<std::int32_t>(fields.Integer("slot", 0, kLastSessionSlot));
   entry.colour = CurveColourFor(entry.slot);
   const QString colour = fields.Text("colour");
   if (colour.compare(ColourName(entry.colour), Qt::CaseInsensitive) != 0) {
@@ -330,16 +332,15 @@ SessionReading ParseSession(const QByteArray& text, const QString& session_path)
 }
 
 SessionReading ReadSessionFile(const QString& session_path) {
-  QFile file(session_path);
-  if (!file.open(QIODevice::ReadOnly)) {
+  QByteArray text;
+  try {
+    // Only a regular file is read (a pipe could wait for ever, a device never
+    // end), and only what fits the limit.
+    text = ReadWholeFile(session_path, kSessionFileLimit);
+  } catch (const FileError& error) {
     return {std::nullopt,
-            QStringLiteral("无法读取会话文件 %1：%2").arg(QDir::toNativeSeparators(session_path), file.errorString())};
-  }
-  // A folder opens, and a device may never end: only what fits the limit is read.
-  const QByteArray text = file.read(kSessionFileLimit + 1);
-  if (file.error() != QFileDevice::NoError) {
-    return {std::nullopt,
-            QStringLiteral("无法读取会话文件 %1：%2").arg(QDir::toNativeSeparators(session_path), file.errorString())};
+            QStringLiteral("无法读取会话文件 %1：%2")
+                .arg(QDir::toNativeSeparators(session_path), FileProblemText(error.Problem(), Language::Chinese))};
   }
   if (text.size() > kSessionFileLimit) {
     return Refused(session_path, QStringLiteral("文件大于 %1 MB").arg(kSessionFileLimit / (1024 * 1024)));

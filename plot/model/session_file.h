@@ -31,10 +31,13 @@ inline constexpr int kSessionFormatVersion = 1;
 inline constexpr char kSessionFormatName[] = "qktplot-session";
 // A larger file is refused before it is read: a session of ten thousand files is well under 2 MB.
 inline constexpr std::int64_t kSessionFileLimit = 16 * 1024 * 1024;
+// The largest slot a session's entry may have: 2^31 − 2.
+inline constexpr std::int32_t kLastSessionSlot = 2147483646;
 
 // One entry of the picture: its file, its slot n (the PlotCount it was drawn
-// with, which places its legend) and its colour, which is the curve colour of
-// that slot (CurveColourFor): a file that gives another is refused.
+// with, which places its legend; 0 to kLastSessionSlot, so that the PlotCount
+// after it is one too) and its colour, which is the curve colour of that slot
+// (CurveColourFor): a file that gives another is refused.
 struct SessionEntry {
   QString path;
   std::int32_t slot = 0;

@@ -10,6 +10,7 @@
 
 #include "platform/curve_raster.h"
 #include "platform/desktop.h"
+#include "platform/file_names.h"
 #include "platform/plot_surface.h"
 #include "platform/text_codec.h"
 #include "plot/analysis/count_gatherer.h"
@@ -197,7 +198,8 @@ void PlotFrame(DrawingContext& drawing, PlotSurface& surface, const TViewParamet
 }
 
 QString FormatErrorMessage(const QString& path, std::int64_t ordinal) {
-  return QStringLiteral("出错文件为：") + path + QStringLiteral("，位置在第") + QString::number(ordinal) +
+  // A name holding a line feed stays on the message's first line, which the renderer prints.
+  return QStringLiteral("出错文件为：") + ReadablePath(path) + QStringLiteral("，位置在第") + QString::number(ordinal) +
          QStringLiteral("行\n是否在继续进行的同时还查看这个文件?");
 }
 

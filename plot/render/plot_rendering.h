@@ -89,7 +89,8 @@ CurveOutcome DrawFileCurve(DrawingContext& drawing, PlotSurface& surface, const 
 CurveOutcome ContinueCurve(DrawingContext& drawing, PlotSurface& surface, const TViewParameters& parameters,
                            Spectrum& spectrum, const QString& path, std::int32_t n, std::int64_t first_channel);
 
-// The message shown for a data-format error at the `ordinal`-th count of `path`.
+// The message shown for a data-format error at the `ordinal`-th count of
+// `path`, the path written as ReadablePath writes it.
 QString FormatErrorMessage(const QString& path, std::int64_t ordinal);
 
 // Shows the data-format error on `desktop` and, if the user answers OK, opens

@@ -3,9 +3,10 @@
 
 #include <algorithm>
 #include <string>
-
-#include "plot/analysis/region_table.h"
 #include <utility>
+
+#include "platform/file_names.h"
+#include "plot/analysis/region_table.h"
 
 namespace qkt {
 namespace {
@@ -160,10 +161,11 @@ QString RegionListText(const std::vector<RegionRow>& rows, const std::optional<C
 }
 
 QByteArray RegionCsvText(const std::vector<RegionRow>& rows) {
-  std::string text = analysis::RegionTableHeader() + '\n';
+  // CR LF, as every CSV of the program (RFC 4180); a file name in its own bytes.
+  std::string text = analysis::RegionTableHeader() + "\r\n";
   for (const RegionRow& row : rows) {
-    text += analysis::RegionTableRow(row.path.toStdString(), row.analysis);
-    text += '\n';
+    text += analysis::RegionTableRow(NativePath(row.path).toStdString(), row.analysis);
+    text += "\r\n";
   }
   return QByteArray::fromStdString(text);
 }

@@ -84,7 +84,8 @@ QStringList RegionListColumns(bool calibrated);
 QStringList RegionListFields(const RegionRow& row, const std::optional<Calibration>& calibration);
 // The rows as tab-separated text, the columns first, each line ended, fields quoted as spreadsheets read them.
 QString RegionListText(const std::vector<RegionRow>& rows, const std::optional<Calibration>& calibration);
-// The rows as the renderer prints them: the CSV table (UTF-8), each line ended.
+// The rows as the renderer prints them: the CSV table (UTF-8, a file name
+// in its own bytes), each line ended in CR LF.
 QByteArray RegionCsvText(const std::vector<RegionRow>& rows);
 
 // The ranges of `regions`, in their order.

@@ -217,16 +217,21 @@ class TestPictureExport : public test::WindowTest {
   void failuresAreReportedAndKeepTheEarlierFile_data() {
     QTest::addColumn<QString>("target");  // in the scratch folder
     QTest::addColumn<QString>("folder");  // a folder to make there first, or none
+    QTest::addColumn<QString>("reason");  // as the report gives it, in the window's language
     QTest::newRow("folder missing") << "missing/plot.jpg"
-                                    << "";
+                                    << ""
+                                    << "没有那个文件或文件夹";
     QTest::newRow("target is a folder") << "pictures"
-                                        << "pictures";
+                                        << "pictures"
+                                        << "这是一个文件夹";
     QTest::newRow("a file stands for the folder") << "plot.jpg/plot.jpg"
-                                                  << "";
+                                                  << ""
+                                                  << "路径中有一段不是文件夹";
   }
   void failuresAreReportedAndKeepTheEarlierFile() {
     QFETCH(QString, target);
     QFETCH(QString, folder);
+    QFETCH(QString, reason);
     if (!folder.isEmpty()) QVERIFY(QDir(fixture_->dir.Root()).mkdir(folder));
     fixture_->Add({fixture_->Spectrum("a.dat")});
     fixture_->Trigger("plotAllButton");
@@ -241,7 +246,7 @@ class TestPictureExport : public test::WindowTest {
     fixture_->Trigger("savePictureButton");
     QCOMPARE(fixture_->fakes.desktop.messages.size(), std::size_t{1});
     const MessageRequest& report = fixture_->fakes.desktop.messages.front();
-    QCOMPARE(report.text, ExceptionReportText(QString::fromLatin1(messages::kCannotCreateFile).arg(path)));
+    QCOMPARE(report.text, QStringLiteral("无法创建文件 %1：%2.").arg(path, reason));
     QCOMPARE(report.caption, QStringLiteral("QKT数据绘图"));
     QCOMPARE(test::ReadAll(earlier), earlier_bytes);
     QCOMPARE(QDir(fixture_->dir.Root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(),
@@ -283,7 +288,7 @@ class TestPictureExport : public test::WindowTest {
     test::PlotAction("exportDataAction")->trigger();
     QCOMPARE(fixture_->fakes.desktop.messages.size(), std::size_t{1});
     QCOMPARE(fixture_->fakes.desktop.messages.front().text,
-             ExceptionReportText(QString::fromLatin1(messages::kCannotCreateFile).arg(nowhere)));
+             QStringLiteral("无法创建文件 %1：没有那个文件或文件夹.").arg(nowhere));
   }
 
   // A plot at X放大 0 fails at its frame (every channel maps to one column,

@@ -15,6 +15,8 @@
 #include <QTreeWidget>
 
 #include "platform/widgets/labeled_edit.h"
+#include "plot/model/curve_colours.h"
+#include "plot/model/session_file.h"
 #include "plot/render/plot_rendering.h"
 #include "plot/render/drawing_context.h"
 #include "tests/support/qtest_main.h"
@@ -200,6 +202,85 @@ class TestSessionWindows : public test::WindowTest {
     QVERIFY(!test::PlotAction("undoAction")->isEnabled());
     test::PlotAction("undoAction")->trigger();  // nothing to take back
     QVERIFY(test::Document().Regions().empty());
+  }
+
+  // A slot beyond what the plot count reaches (counting from 0, with room
+  // for the next) refuses the session by its field, before anything
+  // changes: at 2147483647, PlotCount after it once overflowed.
+  void aSlotThePlotCountCannotReachIsRefused() {
+    DrawThree();
+    const QStringList listed = fixture_->Listed();
+    const QImage picture = fixture_->Picture();
+    Session far;
+    far.list = {fixture_->dir.Path("a.dat")};
+    far.picture = {{fixture_->dir.Path("a.dat"), 2147483647, CurveColourFor(2147483647)}};
+    const QString path = fixture_->dir.Path("slot_max.qkt");
+    WriteSessionFile(far, path);
+    Open(path);
+    QCOMPARE(fixture_->fakes.desktop.messages.size(), std::size_t{1});
+    QCOMPARE(fixture_->fakes.desktop.messages.front().text,
+             QStringLiteral("会话文件 %1 不是有效的会话：“picture[0].slot”应为 0 至 2147483646 之间的整数").arg(path));
+    QCOMPARE(fixture_->Listed(), listed);
+    QCOMPARE(fixture_->Picture(), picture);
+    QCOMPARE(ListWindow()->PlotCount, 3);
+    // The last slot it may hold: PlotCount goes on at the largest plot count.
+    far.picture = {{fixture_->dir.Path("a.dat"), 2147483646, CurveColourFor(2147483646)}};
+    WriteSessionFile(far, path);
+    fixture_->fakes.desktop.messages.clear();
+    Open(path);
+    QVERIFY(fixture_->fakes.desktop.messages.empty());
+    QCOMPARE(ListWindow()->PlotCount, 2147483647);
+  }
+
+  // A session of a view that converts but cannot be drawn (X放大 0 divides
+  // the tick labels by zero), saved by the program itself: opened, at
+  // start-up as through Ctrl+O, with its picture stopped where a plot with
+  // that view stops, a message naming the session, and the program going on.
+  void aSessionThatCannotBeDrawnOpensAndSaysSo() {
+    DrawThree();
+    test::ViewEdit(2)->setText(QStringLiteral("0"));
+    const QString path = fixture_->dir.Path("saved.qkt");
+    Save(path);
+    Forget();
+    const QString expected =
+        QStringLiteral(
+            "会话 %1 已打开，但它的图无法按保存的视图画出：Floating point division by zero。改正视图后可重画")
+            .arg(path);
+    QVERIFY(fixture_->Windows().OpenSessionFile(path));  // as start-up opens it: nothing thrown
+    QCOMPARE(fixture_->fakes.desktop.messages.size(), std::size_t{1});
+    QCOMPARE(fixture_->fakes.desktop.messages.front().text, expected);
+    QCOMPARE(fixture_->Listed().size(), 3);
+    QCOMPARE(test::ViewEdit(2)->text(), QStringLiteral("0"));
+    QCOMPARE(ListWindow()->PlotCount, 3);
+    fixture_->fakes.desktop.messages.clear();
+    Open(path);
+    QCOMPARE(fixture_->fakes.desktop.messages.size(), std::size_t{1});
+    QCOMPARE(fixture_->fakes.desktop.messages.front().text, expected);
+    // A view that draws: the picture comes.
+    test::ViewEdit(2)->setText(QStringLiteral("2.5"));
+    fixture_->Trigger("plotAllButton");
+    QCOMPARE(fixture_->fakes.desktop.messages.size(), std::size_t{1});
+    QVERIFY(test::Document().Picture().files.size() == 3);
+  }
+
+  // Many missing files: the message names the first ten, once each, then
+  // counts the rest, so that its box fits the screen.
+  void manyMissingFilesAreNamedFirstThenCounted() {
+    Session gone;
+    for (int i = 0; i < 120; ++i)
+      gone.list.push_back(fixture_->dir.Path(QStringLiteral("gone%1.dat").arg(i, 3, 10, QLatin1Char('0'))));
+    gone.list.push_back(gone.list.front());  // listed twice, counted once
+    gone.picture = {{gone.list[5], 0, CurveColourFor(0)}};
+    const QString path = fixture_->dir.Path("many.qkt");
+    WriteSessionFile(gone, path);
+    Open(path);
+    QCOMPARE(fixture_->fakes.desktop.messages.size(), std::size_t{1});
+    const QStringList lines = fixture_->fakes.desktop.messages.front().text.split(u'\n');
+    QCOMPARE(lines.size(), 12);
+    QCOMPARE(lines.front(), QStringLiteral("会话 %1 中的这些文件不存在，它们在图中的位置留空：").arg(path));
+    for (int i = 0; i < 10; ++i) QCOMPARE(lines[i + 1], gone.list[static_cast<std::size_t>(i)]);
+    QCOMPARE(lines.back(), QStringLiteral("……以及另外 110 个文件"));
+    QCOMPARE(fixture_->Listed().size(), 121);
   }
 
   // The calibration's pairs are saved with it, those with a channel and an

@@ -15,8 +15,13 @@
 #include <set>
 #include <utility>
 #include <vector>
+#include <cerrno>
+#include <string>
+#include <sys/stat.h>
 
 #include "platform/errors.h"
+#include "platform/file_error.h"
+#include "platform/file_names.h"
 #include "platform/file_replacement.h"
 #include "platform/file_system.h"
 #include "platform/plot_surface.h"
@@ -46,13 +51,65 @@ namespace {
 constexpr int kWriterThreads = 2;
 constexpr std::int64_t kWriterMemoryBudget = std::int64_t{16} << 20;
 
+constexpr QLatin1String kPrefix("qktplot-render: ");
+
 // Why a listed path is not drawn: it is missing, or it is a folder.
 QString MissingFileMessage(const QString& path) {
-  if (QFileInfo(path).isDir()) return QStringLiteral("qktplot-render: %1: a folder, not a data file").arg(path);
-  return QStringLiteral("qktplot-render: %1: no such file").arg(path);
+  struct stat info {};
+  if (::stat(NativePath(path).constData(), &info) == 0 && S_ISDIR(info.st_mode)) {
+    return kPrefix + QStringLiteral("%1: a folder, not a data file").arg(ReadablePath(path));
+  }
+  return kPrefix + QStringLiteral("%1: no such file").arg(ReadablePath(path));
 }
 
-std::int64_t FileSize(const QString& path) { return QFileInfo(path).size(); }
+std::int64_t FileSize(const QString& path) { return IdentityOf(path).size; }
+
+// Makes the folder `path` and those above it, as `mkdir -p` does; throws
+// PlatformError with the system's reason when one cannot be made.
+void MakeFolders(const QString& path) {
+  const std::string native = NativePath(path).toStdString();
+  for (std::size_t end = native.find('/', 1);; end = native.find('/', end + 1)) {
+    const std::string folder = native.substr(0, end);
+    struct stat info {};
+    if (!folder.empty() && ::stat(folder.c_str(), &info) != 0 && ::mkdir(folder.c_str(), 0777) != 0 &&
+        errno != EEXIST) {
+      throw PlatformError(
+          QStringLiteral("cannot create the folder %1: %2")
+              .arg(ReadablePath(PathFromNative(QByteArray::fromStdString(folder))), qt_error_string(errno)));
+    }
+    if (end == std::string::npos) break;
+  }
+  struct stat info {};
+  if (::stat(native.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+    throw PlatformError(QStringLiteral("cannot create the folder %1: %2")
+                            .arg(ReadablePath(path), qt_error_string(S_ISDIR(info.st_mode) ? errno : ENOTDIR)));
+  }
+}
+
+// The four edit texts of the command line, each converted alone in the
+// plot window's order, so that the first that does not convert is named
+// with its option before anything is drawn.
+void CheckViewTexts(const RenderOptions& options) {
+  const std::array<std::pair<const char*, const QString*>, 4> texts{{{"--x-shift", &options.x_shift},
+                                                                     {"--x-zoom", &options.x_zoom},
+                                                                     {"--y-shift", &options.y_shift},
+                                                                     {"--y-zoom", &options.y_zoom}}};
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    std::array<QString, 4> alone;
+    alone[i] = *texts[i].second;
+    TViewParameters scratch;
+    try {
+      TakeViewParameters(scratch, alone[0], alone[1], alone[2], alone[3]);
+    } catch (const PlatformError& error) {
+      const QString option = QLatin1String(texts[i].first);
+      const QString& text = *texts[i].second;
+      // "'abc' is not a valid integer value" quotes the text already; "Floating point overflow" does not.
+      throw PlatformError(error.Message().contains(u'\'' + text + u'\'')
+                              ? QStringLiteral("%1: %2").arg(option, error.Message())
+                              : QStringLiteral("%1 %2: %3").arg(option, text, error.Message()));
+    }
+  }
+}
 
 // Where the values of the file at `path` stop when read through to the end
 // with `extent`, as drawing its curve reads them: at their end, or at a
@@ -206,6 +263,8 @@ class Run {
   std::optional<std::vector<CurveExtent>> list_extents_;  // Measure's, of options_.files
   // The mapping of the table written in place of a picture, for the readouts.
   std::optional<PlotMapping> data_frame_;
+  // The output being drawn or written, for a message that stops it.
+  QString output_;
 };
 
 int Run::Execute() {
@@ -214,7 +273,10 @@ int Run::Execute() {
       DrawGeometries();
       return status_;
     }
-    if (options_.session.isEmpty()) TakeCalibration();
+    if (options_.session.isEmpty()) {
+      if (!options_.fit_view) CheckViewTexts(options_);
+      TakeCalibration();
+    }
     if (!options_.session.isEmpty()) {
       DrawSession();
     } else if (options_.output.isEmpty()) {
@@ -222,8 +284,16 @@ int Run::Execute() {
     } else {
       DrawIntoOne();
     }
+  } catch (const FileError& error) {
+    console_.Message(kPrefix + error.Message());
+    return kExitFailed;
   } catch (const PlatformError& error) {
-    console_.Message(error.Message());
+    // An error of the drawing's arithmetic (a zoom of 0, a picture too low
+    // for its legend) names the picture it stopped.
+    console_.Message(kPrefix +
+                     (output_.isEmpty()
+                          ? error.Message()
+                          : QStringLiteral("cannot draw %1: %2").arg(ReadablePath(output_), error.Message())));
     return kExitFailed;
   }
   console_.FinishProgress();
@@ -232,18 +302,14 @@ int Run::Execute() {
   return status_;
 }
 
-void Run::MakeEachFolder() const {
-  if (!QDir().mkpath(options_.each_folder)) {
-    throw PlatformError(QStringLiteral("qktplot-render: cannot create the folder %1").arg(options_.each_folder));
-  }
-}
+void Run::MakeEachFolder() const { MakeFolders(options_.each_folder); }
 
 void Run::TakeCalibration() {
   if (!options_.calibration) return;
   // Checked over the channels of the longest file, as the plot window checks over its picture's curves.
   const std::vector<CurveExtent> extents = Measure(options_.files);
   if (const std::optional<QString> refusal = CalibrationRefusal(*options_.calibration, LastChannel(extents))) {
-    throw PlatformError(QStringLiteral("qktplot-render: --calibration: ") + *refusal);
+    throw PlatformError(QStringLiteral("--calibration: ") + *refusal);
   }
   document_.SetCalibration(options_.calibration);
 }
@@ -275,9 +341,22 @@ void Run::DrawVector(const QStringList& files, const QString& path, PictureFileF
 
 void Run::DrawSession() {
   const SessionReading reading = ReadSessionFile(options_.session);
-  if (!reading.session) throw PlatformError(QStringLiteral("qktplot-render: ") + reading.error);
+  if (!reading.session) throw PlatformError(reading.error);
   const qkt::Session& opened = *reading.session;
-  const TViewParameters view = SessionView(opened);
+  QStringList entries;
+  for (const SessionEntry& entry : opened.picture) entries.push_back(entry.path);
+  if (const std::optional<QString> input = InputOverwrittenBy(options_.output, entries)) {
+    throw PlatformError(QStringLiteral("the output %1 would overwrite the session's data file %2")
+                            .arg(ReadablePath(options_.output), ReadablePath(*input)));
+  }
+  TViewParameters view;
+  try {
+    view = SessionView(opened);
+  } catch (const PlatformError& error) {
+    throw PlatformError(
+        QStringLiteral("the session %1 cannot be drawn: %2").arg(ReadablePath(options_.session), error.Message()));
+  }
+  output_ = options_.output;
   document_.SetCalibration(opened.calibration);
   document_.SetRegions(opened.regions);
   document_.StartPicture();
@@ -289,7 +368,18 @@ void Run::DrawSession() {
   readout_scale_ = ReadoutScaleOf(view);
   const QSize size = options_.size;
   const int messages_before = desktop_.MessagesShown();
-  const auto draw = [&](PlotSurface& surface) { DrawRecordedPicture(drawing_, surface, view); };
+  // A view that converts but cannot be drawn (X放大 0) names the session it came from.
+  const auto draw = [&](PlotSurface& surface) {
+    try {
+      DrawRecordedPicture(drawing_, surface, view);
+    } catch (const FileError&) {
+      throw;
+    } catch (const PlatformError& error) {
+      output_.clear();
+      throw PlatformError(QStringLiteral("the session %1 cannot be drawn into %2: %3")
+                              .arg(ReadablePath(options_.session), ReadablePath(options_.output), error.Message()));
+    }
+  };
   if (options_.output_data) {
     QStringList paths;
     for (const SessionEntry& entry : opened.picture) paths.push_back(entry.path);
@@ -306,6 +396,7 @@ void Run::DrawSession() {
 }
 
 void Run::DrawIntoOne() {
+  output_ = options_.output;
   if (options_.output_data) {
     WriteFilesData();
     return;
@@ -371,6 +462,7 @@ void Run::DrawEach() {
   PictureWriter writer(kWriterThreads, kWriterMemoryBudget);
   for (qsizetype index = 0; index < options_.files.size(); ++index) {
     const QString& path = options_.files[index];
+    output_ = EachPictureName(options_.each_folder, path, options_.each_format);
     if (IsVectorFormat(options_.each_format)) {
       bool drawn = false;
       DrawVector(QStringList{path}, EachPictureName(options_.each_folder, path, options_.each_format),
@@ -404,11 +496,12 @@ void Run::DrawGeometries() {
       const HeaderNumbers numbers = ReadGeometry(path);
       if (numbers.numbers_read < 4) {  // F, X, Z and R
         console_.Message(
-            QStringLiteral("qktplot-render: %1: the header line does not begin with F, X, Z and R").arg(path));
+            kPrefix + QStringLiteral("%1: the header line does not begin with F, X, Z and R").arg(ReadablePath(path)));
         NoteFileProblem();
       }
       const QString picture =
           each ? EachPictureName(options_.each_folder, path, options_.each_format) : options_.output;
+      output_ = picture;
       const PictureFileFormat format = each ? options_.each_format : options_.output_format;
       if (IsVectorFormat(format)) {
         SaveVectorPicture(picture, VectorFormatOf(format), PlotSurface::BitmapSizeFor(size),
@@ -457,7 +550,8 @@ void Run::PrintReadouts() {
                 : std::nullopt;
       PrintLine(text ? *text : ReadoutText(ReadoutAt(readout_scale_, options_.size.height(), point.x(), point.y())));
     } catch (const PlatformError& error) {
-      console_.Message(error.Message());
+      console_.Message(kPrefix +
+                       QStringLiteral("--readout %1,%2: %3").arg(point.x()).arg(point.y()).arg(error.Message()));
       status_ = kExitFailed;
     }
   }
@@ -471,7 +565,8 @@ void Run::KeepRegionRows(qsizetype first_file) {
 
 void Run::PrintRegionTable() {
   if (options_.regions.empty()) return;
-  std::string table = analysis::RegionTableHeader() + '\n';
+  // Lines end in CR LF, as in every CSV the program writes (RFC 4180).
+  std::string table = analysis::RegionTableHeader() + "\r\n";
   for (std::size_t r = 0; r < options_.regions.size(); ++r) {
     const RegionOfInterest& region = options_.regions[r];
     for (qsizetype f = 0; f < options_.files.size(); ++f) {
@@ -480,11 +575,12 @@ void Run::PrintRegionTable() {
       const analysis::RegionAnalysis row = drawn != region_rows_.end() && r < drawn->second.size()
                                                ? drawn->second[r]
                                                : analysis::AnalyseRegion({}, region.channels, region.background);
-      table += analysis::RegionTableRow(options_.files[f].toStdString(), row);
-      table += '\n';
+      // The path as given: its own bytes, whatever they are.
+      table += analysis::RegionTableRow(NativePath(options_.files[f]).toStdString(), row);
+      table += "\r\n";
     }
   }
-  WriteText(StandardStream::Output, QString::fromStdString(table));
+  WriteBytes(StandardStream::Output, QByteArray::fromStdString(table));
 }
 
 }  // namespace

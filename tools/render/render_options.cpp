@@ -9,6 +9,8 @@
 #include <optional>
 #include <utility>
 
+#include "platform/file_names.h"
+#include "platform/file_system.h"
 #include "plot/model/view_switches.h"
 
 namespace qkt::render {
@@ -75,29 +77,38 @@ PictureFileFormat ParseFormatName(const QString& text) {
 // The absolute, cleaned form of a path, for telling whether two paths name the same file.
 QString SamePathKey(const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
 
-// Refuses a run whose pictures would overwrite an input file or each other.
+// Refuses a run whose outputs would overwrite an input file (the same file,
+// however it is named: through a link, another hard link or another path)
+// or each other.
 void CheckOutputs(const RenderOptions& options) {
-  QMap<QString, QString> inputs;
-  for (const QString& file : options.files) inputs.insert(SamePathKey(file), file);
-  auto refuse_input = [&inputs](const QString& picture) {
-    const auto input = inputs.constFind(SamePathKey(picture));
-    if (input != inputs.cend()) {
-      Fail(QStringLiteral("the picture %1 would overwrite the input file %2").arg(picture, input.value()));
+  QStringList inputs = options.files;
+  if (!options.session.isEmpty()) inputs.append(options.session);
+  auto refuse_input = [&inputs](const QString& output) {
+    if (const std::optional<QString> input = InputOverwrittenBy(output, inputs)) {
+      Fail(QStringLiteral("the output %1 would overwrite the input file %2")
+               .arg(ReadablePath(output), ReadablePath(*input)));
     }
   };
   if (!options.output.isEmpty()) {
     refuse_input(options.output);
     return;
   }
-  QMap<QString, QString> pictures;  // picture key -> the data file it is drawn from
+  QMap<QString, QString> pictures;    // picture key -> the data file it is drawn from
+  QMap<QString, QString> identities;  // "device:inode" of an existing picture -> the data file
   for (const QString& file : options.files) {
     const QString picture = EachPictureName(options.each_folder, file, options.each_format);
     refuse_input(picture);
-    const auto earlier = pictures.constFind(SamePathKey(picture));
-    if (earlier != pictures.cend()) {
-      Fail(QStringLiteral("%1 and %2 would both be drawn into %3").arg(earlier.value(), file, picture));
+    const FileIdentity identity = IdentityOf(picture);
+    const QString identity_key =
+        identity.exists ? QStringLiteral("%1:%2").arg(identity.device).arg(identity.inode) : QString();
+    QString earlier = pictures.value(SamePathKey(picture));
+    if (earlier.isNull() && identity.exists) earlier = identities.value(identity_key);
+    if (!earlier.isNull()) {
+      Fail(QStringLiteral("%1 and %2 would both be drawn into %3")
+               .arg(ReadablePath(earlier), ReadablePath(file), ReadablePath(picture)));
     }
     pictures.insert(SamePathKey(picture), file);
+    if (identity.exists) identities.insert(identity_key, file);
   }
 }
 
@@ -348,6 +359,10 @@ QString HelpText() {
              "                    channel, energy (with a calibration) and one per FILE,\n"
              "                    headed by its name, holding the file's own\n"
              "                    counts (empty where it has none); RFC 4180, C locale.\n"
+             "                    OUT must not be one of the FILEs (under any name: a\n"
+             "                    link or another hard link), and only a regular file\n"
+             "                    (or a new one) is written: a pipe or a device there\n"
+             "                    ends the run.\n"
              "  --each DIR        draw every FILE as its own picture (as plot all with that\n"
              "                    file alone) into DIR, named after the file: a.dat gives\n"
              "                    DIR/a.jpg. DIR is created if needed. Missing files give no\n"
@@ -359,8 +374,9 @@ QString HelpText() {
              "                    calibration and regions, as the plot window shows it\n"
              "                    when the session is opened. Goes with -o, without FILEs\n"
              "                    and view parameters. A session file that cannot be read\n"
-             "                    ends the run (status 2); its missing files are reported\n"
-             "                    (status 1) and keep their slots.\n"
+             "                    ends the run (status 2), and so does one whose view\n"
+             "                    cannot be drawn (X放大 0), naming it; its missing files\n"
+             "                    are reported (status 1) and keep their slots.\n"
              "  --size WxH        the picture's size in pixels (default 913x645, the plot\n"
              "                    window's picture; 391x307 with --geometry). At most\n"
              "                    32767 pixels a side and 50000000 pixels in all.\n"
@@ -410,11 +426,16 @@ QString HelpText() {
              "background, net, net_error, centroid, centroid_error, fwhm, fit_centroid,\n"
              "fit_centroid_error, fit_sigma, fit_sigma_error, fit_area, fit_area_error,\n"
              "fit_chi2_ndf, background_kind (linear or shirley) and fit_status (ok,\n"
-             "no-convergence or none); ten significant digits, the C locale's point, and an\n"
-             "empty field where a value does not exist.\n"
+             "no-convergence or none); ten significant digits, the C locale's point, an\n"
+             "empty field where a value does not exist (the centroid, too, where the net\n"
+             "counts change sign and their mean lies outside the region), lines ending in\n"
+             "CR LF.\n"
              "\n"
              "Messages go to standard error: a data-format error prints the first line of\n"
-             "the message the plot window shows; other errors print their message. When\n"
+             "the message the plot window shows; other errors print their message, naming\n"
+             "the option or the file and the system's reason. A name holding a control\n"
+             "character (a line feed) or bytes that are not UTF-8 is printed in double\n"
+             "quotes with C's escapes (\"a\\nb.dat\", \"\\xCA\\xFD.dat\"). When\n"
              "a run takes more than about a second and standard error is a terminal, a\n"
              "progress line shows the files done and the bytes read.\n"
              "\n"

@@ -311,6 +311,13 @@ void FileListWindow::AddDroppedFiles(const QList<QUrl>& files) {
 
 void FileListWindow::ShowContextMenu(const QPoint& global_position) { contextMenu->Popup(global_position); }
 
+QStringList FileListWindow::ListedPaths() const {
+  QStringList paths;
+  paths.reserve(fileList->topLevelItemCount());
+  for (int row = 0; row < fileList->topLevelItemCount(); ++row) paths.push_back(fileList->topLevelItem(row)->text(0));
+  return paths;
+}
+
 std::optional<QString> FileListWindow::FirstSelectedPath() const {
   for (int row = 0; row < fileList->topLevelItemCount(); ++row) {
     const QTreeWidgetItem* item = fileList->topLevelItem(row);

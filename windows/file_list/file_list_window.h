@@ -116,6 +116,9 @@ class FileListWindow final : public Form, private PlotListSide {
   // Lists `paths` as "添加" lists the files chosen in its dialog (the command line's FILEs).
   void AddPaths(const QStringList& paths) { AppendItems(paths); }
 
+  // Every listed path, in list order.
+  QStringList ListedPaths() const;
+
   // The path of the first selected item in list order, if any.
   std::optional<QString> FirstSelectedPath() const;
 

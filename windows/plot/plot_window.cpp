@@ -16,6 +16,7 @@
 #include <limits>
 
 #include "platform/colour.h"
+#include "platform/file_system.h"
 #include "platform/plot_surface.h"
 #include "platform/scoped_flag.h"
 #include "platform/widgets/bit_button.h"
@@ -74,6 +75,7 @@ PlotWindow::PlotWindow(DrawingContext& drawing, FileDialogs& dialogs, QWidget* d
   for (LabeledEdit* edit : edits_->Edits()) picture->TakeKeysFrom(edit);  // Home over the picture
   for (QPushButton* button : panel_->findChildren<QPushButton*>()) picture->TakeKeysFrom(button);
   regions_ = new RegionController(drawing_, dialogs_, *picture, this);
+  regions_->InputFiles = [this] { return InputFiles(); };
   calibration_ = new CalibrationController(drawing_, *picture, this);
   status_bar_ = new PlotStatusBar(this);
   CreatePictureMenu();
@@ -387,6 +389,7 @@ void PlotWindow::SavePicture() {
   request.chosen_filter = &chosen;
   const std::optional<QString> path = dialogs_.SavePicture(dialog_owner_, request);
   if (!path) return;
+  RefuseOverwritingInputs(*path, InputFiles());
   // The filter chosen decides the format, never the name typed: plot.bmp
   // with the JPEG filter holds JPEG data.
   const std::size_t index =
@@ -398,7 +401,14 @@ void PlotWindow::ExportData() {
   if (!isVisible()) return;  // as with the picture: only what is on show
   const std::optional<QString> path = dialogs_.SavePicture(dialog_owner_, export_data_dialog_);
   if (!path) return;
+  RefuseOverwritingInputs(*path, InputFiles());
   SaveDataInView(DataInViewOf(drawing_, picture->Surface().PictureSize()), *path);
+}
+
+QStringList PlotWindow::InputFiles() const {
+  QStringList inputs = ListedFiles ? ListedFiles() : QStringList();
+  for (const PictureFile& file : drawing_.Document().Picture().files) inputs.push_back(file.path);
+  return inputs;
 }
 
 void PlotWindow::RedrawPicture() {

@@ -19,6 +19,8 @@
 // significant digits, and the picture is drawn with exactly those.
 
 #include <QPoint>
+#include <QStringList>
+#include <functional>
 #include <array>
 #include <optional>
 #include <span>
@@ -72,6 +74,12 @@ class PlotWindow final : public Form, public PlotPictureSide {
 
   // The view parameters of the last plot command whose edits converted.
   const TReadoutScale& ReadoutScale() const;
+  // The file list's paths (app/ sets it): saving the picture, the counts in
+  // view or the region table over one of them, or over a file of the
+  // picture, is refused, as it would destroy the data.
+  std::function<QStringList()> ListedFiles;
+  // The files a save must not overwrite: the list's and the picture's.
+  QStringList InputFiles() const;
   // Writes a session's texts into the four edits, their beginnings on show.
   void ShowEditTexts(const std::array<QString, 4>& texts);
   // The calibration dialog's pairs that a session keeps (none before the dialog was first opened).

@@ -20,7 +20,10 @@ RegionController::RegionController(DrawingContext& drawing, FileDialogs& dialogs
 }
 
 void RegionController::ShowTable() {
-  if (table_ == nullptr) table_ = new RegionTableWindow(drawing_, dialogs_, owner_);
+  if (table_ == nullptr) {
+    table_ = new RegionTableWindow(drawing_, dialogs_, owner_);
+    table_->InputFiles = InputFiles;
+  }
   table_->show();
   table_->raise();
 }

@@ -12,6 +12,8 @@
 #include <QJsonObject>
 #include <limits>
 #include <string>
+#include <sys/stat.h>
+#include <utility>
 
 #include "plot/render/plot_rendering.h"
 #include "tests/support/platform_error.h"
@@ -26,10 +28,10 @@ using analysis::BackgroundKind;
 Session FullSession(const QString& inside, const QString& outside) {
   Session s;
   s.list = {inside + QStringLiteral("/a.dat"), inside + QStringLiteral("/sub/b c.dat"), outside};
-  const std::int32_t big = std::numeric_limits<std::int32_t>::max();
-  const std::int32_t least = std::numeric_limits<std::int32_t>::min();
+  // Slots from 0 to the largest a session holds, the plot count's own range.
+  const std::int32_t big = kLastSessionSlot;
   for (const auto& [path, slot] : {std::pair{s.list[1], 0}, std::pair{outside, 6}, std::pair{s.list[0], 12},
-                                   std::pair{s.list[0], big}, std::pair{s.list[2], least}}) {
+                                   std::pair{s.list[0], big}, std::pair{s.list[2], 13}}) {
     s.picture.push_back({path, slot, CurveColourFor(slot)});
   }
   s.edits = {QStringLiteral("-25"), QStringLiteral("0"), QStringLiteral("能量"), QStringLiteral("1e-3")};
@@ -236,10 +238,13 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"EntryNotObject", R"([{"file")", R"([3,{"file")", "“picture[0]”应为对象"},
         RefusalCase{"EntryFileNull", R"("file":"a.dat")", R"("file":null)", "“picture[0].file”应为文本"},
         RefusalCase{"NoSlot", R"("slot":0,)", "", "缺少“picture[0].slot”"},
+        // A slot is a plot count the windows reach, with room for the PlotCount after it.
         RefusalCase{"SlotBeyondInt32", R"("slot":0)", R"("slot":2147483648)",
-                    "“picture[0].slot”应为 -2147483648 至 2147483647 之间的整数"},
-        RefusalCase{"SlotFraction", R"("slot":0)", R"("slot":0.5)",
-                    "“picture[0].slot”应为 -2147483648 至 2147483647 之间的整数"},
+                    "“picture[0].slot”应为 0 至 2147483646 之间的整数"},
+        RefusalCase{"SlotLargestInt32", R"("slot":0)", R"("slot":2147483647)",
+                    "“picture[0].slot”应为 0 至 2147483646 之间的整数"},
+        RefusalCase{"SlotNegative", R"("slot":0)", R"("slot":-1)", "“picture[0].slot”应为 0 至 2147483646 之间的整数"},
+        RefusalCase{"SlotFraction", R"("slot":0)", R"("slot":0.5)", "“picture[0].slot”应为 0 至 2147483646 之间的整数"},
         RefusalCase{"ColourOfAnotherSlot", "#008000", "#808000", "“picture[0].colour”应为第 0 位的曲线颜色 #008000"},
         RefusalCase{"ColourNoColour", "#008000", "green", "“picture[0].colour”应为第 0 位的曲线颜色 #008000"},
         RefusalCase{"ColourNumber", R"("#008000")", "32768", "“picture[0].colour”应为文本"},
@@ -288,12 +293,21 @@ TEST(SessionFile, ANewerFormatVersionIsRefusedAsSuch) {
             "会话文件 /data/bad %1 %2.qkt 的格式版本是 2，本程序只能读到版本 1，请用更新的 qktplot 打开");
 }
 
+// With the reason: a pipe or a device is refused at once, without waiting
+// for a writer or reading for ever.
 TEST(SessionFile, AFileThatCannotBeReadIsRefusedNamingIt) {
   const test::ScratchDir dir;
-  for (const QString& path : {dir.Path(QStringLiteral("missing %1.qkt")), dir.Root()}) {
+  const QString fifo = dir.Path(QStringLiteral("f.qkt"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+  const std::pair<QString, const char*> cases[] = {{dir.Path(QStringLiteral("missing %1.qkt")), "没有那个文件或文件夹"},
+                                                   {dir.Root(), "这是一个文件夹"},
+                                                   {fifo, "这是命名管道，不是普通文件"},
+                                                   {QStringLiteral("/dev/zero"), "这是设备，不是普通文件"}};
+  for (const auto& [path, reason] : cases) {
     const SessionReading read = ReadSessionFile(path);
     EXPECT_FALSE(read.session.has_value());
-    EXPECT_TRUE(read.error.startsWith(QStringLiteral("无法读取会话文件 %1：").arg(path))) << read.error.toStdString();
+    EXPECT_EQ(read.error.toStdString(),
+              QStringLiteral("无法读取会话文件 %1：%2").arg(path, QString::fromUtf8(reason)).toStdString());
   }
 }
 
@@ -317,7 +331,8 @@ TEST(SessionFile, WritingOverASessionReplacesItWhole) {
 TEST(SessionFile, ASessionThatCannotBeWrittenSaysSoAndLeavesNoFile) {
   const test::ScratchDir dir;
   const QString path = dir.Path(QStringLiteral("no such folder/s.qkt"));
-  EXPECT_EQ(test::ErrorOf([&] { WriteSessionFile(Session{}, path); }), "Cannot create file " + path.toStdString());
+  EXPECT_EQ(test::ErrorOf([&] { WriteSessionFile(Session{}, path); }),
+            "Cannot create file " + path.toStdString() + ": No such file or directory");
   EXPECT_FALSE(QFile::exists(path));
 }
 

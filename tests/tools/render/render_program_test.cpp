@@ -424,7 +424,7 @@ TEST_F(RenderProgram, EachFolderThatCannotBeMadeEndsTheRun) {
   const QString taken = dir_.Write("taken", "a file, not a folder");
   const ProgramRun run = RunProgram({"--each", taken, green_});
   EXPECT_EQ(run.exit_code, 2);
-  EXPECT_EQ(run.err, QStringLiteral("qktplot-render: cannot create the folder %1\n").arg(taken));
+  EXPECT_EQ(run.err, QStringLiteral("qktplot-render: cannot create the folder %1: Not a directory\n").arg(taken));
   EXPECT_EQ(test::ReadAll(taken), "a file, not a folder");
 }
 
@@ -492,7 +492,7 @@ struct FailureCase {
   const char* name;
   QStringList arguments;  // before -o OUT and the files
   bool with_file;
-  const char* message;  // the whole of standard error
+  const char* message;  // the whole of standard error, OUT standing for the output's path
   friend void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -507,7 +507,7 @@ TEST_P(RenderFailures, EndTheRunWithStatusTwoAndLeaveTheOutputAlone) {
   if (c.with_file) arguments << green_;
   const ProgramRun run = RunProgram(arguments);
   EXPECT_EQ(run.exit_code, 2);
-  EXPECT_EQ(run.err, QString::fromUtf8(c.message));
+  EXPECT_EQ(run.err, QString::fromUtf8(c.message).replace(QStringLiteral("OUT"), out));
   EXPECT_EQ(test::ReadAll(out), "earlier picture");
   EXPECT_EQ(Entries(), before);
 }
@@ -515,12 +515,33 @@ TEST_P(RenderFailures, EndTheRunWithStatusTwoAndLeaveTheOutputAlone) {
 INSTANTIATE_TEST_SUITE_P(
     Table, RenderFailures,
     ::testing::Values(
-        FailureCase{"IntegerText", {"--x-shift", "abc"}, true, "'abc' is not a valid integer value\n"},
-        FailureCase{"ExpressionText", {"--y-shift", "1-2"}, true, "'1-2' is not a valid integer value\n"},
-        FailureCase{"RealText", {"--x-zoom", "2..5"}, true, "'2..5' is not a valid floating point value\n"},
-        FailureCase{"RealOverflow", {"--y-zoom", "1e39"}, true, "Floating point overflow\n"},
-        FailureCase{"ZeroXZoom", {"--x-zoom", "0"}, true, "Floating point division by zero\n"},
-        FailureCase{"LegendDivisionByZero", {"--size", "913x100"}, true, "Division by zero\n"},
+        FailureCase{"IntegerText",
+                    {"--x-shift", "abc"},
+                    true,
+                    "qktplot-render: --x-shift: 'abc' is not a valid integer value\n"},
+        FailureCase{"ExpressionText",
+                    {"--y-shift", "1-2"},
+                    true,
+                    "qktplot-render: --y-shift: '1-2' is not a valid integer value\n"},
+        FailureCase{"RealText",
+                    {"--x-zoom", "2..5"},
+                    true,
+                    "qktplot-render: --x-zoom: '2..5' is not a valid floating point value\n"},
+        FailureCase{
+            "RealOverflow", {"--y-zoom", "1e39"}, true, "qktplot-render: --y-zoom 1e39: Floating point overflow\n"},
+        FailureCase{"XZoomOverflow",
+                    {"--x-zoom", "3.5e38"},
+                    true,
+                    "qktplot-render: --x-zoom 3.5e38: Floating point overflow\n"},
+        // The first text that does not convert, in the plot window's order.
+        FailureCase{"FirstOfTwo",
+                    {"--y-zoom", "x", "--x-zoom", "1e39"},
+                    true,
+                    "qktplot-render: --x-zoom 1e39: Floating point overflow\n"},
+        FailureCase{
+            "ZeroXZoom", {"--x-zoom", "0"}, true, "qktplot-render: cannot draw OUT: Floating point division by zero\n"},
+        FailureCase{
+            "LegendDivisionByZero", {"--size", "913x100"}, true, "qktplot-render: cannot draw OUT: Division by zero\n"},
         FailureCase{"UsageError",
                     {"--size", "huge"},
                     true,
@@ -536,10 +557,13 @@ TEST_F(RenderProgram, PictureThatCannotBeCreatedIsReported) {
   QDir(dir_.Root()).mkdir("taken.png");
   QDir(dir_.Root()).mkdir("taken.jpg");
   const QStringList before = Entries();
-  for (const QString& out : {dir_.Path("taken.png"), dir_.Path("taken.jpg"), dir_.Path("no/such/folder/out.jpg")}) {
+  const std::pair<QString, const char*> cases[] = {{dir_.Path("taken.png"), "it is a folder"},
+                                                   {dir_.Path("taken.jpg"), "it is a folder"},
+                                                   {dir_.Path("no/such/folder/out.jpg"), "No such file or directory"}};
+  for (const auto& [out, reason] : cases) {
     const ProgramRun run = RunProgram({"-o", out, green_});
     EXPECT_EQ(run.exit_code, 2);
-    EXPECT_EQ(run.err, QStringLiteral("Cannot create file %1\n").arg(out));
+    EXPECT_EQ(run.err, QStringLiteral("qktplot-render: Cannot create file %1: %2\n").arg(out, QLatin1String(reason)));
     EXPECT_EQ(Entries(), before);  // no temporary file left behind
   }
 }
@@ -569,7 +593,7 @@ TEST_F(RenderProgram, ReadoutWithAZoomBelowOneFailsAfterThePicture) {
   const QString out = dir_.Path("out.png");
   const ProgramRun run = RunProgram({"--y-zoom", "0.5", "--readout", "100,300", "-o", out, green_});
   EXPECT_EQ(run.exit_code, 2);
-  EXPECT_EQ(run.err, "Division by zero\n");
+  EXPECT_EQ(run.err, "qktplot-render: --readout 100,300: Division by zero\n");
   EXPECT_EQ(run.out, "");
   EXPECT_TRUE(QFile::exists(out));
 }
@@ -728,13 +752,13 @@ std::vector<std::int32_t> AllCounts(const QString& path) {
 
 // The table the renderer prints for `regions` over `files`, each file's counts analysed whole.
 QString ExpectedTable(const QStringList& files, const std::vector<RegionOfInterest>& regions) {
-  std::string table = analysis::RegionTableHeader() + '\n';
+  std::string table = analysis::RegionTableHeader() + "\r\n";
   for (const RegionOfInterest& region : regions) {
     for (const QString& file : files) {
       const std::vector<std::int32_t> counts = AllCounts(file);
       table += analysis::RegionTableRow(file.toStdString(),
                                         analysis::AnalyseRegion({counts, 0}, region.channels, region.background));
-      table += '\n';
+      table += "\r\n";
     }
   }
   return QString::fromStdString(table);
@@ -749,7 +773,7 @@ TEST_F(RenderProgram, RegionTableFollowsThePictureRegionsThenFiles) {
   const std::vector<RegionOfInterest> regions = {{{4400, 4600}}, {{1950, 2050}}, {{8990, 9100}}, {{0, 3}}};
   EXPECT_EQ(run.out, ExpectedTable({green_, missing_, olive_, comma}, regions));
   EXPECT_TRUE(run.out.contains(QStringLiteral("\"%1\",").arg(comma)));  // quoted by RFC 4180
-  EXPECT_TRUE(run.out.contains(missing_ + ",4400,4600,,,,,,,,,,,,,,,linear,none\n"));
+  EXPECT_TRUE(run.out.contains(missing_ + ",4400,4600,,,,,,,,,,,,,,,linear,none\r\n"));
   EXPECT_FALSE(run.out.contains("nan", Qt::CaseInsensitive));
   EXPECT_FALSE(run.out.contains("inf", Qt::CaseInsensitive));
   const QImage expected =
@@ -770,7 +794,7 @@ TEST_F(RenderProgram, RegionsBeyondThePictureAreGatheredAsWell) {
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.out, ExpectedTable({green_}, {{{4400, 4600}, analysis::BackgroundKind::Shirley},
                                               {{1000, 1300}, analysis::BackgroundKind::Shirley}}));
-  EXPECT_TRUE(run.out.contains(",shirley,ok\n"));
+  EXPECT_TRUE(run.out.contains(",shirley,ok\r\n"));
 }
 
 TEST_F(RenderProgram, EachPictureAddsItsFileToTheRegionTable) {
@@ -792,8 +816,8 @@ TEST_F(RenderProgram, BadRegionsGiveEmptyFieldsNeverNanOrInfinity) {
   EXPECT_EQ(run.exit_code, 1);  // the format error
   const std::vector<RegionOfInterest> regions = {{{0, 9}}, {{0, 1}}, {{-4, 3}}, {{2, 7}}};
   EXPECT_EQ(run.out, ExpectedTable({zeros, negative, bad_}, regions));
-  EXPECT_TRUE(run.out.contains(bad_ + ",0,1,30,,,,,,,,,,,,,,linear,none\n"));
-  EXPECT_TRUE(run.out.contains(zeros + ",0,9,0,0,0,0,,,,,,,,,,,linear,none\n")) << run.out.toStdString();
+  EXPECT_TRUE(run.out.contains(bad_ + ",0,1,30,,,,,,,,,,,,,,linear,none\r\n"));
+  EXPECT_TRUE(run.out.contains(zeros + ",0,9,0,0,0,0,,,,,,,,,,,linear,none\r\n")) << run.out.toStdString();
   EXPECT_FALSE(run.out.contains("nan", Qt::CaseInsensitive));
   EXPECT_FALSE(run.out.contains("inf", Qt::CaseInsensitive));
 }
