@@ -116,6 +116,8 @@ qkt::Session WindowSet::CurrentSession() {
   if (plot_ != nullptr) saved.edits = plot_->ViewParameterTexts();
   CopyViewSwitches(document_.View(), saved.switches);
   saved.calibration = document_.Calibration();
+  // The pairs the calibration was fitted to, as the dialog holds them.
+  if (saved.calibration && plot_ != nullptr) saved.calibration_pairs = plot_->CalibrationPairs();
   saved.regions = document_.Regions();
   return saved;
 }
@@ -190,6 +192,7 @@ bool WindowSet::OpenSessionFile(const QString& path) {
   PlotWindow& plot = Plot();
   plot.ShowEditTexts(opened.edits);
   document_.SetCalibration(opened.calibration);
+  plot.ShowSessionCalibration(opened.calibration, opened.calibration_pairs);
   document_.SetRegions(opened.regions);
   // The edits before the session's are not the session's to take back, and
   // what it holds is saved.

@@ -35,11 +35,22 @@ void StartPicture(DrawingContext& drawing, PlotSurface& picture) {
 
 // The frame, recorded first: a frame that fails (a zero zoom) fails again
 // when redrawn. The entries the command was to take, `entries()`, are then
-// noted beside the record, so that the counts in view still list them.
-void DrawFrame(DrawingContext& drawing, PlotSurface& picture, const std::function<std::vector<QString>()>& entries) {
+// noted beside the record, so that the counts in view still list them. With
+// file names in the legend the frame is told those entries, from slot
+// `first_slot` on, to stand the caption over their lines' numbers.
+void DrawFrame(DrawingContext& drawing, PlotSurface& picture, std::int32_t first_slot,
+               const std::function<std::vector<QString>()>& entries) {
   drawing.Document().FramePicture(drawing.Document().View());
   try {
-    PlotFrame(drawing, picture, drawing.Document().View());
+    std::vector<PictureFile> legend;
+    if (drawing.Document().View().LegendNames) {
+      std::int32_t n = first_slot;
+      for (QString& path : entries()) {
+        legend.push_back({std::move(path), n});
+        CountOne(n);
+      }
+    }
+    PlotFrame(drawing, picture, drawing.Document().View(), legend);
   } catch (const PlatformError&) {
     drawing.FrameFailed(entries());
     throw;
@@ -112,7 +123,7 @@ void PlotAll(DrawingContext& drawing, PlotListSide& list, PlotPictureSide& windo
   window.ShowPlotWindow();
   PlotSurface& picture = PictureToDraw(drawing, window);
   StartPicture(drawing, picture);
-  DrawFrame(drawing, picture, [&list] {
+  DrawFrame(drawing, picture, list.PlotCounter(), [&list] {
     std::vector<QString> paths;
     for (int row = 0; row < list.ListModel().rowCount(); ++row) paths.push_back(PathAt(list.ListModel().index(row, 0)));
     return paths;
@@ -140,7 +151,7 @@ void PlotSelected(DrawingContext& drawing, PlotListSide& list, PlotPictureSide& 
     list.PlotCounter() = 0;
   }
   drawing.AddToPlotPending = false;
-  DrawFrame(drawing, picture, [&list] {
+  DrawFrame(drawing, picture, list.PlotCounter(), [&list] {
     std::vector<QString> paths;
     for (int row = NextSelectedRow(list.ListSelection(), -1); row >= 0;
          row = NextSelectedRow(list.ListSelection(), row)) {

@@ -185,7 +185,12 @@ SessionRegion ReadRegion(const QJsonValue& value, const QString& where) {
   return region;
 }
 
-Calibration ReadCalibration(const QJsonValue& value) {
+CalibrationPair ReadPair(const QJsonValue& value, const QString& where) {
+  const Fields fields(ObjectAt(value, where), where);
+  return {fields.Number("channel"), fields.Number("energy")};
+}
+
+Calibration ReadCalibration(const QJsonValue& value, std::vector<CalibrationPair>& pairs) {
   const QString where = QStringLiteral("calibration");
   const Fields fields(ObjectAt(value, where), where);
   Calibration c;
@@ -197,6 +202,12 @@ Calibration ReadCalibration(const QJsonValue& value) {
   c.photon_energy = fields.Has("photon_energy") ? fields.Number("photon_energy") : 0.0;
   c.work_function = fields.Has("work_function") ? fields.Number("work_function") : 0.0;
   if (c.B == 0.0 && c.C == 0.0) Refuse(QStringLiteral("%1的 B 和 C 同为 0").arg(Quoted(where)));
+  if (fields.Has("pairs")) {
+    const QJsonArray list = fields.List("pairs");
+    for (qsizetype i = 0; i < list.size(); ++i) {
+      pairs.push_back(ReadPair(list[i], where + QLatin1Char('.') + Element("pairs", i)));
+    }
+  }
   return c;
 }
 
@@ -261,7 +272,7 @@ Session ReadSession(const QByteArray& text, const QString& folder, int& newer_ve
   // A switch a file does not name is off, as it was before the switch existed.
   for (const ViewSwitch& row : kViewSwitches) session.switches.*row.field = top.Flag(row.session_key, false);
   if (top.Has("calibration") && !top.Required("calibration").isNull()) {
-    session.calibration = ReadCalibration(top.Required("calibration"));
+    session.calibration = ReadCalibration(top.Required("calibration"), session.calibration_pairs);
   }
   if (top.Has("regions")) {
     const QJsonArray regions = top.List("regions");
@@ -299,13 +310,20 @@ QByteArray SessionText(const Session& session, const QString& session_path) {
   for (const ViewSwitch& row : kViewSwitches) top.insert(QLatin1String(row.session_key), session.switches.*row.field);
   if (session.calibration) {
     const Calibration& c = *session.calibration;
-    top.insert(QStringLiteral("calibration"), QJsonObject{{QStringLiteral("A"), c.A},
-                                                          {QStringLiteral("B"), c.B},
-                                                          {QStringLiteral("C"), c.C},
-                                                          {QStringLiteral("unit"), c.unit},
-                                                          {QStringLiteral("binding"), c.binding},
-                                                          {QStringLiteral("photon_energy"), c.photon_energy},
-                                                          {QStringLiteral("work_function"), c.work_function}});
+    QJsonObject calibration{{QStringLiteral("A"), c.A},
+                            {QStringLiteral("B"), c.B},
+                            {QStringLiteral("C"), c.C},
+                            {QStringLiteral("unit"), c.unit},
+                            {QStringLiteral("binding"), c.binding},
+                            {QStringLiteral("photon_energy"), c.photon_energy},
+                            {QStringLiteral("work_function"), c.work_function}};
+    QJsonArray pairs;
+    for (const CalibrationPair& pair : session.calibration_pairs) {
+      if (!std::isfinite(pair.channel) || !std::isfinite(pair.energy)) continue;
+      pairs.append(QJsonObject{{QStringLiteral("channel"), pair.channel}, {QStringLiteral("energy"), pair.energy}});
+    }
+    if (!pairs.isEmpty()) calibration.insert(QStringLiteral("pairs"), pairs);
+    top.insert(QStringLiteral("calibration"), calibration);
   } else {
     top.insert(QStringLiteral("calibration"), QJsonValue::Null);
   }

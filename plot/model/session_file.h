@@ -1,7 +1,8 @@
 #pragma once
 // A session: what a morning's work leaves in the program (the list, the
-// picture's entries, the four edits, the axes, the calibration and the
-// regions), and its file, a JSON text with a format version. Paths inside the
+// picture's entries, the four edits, the axes, the calibration with the
+// pairs it was fitted to, and the regions), and its file, a JSON text with a
+// format version. Paths inside the
 // session file's folder are stored relative to it, so that the folder can be
 // moved or copied whole; others are stored absolute.
 //
@@ -58,6 +59,10 @@ struct Session {
   // session key); its shifts and zooms are the edits' and stay at their defaults here.
   TViewParameters switches;
   std::optional<Calibration> calibration;  // none: the axis shows channels
+  // The calibration dialog's (channel, energy) pairs, kept with a
+  // calibration (in its object, "pairs"; none without one). Optional in the
+  // file: a reader of format version 1 that predates them ignores them.
+  std::vector<CalibrationPair> calibration_pairs;
   std::vector<SessionRegion> regions;
   friend bool operator==(const Session&, const Session&) = default;
 };
@@ -80,7 +85,10 @@ struct SessionReading {
 // The session as the text of a session file at `session_path` (which need
 // not exist): paths inside its folder become relative to it. Non-finite
 // numbers cannot be written as JSON: the caller holds a calibration the axis
-// took, which has none.
+// took, which has none, and pairs whose numbers the dialog converted (a pair
+// that is not finite is left out). The pairs are written only with a
+// calibration, and only when there are some, so that a session without them
+// is written as it always was.
 QByteArray SessionText(const Session& session, const QString& session_path);
 
 // Writes the session file through ReplaceFileContents, so that an existing

@@ -42,6 +42,40 @@ void NewPicture(DrawingContext& drawing, PlotSurface& surface) {
 
 namespace {
 
+// With file names in the legend, a column is as wide as its longest line
+// and a gap, and never narrower than the usual pitch.
+constexpr int kLegendLeft = 200;
+constexpr int kLegendPitch = 150;
+constexpr int kLegendGap = 10;
+
+// What stands before the header numbers of the legend line of the file at
+// `path`, with file names in the legend: its name without the folder and two blanks.
+QString LegendNamePrefix(const QString& path) { return QFileInfo(path).fileName() + QStringLiteral("  "); }
+
+// The legend line of the file at `path`: its name without the folder, then the header line.
+QString NamedLegendLine(const QString& path, const QString& header) {
+  return header.isEmpty() ? QFileInfo(path).fileName() : LegendNamePrefix(path) + header;
+}
+
+// With file names in the legend, where the first legend column's header
+// numbers start, from its left edge: past the widest name of the entries of
+// `legend` whose slots lie in that column. Set by a picture's first frame;
+// a frame drawn again on the kept picture keeps it.
+int LegendNumbersFor(DrawingContext& drawing, PlotSurface& surface, const PlotMapping& mapping,
+                     std::span<const PictureFile> legend) {
+  if (const std::optional<int>& set = drawing.Pixels.LegendNumbers()) return *set;
+  int offset = 0;
+  if (mapping.Height() != 100) {  // the slots divide by H − 100
+    for (const PictureFile& entry : legend) {
+      if (mapping.LegendSlot(entry.n).x() == kLegendLeft) {
+        offset = std::max(offset, surface.TextWidth(LegendNamePrefix(entry.path)));
+      }
+    }
+  }
+  drawing.Pixels.LegendNumbersSet(surface, offset);
+  return offset;
+}
+
 // Each region's columns, from its first channel's to its last's, over the
 // whole height, wherever the picture is still blank: on a kept picture the
 // curves already drawn stay in front.
@@ -87,12 +121,18 @@ void DrawViewAxes(const DrawingContext& drawing, PlotSurface& surface, const Plo
   const int text_height = surface.TextHeight();
   const TextWidth width_of = [&surface](const QString& text) { return surface.TextWidth(text); };
   const Calibration* calibration = drawing.Document().Calibration() ? &*drawing.Document().Calibration() : nullptr;
-  // The row the fixed labels stand on.
-  const int label_top = TruncSaturated(static_cast<double>(mapping.Height()) - 18.0 - mapping.Parameters().YShift);
+  // The row the fixed labels stand on, kept inside the picture: a view that
+  // shifts the baseline down to the bottom edge or past it (a negative Y上移)
+  // leaves the labels at the bottom edge, and one that shifts it past the top
+  // at the top edge. A picture lower than a label shows none.
+  const int label_top =
+      std::clamp(TruncSaturated(static_cast<double>(mapping.Height()) - 18.0 - mapping.Parameters().YShift), 0,
+                 std::max(rows - text_height, 0));
+  const bool labels_fit = rows >= text_height;
   for (const AxisTick& tick : ChannelAxisTicks(mapping, calibration, columns, width_of)) {
     DrawTick(surface, tick.position, origin.y() - 1, tick.position, origin.y() - kChannelTickRows);
     const int width = width_of(tick.text);
-    if (tick.text_left >= 0 && tick.text_left + width <= columns) {
+    if (labels_fit && tick.text_left >= 0 && tick.text_left + width <= columns) {
       surface.TextOverPicture(tick.text_left, label_top, tick.text);
     }
   }
@@ -126,7 +166,8 @@ bool DrawsViewAxes(const DrawingContext& drawing, const TViewParameters& paramet
   return parameters.NiceAxes || parameters.YLog || drawing.Document().Calibration().has_value();
 }
 
-void PlotFrame(DrawingContext& drawing, PlotSurface& surface, const TViewParameters& parameters) {
+void PlotFrame(DrawingContext& drawing, PlotSurface& surface, const TViewParameters& parameters,
+               std::span<const PictureFile> legend) {
   // The baseline, the tick labels and the curves all map with the picture's
   // size, so on a kept picture the labels reach exactly as far as the curves.
   const QSize size = surface.PictureSize();
@@ -134,7 +175,9 @@ void PlotFrame(DrawingContext& drawing, PlotSurface& surface, const TViewParamet
   drawing.Pixels.FrameDrawn(surface, mapping);
   DrawRegionBands(drawing, surface, mapping);
   surface.SetFontColour(colours::kBlack);
-  surface.TextOut(200, 10, QString::fromLatin1(kColumnCaption));
+  // Over the legend lines' header numbers, which file names move right.
+  const int numbers = parameters.LegendNames ? LegendNumbersFor(drawing, surface, mapping, legend) : 0;
+  surface.TextOut(kLegendLeft + numbers, 10, QString::fromLatin1(kColumnCaption));
   surface.SetPenColour(colours::kBlack);
   const QPoint origin(mapping.CurveStart().x(), mapping.MapY(0));
   surface.MoveTo(origin.x(), origin.y());
@@ -178,18 +221,6 @@ void TakeCurveColour(DrawingContext& drawing, PlotSurface& surface, std::int32_t
   surface.SetPenColour(drawing.CurveColour);
 }
 
-// With file names in the legend, a column is as wide as its longest line
-// and a gap, and never narrower than the usual pitch.
-constexpr int kLegendLeft = 200;
-constexpr int kLegendPitch = 150;
-constexpr int kLegendGap = 10;
-
-// The legend line of the file at `path`: its name without the folder, then the header line.
-QString NamedLegendLine(const QString& path, const QString& header) {
-  const QString name = QFileInfo(path).fileName();
-  return header.isEmpty() ? name : name + QStringLiteral("  ") + header;
-}
-
 // Where the legend line at `slot` goes with file names: its column moved
 // right past the longest lines of the columns before it. A slot that is not
 // at a column of the usual pitch (saturated, or left of the first) stays.
@@ -227,8 +258,17 @@ PlotMapping DrawLegend(DrawingContext& drawing, PlotSurface& surface, const TVie
   std::int64_t column = -1;
   // The widths of this picture's columns; a surface the record does not follow has none yet.
   const std::vector<int> none;
-  const QPoint named =
-      NamedLegendSlot(drawing.Pixels.Follows(surface) ? drawing.Pixels.LegendWidths() : none, slot, column);
+  const bool follows = drawing.Pixels.Follows(surface);
+  const QPoint named = NamedLegendSlot(follows ? drawing.Pixels.LegendWidths() : none, slot, column);
+  // In the first column the numbers stand under the caption, past the widest name its frame knew of.
+  const int numbers = follows && column == 0 ? drawing.Pixels.LegendNumbers().value_or(0) : 0;
+  const QString prefix = LegendNamePrefix(path);
+  if (!header.isEmpty() && numbers > 0 && surface.TextWidth(prefix) <= numbers) {
+    surface.TextOut(named.x(), named.y(), prefix);
+    surface.TextOut(named.x() + numbers, named.y(), header);
+    drawing.Pixels.LegendLineWritten(surface, column, numbers + surface.TextWidth(header));
+    return mapping;
+  }
   surface.TextOut(named.x(), named.y(), line);
   drawing.Pixels.LegendLineWritten(surface, column, surface.TextWidth(line));
   return mapping;

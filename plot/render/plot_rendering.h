@@ -6,11 +6,13 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <span>
 
 #include "platform/colour.h"
 #include "plot/axes/view_parameters.h"
 #include "plot/io/spectrum.h"
 #include "plot/model/curve_colours.h"
+#include "plot/model/picture_record.h"
 
 namespace qkt {
 
@@ -50,7 +52,17 @@ bool DrawsViewAxes(const DrawingContext& drawing, const TViewParameters& paramet
 // Draws the session's regions of interest as light bands behind what the
 // picture holds, then the column caption, the baseline and the tick labels in
 // black; the axes that follow the view instead of the fixed labels when DrawsViewAxes.
-void PlotFrame(DrawingContext& drawing, PlotSurface& surface, const TViewParameters& parameters);
+//
+// With file names in the legend (LegendNames), `legend` names the entries
+// the picture is to hold (their files and slots): the first legend column's
+// lines put their header numbers past the widest of its names, and the
+// caption stands over them. The first frame of a picture sets that column;
+// a frame drawn again on a kept picture keeps it, and a line added later
+// whose name is wider puts its numbers right after its name. Without
+// `legend` the caption stands where it always did and each line's numbers
+// follow its name.
+void PlotFrame(DrawingContext& drawing, PlotSurface& surface, const TViewParameters& parameters,
+               std::span<const PictureFile> legend = {});
 
 // Draws the file at `path` as the n-th curve of the picture, reporting a
 // data-format error through the session's desktop. Throws PlatformError for

@@ -3,11 +3,15 @@
 // list and the same picture, and "加绘" goes on with the colour cycle; missing
 // files keep their slots and are named in one message; a file that is not a
 // session, or of a newer format, is refused and nothing open is lost; the
-// folder of a session moves with its files.
+// folder of a session moves with its files; the calibration dialog reopens
+// with the calibration's pairs.
 #include <QDir>
 #include <QFile>
 #include <QUndoStack>
 #include <QKeySequence>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QTreeWidget>
 
 #include "platform/widgets/labeled_edit.h"
@@ -17,6 +21,7 @@
 #include "plot/render/drawing_context.h"
 #include "tests/support/qtest_main.h"
 #include "tests/windows/window_fixture.h"
+#include "windows/plot/calibration_dialog.h"
 
 namespace qkt {
 
@@ -36,6 +41,8 @@ class TestSessionWindows : public test::WindowTest {
     fixture_->fakes.dialogs.save_answers.push_back(path);
     test::PlotAction("saveSessionAction")->trigger();
   }
+  // The plot window's calibration dialog, once it is made.
+  static CalibrationDialog* CalibrationDialogOfTheWindow() { return PlotWin()->findChild<CalibrationDialog*>(); }
   void Open(const QString& path) {
     fixture_->fakes.dialogs.answers.push_back(QStringList{path});
     test::PlotAction("openSessionAction")->trigger();
@@ -282,6 +289,79 @@ class TestSessionWindows : public test::WindowTest {
     for (int i = 0; i < 10; ++i) QCOMPARE(lines[i + 1], gone.list[static_cast<std::size_t>(i)]);
     QCOMPARE(lines.back(), QStringLiteral("……以及另外 110 个文件"));
     QCOMPARE(fixture_->Listed().size(), 121);
+  }
+
+  // The calibration's pairs are saved with it, those with a channel and an
+  // energy, and the dialog reopens with them, residuals and all; a session
+  // without pairs empties the table.
+  void theCalibrationDialogReopensWithItsPairs() {
+    DrawThree();
+    test::PlotAction("calibrationAction")->trigger();
+    CalibrationDialog* dialog = CalibrationDialogOfTheWindow();
+    dialog->AddChannel(150.3);
+    dialog->AddChannel(250.0);
+    dialog->AddChannel(80.0);  // no energy typed: not a pair yet
+    dialog->pairsTable->item(0, 1)->setText(QStringLiteral("300"));
+    dialog->pairsTable->item(1, 1)->setText(QStringLiteral("400.5"));
+    dialog->aEdit->setText(QStringLiteral("0"));
+    dialog->bEdit->setText(QStringLiteral("2"));
+    QTest::mouseClick(dialog->applyButton, Qt::LeftButton);
+    QVERIFY(test::Document().Calibration());
+    const QString path = fixture_->dir.Path("calibrated.qkt");
+    Save(path);
+    QVERIFY(test::ReadAll(path).contains("\"pairs\""));
+    QCOMPARE(ReadSessionFile(path).session->calibration_pairs,
+             (std::vector<CalibrationPair>{{150.3, 300.0}, {250.0, 400.5}}));
+
+    // Forgotten: no calibration, other pairs and coefficients, the dialog closed.
+    QTest::mouseClick(dialog->removeCalibrationButton, Qt::LeftButton);
+    dialog->ShowPairs(std::vector<CalibrationPair>{{1.0, 2.0}});
+    dialog->bEdit->setText(QStringLiteral("7"));
+    QTest::mouseClick(dialog->closeButton, Qt::LeftButton);
+    Open(path);
+    QVERIFY(fixture_->fakes.desktop.messages.empty());
+    QCOMPARE(test::Document().Calibration()->B, 2.0);
+    test::PlotAction("calibrationAction")->trigger();
+    QCOMPARE(dialog->pairsTable->rowCount(), 2);
+    QCOMPARE(dialog->pairsTable->item(0, 0)->text(), QStringLiteral("150.3"));
+    QCOMPARE(dialog->pairsTable->item(0, 1)->text(), QStringLiteral("300"));
+    QCOMPARE(dialog->pairsTable->item(1, 1)->text(), QStringLiteral("400.5"));
+    QCOMPARE(dialog->pairsTable->item(0, 2)->text(), QStringLiteral("-0.600"));  // 300 − 2 × 150.3
+    QCOMPARE(dialog->bEdit->text(), QStringLiteral("2"));
+    QCOMPARE(dialog->Pairs(), (std::vector<CalibrationPair>{{150.3, 300.0}, {250.0, 400.5}}));
+
+    // A session without pairs (saved before there were any) empties the table.
+    Session plain = *ReadSessionFile(path).session;
+    plain.calibration_pairs.clear();
+    const QString older = fixture_->dir.Path("older.qkt");
+    WriteSessionFile(plain, older);
+    Open(older);
+    QCOMPARE(dialog->pairsTable->rowCount(), 0);
+    QCOMPARE(test::Document().Calibration()->B, 2.0);
+  }
+
+  // A session with pairs opened before the dialog was ever opened: the
+  // dialog is made for it, hidden, and shows them when it opens.
+  void pairsOfASessionOpenedBeforeTheDialog() {
+    DrawThree();
+    Session session = fixture_->Windows().CurrentSession();
+    session.calibration = Calibration{100.0, 0.5, 0.0};
+    session.calibration_pairs = {{80.25, 140.125}, {250.0, 225.0}};
+    const QString path = fixture_->dir.Path("pairs.qkt");
+    WriteSessionFile(session, path);
+    QVERIFY(CalibrationDialogOfTheWindow() == nullptr);
+    Open(path);
+    QVERIFY(CalibrationDialogOfTheWindow() != nullptr);
+    QVERIFY(!CalibrationDialogOfTheWindow()->isVisible());
+    test::PlotAction("calibrationAction")->trigger();
+    QVERIFY(CalibrationDialogOfTheWindow()->isVisible());
+    QCOMPARE(CalibrationDialogOfTheWindow()->Pairs(), session.calibration_pairs);
+    QCOMPARE(CalibrationDialogOfTheWindow()->aEdit->text(), QStringLiteral("100"));
+    QCOMPARE(fixture_->Windows().CurrentSession(), session);
+    // "应用" with them still works as from a dialog opened from the menu.
+    CalibrationDialogOfTheWindow()->bEdit->setText(QStringLiteral("0.25"));
+    QTest::mouseClick(CalibrationDialogOfTheWindow()->applyButton, Qt::LeftButton);
+    QCOMPARE(test::Document().Calibration()->B, 0.25);
   }
 };
 

@@ -5,8 +5,11 @@
 #include <QImage>
 #include <QItemSelectionModel>
 #include <QStringListModel>
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
@@ -321,7 +324,10 @@ std::array<QString, 4> Run::TextsFor(const QStringList& files) {
   if (!options_.fit_view) return {options_.x_shift, options_.x_zoom, options_.y_shift, options_.y_zoom};
   const std::vector<CurveExtent> extents = Measure(files);
   const CountAxis axis = document_.View().YLog ? CountAxis::Log : CountAxis::Linear;
-  return FitView(extents, options_.size.width(), options_.size.height(), axis).texts;
+  // Plot-all draws the files' legend lines in slots 0, 1, ...: the counts fit under them.
+  const LegendLines legend{
+      static_cast<std::int32_t>(std::min<qsizetype>(files.size(), std::numeric_limits<std::int32_t>::max()))};
+  return FitView(extents, options_.size.width(), options_.size.height(), axis, legend).texts;
 }
 
 void Run::DrawVector(const QStringList& files, const QString& path, PictureFileFormat format, bool& any_drawn) {

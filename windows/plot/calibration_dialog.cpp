@@ -180,6 +180,37 @@ void CalibrationDialog::AddChannel(double channel) {
   ShowMessage(QStringLiteral("已加入道 %1，请填入它的能量").arg(DecimalText(channel, 2)));
 }
 
+std::vector<CalibrationPair> CalibrationDialog::Pairs() const {
+  std::vector<CalibrationPair> pairs;
+  for (int row = 0; row < pairsTable->rowCount(); ++row) {
+    try {
+      const QString channel = CellText(*pairsTable, row, kChannelColumn);
+      const QString energy = CellText(*pairsTable, row, kEnergyColumn);
+      if (!channel.isEmpty() && !energy.isEmpty()) pairs.push_back({StrToFloat(channel), StrToFloat(energy)});
+    } catch (const PlatformError&) {
+      // Typed wrongly: not a pair to keep.
+    }
+  }
+  return pairs;
+}
+
+void CalibrationDialog::ShowPairs(std::span<const CalibrationPair> pairs) {
+  {
+    const QSignalBlocker quiet(pairsTable);  // one residual update for the whole table
+    pairsTable->setRowCount(0);
+    for (const CalibrationPair& pair : pairs) {
+      const int row = pairsTable->rowCount();
+      pairsTable->insertRow(row);
+      pairsTable->setItem(row, kChannelColumn, new QTableWidgetItem(RealText(pair.channel)));
+      pairsTable->setItem(row, kEnergyColumn, new QTableWidgetItem(RealText(pair.energy)));
+      QTableWidgetItem* residual = new QTableWidgetItem(QString());
+      residual->setFlags(residual->flags() & ~Qt::ItemIsEditable);
+      pairsTable->setItem(row, kResidualColumn, residual);
+    }
+  }
+  UpdateResiduals();
+}
+
 std::vector<CalibrationPair> CalibrationDialog::CompletePairs() const {
   std::vector<CalibrationPair> pairs;
   for (int row = 0; row < pairsTable->rowCount(); ++row) {

@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <QUndoStack>
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "platform/colour.h"
 #include "platform/file_system.h"
@@ -127,6 +129,12 @@ PlotWindow::PlotWindow(DrawingContext& drawing, FileDialogs& dialogs, QWidget* d
   connect(&live, &LiveView::Switched, this, [this](bool on) {
     if (!on) RefreshLiveStatus();
   });
+  live_rate_timer_ = new QTimer(this);
+  live_rate_timer_->setObjectName(QStringLiteral("liveRateTimer"));
+  live_rate_timer_->setInterval(1000);
+  connect(live_rate_timer_, &QTimer::timeout, this, &PlotWindow::RefreshLiveRate);
+  connect(&live, &LiveView::Switched, live_rate_timer_,
+          [this](bool on) { on ? live_rate_timer_->start() : live_rate_timer_->stop(); });
   live.SetUpdate([this](const QSet<QString>& changed) { return UpdateLiveView(changed); });
 }
 
@@ -277,6 +285,13 @@ const TReadoutScale& PlotWindow::ReadoutScale() const { return picture->ReadoutS
 
 void PlotWindow::ShowEditTexts(const std::array<QString, 4>& texts) { edits_->Write(texts); }
 
+std::vector<CalibrationPair> PlotWindow::CalibrationPairs() const { return calibration_->Pairs(); }
+
+void PlotWindow::ShowSessionCalibration(const std::optional<Calibration>& calibration,
+                                        std::span<const CalibrationPair> pairs) {
+  calibration_->ShowSession(calibration, pairs);
+}
+
 void PlotWindow::ResetView() {
   picture->ForgetReadout();
   edits_->Write({QString::fromLatin1(kInitialViewTexts[0]), QString::fromLatin1(kInitialViewTexts[1]),
@@ -347,11 +362,17 @@ void PlotWindow::FitToData() {
     return;
   }
   std::vector<QString> paths;
-  for (const PictureFile& file : drawing_.Document().Picture().files) paths.push_back(file.path);
+  std::int64_t legend_slots = 0;  // the legend's lines: up to the last slot drawn in
+  for (const PictureFile& file : drawing_.Document().Picture().files) {
+    paths.push_back(file.path);
+    legend_slots = std::max(legend_slots, std::int64_t{file.n} + 1);
+  }
   const std::vector<CurveExtent> extents = MeasureFiles(paths);
   const PlotSurface& surface = picture->Surface();
   const CountAxis axis = drawing_.Document().View().YLog ? CountAxis::Log : CountAxis::Linear;
-  const FittedView fitted = FitView(extents, surface.ControlWidth(), surface.ControlHeight(), axis);
+  const LegendLines legend{
+      static_cast<std::int32_t>(std::min<std::int64_t>(legend_slots, std::numeric_limits<std::int32_t>::max()))};
+  const FittedView fitted = FitView(extents, surface.ControlWidth(), surface.ControlHeight(), axis, legend);
   picture->ForgetReadout();
   edits_->Write(fitted.texts);
   DrawAgain();
@@ -470,6 +491,11 @@ void PlotWindow::RefreshLiveStatus() {
     return;
   }
   status_bar_->SetLive(liveStatus.Update(drawing_.Document().Picture(), QTime::currentTime()));
+}
+
+void PlotWindow::RefreshLiveRate() {
+  if (!live.IsOn()) return;
+  if (std::optional<LiveStatus> status = liveStatus.Current()) status_bar_->SetLive(std::move(status));
 }
 
 void PlotWindow::SetFollowMode(FollowMode mode) {

@@ -23,9 +23,12 @@
 #include <functional>
 #include <array>
 #include <optional>
+#include <span>
+#include <vector>
 
 #include "platform/widgets/file_dialogs.h"
 #include "platform/widgets/form.h"
+#include "plot/axes/calibration.h"
 #include "plot/axes/view_parameters.h"
 #include "plot/commands/plot_commands.h"
 #include "plot/interaction/view_history.h"
@@ -79,6 +82,10 @@ class PlotWindow final : public Form, public PlotPictureSide {
   QStringList InputFiles() const;
   // Writes a session's texts into the four edits, their beginnings on show.
   void ShowEditTexts(const std::array<QString, 4>& texts);
+  // The calibration dialog's pairs that a session keeps (none before the dialog was first opened).
+  std::vector<CalibrationPair> CalibrationPairs() const;
+  // A session's calibration and pairs in the calibration dialog (CalibrationController::ShowSession).
+  void ShowSessionCalibration(const std::optional<Calibration>& calibration, std::span<const CalibrationPair> pairs);
 
   // Shows the window in front of the others, centred on the desktop the first time.
   void ShowInFront();
@@ -155,6 +162,8 @@ class PlotWindow final : public Form, public PlotPictureSide {
   bool UpdateLiveView(const QSet<QString>& changed);
   // Live view's part of the status line after an update, or switched off.
   void RefreshLiveStatus();
+  // Live view's part of the status line as of now, its file not read again (live_rate_timer_).
+  void RefreshLiveRate();
   // Before a live update in a following mode: the view that keeps the data
   // in the picture, set in the document and shown in the edits.
   void FollowTheData();
@@ -173,6 +182,10 @@ class PlotWindow final : public Form, public PlotPictureSide {
   // Reads the status line again once a plot command has changed the picture
   // and events run: the pointer may not move again for a while.
   QTimer* status_refresh_ = nullptr;
+  // "liveRateTimer": runs every second while live view is on, so that live
+  // view's part of the status line is worked out again and the counting rate
+  // falls when nothing arrives.
+  QTimer* live_rate_timer_ = nullptr;
   // The save dialog's and the data export dialog's settings.
   SavePictureRequest save_picture_dialog_;
   SavePictureRequest export_data_dialog_;

@@ -37,6 +37,7 @@ Session FullSession(const QString& inside, const QString& outside) {
   s.edits = {QStringLiteral("-25"), QStringLiteral("0"), QStringLiteral("能量"), QStringLiteral("1e-3")};
   s.switches.YLog = true;
   s.calibration = Calibration{0.1, 1.0 / 3.0, -2.5e-7, QStringLiteral("keV"), true, 1486.6, 4.5};
+  s.calibration_pairs = {{150.29876543210987, 284.8}, {250.0, -1.0e5}, {0.0, 1.0 / 3.0}};
   s.switches.NiceAxes = true;
   s.switches.Steps = true;
   s.switches.LegendNames = true;
@@ -53,6 +54,46 @@ TEST(SessionFile, WrittenAndReadBackIsTheSameSession) {
   ASSERT_TRUE(read.session.has_value()) << read.error.toStdString();
   EXPECT_TRUE(read.error.isEmpty());
   EXPECT_EQ(*read.session, written);
+}
+
+// The calibration's pairs are an optional field of the calibration: a
+// session without them is written as before, and one with them differs only
+// by that field, at format version 1, which a reader that predates the pairs
+// reads (it takes the fields it knows and leaves the others), and so opens
+// such a session whole but for the pairs. Without a calibration no pairs are
+// kept; pairs that are not finite are left out.
+TEST(SessionFile, TheCalibrationsPairsAreAnOptionalFieldOfVersionOne) {
+  const QString path = QStringLiteral("/home/ann/work/s.qkt");
+  const Session with = FullSession(QStringLiteral("/home/ann/work"), QStringLiteral("/srv/x.dat"));
+  Session without = with;
+  without.calibration_pairs.clear();
+  QJsonObject top = QJsonDocument::fromJson(SessionText(with, path)).object();
+  EXPECT_EQ(top.value(QStringLiteral("version")).toInt(), 1);
+  QJsonObject calibration = top.value(QStringLiteral("calibration")).toObject();
+  const QJsonArray pairs = calibration.value(QStringLiteral("pairs")).toArray();
+  ASSERT_EQ(pairs.size(), 3);
+  EXPECT_EQ(pairs[0].toObject(),
+            (QJsonObject{{QStringLiteral("channel"), 150.29876543210987}, {QStringLiteral("energy"), 284.8}}));
+  calibration.remove(QStringLiteral("pairs"));
+  top.insert(QStringLiteral("calibration"), calibration);
+  EXPECT_EQ(top, QJsonDocument::fromJson(SessionText(without, path)).object());
+  EXPECT_FALSE(SessionText(without, path).contains("pairs"));
+  const SessionReading old = ParseSession(SessionText(without, path), path);
+  ASSERT_TRUE(old.session.has_value()) << old.error.toStdString();
+  EXPECT_TRUE(old.session->calibration_pairs.empty());
+
+  Session uncalibrated = with;
+  uncalibrated.calibration.reset();
+  const SessionReading read = ParseSession(SessionText(uncalibrated, path), path);
+  ASSERT_TRUE(read.session.has_value()) << read.error.toStdString();
+  EXPECT_TRUE(read.session->calibration_pairs.empty());
+
+  Session odd = with;
+  odd.calibration_pairs = {
+      {std::numeric_limits<double>::quiet_NaN(), 1.0}, {2.0, 3.0}, {4.0, std::numeric_limits<double>::infinity()}};
+  const SessionReading kept = ParseSession(SessionText(odd, path), path);
+  ASSERT_TRUE(kept.session.has_value()) << kept.error.toStdString();
+  EXPECT_EQ(kept.session->calibration_pairs, (std::vector<CalibrationPair>{{2.0, 3.0}}));
 }
 
 TEST(SessionFile, AnUnusedSessionComesBackAsTheDefaults) {
@@ -223,6 +264,15 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"CalibrationNoUnit", R"("unit":"eV",)", "", "缺少“calibration.unit”"},
         RefusalCase{"PhotonEnergyText", R"("photon_energy":0)", R"("photon_energy":"0")",
                     "“calibration.photon_energy”应为数"},
+        RefusalCase{"PairsNotAList", R"("work_function":0})", R"("work_function":0,"pairs":{}})",
+                    "“calibration.pairs”应为列表"},
+        RefusalCase{"PairNotAnObject", R"("work_function":0})", R"("work_function":0,"pairs":[[1,2]]})",
+                    "“calibration.pairs[0]”应为对象"},
+        RefusalCase{"PairChannelText", R"("work_function":0})",
+                    R"("work_function":0,"pairs":[{"channel":1,"energy":2},{"channel":"3","energy":4}]})",
+                    "“calibration.pairs[1].channel”应为数"},
+        RefusalCase{"PairWithoutEnergy", R"("work_function":0})", R"("work_function":0,"pairs":[{"channel":1}]})",
+                    "缺少“calibration.pairs[0].energy”"},
         RefusalCase{"RegionsNotAList", R"([{"from":10,"to":20,"background":"linear"}])", "{}", "“regions”应为列表"},
         RefusalCase{"RegionNegative", R"("from":10)", R"("from":-1)",
                     "“regions[0].from”应为 0 至 9007199254740991 之间的整数"},

@@ -58,7 +58,8 @@ QByteArray PeakSpectrum(const char* header, int channels, int height) {
 }
 
 // The picture the plotting core draws for plot-all over `files`, with the
-// view's drawing switches as `switches` has them and `regions`.
+// view's drawing switches as `switches` has them and `regions` (the frame
+// told the files to come, as plot-all tells it).
 QImage CoreDrawing(const QStringList& files, QSize size, const QStringList& texts, const TViewParameters& switches = {},
                    const std::vector<RegionOfInterest>& regions = {}) {
   TViewParameters parameters;
@@ -73,7 +74,9 @@ QImage CoreDrawing(const QStringList& files, QSize size, const QStringList& text
   session.Document().SetRegions(regions);
   PlotSurface surface([size] { return size; });
   ClearSurface(session, surface);
-  PlotFrame(session, surface, parameters);
+  std::vector<PictureFile> legend;
+  for (const QString& file : files) legend.push_back({file, static_cast<std::int32_t>(legend.size())});
+  PlotFrame(session, surface, parameters, legend);
   std::int32_t count = 0;
   for (const QString& file : files) {
     if (FileExists(file)) PlotFile(session, surface, parameters, file, count);
@@ -640,12 +643,14 @@ TEST_F(RenderProgram, CalibrationRefusedWithStatusTwo) {
   EXPECT_FALSE(QFile::exists(dir_.Path("each/olive.jpg")));
 }
 
-// The fitted texts are those of the fit to each picture's own files: one
-// picture of both, and one each with --each.
+// The fitted texts are those of the fit to each picture's own files, under
+// the legend's lines of those files: one picture of both, and one each with
+// --each. No pixel of a curve lies in the legend's rows beside its lines.
 TEST_F(RenderProgram, FitViewDrawsWithTheFittedTexts) {
   const auto fitted = [](const std::vector<QString>& files, QSize size) {
+    const LegendLines legend{static_cast<std::int32_t>(files.size())};
     const std::array<QString, 4> texts =
-        FitView(MeasureFiles(files), size.width(), size.height(), CountAxis::Linear).texts;
+        FitView(MeasureFiles(files), size.width(), size.height(), CountAxis::Linear, legend).texts;
     return QStringList(texts.begin(), texts.end());
   };
   const QString out = dir_.Path("fit.png");
@@ -654,6 +659,20 @@ TEST_F(RenderProgram, FitViewDrawsWithTheFittedTexts) {
   const QStringList texts = fitted({olive_, green_}, {913, 645});
   EXPECT_NE(texts, (QStringList{"0", "1.0", "0", "1.0"}));
   ExpectSamePicture(out, CoreDrawing({olive_, green_}, {913, 645}, texts));
+  const QImage picture = QImage(out).convertToFormat(QImage::Format_RGB32);
+  const int below = RowBelowLegend(LegendLines{2}, 913, 645);
+  EXPECT_EQ(below, 55);  // lines at rows 25 and 40
+  PlotSurface measure([] { return QSize(913, 645); });
+  const int legend_right = 200 + std::max(measure.TextWidth("100 10 -5 4"), measure.TextWidth("7 1.3 2.7 0.9"));
+  int curve_pixels = 0;
+  for (int y = 0; y < below; ++y) {
+    for (int x = 0; x < 913; ++x) {
+      const QRgb pixel = picture.pixel(x, y);
+      if (x >= 200 && x < legend_right) continue;  // the legend's own lines, in the curves' colours
+      if (pixel == qRgb(0, 128, 0) || pixel == qRgb(128, 128, 0)) ++curve_pixels;
+    }
+  }
+  EXPECT_EQ(curve_pixels, 0) << "a curve in the legend's rows";
 
   const QString folder = dir_.Path("each");
   const ProgramRun each =
