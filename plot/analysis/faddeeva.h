@@ -1,0 +1,20 @@
+#pragma once
+// The Faddeeva function w(z) = exp(−z²)·erfc(−iz) of libcerf, for the Voigt
+// line and its derivatives, and libcerf's scaled complementary error function
+// erfcx(x) = exp(x²)·erfc(x), for the area of the Gaussian–Lorentzian
+// product. libcerf's header declares them with C99 complex numbers, which C++
+// does not have: faddeeva.c calls them from C and hands the parts over.
+
+namespace qkt::analysis {
+
+struct Complex {
+  double re = 0.0;
+  double im = 0.0;
+};
+
+// w(x + iy).
+Complex Faddeeva(double x, double y);
+// erfcx(x) for real x.
+double ScaledErfc(double x);
+
+}  // namespace qkt::analysis

@@ -1,0 +1,306 @@
+// The unit line shapes and their derivatives (see line_shapes.h for the
+// formulas). Each is computed over a whole span of x at once, so that what a
+// shape's points share (its widths, its normalisation) is worked out once.
+#include "plot/analysis/line_shapes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <numbers>
+
+#include "plot/analysis/faddeeva.h"
+
+extern "C" {
+void qkt_faddeeva(double x, double y, double* re, double* im);
+double qkt_erfcx(double x);
+}
+
+namespace qkt::analysis {
+
+Complex Faddeeva(double x, double y) {
+  Complex w;
+  qkt_faddeeva(x, y, &w.re, &w.im);
+  return w;
+}
+
+double ScaledErfc(double x) { return qkt_erfcx(x); }
+
+namespace {
+
+using std::numbers::ln2;
+using std::numbers::pi;
+const double kSqrt2 = std::numbers::sqrt2;
+const double kSqrtPi = std::sqrt(pi);
+const double kSqrt2Pi = std::sqrt(2.0 * pi);
+// The FWHM of a Gaussian over its σ.
+const double kFwhmPerSigma = 2.0 * std::sqrt(2.0 * ln2);
+// Olivero–Longbothum's coefficients.
+constexpr double kOlA = 0.5346;
+constexpr double kOlB = 0.2166;
+
+void Resize(LineValues& out, std::size_t n, bool derivatives, LineShape shape) {
+  out.value.assign(n, 0.0);
+  const std::size_t d = derivatives ? n : 0;
+  out.d_position.assign(d, 0.0);
+  out.d_fwhm.assign(d, 0.0);
+  out.d_mix.assign(LineShapeHasMix(shape) ? d : 0, 0.0);
+  out.d_asymmetry.assign(LineShapeHasAsymmetry(shape) ? d : 0, 0.0);
+}
+
+// √((1 − 0.5346m)² − 0.2166m²), the Gaussian share of the width, and its
+// derivative by m; kept above 0 where it would reach it (m within 3·10⁻⁶ of 1,
+// where Olivero–Longbothum give a Lorentzian a width 3·10⁻⁶ too large).
+struct GaussianShare {
+  double g;
+  double dg;
+};
+GaussianShare GaussianShareOf(double mix) {
+  const double a = 1.0 - kOlA * mix;
+  const double g2 = std::max(a * a - kOlB * mix * mix, 1e-16);
+  const double g = std::sqrt(g2);
+  return {g, (-kOlA * a - kOlB * mix) / g};
+}
+
+// (1 − m)·Gaussian + m·Lorentzian of width F (m = 0: the Gaussian alone).
+void GlSum(double mix, bool has_mix, const LineParameters& p, std::span<const double> x, bool derivatives,
+           LineValues& out) {
+  const double f = p.fwhm;
+  const double gauss_norm = std::sqrt(4.0 * ln2 / pi) / f;
+  const double lorentz_norm = 2.0 / (pi * f);
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    const double u = x[i] - p.position;
+    const double t2 = u * u / (f * f);
+    const double gauss = mix < 1.0 ? gauss_norm * std::exp(-4.0 * ln2 * t2) : 0.0;
+    const double q = 1.0 + 4.0 * t2;
+    const double lorentz = mix > 0.0 ? lorentz_norm / q : 0.0;
+    out.value[i] = (1.0 - mix) * gauss + mix * lorentz;
+    if (!derivatives) continue;
+    // d/du and d/dF of each, then the mix of them.
+    const double gauss_du = gauss * (-8.0 * ln2 * u / (f * f));
+    const double lorentz_du = -lorentz * (8.0 * u / (f * f)) / q;
+    const double gauss_df = gauss * (-1.0 / f + 8.0 * ln2 * t2 / f);
+    const double lorentz_df = -lorentz / f + lorentz * (8.0 * t2 / f) / q;
+    out.d_position[i] = -((1.0 - mix) * gauss_du + mix * lorentz_du);
+    out.d_fwhm[i] = (1.0 - mix) * gauss_df + mix * lorentz_df;
+    if (has_mix) out.d_mix[i] = lorentz - gauss;
+  }
+}
+
+void GlProduct(const LineParameters& p, std::span<const double> x, bool derivatives, LineValues& out) {
+  const double f = p.fwhm;
+  const double m = p.mix;
+  const double a = 4.0 * ln2 * (1.0 - m);
+  const double b = 4.0 * m;
+  const double area = GlProductArea(m);
+  // dI/dm by a central difference of the closed form (one-sided at the ends).
+  constexpr double h = 1e-7;
+  const double m_up = std::min(m + h, 1.0);
+  const double m_down = std::max(m - h, 0.0);
+  const double darea = (GlProductArea(m_up) - GlProductArea(m_down)) / (m_up - m_down);
+  const double norm = 1.0 / (f * area);
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    const double t = (x[i] - p.position) / f;
+    const double t2 = t * t;
+    const double q = 1.0 + b * t2;
+    const double shape = std::exp(-a * t2) / q;
+    out.value[i] = shape * norm;
+    if (!derivatives) continue;
+    const double dshape_dt = shape * (-2.0 * a * t - 2.0 * b * t / q);
+    out.d_position[i] = -dshape_dt / f * norm;
+    out.d_fwhm[i] = dshape_dt * (-t / f) * norm - out.value[i] / f;
+    const double dshape_dm = shape * (4.0 * ln2 * t2 - 4.0 * t2 / q);
+    out.d_mix[i] = dshape_dm * norm - out.value[i] * darea / area;
+  }
+}
+
+void Voigt(const LineParameters& p, std::span<const double> x, bool derivatives, LineValues& out) {
+  const double f = p.fwhm;
+  const double m = p.mix;
+  const GaussianShare share = GaussianShareOf(m);
+  const double sigma = f * share.g / kFwhmPerSigma;
+  const double gamma = m * f / 2.0;
+  const double scale = 1.0 / (sigma * kSqrt2);  // z = (u + iγ)·scale
+  const double norm = 1.0 / (sigma * kSqrt2Pi);
+  const double dsigma_df = share.g / kFwhmPerSigma;
+  const double dsigma_dm = f * share.dg / kFwhmPerSigma;
+  const double zi = gamma * scale;
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    const double zr = (x[i] - p.position) * scale;
+    const Complex w = Faddeeva(zr, zi);
+    const double value = w.re * norm;
+    out.value[i] = value;
+    if (!derivatives) continue;
+    // w′(z) = −2z·w(z) + 2i/√π
+    const double dwr = -2.0 * (zr * w.re - zi * w.im);
+    const double dwi = -2.0 * (zr * w.im + zi * w.re) + 2.0 / kSqrtPi;
+    const double d_u = dwr * scale * norm;
+    const double d_gamma = -dwi * scale * norm;
+    const double d_sigma = -(dwr * zr - dwi * zi) / sigma * norm - value / sigma;
+    out.d_position[i] = -d_u;
+    out.d_fwhm[i] = d_sigma * dsigma_df + d_gamma * m / 2.0;
+    out.d_mix[i] = d_sigma * dsigma_dm + d_gamma * f / 2.0;
+  }
+}
+
+// The Doniach–Šunjić line without its factor Γ(1 − α), which its scaling to
+// unit area over the range takes out: Re[e^{iπα/2}·(γ − iu)^{α−1}].
+double DoniachSunjicAt(double u, double gamma, double alpha) {
+  return std::cos(pi * alpha / 2.0 + (1.0 - alpha) * std::atan2(u, gamma)) *
+         std::pow(gamma * gamma + u * u, -(1.0 - alpha) / 2.0);
+}
+
+// e^z − 1 without the loss of the subtraction for small z.
+std::complex<double> ComplexExpm1(std::complex<double> z) {
+  const double s = std::sin(z.imag() / 2.0);
+  return {std::expm1(z.real()) * std::cos(z.imag()) - 2.0 * s * s, std::exp(z.real()) * std::sin(z.imag())};
+}
+
+// ∫ from ua to ub of DoniachSunjicAt: Re[e^{iπα/2}·i·((γ − iu_b)^α − (γ − iu_a)^α)/α]
+// (at α = 0 the Lorentzian's arctangents).
+double DoniachSunjicIntegral(double ua, double ub, double gamma, double alpha) {
+  const std::complex<double> la = std::log(std::complex<double>(gamma, -ua));
+  const std::complex<double> lb = std::log(std::complex<double>(gamma, -ub));
+  std::complex<double> difference;
+  if (alpha == 0.0) {
+    difference = lb - la;
+  } else {
+    difference = std::exp(alpha * la) * ComplexExpm1(alpha * (lb - la)) / alpha;
+  }
+  const std::complex<double> phase = std::polar(1.0, pi * alpha / 2.0);
+  return (phase * std::complex<double>(0.0, 1.0) * difference).real();
+}
+
+// The trapezoid nodes of the Gaussian convolution: t_k = k·h for |k| ≤ K, the
+// Gaussian's weights summing to 1. The node count is fixed from outside, so
+// that the differences of nearby parameters see the same rule.
+constexpr int kMostNodes = 2048;
+int DoniachSunjicNodes(double gamma, double sigma) {
+  if (!(sigma > 0.0)) return 0;
+  const double h = std::min(gamma, sigma) / 4.0;
+  return static_cast<int>(std::min(std::ceil(8.0 * sigma / h), static_cast<double>(kMostNodes)));
+}
+
+bool DoniachSunjicValues(const LineParameters& p, const LineContext& context, std::span<const double> x, int nodes,
+                         std::span<double> out) {
+  const double f = p.fwhm;
+  const double m = p.mix;
+  const double alpha = p.asymmetry;
+  if (!(m > 0.0) || m > 1.0 || !(alpha >= 0.0) || !(alpha < 1.0)) return false;
+  const double gamma = m * f / 2.0;
+  const double sigma = m >= 1.0 ? 0.0 : f * GaussianShareOf(m).g / kFwhmPerSigma;
+  std::vector<double> t(1, 0.0);
+  std::vector<double> w(1, 1.0);
+  if (sigma > 0.0 && nodes > 0) {
+    const double h = 8.0 * sigma / nodes;
+    t.resize(2 * static_cast<std::size_t>(nodes) + 1);
+    w.resize(t.size());
+    double total = 0.0;
+    for (std::size_t k = 0; k < t.size(); ++k) {
+      t[k] = (static_cast<double>(k) - nodes) * h;
+      w[k] = std::exp(-0.5 * t[k] * t[k] / (sigma * sigma));
+      total += w[k];
+    }
+    for (double& weight : w) weight /= total;
+  }
+  // u runs along the line with its tail towards negative u.
+  const double direction = context.tail_to_high_x ? -1.0 : 1.0;
+  const double ua = direction > 0.0 ? context.from - p.position : p.position - context.to;
+  const double ub = direction > 0.0 ? context.to - p.position : p.position - context.from;
+  double area = 0.0;
+  for (std::size_t k = 0; k < t.size(); ++k) area += w[k] * DoniachSunjicIntegral(ua - t[k], ub - t[k], gamma, alpha);
+  if (!(area > 0.0) || !std::isfinite(area)) return false;
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    const double u = direction * (x[i] - p.position);
+    double sum = 0.0;
+    for (std::size_t k = 0; k < t.size(); ++k) sum += w[k] * DoniachSunjicAt(u - t[k], gamma, alpha);
+    out[i] = sum / area;
+  }
+  return true;
+}
+
+bool DoniachSunjic(const LineParameters& p, const LineContext& context, std::span<const double> x, bool derivatives,
+                   LineValues& out) {
+  if (!(context.to > context.from)) return false;
+  const double gamma = p.mix * p.fwhm / 2.0;
+  const double sigma = p.mix >= 1.0 ? 0.0 : p.fwhm * GaussianShareOf(p.mix).g / kFwhmPerSigma;
+  const int nodes = DoniachSunjicNodes(gamma, sigma);
+  if (!DoniachSunjicValues(p, context, x, nodes, out.value)) return false;
+  if (!derivatives) return true;
+  // Central differences, one-sided against the ends of the mix and the asymmetry.
+  std::vector<double> up(x.size());
+  std::vector<double> down(x.size());
+  auto difference = [&](double LineParameters::*member, double step, double low, double high,
+                        std::span<double> into) {
+    LineParameters plus = p;
+    LineParameters minus = p;
+    plus.*member = std::min(p.*member + step, high);
+    minus.*member = std::max(p.*member - step, low);
+    if (!DoniachSunjicValues(plus, context, x, nodes, up) || !DoniachSunjicValues(minus, context, x, nodes, down)) {
+      return false;
+    }
+    const double width = plus.*member - minus.*member;
+    for (std::size_t i = 0; i < x.size(); ++i) into[i] = (up[i] - down[i]) / width;
+    return true;
+  };
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  const double step = 1e-5;
+  return difference(&LineParameters::position, step * p.fwhm, -kInfinity, kInfinity, out.d_position) &&
+         difference(&LineParameters::fwhm, step * p.fwhm, 0.5 * p.fwhm, kInfinity, out.d_fwhm) &&
+         difference(&LineParameters::mix, step, step, 1.0, out.d_mix) &&
+         difference(&LineParameters::asymmetry, step, 0.0, 1.0 - step, out.d_asymmetry);
+}
+
+}  // namespace
+
+std::string_view LineShapeName(LineShape shape) {
+  switch (shape) {
+    case LineShape::Gaussian: return "gaussian";
+    case LineShape::Lorentzian: return "lorentzian";
+    case LineShape::Voigt: return "voigt";
+    case LineShape::GlSum: return "gl-sum";
+    case LineShape::GlProduct: return "gl-product";
+    case LineShape::DoniachSunjic: return "doniach-sunjic";
+  }
+  return "gaussian";
+}
+
+bool LineShapeHasMix(LineShape shape) {
+  return shape == LineShape::Voigt || shape == LineShape::GlSum || shape == LineShape::GlProduct ||
+         shape == LineShape::DoniachSunjic;
+}
+
+bool LineShapeHasAsymmetry(LineShape shape) { return shape == LineShape::DoniachSunjic; }
+
+VoigtWidths VoigtWidthsOf(double fwhm, double mix) { return {fwhm * GaussianShareOf(mix).g, fwhm * mix}; }
+
+double OliveroFwhm(double gaussian, double lorentzian) {
+  return kOlA * lorentzian + std::sqrt(kOlB * lorentzian * lorentzian + gaussian * gaussian);
+}
+
+double GlProductArea(double mix) {
+  if (!(mix > 0.0)) return std::sqrt(pi / (4.0 * ln2));
+  const double a = 4.0 * ln2 * (1.0 - mix);
+  const double b = 4.0 * mix;
+  return pi / std::sqrt(b) * ScaledErfc(std::sqrt(a / b));
+}
+
+bool UnitLine(LineShape shape, const LineParameters& parameters, const LineContext& context,
+              std::span<const double> x, bool derivatives, LineValues& out) {
+  if (!(parameters.fwhm > 0.0) || !std::isfinite(parameters.fwhm) || !std::isfinite(parameters.position)) return false;
+  if (LineShapeHasMix(shape) && !(parameters.mix >= 0.0 && parameters.mix <= 1.0)) return false;
+  if (LineShapeHasAsymmetry(shape) && !(parameters.asymmetry >= 0.0 && parameters.asymmetry < 1.0)) return false;
+  Resize(out, x.size(), derivatives, shape);
+  switch (shape) {
+    case LineShape::Gaussian: GlSum(0.0, false, parameters, x, derivatives, out); break;
+    case LineShape::Lorentzian: GlSum(1.0, false, parameters, x, derivatives, out); break;
+    case LineShape::GlSum: GlSum(parameters.mix, true, parameters, x, derivatives, out); break;
+    case LineShape::GlProduct: GlProduct(parameters, x, derivatives, out); break;
+    case LineShape::Voigt: Voigt(parameters, x, derivatives, out); break;
+    case LineShape::DoniachSunjic:
+      if (!DoniachSunjic(parameters, context, x, derivatives, out)) return false;
+      break;
+  }
+  return true;
+}
+
+}  // namespace qkt::analysis
