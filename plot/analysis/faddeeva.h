@@ -12,7 +12,10 @@ struct Complex {
   double im = 0.0;
 };
 
-// w(x + iy).
+// w(x + iy). Where libcerf takes the Laplace continued fraction (|x| > 6 off
+// the real axis, or y > 7), that fraction is evaluated here in real
+// arithmetic with libcerf's own number of terms: the same values, at a
+// fraction of the cost of libcerf's complex arithmetic.
 Complex Faddeeva(double x, double y);
 // erfcx(x) for real x.
 double ScaledErfc(double x);

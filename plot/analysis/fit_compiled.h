@@ -89,7 +89,8 @@ class SpectrumModel final : public EngineModel {
  public:
   explicit SpectrumModel(const Compiled& compiled);
   bool Values(std::span<const double> parameters, std::span<double> values) override;
-  bool Derivatives(std::span<const double> parameters, std::span<double> jacobian, std::span<char> computed) override;
+  bool Derivatives(std::span<const double> parameters, std::span<double> jacobian, std::span<const char> needed,
+                   std::span<char> computed) override;
 
   // The background and the lines' sum at the points for these parameters.
   bool Parts(std::span<const double> parameters, std::vector<double>& background, std::vector<double>& peaks);
@@ -100,13 +101,21 @@ class SpectrumModel final : public EngineModel {
   const Compiled& compiled_;
   std::vector<double> cached_;  // the parameters of the lines below
   bool cached_derivatives_ = false;
-  // Per component: its values, and ∂/∂ each of its parameters (in its slot order).
+  // Per component: its unit lines U₁ + rU₂ and their derivatives by each of
+  // its parameters but the area (kept while those parameters stay, so that a
+  // step that moves only areas and the background costs little), then its
+  // values A·(U₁ + rU₂).
   struct ComponentValues {
+    std::vector<double> key;  // position, width, mix, asymmetry, splitting, ratio of `unit`
+    bool key_derivatives = false;
+    std::vector<double> unit;
+    std::vector<std::pair<std::size_t, std::vector<double>>> unit_columns;
     std::vector<double> value;
-    std::vector<std::pair<std::size_t, std::vector<double>>> columns;
   };
   std::vector<ComponentValues> components_;
   std::vector<double> peaks_;  // the lines' sum
+  std::vector<std::pair<std::size_t, std::vector<double>>> columns_;  // scratch of Derivatives
+  std::vector<double> integral_;                                       // scratch of Derivatives
   LineValues first_, second_;  // scratch
 };
 

@@ -16,7 +16,9 @@
 
 namespace qkt::analysis {
 
-bool EngineModel::Derivatives(std::span<const double>, std::span<double>, std::span<char>) { return true; }
+bool EngineModel::Derivatives(std::span<const double>, std::span<double>, std::span<const char>, std::span<char>) {
+  return true;
+}
 
 namespace {
 
@@ -103,6 +105,7 @@ struct Problem {
   std::vector<double> values;    // scratch: the model's values
   std::vector<double> jacobian;  // scratch: n × P
   std::vector<char> computed;
+  std::vector<char> needed;  // the columns of parameters that move
   std::vector<double> last;  // the parameters of the model's last values
   bool last_ok = false;
   int evaluations = 0;
@@ -141,7 +144,7 @@ struct Problem {
     const std::size_t n = Points();
     const std::size_t count = Count();
     std::fill(computed.begin(), computed.end(), char{0});
-    if (!model->Derivatives(external, jacobian, computed)) return false;
+    if (!model->Derivatives(external, jacobian, needed, computed)) return false;
     std::vector<double> plus(n);
     std::vector<double> minus(n);
     for (std::size_t k = 0; k < count; ++k) {
@@ -157,14 +160,19 @@ struct Problem {
       if (!up || !down) return false;
       for (std::size_t i = 0; i < n; ++i) jacobian[i * count + k] = (plus[i] - minus[i]) / (2.0 * h);
     }
-    return AllFinite(jacobian);
+    for (std::size_t i = 0; i < n; ++i) {
+      for (std::size_t k = 0; k < count; ++k) {
+        if (needed[k] && !std::isfinite(jacobian[i * count + k])) return false;
+      }
+    }
+    return true;
   }
 };
 
 int Residuals(const gsl_vector* u, void* context, gsl_vector* f) {
   auto& problem = *static_cast<Problem*>(context);
   problem.ExternalFrom(u);
-  const bool ok = problem.Evaluate(problem.external, problem.values);
+  const bool ok = problem.EvaluateHere();
   for (std::size_t i = 0; i < problem.Points(); ++i) {
     gsl_vector_set(f, i, ok ? problem.values[i] - problem.y[i] : kRefusedResidual);
   }
@@ -373,6 +381,8 @@ EngineResult FitEngine(EngineModel& model, std::span<const double> y, std::span<
   problem.values.assign(n, 0.0);
   problem.jacobian.assign(n * count, 0.0);
   problem.computed.assign(count, 0);
+  problem.needed.assign(count, 0);
+  for (std::size_t k = 0; k < count; ++k) problem.needed[k] = problem.roots[k].free ? 1 : 0;
 
   const Vector u(gsl_vector_alloc(p));
   const Vector w(gsl_vector_alloc(n));
@@ -408,17 +418,46 @@ EngineResult FitEngine(EngineModel& model, std::span<const double> y, std::span<
   if (gsl_multifit_nlinear_winit(u.get(), w.get(), &fdf, workspace.get()) != GSL_SUCCESS) {
     return Refused(parameters, "拟合无法开始");
   }
-  int info = 0;
-  const int status =
-      gsl_multifit_nlinear_driver(static_cast<std::size_t>(std::max(options.max_iterations, 1)), options.step_tolerance,
-                                  options.gradient_tolerance, 0.0, nullptr, nullptr, &info, workspace.get());
-  const int iterations = static_cast<int>(gsl_multifit_nlinear_niter(workspace.get()));
-  bool converged = status == GSL_SUCCESS;
-  if (!converged && status != GSL_EMAXITER) {
+  // GSL's iteration with its step and gradient tests, and a test of our
+  // own: a step that lowers χ² by less than chi2_tolerance of itself, with
+  // the residuals (all but) orthogonal to every column of the Jacobian,
+  // ends the fit too (GSL's step test alone goes on polishing digits
+  // that no error could show for several more steps).
+  const auto chi2_now = [&] {
+    const gsl_vector* f = gsl_multifit_nlinear_residual(workspace.get());
+    double sum = 0.0;
+    for (std::size_t i = 0; i < n; ++i) sum += gsl_vector_get(f, i) * gsl_vector_get(f, i);
+    return sum;
+  };
+  double chi2_before = chi2_now();
+  int status = GSL_CONTINUE;
+  int iterations = 0;
+  bool converged = false;
+  while (iterations < std::max(options.max_iterations, 1)) {
+    status = gsl_multifit_nlinear_iterate(workspace.get());
+    ++iterations;
+    if (status == GSL_ENOPROG && iterations == 1) break;  // not one step lowered χ²
+    if (status != GSL_SUCCESS && status != GSL_ENOPROG) break;
+    int info = 0;
+    if (gsl_multifit_nlinear_test(options.step_tolerance, options.gradient_tolerance, 0.0, &info, workspace.get()) ==
+        GSL_SUCCESS) {
+      converged = true;
+      break;
+    }
+    const double chi2 = chi2_now();
+    if (chi2_before - chi2 <= options.chi2_tolerance * chi2 &&
+        GradientCosine(gsl_multifit_nlinear_jac(workspace.get()), gsl_multifit_nlinear_residual(workspace.get())) <
+            options.gradient_cosine) {
+      converged = true;
+      break;
+    }
+    chi2_before = chi2;
+  }
+  if (!converged && status == GSL_ENOPROG && iterations == 1) {
     // No step lowered χ² at all: the solver stands at a minimum already
     // when the residuals are orthogonal to every column of the Jacobian.
     converged = GradientCosine(gsl_multifit_nlinear_jac(workspace.get()),
-                               gsl_multifit_nlinear_residual(workspace.get())) < 1e-8;
+                               gsl_multifit_nlinear_residual(workspace.get())) < options.gradient_cosine;
   }
   auto failed = [&](std::string why) {
     EngineResult result = Refused(parameters, std::move(why));
@@ -430,13 +469,14 @@ EngineResult FitEngine(EngineModel& model, std::span<const double> y, std::span<
     return result;
   };
   if (!converged) {
-    return failed(status == GSL_EMAXITER ? "迭代 " + std::to_string(iterations) + " 次后仍未收敛"
-                                         : std::string("拟合未收敛: ") + gsl_strerror(status));
+    return failed(status == GSL_SUCCESS || status == GSL_ENOPROG
+                      ? "迭代 " + std::to_string(iterations) + " 次后仍未收敛"
+                      : std::string("拟合未收敛: ") + gsl_strerror(status));
   }
 
   // The solution's values, statistics and covariance.
   problem.ExternalFrom(gsl_multifit_nlinear_position(workspace.get()));
-  if (!problem.Evaluate(problem.external, problem.values) || !problem.FullJacobian()) {
+  if (!problem.EvaluateHere() || !problem.FullJacobian()) {
     return failed("拟合结果处模型无法计算");
   }
   EngineResult result;

@@ -49,20 +49,26 @@ class EngineModel {
   // computed for these parameters (a trial step there is refused).
   virtual bool Values(std::span<const double> parameters, std::span<double> values) = 0;
   // ∂value_i/∂p_k into `jacobian` (n × P, row after row) for the columns k
-  // that it can compute, each of which it marks in `computed`; the engine
-  // takes the others by central differences of Values. Called after Values
-  // at the same parameters, so that a model may keep what they share. The
-  // default computes none.
+  // that are `needed` (those of parameters that move; the others are not
+  // read) and that it can compute, each of which it marks in `computed`; the
+  // engine takes the rest by central differences of Values. Mostly called
+  // right after Values at the same parameters, so that a model may keep what
+  // they share. The default computes none.
   virtual bool Derivatives(std::span<const double> parameters, std::span<double> jacobian,
-                           std::span<char> computed);
+                           std::span<const char> needed, std::span<char> computed);
 };
 
 struct EngineOptions {
   int max_iterations = 200;
   // The minimiser stops when no parameter moves by more than step_tolerance
-  // of itself, or the gradient falls below gradient_tolerance.
+  // of itself, or the gradient falls below gradient_tolerance (GSL's tests),
+  // or a step lowers χ² by less than chi2_tolerance of itself while the
+  // largest cosine between the weighted residuals and a column of the
+  // Jacobian is below gradient_cosine (at a minimum they are orthogonal).
   double step_tolerance = 1e-10;
   double gradient_tolerance = 1e-12;
+  double chi2_tolerance = 1e-9;
+  double gradient_cosine = 1e-4;
 };
 
 struct EngineResult {

@@ -181,42 +181,51 @@ bool SpectrumModel::Lines(std::span<const double> parameters, bool derivatives) 
   for (std::size_t c = 0; c < components_.size(); ++c) {
     const LineSet lines = LinesOf(compiled_, c, parameters);
     const ComponentSlots& slots = compiled_.components[c];
+    const bool doublet = lines.splitting && lines.ratio;
+    const double r = doublet ? *lines.ratio : 0.0;
     // The analytic shapes give their derivatives for little more than their values.
     const bool with = derivatives || lines.shape != LineShape::DoniachSunjic;
     all_derivatives = all_derivatives && with;
-    if (!UnitLine(lines.shape, lines.line, compiled_.context, x, with, first_)) return false;
-    const bool doublet = lines.splitting && lines.ratio;
-    const double a = lines.area;
-    const double r = doublet ? *lines.ratio : 0.0;
-    if (doublet) {
-      LineParameters second = lines.line;
-      second.position += *lines.splitting;
-      if (!UnitLine(lines.shape, second, compiled_.context, x, with, second_)) return false;
-    }
     ComponentValues& out = components_[c];
+    const std::vector<double> key{lines.line.position, lines.line.fwhm, lines.line.mix, lines.line.asymmetry,
+                                  lines.splitting.value_or(0.0), r};
+    if (key != out.key || (with && !out.key_derivatives)) {
+      out.key.clear();
+      if (!UnitLine(lines.shape, lines.line, compiled_.context, x, with, first_)) return false;
+      if (doublet) {
+        LineParameters second = lines.line;
+        second.position += *lines.splitting;
+        if (!UnitLine(lines.shape, second, compiled_.context, x, with, second_)) return false;
+      }
+      auto sum = [&](const std::vector<double>& d1, const std::vector<double>& d2, std::vector<double>& into) {
+        into.resize(n);
+        for (std::size_t i = 0; i < n; ++i) into[i] = d1[i] + (doublet ? r * d2[i] : 0.0);
+      };
+      sum(first_.value, second_.value, out.unit);
+      out.unit_columns.clear();
+      if (with) {
+        auto column = [&](std::size_t slot) -> std::vector<double>& {
+          out.unit_columns.emplace_back(slot, std::vector<double>(n));
+          return out.unit_columns.back().second;
+        };
+        sum(first_.d_position, second_.d_position, column(slots.position));
+        sum(first_.d_fwhm, second_.d_fwhm, column(slots.fwhm));
+        if (slots.mix) sum(first_.d_mix, second_.d_mix, column(*slots.mix));
+        if (slots.asymmetry) sum(first_.d_asymmetry, second_.d_asymmetry, column(*slots.asymmetry));
+        if (doublet) {
+          std::vector<double>& split = column(*slots.splitting);
+          for (std::size_t i = 0; i < n; ++i) split[i] = r * second_.d_position[i];
+          column(*slots.ratio) = second_.value;
+        }
+      }
+      out.key = key;
+      out.key_derivatives = with;
+    }
+    const double a = lines.area;
     out.value.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
-      out.value[i] = a * (first_.value[i] + (doublet ? r * second_.value[i] : 0.0));
+      out.value[i] = a * out.unit[i];
       peaks_[i] += out.value[i];
-    }
-    out.columns.clear();
-    if (!with) continue;
-    auto column = [&](std::size_t slot, auto&& of) {
-      std::vector<double> values(n);
-      for (std::size_t i = 0; i < n; ++i) values[i] = of(i);
-      out.columns.emplace_back(slot, std::move(values));
-    };
-    auto both = [&](const std::vector<double>& d1, const std::vector<double>& d2) {
-      return [&, doublet](std::size_t i) { return a * (d1[i] + (doublet ? r * d2[i] : 0.0)); };
-    };
-    column(slots.position, both(first_.d_position, second_.d_position));
-    column(slots.fwhm, both(first_.d_fwhm, second_.d_fwhm));
-    column(slots.area, [&](std::size_t i) { return first_.value[i] + (doublet ? r * second_.value[i] : 0.0); });
-    if (slots.mix) column(*slots.mix, both(first_.d_mix, second_.d_mix));
-    if (slots.asymmetry) column(*slots.asymmetry, both(first_.d_asymmetry, second_.d_asymmetry));
-    if (doublet) {
-      column(*slots.splitting, [&](std::size_t i) { return a * r * second_.d_position[i]; });
-      column(*slots.ratio, [&](std::size_t i) { return a * second_.value[i]; });
     }
   }
   if (!AllFinite(peaks_)) return false;
@@ -242,56 +251,72 @@ bool SpectrumModel::Parts(std::span<const double> parameters, std::vector<double
 }
 
 bool SpectrumModel::Derivatives(std::span<const double> parameters, std::span<double> jacobian,
-                                std::span<char> computed) {
+                                std::span<const char> needed, std::span<char> computed) {
   if (!Lines(parameters, true)) return false;
   const RangePoints& points = compiled_.points;
   const std::size_t n = points.x.size();
   const std::size_t count = parameters.size();
   const FitBackground& background = compiled_.model.background;
   const BackgroundSlots& slots = compiled_.background;
-  std::fill(jacobian.begin(), jacobian.end(), 0.0);
+  // The lines' columns that are needed: ∂/∂A = U₁ + rU₂, the others A times the unit line's.
+  std::vector<std::pair<std::size_t, std::vector<double>>>& columns = columns_;
+  std::size_t used = 0;
+  auto next = [&](std::size_t slot) -> std::vector<double>& {
+    if (used == columns.size()) columns.emplace_back();
+    auto& [into_slot, into] = columns[used++];
+    into_slot = slot;
+    into.resize(n);
+    return into;
+  };
+  for (std::size_t c = 0; c < components_.size(); ++c) {
+    const ComponentValues& component = components_[c];
+    const std::size_t area_slot = compiled_.components[c].area;
+    if (needed[area_slot]) next(area_slot) = component.unit;
+    const double a = parameters[area_slot];
+    for (const auto& [slot, unit] : component.unit_columns) {
+      if (!needed[slot]) continue;
+      std::vector<double>& into = next(slot);
+      for (std::size_t i = 0; i < n; ++i) into[i] = a * unit[i];
+    }
+  }
   auto set_column = [&](std::size_t k, auto&& of) {
     for (std::size_t i = 0; i < n; ++i) jacobian[i * count + k] = of(i);
     computed[k] = 1;
   };
-  // The lines' columns, and the step background's share of each.
-  std::vector<const std::vector<double>*> columns;
-  std::vector<std::size_t> column_slots;
-  for (const ComponentValues& component : components_) {
-    for (const auto& [slot, values] : component.columns) {
-      columns.push_back(&values);
-      column_slots.push_back(slot);
-    }
-  }
-  std::vector<double> integral(n);
+  // The step background's share of each line column.
   if (background.kind == FitBackgroundKind::ShirleyActive) {
     const double k = parameters[*slots.scale];
-    for (std::size_t c = 0; c < columns.size(); ++c) {
-      IntegrateTowardsLoss(points.x, *columns[c], points.loss_to_high_x, integral);
-      const std::vector<double>& own = *columns[c];
-      set_column(column_slots[c], [&](std::size_t i) { return own[i] + k * integral[i]; });
+    std::vector<double>& integral = integral_;
+    integral.resize(n);
+    for (std::size_t c = 0; c < used; ++c) {
+      const auto& [slot, own] = columns[c];
+      IntegrateTowardsLoss(points.x, own, points.loss_to_high_x, integral);
+      set_column(slot, [&](std::size_t i) { return own[i] + k * integral[i]; });
     }
-    IntegrateTowardsLoss(points.x, peaks_, points.loss_to_high_x, integral);
-    set_column(*slots.scale, [&](std::size_t i) { return integral[i]; });
+    if (needed[*slots.scale]) {
+      IntegrateTowardsLoss(points.x, peaks_, points.loss_to_high_x, integral);
+      set_column(*slots.scale, [&](std::size_t i) { return integral[i]; });
+    }
   } else if (background.kind == FitBackgroundKind::Tougaard) {
     const double b = parameters[*slots.scale];
     const std::vector<double> w = TrapezoidWeights(points.x);
-    std::vector<const std::vector<double>*> inputs = columns;
+    std::vector<const std::vector<double>*> inputs;
+    for (std::size_t c = 0; c < used; ++c) inputs.push_back(&columns[c].second);
     inputs.push_back(&peaks_);
     std::vector<double> sums(inputs.size());
     for (std::size_t i = 0; i < n; ++i) {
       TougaardIntegrals(background, points.x, w, points.loss_to_high_x, points.x[i], inputs, sums);
-      for (std::size_t c = 0; c < columns.size(); ++c) {
-        jacobian[i * count + column_slots[c]] = (*columns[c])[i] + b * sums[c];
+      for (std::size_t c = 0; c < used; ++c) {
+        jacobian[i * count + columns[c].first] = columns[c].second[i] + b * sums[c];
       }
       jacobian[i * count + *slots.scale] = sums.back();
     }
-    for (std::size_t slot : column_slots) computed[slot] = 1;
+    for (std::size_t c = 0; c < used; ++c) computed[columns[c].first] = 1;
     computed[*slots.scale] = 1;
   } else {
-    for (std::size_t c = 0; c < columns.size(); ++c) {
-      const std::vector<double>& own = *columns[c];
-      set_column(column_slots[c], [&](std::size_t i) { return own[i]; });
+    for (std::size_t c = 0; c < used; ++c) {
+      const auto& [slot, own] = columns[c];
+      set_column(slot, [&](std::size_t i) { return own[i]; });
     }
   }
   if (slots.offset) set_column(*slots.offset, [](std::size_t) { return 1.0; });

@@ -371,6 +371,38 @@ double UnitHeight(const detail::LineSet& lines, const LineContext& context) {
   return UnitLine(lines.shape, lines.line, context, top, false, values) ? std::max(values.value[0], b) : b;
 }
 
+// The areas and the background's levels fitted first, the lines' positions,
+// widths and shapes held at their starts: the model is (nearly) linear in
+// them and the lines need not be computed again for each step, and the full
+// fit then starts with the heights right, which spares it most of the steps
+// it would take to find them. Nothing changes when this fit fails.
+void StartFromLinearParameters(detail::Compiled& compiled, detail::SpectrumModel& spectrum,
+                               const EngineOptions& options) {
+  std::vector<char> linear(compiled.parameters.size(), 0);
+  for (const detail::ComponentSlots& slots : compiled.components) linear[slots.area] = 1;
+  for (const auto& slot : {compiled.background.offset, compiled.background.level, compiled.background.slope,
+                           compiled.background.scale}) {
+    if (slot) linear[*slot] = 1;
+  }
+  std::vector<EngineParameter> held = compiled.parameters;
+  bool any = false;
+  for (std::size_t k = 0; k < held.size(); ++k) {
+    if (held[k].link) continue;
+    held[k].vary = held[k].vary && linear[k];
+    any = any || held[k].vary;
+  }
+  if (!any) return;
+  EngineOptions quick = options;
+  quick.max_iterations = 20;
+  quick.step_tolerance = 1e-6;
+  const EngineResult first = FitEngine(spectrum, compiled.points.y, compiled.weights, held, quick);
+  if (!first.converged) return;
+  for (std::size_t k = 0; k < held.size(); ++k) {
+    if (held[k].link || !held[k].vary) continue;
+    compiled.parameters[k].value = std::clamp(first.values[k], held[k].min, held[k].max);
+  }
+}
+
 }  // namespace
 
 FitResult FitSpectrum(const FitModel& model, const FitData& data, const EngineOptions& options) {
@@ -381,8 +413,9 @@ FitResult FitSpectrum(const FitModel& model, const FitData& data, const EngineOp
     result.message = *why;
     return result;
   }
-  const detail::Compiled& compiled = std::get<detail::Compiled>(made);
+  detail::Compiled& compiled = std::get<detail::Compiled>(made);
   detail::SpectrumModel spectrum(compiled);
+  StartFromLinearParameters(compiled, spectrum, options);
   const EngineResult engine = FitEngine(spectrum, compiled.points.y, compiled.weights, compiled.parameters, options);
   result.points = engine.points;
   result.free_parameters = engine.free_parameters;

@@ -17,7 +17,55 @@ double qkt_erfcx(double x);
 
 namespace qkt::analysis {
 
+namespace {
+
+// Where libcerf (S. G. Johnson's Faddeeva algorithms) takes the Laplace
+// continued fraction of w, for Im z ≥ 0: far from the real axis, or far along it.
+bool InContinuedFraction(double x, double y) {
+  const double ax = std::abs(x);
+  return y > 7.0 || (ax > 6.0 && (y > 0.1 || (ax > 8.0 && y > 1e-10) || ax > 28.0));
+}
+
+// That continued fraction, with the same number of terms as libcerf takes,
+// in real arithmetic: the same values, without the cost of C99's complex
+// multiplication and division in each of libcerf's steps.
+Complex ContinuedFraction(double x, double y) {
+  constexpr double kInverseSqrtPi = 0.56418958354775628694807945156;
+  const double ax = std::abs(x);
+  if (ax + y > 4000.0) {
+    if (ax + y > 1e7) {  // w = i/(√π z), scaled against overflow
+      if (ax > y) {
+        const double yx = y / x;
+        const double denominator = kInverseSqrtPi / (x + yx * y);
+        return {denominator * yx, denominator};
+      }
+      const double xy = x / y;
+      const double denominator = kInverseSqrtPi / (xy * x + y);
+      return {denominator, denominator * xy};
+    }
+    // w = i/√π · z/(z² − ½)
+    const double dr = x * x - y * y - 0.5;
+    const double di = 2.0 * x * y;
+    const double denominator = kInverseSqrtPi / (dr * dr + di * di);
+    return {denominator * (x * di - y * dr), denominator * (x * dr + y * di)};
+  }
+  constexpr double c0 = 3.9, c1 = 11.398, c2 = 0.08254, c3 = 0.1421, c4 = 0.2023;
+  double nu = std::floor(c0 + c1 / (c2 * ax + c3 * y + c4));
+  double wr = x;
+  double wi = y;
+  for (nu = 0.5 * (nu - 1.0); nu > 0.4; nu -= 0.5) {  // w ← z − ν/w
+    const double denominator = nu / (wr * wr + wi * wi);
+    wr = x - wr * denominator;
+    wi = y + wi * denominator;
+  }
+  const double denominator = kInverseSqrtPi / (wr * wr + wi * wi);  // w(z) = i/(√π w)
+  return {denominator * wi, denominator * wr};
+}
+
+}  // namespace
+
 Complex Faddeeva(double x, double y) {
+  if (y >= 0.0 && std::isfinite(x) && std::isfinite(y) && InContinuedFraction(x, y)) return ContinuedFraction(x, y);
   Complex w;
   qkt_faddeeva(x, y, &w.re, &w.im);
   return w;

@@ -67,7 +67,8 @@ class NistGauss final : public EngineModel {
     }
     return true;
   }
-  bool Derivatives(std::span<const double> b, std::span<double> jacobian, std::span<char> computed) override {
+  bool Derivatives(std::span<const double> b, std::span<double> jacobian, std::span<const char>,
+                   std::span<char> computed) override {
     for (std::size_t i = 0; i < x_.size(); ++i) {
       const double x = x_[i];
       double* row = &jacobian[i * 8];
