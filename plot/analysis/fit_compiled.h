@@ -81,8 +81,7 @@ double TougaardKernel(const FitBackground& background, double t);
 
 // The integral of v (at the ascending x) from each point to the range's end
 // on the loss side, by the trapezoid rule.
-void IntegrateTowardsLoss(std::span<const double> x, std::span<const double> v, bool to_high_x,
-                          std::span<double> out);
+void IntegrateTowardsLoss(std::span<const double> x, std::span<const double> v, bool to_high_x, std::span<double> out);
 
 // The spectroscopy model on the engine: values and derivatives at the range's points.
 class SpectrumModel final : public EngineModel {
@@ -113,10 +112,10 @@ class SpectrumModel final : public EngineModel {
     std::vector<double> value;
   };
   std::vector<ComponentValues> components_;
-  std::vector<double> peaks_;  // the lines' sum
+  std::vector<double> peaks_;                                         // the lines' sum
   std::vector<std::pair<std::size_t, std::vector<double>>> columns_;  // scratch of Derivatives
-  std::vector<double> integral_;                                       // scratch of Derivatives
-  LineValues first_, second_;  // scratch
+  std::vector<double> integral_;                                      // scratch of Derivatives
+  LineValues first_, second_;                                         // scratch
 };
 
 // The lines' sum (or one component's, `only`) at any x.

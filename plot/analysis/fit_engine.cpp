@@ -14,6 +14,8 @@
 #include <cmath>
 #include <memory>
 
+#include "plot/analysis/fit_solver.h"
+
 namespace qkt::analysis {
 
 bool EngineModel::Derivatives(std::span<const double>, std::span<double>, std::span<const char>, std::span<char>) {
@@ -59,28 +61,40 @@ struct Transform {
 
   double External(double u) const {
     switch (kind) {
-      case kBoth: return min + (std::sin(u) + 1.0) * (max - min) / 2.0;
-      case kLower: return min - 1.0 + std::sqrt(u * u + 1.0);
-      case kUpper: return max + 1.0 - std::sqrt(u * u + 1.0);
-      case kNone: break;
+      case kBoth:
+        return min + (std::sin(u) + 1.0) * (max - min) / 2.0;
+      case kLower:
+        return min - 1.0 + std::sqrt(u * u + 1.0);
+      case kUpper:
+        return max + 1.0 - std::sqrt(u * u + 1.0);
+      case kNone:
+        break;
     }
     return u;
   }
   double Slope(double u) const {  // dx/du
     switch (kind) {
-      case kBoth: return std::cos(u) * (max - min) / 2.0;
-      case kLower: return u / std::sqrt(u * u + 1.0);
-      case kUpper: return -u / std::sqrt(u * u + 1.0);
-      case kNone: break;
+      case kBoth:
+        return std::cos(u) * (max - min) / 2.0;
+      case kLower:
+        return u / std::sqrt(u * u + 1.0);
+      case kUpper:
+        return -u / std::sqrt(u * u + 1.0);
+      case kNone:
+        break;
     }
     return 1.0;
   }
   double Internal(double x) const {
     switch (kind) {
-      case kBoth: return std::asin(std::clamp(2.0 * (x - min) / (max - min) - 1.0, -1.0, 1.0));
-      case kLower: return std::sqrt(std::max((x - min + 1.0) * (x - min + 1.0) - 1.0, 0.0));
-      case kUpper: return std::sqrt(std::max((max - x + 1.0) * (max - x + 1.0) - 1.0, 0.0));
-      case kNone: break;
+      case kBoth:
+        return std::asin(std::clamp(2.0 * (x - min) / (max - min) - 1.0, -1.0, 1.0));
+      case kLower:
+        return std::sqrt(std::max((x - min + 1.0) * (x - min + 1.0) - 1.0, 0.0));
+      case kUpper:
+        return std::sqrt(std::max((max - x + 1.0) * (max - x + 1.0) - 1.0, 0.0));
+      case kNone:
+        break;
     }
     return x;
   }
@@ -106,7 +120,17 @@ struct Problem {
   std::vector<double> jacobian;  // scratch: n × P
   std::vector<char> computed;
   std::vector<char> needed;  // the columns of parameters that move
-  std::vector<double> last;  // the parameters of the model's last values
+  // The parameters that move, each with its free one's slot and its tie's factor.
+  struct Column {
+    std::size_t parameter;
+    std::size_t slot;
+    double factor;
+  };
+  std::vector<Column> columns;
+  std::vector<double> column_factors;  // scratch
+  std::vector<double> free_scratch;    // scratch
+  std::vector<double> slopes;          // scratch
+  std::vector<double> last;            // the parameters of the model's last values
   bool last_ok = false;
   int evaluations = 0;
 
@@ -114,8 +138,11 @@ struct Problem {
   std::size_t Count() const { return parameters->size(); }
 
   void ExternalFrom(const gsl_vector* u) {
-    std::vector<double> free_values(free.size());
-    for (std::size_t f = 0; f < free.size(); ++f) free_values[f] = transforms[f].External(gsl_vector_get(u, f));
+    std::vector<double>& free_values = free_scratch;
+    free_values.resize(free.size());
+    for (std::size_t f = 0; f < free.size(); ++f) {
+      free_values[f] = transforms[f].External(gsl_vector_get(u, f));
+    }
     ExternalFromFree(free_values);
   }
   void ExternalFromFree(std::span<const double> free_values) {
@@ -188,17 +215,22 @@ int Jacobian(const gsl_vector* u, void* context, gsl_matrix* jacobian) {
     gsl_matrix_set_zero(jacobian);
     return GSL_SUCCESS;
   }
-  std::vector<double> slopes(problem.free.size());
-  for (std::size_t f = 0; f < slopes.size(); ++f) slopes[f] = problem.transforms[f].Slope(gsl_vector_get(u, f));
+  // d value/d u of each moving parameter: its tie's factor times its free one's transform slope.
+  std::vector<double>& slopes = problem.slopes;
+  slopes.resize(problem.free.size());
+  for (std::size_t f = 0; f < slopes.size(); ++f) {
+    slopes[f] = problem.transforms[f].Slope(gsl_vector_get(u, f));
+  }
+  std::vector<double>& factors = problem.column_factors;
+  for (std::size_t c = 0; c < problem.columns.size(); ++c) {
+    factors[c] = problem.columns[c].factor * slopes[problem.columns[c].slot];
+  }
   for (std::size_t i = 0; i < n; ++i) {
     double* row = gsl_matrix_ptr(jacobian, i, 0);
     std::fill(row, row + problem.free.size(), 0.0);
     const double* full = problem.jacobian.data() + i * count;
-    for (std::size_t k = 0; k < count; ++k) {
-      const ParameterRoot& root = problem.roots[k];
-      if (!root.free) continue;
-      const std::size_t f = problem.slot[*root.free];
-      row[f] += full[k] * root.factor * slopes[f];
+    for (std::size_t c = 0; c < problem.columns.size(); ++c) {
+      row[problem.columns[c].slot] += full[problem.columns[c].parameter] * factors[c];
     }
   }
   return GSL_SUCCESS;
@@ -208,18 +240,22 @@ int Jacobian(const gsl_vector* u, void* context, gsl_matrix* jacobian) {
 // weighted Jacobian over the free parameters (MINPACK's gradient test): near
 // 0 at a minimum.
 double GradientCosine(const gsl_matrix* jacobian, const gsl_vector* residuals) {
+  const std::size_t p = jacobian->size2;
+  std::vector<double> dot(p, 0.0);
+  std::vector<double> norm_c(p, 0.0);
   double norm_r = 0.0;
-  for (std::size_t i = 0; i < residuals->size; ++i) norm_r += gsl_vector_get(residuals, i) * gsl_vector_get(residuals, i);
-  double worst = 0.0;
-  for (std::size_t c = 0; c < jacobian->size2; ++c) {
-    double dot = 0.0;
-    double norm_c = 0.0;
-    for (std::size_t i = 0; i < jacobian->size1; ++i) {
-      const double j = gsl_matrix_get(jacobian, i, c);
-      dot += j * gsl_vector_get(residuals, i);
-      norm_c += j * j;
+  for (std::size_t i = 0; i < jacobian->size1; ++i) {
+    const double r = gsl_vector_get(residuals, i);
+    const double* row = jacobian->data + i * jacobian->tda;
+    norm_r += r * r;
+    for (std::size_t c = 0; c < p; ++c) {
+      dot[c] += row[c] * r;
+      norm_c[c] += row[c] * row[c];
     }
-    if (norm_c > 0.0 && norm_r > 0.0) worst = std::max(worst, std::abs(dot) / std::sqrt(norm_c * norm_r));
+  }
+  double worst = 0.0;
+  for (std::size_t c = 0; c < p; ++c) {
+    if (norm_c[c] > 0.0 && norm_r > 0.0) worst = std::max(worst, std::abs(dot[c]) / std::sqrt(norm_c[c] * norm_r));
   }
   return worst;
 }
@@ -300,7 +336,8 @@ std::optional<std::vector<ParameterRoot>> ResolveTies(const std::vector<EnginePa
     }
     if (state[k] == 0) {  // a root: free or fixed
       state[k] = 2;
-      roots[k] = parameters[k].vary ? ParameterRoot{k, 1.0, 0.0} : ParameterRoot{std::nullopt, 0.0, parameters[k].value};
+      roots[k] =
+          parameters[k].vary ? ParameterRoot{k, 1.0, 0.0} : ParameterRoot{std::nullopt, 0.0, parameters[k].value};
     }
     for (std::size_t c = chain.size(); c-- > 0;) {
       const EngineParameter& tied = parameters[chain[c]];
@@ -353,7 +390,10 @@ EngineResult FitEngine(EngineModel& model, std::span<const double> y, std::span<
     Transform transform;
     const bool low = std::isfinite(parameter.min);
     const bool high = std::isfinite(parameter.max);
-    transform.kind = low && high ? Transform::kBoth : low ? Transform::kLower : high ? Transform::kUpper : Transform::kNone;
+    transform.kind = low && high ? Transform::kBoth
+                     : low       ? Transform::kLower
+                     : high      ? Transform::kUpper
+                                 : Transform::kNone;
     transform.min = parameter.min;
     transform.max = parameter.max;
     if (transform.kind == Transform::kBoth && !(parameter.max > parameter.min)) {
@@ -382,22 +422,31 @@ EngineResult FitEngine(EngineModel& model, std::span<const double> y, std::span<
   problem.jacobian.assign(n * count, 0.0);
   problem.computed.assign(count, 0);
   problem.needed.assign(count, 0);
-  for (std::size_t k = 0; k < count; ++k) problem.needed[k] = problem.roots[k].free ? 1 : 0;
+  for (std::size_t k = 0; k < count; ++k) {
+    problem.needed[k] = problem.roots[k].free ? 1 : 0;
+    if (problem.roots[k].free) {
+      problem.columns.push_back({k, problem.slot[*problem.roots[k].free], problem.roots[k].factor});
+    }
+  }
+  problem.column_factors.assign(problem.columns.size(), 0.0);
 
   const Vector u(gsl_vector_alloc(p));
   const Vector w(gsl_vector_alloc(n));
   gsl_multifit_nlinear_parameters settings = gsl_multifit_nlinear_default_parameters();
   // Few parameters over many points: the p × p normal equations of each
-  // trial step cost little beside a QR of the whole Jacobian.
-  settings.solver = gsl_multifit_nlinear_solver_cholesky;
+  // trial step cost little beside a QR of the whole Jacobian. GSL's own
+  // "cholesky" and "more", with passes over the rows (fit_solver.h).
+  settings.solver = NormalEquationsSolver();
+  settings.scale = MoreScaling();
   const Workspace workspace(gsl_multifit_nlinear_alloc(gsl_multifit_nlinear_trust, &settings, n, p));
   if (!u || !w || !workspace) return Refused(parameters, "内存不足");
   for (std::size_t f = 0; f < p; ++f) {
     const Transform& transform = problem.transforms[f];
     double internal = transform.Internal(parameters[problem.free[f]].value);
     if (transform.kind != Transform::kNone && std::abs(transform.Slope(internal)) < 1e-6) {
-      internal = transform.kind == Transform::kBoth ? (internal > 0.0 ? internal - kOffTheBound : internal + kOffTheBound)
-                                                    : kOffTheBound;
+      internal = transform.kind == Transform::kBoth
+                     ? (internal > 0.0 ? internal - kOffTheBound : internal + kOffTheBound)
+                     : kOffTheBound;
     }
     gsl_vector_set(u.get(), f, internal);
   }
@@ -429,6 +478,15 @@ EngineResult FitEngine(EngineModel& model, std::span<const double> y, std::span<
     for (std::size_t i = 0; i < n; ++i) sum += gsl_vector_get(f, i) * gsl_vector_get(f, i);
     return sum;
   };
+  // A fit down to the rounding of the data's own size (made, noiseless data)
+  // is at its minimum whatever direction the rounding gives the residuals.
+  double data_size = 0.0;
+  for (std::size_t i = 0; i < n; ++i) data_size += (weights.empty() ? 1.0 : weights[i]) * y[i] * y[i];
+  const auto at_minimum = [&](double chi2) {
+    return chi2 <= 1e-20 * data_size ||
+           GradientCosine(gsl_multifit_nlinear_jac(workspace.get()), gsl_multifit_nlinear_residual(workspace.get())) <
+               options.gradient_cosine;
+  };
   double chi2_before = chi2_now();
   int status = GSL_CONTINUE;
   int iterations = 0;
@@ -445,9 +503,7 @@ EngineResult FitEngine(EngineModel& model, std::span<const double> y, std::span<
       break;
     }
     const double chi2 = chi2_now();
-    if (chi2_before - chi2 <= options.chi2_tolerance * chi2 &&
-        GradientCosine(gsl_multifit_nlinear_jac(workspace.get()), gsl_multifit_nlinear_residual(workspace.get())) <
-            options.gradient_cosine) {
+    if (chi2_before - chi2 <= options.chi2_tolerance * chi2 && at_minimum(chi2)) {
       converged = true;
       break;
     }
@@ -456,8 +512,7 @@ EngineResult FitEngine(EngineModel& model, std::span<const double> y, std::span<
   if (!converged && status == GSL_ENOPROG && iterations == 1) {
     // No step lowered χ² at all: the solver stands at a minimum already
     // when the residuals are orthogonal to every column of the Jacobian.
-    converged = GradientCosine(gsl_multifit_nlinear_jac(workspace.get()),
-                               gsl_multifit_nlinear_residual(workspace.get())) < options.gradient_cosine;
+    converged = at_minimum(chi2_now());
   }
   auto failed = [&](std::string why) {
     EngineResult result = Refused(parameters, std::move(why));

@@ -54,8 +54,8 @@ class EngineModel {
   // engine takes the rest by central differences of Values. Mostly called
   // right after Values at the same parameters, so that a model may keep what
   // they share. The default computes none.
-  virtual bool Derivatives(std::span<const double> parameters, std::span<double> jacobian,
-                           std::span<const char> needed, std::span<char> computed);
+  virtual bool Derivatives(std::span<const double> parameters, std::span<double> jacobian, std::span<const char> needed,
+                           std::span<char> computed);
 };
 
 struct EngineOptions {

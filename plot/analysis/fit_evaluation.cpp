@@ -16,8 +16,7 @@ double TougaardKernel(const FitBackground& background, double t) {
   return t / (inner * inner + background.tougaard_d * t * t);
 }
 
-void IntegrateTowardsLoss(std::span<const double> x, std::span<const double> v, bool to_high_x,
-                          std::span<double> out) {
+void IntegrateTowardsLoss(std::span<const double> x, std::span<const double> v, bool to_high_x, std::span<double> out) {
   const std::size_t n = x.size();
   if (n == 0) return;
   if (to_high_x) {
@@ -79,7 +78,9 @@ void BackgroundAtPoints(const Compiled& compiled, std::span<const double> parame
   const std::size_t n = points.x.size();
   const double offset = ValueOr(parameters, slots.offset, 0.0);
   switch (background.kind) {
-    case FitBackgroundKind::None: std::fill(out.begin(), out.end(), offset); break;
+    case FitBackgroundKind::None:
+      std::fill(out.begin(), out.end(), offset);
+      break;
     case FitBackgroundKind::Linear: {
       const double level = parameters[*slots.level];
       const double slope = parameters[*slots.slope];
@@ -187,8 +188,8 @@ bool SpectrumModel::Lines(std::span<const double> parameters, bool derivatives) 
     const bool with = derivatives || lines.shape != LineShape::DoniachSunjic;
     all_derivatives = all_derivatives && with;
     ComponentValues& out = components_[c];
-    const std::vector<double> key{lines.line.position, lines.line.fwhm, lines.line.mix, lines.line.asymmetry,
-                                  lines.splitting.value_or(0.0), r};
+    const std::vector<double> key{
+        lines.line.position, lines.line.fwhm, lines.line.mix, lines.line.asymmetry, lines.splitting.value_or(0.0), r};
     if (key != out.key || (with && !out.key_derivatives)) {
       out.key.clear();
       if (!UnitLine(lines.shape, lines.line, compiled_.context, x, with, first_)) return false;
@@ -359,7 +360,8 @@ std::vector<double> FitCurves::Background(std::span<const double> x) const {
   const double offset = detail::ValueOr(values_, slots.offset, 0.0);
   std::vector<double> out(x.size(), offset);
   switch (background.kind) {
-    case FitBackgroundKind::None: break;
+    case FitBackgroundKind::None:
+      break;
     case FitBackgroundKind::Linear:
       for (std::size_t i = 0; i < x.size(); ++i) {
         out[i] += values_[*slots.level] + values_[*slots.slope] * (x[i] - compiled.middle);

@@ -38,12 +38,16 @@ double AreaPerHeightWidth(LineShape shape, double mix) {
   const double gaussian = std::sqrt(std::numbers::pi / (4.0 * std::numbers::ln2));
   const double lorentzian = std::numbers::pi / 2.0;
   switch (shape) {
-    case LineShape::Gaussian: return gaussian;
-    case LineShape::Lorentzian: return lorentzian;
-    case LineShape::GlProduct: return GlProductArea(mix);
+    case LineShape::Gaussian:
+      return gaussian;
+    case LineShape::Lorentzian:
+      return lorentzian;
+    case LineShape::GlProduct:
+      return GlProductArea(mix);
     case LineShape::GlSum:
     case LineShape::Voigt:
-    case LineShape::DoniachSunjic: break;
+    case LineShape::DoniachSunjic:
+      break;
   }
   // The heights of unit areas mix: (1 − m)/gaussian + m/lorentzian.
   return 1.0 / ((1.0 - mix) / gaussian + mix / lorentzian);
@@ -112,8 +116,8 @@ Peak PeakNear(const Net& net, double position, double span) {
 void GuessComponentParameters(FitComponent& c, const Net& net, double span) {
   const std::vector<double>& x = net.points->x;
   if (c.position.guess && c.position.link.empty() && !x.empty()) {
-    const auto top = static_cast<std::size_t>(std::max_element(net.values.begin(), net.values.end()) -
-                                              net.values.begin());
+    const auto top =
+        static_cast<std::size_t>(std::max_element(net.values.begin(), net.values.end()) - net.values.begin());
     Guess(c.position, x[top]);
   }
   Guess(c.mix, c.shape == LineShape::DoniachSunjic ? 0.5 : 0.3);

@@ -207,7 +207,8 @@ std::variant<Compiled, std::string> Compile(const FitModel& given, const FitData
         refusal = Place(c, name) + " 关联的成分 " + Quoted(p.link) + " 不存在";
         return;
       }
-      const auto slot = SlotNamed(compiled.components[static_cast<std::size_t>(target - model.components.begin())], name);
+      const auto slot =
+          SlotNamed(compiled.components[static_cast<std::size_t>(target - model.components.begin())], name);
       if (!slot) {
         refusal = Place(c, name) + " 关联的成分 " + Quoted(p.link) + " 没有这个参数";
         return;
@@ -215,7 +216,9 @@ std::variant<Compiled, std::string> Compile(const FitModel& given, const FitData
       const bool takes_offset = name == "position";
       const bool takes_ratio = name == "area" || name == "fwhm";
       if ((p.offset && !takes_offset) || (p.ratio && !takes_ratio)) {
-        refusal = Place(c, name) + (takes_offset ? " 的关联只能有 offset" : takes_ratio ? " 的关联只能有 ratio" : " 的关联只能相等");
+        refusal = Place(c, name) + (takes_offset  ? " 的关联只能有 offset"
+                                    : takes_ratio ? " 的关联只能有 ratio"
+                                                  : " 的关联只能相等");
         return;
       }
       e.link = *slot;
@@ -251,7 +254,8 @@ std::variant<Compiled, std::string> Compile(const FitModel& given, const FitData
   const auto shortest = static_cast<std::size_t>(kShortestRegion);
   switch (background.kind) {
     case FitBackgroundKind::None:
-    case FitBackgroundKind::ShirleyActive: break;
+    case FitBackgroundKind::ShirleyActive:
+      break;
     case FitBackgroundKind::Linear:
       if (n < shortest) return "线性本底需要范围内至少 " + std::to_string(shortest) + " 个点";
       break;
@@ -300,10 +304,14 @@ FitParameter GuessedParameter() {
 
 std::optional<double> BranchingRatio(char orbital) {
   switch (orbital) {
-    case 'p': return 1.0 / 2.0;
-    case 'd': return 2.0 / 3.0;
-    case 'f': return 3.0 / 4.0;
-    default: return std::nullopt;
+    case 'p':
+      return 1.0 / 2.0;
+    case 'd':
+      return 2.0 / 3.0;
+    case 'f':
+      return 3.0 / 4.0;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -359,8 +367,8 @@ double UnitHeight(const detail::LineSet& lines, const LineContext& context) {
   std::vector<double> x(kSteps + 1);
   for (int i = 0; i <= kSteps; ++i) x[static_cast<std::size_t>(i)] = lines.line.position + (i - kSteps / 2) * step;
   if (!UnitLine(lines.shape, lines.line, context, x, false, values)) return 0.0;
-  const auto best = static_cast<std::size_t>(std::max_element(values.value.begin(), values.value.end()) -
-                                             values.value.begin());
+  const auto best =
+      static_cast<std::size_t>(std::max_element(values.value.begin(), values.value.end()) - values.value.begin());
   if (best == 0 || best == x.size() - 1) return values.value[best];
   const double a = values.value[best - 1];
   const double b = values.value[best];
@@ -369,38 +377,6 @@ double UnitHeight(const detail::LineSet& lines, const LineContext& context) {
   if (!(curvature < 0.0)) return b;
   const double top[] = {x[best] + 0.5 * step * (a - c) / curvature};
   return UnitLine(lines.shape, lines.line, context, top, false, values) ? std::max(values.value[0], b) : b;
-}
-
-// The areas and the background's levels fitted first, the lines' positions,
-// widths and shapes held at their starts: the model is (nearly) linear in
-// them and the lines need not be computed again for each step, and the full
-// fit then starts with the heights right, which spares it most of the steps
-// it would take to find them. Nothing changes when this fit fails.
-void StartFromLinearParameters(detail::Compiled& compiled, detail::SpectrumModel& spectrum,
-                               const EngineOptions& options) {
-  std::vector<char> linear(compiled.parameters.size(), 0);
-  for (const detail::ComponentSlots& slots : compiled.components) linear[slots.area] = 1;
-  for (const auto& slot : {compiled.background.offset, compiled.background.level, compiled.background.slope,
-                           compiled.background.scale}) {
-    if (slot) linear[*slot] = 1;
-  }
-  std::vector<EngineParameter> held = compiled.parameters;
-  bool any = false;
-  for (std::size_t k = 0; k < held.size(); ++k) {
-    if (held[k].link) continue;
-    held[k].vary = held[k].vary && linear[k];
-    any = any || held[k].vary;
-  }
-  if (!any) return;
-  EngineOptions quick = options;
-  quick.max_iterations = 20;
-  quick.step_tolerance = 1e-6;
-  const EngineResult first = FitEngine(spectrum, compiled.points.y, compiled.weights, held, quick);
-  if (!first.converged) return;
-  for (std::size_t k = 0; k < held.size(); ++k) {
-    if (held[k].link || !held[k].vary) continue;
-    compiled.parameters[k].value = std::clamp(first.values[k], held[k].min, held[k].max);
-  }
 }
 
 }  // namespace
@@ -413,9 +389,8 @@ FitResult FitSpectrum(const FitModel& model, const FitData& data, const EngineOp
     result.message = *why;
     return result;
   }
-  detail::Compiled& compiled = std::get<detail::Compiled>(made);
+  const detail::Compiled& compiled = std::get<detail::Compiled>(made);
   detail::SpectrumModel spectrum(compiled);
-  StartFromLinearParameters(compiled, spectrum, options);
   const EngineResult engine = FitEngine(spectrum, compiled.points.y, compiled.weights, compiled.parameters, options);
   result.points = engine.points;
   result.free_parameters = engine.free_parameters;
@@ -439,7 +414,7 @@ FitResult FitSpectrum(const FitModel& model, const FitData& data, const EngineOp
     out.component = c ? c->name : std::string();
     out.name = std::string(name);
     out.fitted = {engine.values[k], engine.errors[k]};
-    out.role = e.link ? FitParameterResult::Role::Linked
+    out.role = e.link                        ? FitParameterResult::Role::Linked
                : (roots && (*roots)[k].free) ? FitParameterResult::Role::Free
                                              : FitParameterResult::Role::Fixed;
     if (out.role == FitParameterResult::Role::Free) {
@@ -474,12 +449,10 @@ FitResult FitSpectrum(const FitModel& model, const FitData& data, const EngineOp
     });
     if (component.shape == LineShape::Voigt || component.shape == LineShape::DoniachSunjic) {
       const detail::ComponentSlots& slots = compiled.components[c];
-      out.gaussian_fwhm = Derived(engine, [&](std::span<const double> v) {
-        return VoigtWidthsOf(v[slots.fwhm], v[*slots.mix]).gaussian;
-      });
-      out.lorentzian_fwhm = Derived(engine, [&](std::span<const double> v) {
-        return VoigtWidthsOf(v[slots.fwhm], v[*slots.mix]).lorentzian;
-      });
+      out.gaussian_fwhm = Derived(
+          engine, [&](std::span<const double> v) { return VoigtWidthsOf(v[slots.fwhm], v[*slots.mix]).gaussian; });
+      out.lorentzian_fwhm = Derived(
+          engine, [&](std::span<const double> v) { return VoigtWidthsOf(v[slots.fwhm], v[*slots.mix]).lorentzian; });
     }
     result.components.push_back(std::move(out));
   }

@@ -58,7 +58,8 @@ const char* BackgroundKindName(FitBackgroundKind kind) {
 void CheckKeys(const QJsonObject& object, std::initializer_list<const char*> allowed, const std::string& place) {
   for (auto it = object.begin(); it != object.end(); ++it) {
     const QString key = it.key();
-    const bool known = std::any_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == QLatin1String(a); });
+    const bool known =
+        std::any_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == QLatin1String(a); });
     if (!known) throw Refusal{place + ": 未知的键 " + Quoted(Utf8(key))};
   }
 }
@@ -184,8 +185,12 @@ FitBackground ReadBackground(const QJsonObject& root) {
   b.kind = found->kind;
   switch (b.kind) {
     case FitBackgroundKind::None:
-    case FitBackgroundKind::Shirley: CheckKeys(object, {"kind", "offset"}, place + " (" + kind + ")"); break;
-    case FitBackgroundKind::Linear: CheckKeys(object, {"kind", "offset", "level", "slope"}, place + " (linear)"); break;
+    case FitBackgroundKind::Shirley:
+      CheckKeys(object, {"kind", "offset"}, place + " (" + kind + ")");
+      break;
+    case FitBackgroundKind::Linear:
+      CheckKeys(object, {"kind", "offset", "level", "slope"}, place + " (linear)");
+      break;
     case FitBackgroundKind::ShirleyActive:
       CheckKeys(object, {"kind", "offset", "scale"}, place + " (shirley-active)");
       break;
@@ -197,9 +202,9 @@ FitBackground ReadBackground(const QJsonObject& root) {
   b.level = ReadParameter(object, "level", place);
   b.slope = ReadParameter(object, "slope", place);
   b.scale = ReadParameter(object, "scale", place);
-  for (const auto& [key, member] : {std::pair{"c", &FitBackground::tougaard_c},
-                                    std::pair{"c-prime", &FitBackground::tougaard_c_prime},
-                                    std::pair{"d", &FitBackground::tougaard_d}}) {
+  for (const auto& [key, member] :
+       {std::pair{"c", &FitBackground::tougaard_c}, std::pair{"c-prime", &FitBackground::tougaard_c_prime},
+        std::pair{"d", &FitBackground::tougaard_d}}) {
     if (object.contains(QLatin1String(key))) {
       b.*member = Number(object.value(QLatin1String(key)), place + " 的 " + Quoted(key));
     }
@@ -284,8 +289,8 @@ FitTemplateReading ReadFitTemplate(std::string_view text, std::string_view file)
       QJsonDocument::fromJson(QByteArray(text.data(), static_cast<qsizetype>(text.size())), &error);
   if (error.error != QJsonParseError::NoError) {
     const auto [line, column] = LineAndColumn(text, error.offset);
-    reading.error = name + " 第 " + std::to_string(line) + " 行第 " + std::to_string(column) +
-                    " 列: JSON 语法错误 (" + Utf8(error.errorString()) + ")";
+    reading.error = name + " 第 " + std::to_string(line) + " 行第 " + std::to_string(column) + " 列: JSON 语法错误 (" +
+                    Utf8(error.errorString()) + ")";
     return reading;
   }
   if (!document.isObject()) {
@@ -321,8 +326,8 @@ std::string WriteFitTemplate(const FitModel& model) {
     background.insert(QStringLiteral("d"), b.tougaard_d);
   }
   root.insert(QStringLiteral("background"), background);
-  root.insert(QStringLiteral("weights"), model.weights == FitWeights::Poisson ? QStringLiteral("poisson")
-                                                                               : QStringLiteral("none"));
+  root.insert(QStringLiteral("weights"),
+              model.weights == FitWeights::Poisson ? QStringLiteral("poisson") : QStringLiteral("none"));
   QJsonArray components;
   for (const FitComponent& c : model.components) {
     QJsonObject object;

@@ -50,16 +50,30 @@ Complex ContinuedFraction(double x, double y) {
     return {denominator * (x * di - y * dr), denominator * (x * dr + y * di)};
   }
   constexpr double c0 = 3.9, c1 = 11.398, c2 = 0.08254, c3 = 0.1421, c4 = 0.2023;
-  double nu = std::floor(c0 + c1 / (c2 * ax + c3 * y + c4));
-  double wr = x;
-  double wi = y;
-  for (nu = 0.5 * (nu - 1.0); nu > 0.4; nu -= 0.5) {  // w ← z − ν/w
-    const double denominator = nu / (wr * wr + wi * wi);
-    wr = x - wr * denominator;
-    wi = y + wi * denominator;
+  const double nu = std::floor(c0 + c1 / (c2 * ax + c3 * y + c4));
+  // libcerf evaluates z − ½/(z − 1/(z − 3⁄2/(… (z − ν_max/z)))) from the inside out,
+  // with ν_max = (ν − 1)/2 in steps of ½, one division a step; the same convergent is
+  // taken here from the outside in (Wallis' recurrence, A_k = z·A_{k−1} − (k/2)·A_{k−2},
+  // B_k likewise), with a single division at the end.
+  const int steps = static_cast<int>(std::lround(nu - 1.0));
+  double ar = 1.0, ai = 0.0;  // A_{k−2}
+  double br = x, bi = y;      // A_{k−1}
+  double cr = 0.0, ci = 0.0;  // B_{k−2}
+  double dr = 1.0, di = 0.0;  // B_{k−1}
+  for (int k = 1; k <= steps; ++k) {
+    const double a = -0.5 * k;
+    const double nr = x * br - y * bi + a * ar;
+    const double ni = x * bi + y * br + a * ai;
+    const double mr = x * dr - y * di + a * cr;
+    const double mi = x * di + y * dr + a * ci;
+    ar = br, ai = bi, br = nr, bi = ni;
+    cr = dr, ci = di, dr = mr, di = mi;
   }
-  const double denominator = kInverseSqrtPi / (wr * wr + wi * wi);  // w(z) = i/(√π w)
-  return {denominator * wi, denominator * wr};
+  // w = i/√π · B/A
+  const double norm = br * br + bi * bi;
+  const double qr = (dr * br + di * bi) / norm;
+  const double qi = (di * br - dr * bi) / norm;
+  return {-kInverseSqrtPi * qi, kInverseSqrtPi * qr};
 }
 
 }  // namespace
@@ -277,8 +291,7 @@ bool DoniachSunjic(const LineParameters& p, const LineContext& context, std::spa
   // Central differences, one-sided against the ends of the mix and the asymmetry.
   std::vector<double> up(x.size());
   std::vector<double> down(x.size());
-  auto difference = [&](double LineParameters::*member, double step, double low, double high,
-                        std::span<double> into) {
+  auto difference = [&](double LineParameters::*member, double step, double low, double high, std::span<double> into) {
     LineParameters plus = p;
     LineParameters minus = p;
     plus.*member = std::min(p.*member + step, high);
@@ -302,12 +315,18 @@ bool DoniachSunjic(const LineParameters& p, const LineContext& context, std::spa
 
 std::string_view LineShapeName(LineShape shape) {
   switch (shape) {
-    case LineShape::Gaussian: return "gaussian";
-    case LineShape::Lorentzian: return "lorentzian";
-    case LineShape::Voigt: return "voigt";
-    case LineShape::GlSum: return "gl-sum";
-    case LineShape::GlProduct: return "gl-product";
-    case LineShape::DoniachSunjic: return "doniach-sunjic";
+    case LineShape::Gaussian:
+      return "gaussian";
+    case LineShape::Lorentzian:
+      return "lorentzian";
+    case LineShape::Voigt:
+      return "voigt";
+    case LineShape::GlSum:
+      return "gl-sum";
+    case LineShape::GlProduct:
+      return "gl-product";
+    case LineShape::DoniachSunjic:
+      return "doniach-sunjic";
   }
   return "gaussian";
 }
@@ -332,18 +351,28 @@ double GlProductArea(double mix) {
   return pi / std::sqrt(b) * ScaledErfc(std::sqrt(a / b));
 }
 
-bool UnitLine(LineShape shape, const LineParameters& parameters, const LineContext& context,
-              std::span<const double> x, bool derivatives, LineValues& out) {
+bool UnitLine(LineShape shape, const LineParameters& parameters, const LineContext& context, std::span<const double> x,
+              bool derivatives, LineValues& out) {
   if (!(parameters.fwhm > 0.0) || !std::isfinite(parameters.fwhm) || !std::isfinite(parameters.position)) return false;
   if (LineShapeHasMix(shape) && !(parameters.mix >= 0.0 && parameters.mix <= 1.0)) return false;
   if (LineShapeHasAsymmetry(shape) && !(parameters.asymmetry >= 0.0 && parameters.asymmetry < 1.0)) return false;
   Resize(out, x.size(), derivatives, shape);
   switch (shape) {
-    case LineShape::Gaussian: GlSum(0.0, false, parameters, x, derivatives, out); break;
-    case LineShape::Lorentzian: GlSum(1.0, false, parameters, x, derivatives, out); break;
-    case LineShape::GlSum: GlSum(parameters.mix, true, parameters, x, derivatives, out); break;
-    case LineShape::GlProduct: GlProduct(parameters, x, derivatives, out); break;
-    case LineShape::Voigt: Voigt(parameters, x, derivatives, out); break;
+    case LineShape::Gaussian:
+      GlSum(0.0, false, parameters, x, derivatives, out);
+      break;
+    case LineShape::Lorentzian:
+      GlSum(1.0, false, parameters, x, derivatives, out);
+      break;
+    case LineShape::GlSum:
+      GlSum(parameters.mix, true, parameters, x, derivatives, out);
+      break;
+    case LineShape::GlProduct:
+      GlProduct(parameters, x, derivatives, out);
+      break;
+    case LineShape::Voigt:
+      Voigt(parameters, x, derivatives, out);
+      break;
     case LineShape::DoniachSunjic:
       if (!DoniachSunjic(parameters, context, x, derivatives, out)) return false;
       break;

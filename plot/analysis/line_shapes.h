@@ -63,8 +63,8 @@ struct LineContext {
 struct LineValues {
   std::vector<double> value, d_position, d_fwhm, d_mix, d_asymmetry;
 };
-bool UnitLine(LineShape shape, const LineParameters& parameters, const LineContext& context,
-              std::span<const double> x, bool derivatives, LineValues& out);
+bool UnitLine(LineShape shape, const LineParameters& parameters, const LineContext& context, std::span<const double> x,
+              bool derivatives, LineValues& out);
 
 // The Gaussian and Lorentzian FWHM of a Voigt (or Doniach–Šunjić) width F
 // and mix m, and back: Olivero–Longbothum's F of the two.

@@ -31,9 +31,12 @@ std::string Field(const std::string& text) { return qkt::analysis::CsvField(text
 
 const char* RoleName(qkt::analysis::FitParameterResult::Role role) {
   switch (role) {
-    case qkt::analysis::FitParameterResult::Role::Free: return "free";
-    case qkt::analysis::FitParameterResult::Role::Fixed: return "fixed";
-    case qkt::analysis::FitParameterResult::Role::Linked: return "linked";
+    case qkt::analysis::FitParameterResult::Role::Free:
+      return "free";
+    case qkt::analysis::FitParameterResult::Role::Fixed:
+      return "fixed";
+    case qkt::analysis::FitParameterResult::Role::Linked:
+      return "linked";
   }
   return "free";
 }
@@ -114,14 +117,13 @@ int main(int argc, char** argv) {
   if (repeat > 1) std::fprintf(stderr, "fit_csv: %.6f s a fit\n", seconds / repeat);
 
   std::printf("fit,%s,%s\n", result.ok ? "ok" : "failed", Field(result.message).c_str());
-  const std::pair<const char*, double> statistics[] = {
-      {"chi2", result.chi2},
-      {"chi2_ndf", result.chi2_ndf},
-      {"residual_sum", result.residual_sum},
-      {"points", result.points},
-      {"free", result.free_parameters},
-      {"ndf", result.ndf},
-      {"iterations", result.iterations}};
+  const std::pair<const char*, double> statistics[] = {{"chi2", result.chi2},
+                                                       {"chi2_ndf", result.chi2_ndf},
+                                                       {"residual_sum", result.residual_sum},
+                                                       {"points", result.points},
+                                                       {"free", result.free_parameters},
+                                                       {"ndf", result.ndf},
+                                                       {"iterations", result.iterations}};
   for (const auto& [name, value] : statistics) std::printf("statistic,%s,%s\n", name, FormatNumber(value).c_str());
   for (const auto& p : result.parameters) {
     std::printf("parameter,%s,%s,%s,%s,%s\n", Field(p.component).c_str(), p.name.c_str(),

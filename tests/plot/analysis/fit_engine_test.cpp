@@ -245,13 +245,18 @@ TEST(FitEngine, RefusesWhatItCannotFit) {
   EngineParameter tied_to_nothing = Parameter("b", 0.0);
   tied_to_nothing.link = 7;
   const std::vector<Case> cases = {
-      {"a start outside its bounds", two(Parameter("a", 5.0, true, 0.0, 1.0), Parameter("b", 0.0)), y, "\"a\" 的初值不在上下限之内"},
-      {"bounds the wrong way round", two(Parameter("a", 0.5, true, 1.0, 0.0), Parameter("b", 0.0)), y, "\"a\" 的上下限无效"},
+      {"a start outside its bounds", two(Parameter("a", 5.0, true, 0.0, 1.0), Parameter("b", 0.0)), y,
+       "\"a\" 的初值不在上下限之内"},
+      {"bounds the wrong way round", two(Parameter("a", 0.5, true, 1.0, 0.0), Parameter("b", 0.0)), y,
+       "\"a\" 的上下限无效"},
       {"a circle of ties", two(tied_to_b, tied_to_a), y, "成环"},
       {"a tie to nothing", two(Parameter("a", 0.0), tied_to_nothing), y, "不存在"},
       {"a start that is not a number", two(Parameter("a", nan), Parameter("b", 0.0)), y, "\"a\" 的值不是有限的数"},
       {"data that is not a number", two(Parameter("a", 0.0), Parameter("b", 0.0)), {1.0, nan, 3.0}, "非有限"},
-      {"as many points as free parameters plus none", two(Parameter("a", 0.0), Parameter("b", 0.0)), {1.0, 2.0}, "少于"},
+      {"as many points as free parameters plus none",
+       two(Parameter("a", 0.0), Parameter("b", 0.0)),
+       {1.0, 2.0},
+       "少于"},
       {"nothing free", two(Parameter("a", 0.0, false), Parameter("b", 0.0, false)), y, "没有可拟合"},
   };
   for (const Case& c : cases) {

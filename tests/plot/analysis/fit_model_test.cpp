@@ -61,8 +61,7 @@ Curve Spectrum(double from, double to, int n, Lines&& lines, double offset, doub
   return c;
 }
 
-FitComponent Component(std::string name, LineShape shape, double position, double fwhm, double area,
-                       double mix = 0.0) {
+FitComponent Component(std::string name, LineShape shape, double position, double fwhm, double area, double mix = 0.0) {
   FitComponent c;
   c.name = std::move(name);
   c.shape = shape;
@@ -278,54 +277,80 @@ TEST(FitModel, RefusesOrFailsWithAReasonAndNoNaN) {
     std::string message;  // a part of the reason
   };
   std::vector<Case> cases;
-  auto with = [&](std::string what, auto&& change, std::string message, Curve curve = {}, XScale scale =
-                                                                                             XScale::KineticEnergy) {
+  auto with = [&](std::string what, auto&& change, std::string message, Curve curve = {},
+                  XScale scale = XScale::KineticEnergy) {
     FitModel model = base;
     change(model);
     cases.push_back({std::move(what), model, curve.x.empty() ? good : curve, scale, std::move(message)});
   };
-  with("an empty range", [](FitModel& m) { m.from = 100.0, m.to = 200.0; }, "没有数据点");
-  with("one point", [](FitModel& m) { m.from = 10.0, m.to = 10.0; }, "至少");
-  with("one point without a background", [](FitModel& m) {
-    m.from = 10.0, m.to = 10.0;
-    m.background.kind = FitBackgroundKind::None;
-  }, "少于");
-  with("a circle of links", [](FitModel& m) {
-    FitComponent b = m.components[0];
-    b.name = "B";
-    b.position.link = "A";
-    m.components[0].position.link = "B";
-    m.components.push_back(b);
-  }, "成环");
-  with("a link to a missing component", [](FitModel& m) { m.components[0].area.link = "Z"; }, "成分 \"A\" 的参数 area 关联的成分 \"Z\" 不存在");
-  with("a link to a parameter the other lacks", [](FitModel& m) {
-    FitComponent b = Component("B", LineShape::Voigt, 12.0, 1.0, 100.0, 0.3);
-    b.mix.link = "A";
-    m.components.push_back(b);
-  }, "没有这个参数");
-  with("bounds that exclude the start", [](FitModel& m) { m.components[0].fwhm.max = 0.5; }, "成分 \"A\" 的参数 fwhm 的初值");
-  with("two components of one name", [](FitModel& m) { m.components.push_back(m.components[0]); }, "重复");
-  with("a start that is not a number", [nan](FitModel& m) { m.components[0].area.value = nan; }, "非有限");
-  with("Tougaard on channels", [](FitModel& m) { m.background.kind = FitBackgroundKind::Tougaard; }, "能量标度",
-       good, XScale::Channels);
+  with(
+      "an empty range", [](FitModel& m) { m.from = 100.0, m.to = 200.0; }, "没有数据点");
+  with(
+      "one point", [](FitModel& m) { m.from = 10.0, m.to = 10.0; }, "至少");
+  with(
+      "one point without a background",
+      [](FitModel& m) {
+        m.from = 10.0, m.to = 10.0;
+        m.background.kind = FitBackgroundKind::None;
+      },
+      "少于");
+  with(
+      "a circle of links",
+      [](FitModel& m) {
+        FitComponent b = m.components[0];
+        b.name = "B";
+        b.position.link = "A";
+        m.components[0].position.link = "B";
+        m.components.push_back(b);
+      },
+      "成环");
+  with(
+      "a link to a missing component", [](FitModel& m) { m.components[0].area.link = "Z"; },
+      "成分 \"A\" 的参数 area 关联的成分 \"Z\" 不存在");
+  with(
+      "a link to a parameter the other lacks",
+      [](FitModel& m) {
+        FitComponent b = Component("B", LineShape::Voigt, 12.0, 1.0, 100.0, 0.3);
+        b.mix.link = "A";
+        m.components.push_back(b);
+      },
+      "没有这个参数");
+  with(
+      "bounds that exclude the start", [](FitModel& m) { m.components[0].fwhm.max = 0.5; },
+      "成分 \"A\" 的参数 fwhm 的初值");
+  with(
+      "two components of one name", [](FitModel& m) { m.components.push_back(m.components[0]); }, "重复");
+  with(
+      "a start that is not a number", [nan](FitModel& m) { m.components[0].area.value = nan; }, "非有限");
+  with(
+      "Tougaard on channels", [](FitModel& m) { m.background.kind = FitBackgroundKind::Tougaard; }, "能量标度", good,
+      XScale::Channels);
   Curve nan_curve = good;
   nan_curve.y[50] = nan;
-  with("NaN in the data", [](FitModel&) {}, "第 51 点的 y", nan_curve);
+  with(
+      "NaN in the data", [](FitModel&) {}, "第 51 点的 y", nan_curve);
   Curve huge = good;
   huge.y[50] = 1e300;
-  with("a huge count", [](FitModel&) {}, "第 51 点的 y", huge);
+  with(
+      "a huge count", [](FitModel&) {}, "第 51 点的 y", huge);
   Curve zeros = good;
   std::fill(zeros.y.begin(), zeros.y.end(), 0.0);
-  with("all counts zero", [](FitModel&) {}, "", zeros);
+  with(
+      "all counts zero", [](FitModel&) {}, "", zeros);
   Curve unsorted = good;
   std::swap(unsorted.x[3], unsorted.x[4]);
-  with("x not monotonic", [](FitModel&) {}, "单调", unsorted);
-  with("more free parameters than points", [](FitModel& m) {
-    m.from = 9.85, m.to = 10.15;
-    m.background.kind = FitBackgroundKind::None;
-    m.background.offset = FreeParameter(0.0);
-  }, "少于");
-  with("a width of zero to start", [](FitModel& m) { m.components[0].fwhm = FreeParameter(0.0); }, "");
+  with(
+      "x not monotonic", [](FitModel&) {}, "单调", unsorted);
+  with(
+      "more free parameters than points",
+      [](FitModel& m) {
+        m.from = 9.85, m.to = 10.15;
+        m.background.kind = FitBackgroundKind::None;
+        m.background.offset = FreeParameter(0.0);
+      },
+      "少于");
+  with(
+      "a width of zero to start", [](FitModel& m) { m.components[0].fwhm = FreeParameter(0.0); }, "");
 
   for (const Case& c : cases) {
     const FitResult result = FitSpectrum(c.model, c.curve.Data(c.scale));

@@ -119,7 +119,8 @@ TEST(FitTemplate, RefusesWhatTheSchemaHasNot) {
        ": 成分 \"A\" 的 \"position\": 未知的键 \"ofset\""},
       {"{\"from\": 1, \"to\": 2, " + c + "\"heigth\": 2}]}", ": 成分 \"A\": 未知的键 \"heigth\""},
       {"{\"from\": 1, \"to\": 2, " + c + "\"mix\": 0.3}]}", "线形 gaussian 没有参数 \"mix\""},
-      {"{\"from\": 1, \"to\": 2, \"components\": [{\"name\": \"A\", \"shape\": \"pearson\"}]}", "未知的线形 \"pearson\""},
+      {"{\"from\": 1, \"to\": 2, \"components\": [{\"name\": \"A\", \"shape\": \"pearson\"}]}",
+       "未知的线形 \"pearson\""},
       {"{\"from\": 1, \"to\": 2, \"components\": [{\"shape\": \"gaussian\"}]}", "第 1 个成分: 缺少 \"name\""},
       {"{\"from\": 1, \"to\": 2, " + c + "\"area\": {\"fixed\": true}}]}", "fixed 需要 value"},
       {"{\"from\": 1, \"to\": 2, " + c + "\"area\": {\"value\": 1, \"ratio\": 2}}]}", "offset 和 ratio 需要 link"},
@@ -141,7 +142,8 @@ TEST(FitTemplate, RefusesWhatTheSchemaHasNot) {
 TEST(FitTemplate, AnOrbitalGivesTheBranchingRatioFixed) {
   for (const auto& [orbital, ratio] : {std::pair{"p", 0.5}, std::pair{"d", 2.0 / 3.0}, std::pair{"f", 0.75}}) {
     const std::string text = std::string(R"({"from": 80, "to": 95, "components": [{"name": "X", "shape": "voigt",
-      "doublet": {"splitting": 3.67, "orbital": ")") + orbital + "\"}}]}";
+      "doublet": {"splitting": 3.67, "orbital": ")") +
+                             orbital + "\"}}]}";
     const FitTemplateReading reading = ReadFitTemplate(text, "M.json");
     ASSERT_TRUE(reading.model) << reading.error;
     EXPECT_EQ(reading.model->components[0].doublet->ratio, FixedParameter(ratio));

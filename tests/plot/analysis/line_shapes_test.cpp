@@ -115,10 +115,10 @@ TEST(LineShapes, DerivativesAgreeWithDifferences) {
     LineParameters p;
   };
   const std::vector<Case> cases = {
-      {LineShape::Gaussian, {10.0, 1.5, 0.0, 0.0}},     {LineShape::Lorentzian, {10.0, 1.5, 0.0, 0.0}},
-      {LineShape::GlSum, {10.0, 1.5, 0.35, 0.0}},       {LineShape::GlProduct, {10.0, 1.5, 0.3, 0.0}},
-      {LineShape::GlProduct, {10.0, 1.5, 0.999, 0.0}},  {LineShape::Voigt, {10.0, 1.5, 0.25, 0.0}},
-      {LineShape::Voigt, {10.0, 1.5, 0.0, 0.0}},        {LineShape::DoniachSunjic, {10.0, 1.5, 0.5, 0.12}},
+      {LineShape::Gaussian, {10.0, 1.5, 0.0, 0.0}},      {LineShape::Lorentzian, {10.0, 1.5, 0.0, 0.0}},
+      {LineShape::GlSum, {10.0, 1.5, 0.35, 0.0}},        {LineShape::GlProduct, {10.0, 1.5, 0.3, 0.0}},
+      {LineShape::GlProduct, {10.0, 1.5, 0.999, 0.0}},   {LineShape::Voigt, {10.0, 1.5, 0.25, 0.0}},
+      {LineShape::Voigt, {10.0, 1.5, 0.0, 0.0}},         {LineShape::DoniachSunjic, {10.0, 1.5, 0.5, 0.12}},
       {LineShape::DoniachSunjic, {10.0, 1.5, 1.0, 0.2}},
   };
   const LineContext context{0.0, 20.0, false};
@@ -139,7 +139,8 @@ TEST(LineShapes, DerivativesAgreeWithDifferences) {
       for (double d : derivative) scale = std::max(scale, std::abs(d));
       for (std::size_t i = 0; i < x.size(); ++i) {
         const double difference = (a[i] - b[i]) / (up.*member - down.*member);
-        EXPECT_NEAR(derivative[i], difference, 1e-5 * scale) << LineShapeName(c.shape) << " d/d" << name << " at " << x[i];
+        EXPECT_NEAR(derivative[i], difference, 1e-5 * scale)
+            << LineShapeName(c.shape) << " d/d" << name << " at " << x[i];
       }
     };
     check(&LineParameters::position, values.d_position, "position", -1e9, 1e9);
