@@ -11,7 +11,7 @@ seconds=${1:-60}
 shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(spectrum_reader view_parameters fixed_text dropped_files session_file)
+  targets=(spectrum_reader view_parameters fixed_text dropped_files session_file fit_template)
 fi
 scripts/deps.sh test
 cmake --preset fuzz >/dev/null

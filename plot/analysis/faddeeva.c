@@ -3,7 +3,12 @@
 #include <cerf.h>
 
 void qkt_faddeeva(double x, double y, double* re, double* im) {
-  const double _Complex w = w_of_z(CMPLX(x, y));
+  /* A complex number is an array of its two parts (C11 6.2.5): set them so,
+     exactly, without CMPLX, which not every compiler's header has. */
+  double _Complex z;
+  ((double*)&z)[0] = x;
+  ((double*)&z)[1] = y;
+  const double _Complex w = w_of_z(z);
   *re = creal(w);
   *im = cimag(w);
 }

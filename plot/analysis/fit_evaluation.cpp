@@ -290,9 +290,9 @@ bool SpectrumModel::Derivatives(std::span<const double> parameters, std::span<do
     std::vector<double>& integral = integral_;
     integral.resize(n);
     for (std::size_t c = 0; c < used; ++c) {
-      const auto& [slot, own] = columns[c];
+      const std::vector<double>& own = columns[c].second;
       IntegrateTowardsLoss(points.x, own, points.loss_to_high_x, integral);
-      set_column(slot, [&](std::size_t i) { return own[i] + k * integral[i]; });
+      set_column(columns[c].first, [&](std::size_t i) { return own[i] + k * integral[i]; });
     }
     if (needed[*slots.scale]) {
       IntegrateTowardsLoss(points.x, peaks_, points.loss_to_high_x, integral);
@@ -316,8 +316,8 @@ bool SpectrumModel::Derivatives(std::span<const double> parameters, std::span<do
     computed[*slots.scale] = 1;
   } else {
     for (std::size_t c = 0; c < used; ++c) {
-      const auto& [slot, own] = columns[c];
-      set_column(slot, [&](std::size_t i) { return own[i]; });
+      const std::vector<double>& own = columns[c].second;
+      set_column(columns[c].first, [&](std::size_t i) { return own[i]; });
     }
   }
   if (slots.offset) set_column(*slots.offset, [](std::size_t) { return 1.0; });
