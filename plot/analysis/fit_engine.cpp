@@ -491,11 +491,16 @@ EngineResult FitEngine(EngineModel& model, std::span<const double> y, std::span<
   int status = GSL_CONTINUE;
   int iterations = 0;
   bool converged = false;
-  while (iterations < std::max(options.max_iterations, 1)) {
+  // GSL's step tries up to 16 trial points before it reports no progress:
+  // three such steps in a row end the fit, as does a budget of evaluations.
+  int no_progress = 0;
+  while (iterations < std::max(options.max_iterations, 1) && problem.evaluations < options.max_evaluations) {
     status = gsl_multifit_nlinear_iterate(workspace.get());
     ++iterations;
     if (status == GSL_ENOPROG && iterations == 1) break;  // not one step lowered χ²
     if (status != GSL_SUCCESS && status != GSL_ENOPROG) break;
+    no_progress = status == GSL_ENOPROG ? no_progress + 1 : 0;
+    if (no_progress == 3) break;
     int info = 0;
     if (gsl_multifit_nlinear_test(options.step_tolerance, options.gradient_tolerance, 0.0, &info, workspace.get()) ==
         GSL_SUCCESS) {
@@ -509,7 +514,7 @@ EngineResult FitEngine(EngineModel& model, std::span<const double> y, std::span<
     }
     chi2_before = chi2;
   }
-  if (!converged && status == GSL_ENOPROG && iterations == 1) {
+  if (!converged && status == GSL_ENOPROG) {
     // No step lowered χ² at all: the solver stands at a minimum already
     // when the residuals are orthogonal to every column of the Jacobian.
     converged = at_minimum(chi2_now());
@@ -524,9 +529,9 @@ EngineResult FitEngine(EngineModel& model, std::span<const double> y, std::span<
     return result;
   };
   if (!converged) {
-    return failed(status == GSL_SUCCESS || status == GSL_ENOPROG
-                      ? "迭代 " + std::to_string(iterations) + " 次后仍未收敛"
-                      : std::string("拟合未收敛: ") + gsl_strerror(status));
+    return failed(status == GSL_ENOPROG ? "迭代 " + std::to_string(iterations) + " 次后 χ² 无法再降低, 但未到极小"
+                  : status == GSL_SUCCESS ? "迭代 " + std::to_string(iterations) + " 次后仍未收敛"
+                                          : std::string("拟合未收敛: ") + gsl_strerror(status));
   }
 
   // The solution's values, statistics and covariance.

@@ -64,7 +64,7 @@ DefaultBounds DefaultBoundsOf(const FitComponent* component, std::string_view na
   if (!component) return {};
   if (name == "fwhm") return {0.0, kInfinity};
   if (name == "ratio") return {0.0, kInfinity};
-  if (name == "mix") return {component->shape == LineShape::DoniachSunjic ? 0.01 : 0.0, 1.0};
+  if (name == "mix") return {component->shape == LineShape::DoniachSunjic ? 0.05 : 0.0, 1.0};
   if (name == "asymmetry") return {0.0, 0.95};
   return {};
 }

@@ -234,8 +234,11 @@ double DoniachSunjicIntegral(double ua, double ub, double gamma, double alpha) {
 
 // The trapezoid nodes of the Gaussian convolution: t_k = k·h for |k| ≤ K, the
 // Gaussian's weights summing to 1. The node count is fixed from outside, so
-// that the differences of nearby parameters see the same rule.
-constexpr int kMostNodes = 2048;
+// that the differences of nearby parameters see the same rule. At most 512
+// each side: enough for a step of γ/4 down to a mix of 0.05 (σ/γ = 16.5);
+// below it the Lorentzian core is narrower than four steps, and the line is
+// computed less exactly rather than at ever greater cost.
+constexpr int kMostNodes = 512;
 int DoniachSunjicNodes(double gamma, double sigma) {
   if (!(sigma > 0.0)) return 0;
   const double h = std::min(gamma, sigma) / 4.0;

@@ -23,9 +23,10 @@
 //
 // The derivatives by E, F, m and α are analytic for all but the
 // Doniach–Šunjić line, whose are central differences (its convolution is
-// numerical: the trapezoid rule in the Gaussian's variable with a step of a
-// quarter of the narrower of γ and σ, and its range integral from the
-// closed-form antiderivative of the unbroadened line).
+// numerical: the trapezoid rule in the Gaussian's variable over ±8σ with a
+// step of a quarter of the narrower of γ and σ, at most 1025 nodes (enough
+// down to a mix of 0.05), and its range integral from the closed-form
+// antiderivative of the unbroadened line).
 
 #include <span>
 #include <string_view>

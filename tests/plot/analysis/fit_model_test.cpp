@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <limits>
 #include <numbers>
 #include <string>
@@ -202,6 +205,62 @@ TEST(FitModel, FixedBackgroundsAndTougaard) {
   }
 }
 
+// A material's cross-section B, C, C′, D from the reference table (columns tb, tc, tcd, td).
+struct CrossSection {
+  double b = 0.0, c = 0.0, c_prime = 0.0, d = 0.0;
+};
+std::optional<CrossSection> CrossSectionOf(const std::string& material) {
+  std::ifstream file(std::string(QKT_REFERENCE_DIR) + "/tougaard_cross_sections.csv");
+  std::string line;
+  while (std::getline(file, line)) {
+    std::vector<std::string> fields;
+    std::stringstream row(line);
+    for (std::string field; std::getline(row, field, ',');) fields.push_back(field);
+    if (fields.size() == 6 && fields[0] == material) {
+      return CrossSection{std::stod(fields[2]), std::stod(fields[3]), std::stod(fields[4]), std::stod(fields[5])};
+    }
+  }
+  return std::nullopt;
+}
+
+TEST(FitModel, FindsTheScaleOfAMaterialsTougaardBackground) {
+  // Au's three-parameter cross-section: the background of a line at 84 eV kinetic energy
+  // made by direct sums over the points above each one, B·Σ K(T)·P·ΔT.
+  const auto au = CrossSectionOf("Au");
+  ASSERT_TRUE(au) << "no Au row in tougaard_cross_sections.csv";
+  auto kernel = [&](double t) {
+    const double inner = au->c + au->c_prime * t * t;
+    return t / (inner * inner + au->d * t * t);
+  };
+  Curve curve;
+  for (int i = 0; i <= 400; ++i) curve.x.push_back(60.0 + 0.1 * i);
+  std::vector<double> lines;
+  for (double x : curve.x) lines.push_back(Gaussian(x, 84.0, 1.5, 1e4));
+  for (std::size_t i = 0; i < curve.x.size(); ++i) {
+    double sum = 0.0;
+    for (std::size_t j = i + 1; j < curve.x.size(); ++j) {
+      const double weight = j + 1 < curve.x.size() ? 0.1 : 0.05;
+      sum += kernel(curve.x[j] - curve.x[i]) * weight * lines[j];
+    }
+    curve.y.push_back(lines[i] + 30.0 + au->b * sum);
+  }
+  FitModel model;
+  model.from = 60.0;
+  model.to = 100.0;
+  model.weights = FitWeights::None;
+  model.background.kind = FitBackgroundKind::Tougaard;
+  model.background.scale = FreeParameter(100.0);
+  model.background.tougaard_c = au->c;
+  model.background.tougaard_c_prime = au->c_prime;
+  model.background.tougaard_d = au->d;
+  model.components = {Component("Au 4f", LineShape::Gaussian, 84.1, 1.6, 9e3)};
+  const FitResult result = FitSpectrum(model, curve.Data(XScale::KineticEnergy));
+  ASSERT_TRUE(result.ok) << result.message;
+  EXPECT_NEAR(Parameter(result, "", "scale").fitted.value, au->b, 1e-6 * au->b);
+  EXPECT_NEAR(Parameter(result, "", "offset").fitted.value, 30.0, 1e-6);
+  EXPECT_NEAR(Parameter(result, "Au 4f", "area").fitted.value, 1e4, 1e-3);
+}
+
 TEST(FitModel, TheCurvesForDrawingAddUp) {
   auto lines = [](double x) { return Gaussian(x, 10.0, 1.0, 500.0) + Gaussian(x, 13.0, 1.2, 300.0); };
   const Curve curve = Spectrum(5.0, 18.0, 131, lines, 20.0, 0.01, true);
@@ -354,7 +413,8 @@ TEST(FitModel, RefusesOrFailsWithAReasonAndNoNaN) {
 
   for (const Case& c : cases) {
     const FitResult result = FitSpectrum(c.model, c.curve.Data(c.scale));
-    if (c.what == "all counts zero" || c.what == "a width of zero to start") {
+    if (c.what == "all counts zero" || c.what == "a width of zero to start" ||
+        c.what == "a line far outside the range") {
       // Fitted or not: never a NaN.
       if (result.ok) {
         ExpectAllFinite(result);
