@@ -4,7 +4,6 @@
 #include "plot/analysis/fit_engine.h"
 
 #include <gsl/gsl_errno.h>
-#include <gsl/gsl_linalg.h>
 #include <gsl/gsl_matrix.h>
 #include <gsl/gsl_multifit_nlinear.h>
 #include <gsl/gsl_vector.h>
@@ -258,48 +257,6 @@ double GradientCosine(const gsl_matrix* jacobian, const gsl_vector* residuals) {
     if (norm_c[c] > 0.0 && norm_r > 0.0) worst = std::max(worst, std::abs(dot[c]) / std::sqrt(norm_c[c] * norm_r));
   }
   return worst;
-}
-
-// (JᵀWJ)⁻¹ over the free parameters from the weighted Jacobian (n × F): the
-// columns scaled to unit length, a QR decomposition and the singular values
-// of R, so that the conditioning is judged apart from the parameters' units.
-// Empty when the parameters are not determined apart from each other.
-std::optional<std::vector<double>> Covariance(gsl_matrix* weighted) {
-  const std::size_t n = weighted->size1;
-  const std::size_t p = weighted->size2;
-  std::vector<double> scale(p);
-  for (std::size_t c = 0; c < p; ++c) {
-    double norm = 0.0;
-    for (std::size_t i = 0; i < n; ++i) norm += gsl_matrix_get(weighted, i, c) * gsl_matrix_get(weighted, i, c);
-    if (!(norm > 0.0) || !std::isfinite(norm)) return std::nullopt;
-    scale[c] = std::sqrt(norm);
-    for (std::size_t i = 0; i < n; ++i) gsl_matrix_set(weighted, i, c, gsl_matrix_get(weighted, i, c) / scale[c]);
-  }
-  const Vector tau(gsl_vector_alloc(p));
-  const Matrix r(gsl_matrix_calloc(p, p));
-  const Matrix v(gsl_matrix_alloc(p, p));
-  const Vector s(gsl_vector_alloc(p));
-  if (!tau || !r || !v || !s) return std::nullopt;
-  if (gsl_linalg_QR_decomp(weighted, tau.get()) != GSL_SUCCESS) return std::nullopt;
-  for (std::size_t a = 0; a < p; ++a) {
-    for (std::size_t b = a; b < p; ++b) gsl_matrix_set(r.get(), a, b, gsl_matrix_get(weighted, a, b));
-  }
-  if (gsl_linalg_SV_decomp_jacobi(r.get(), v.get(), s.get()) != GSL_SUCCESS) return std::nullopt;
-  const double largest = gsl_vector_max(s.get());
-  const double smallest = gsl_vector_min(s.get());
-  if (!(smallest > 1e-12 * largest)) return std::nullopt;
-  std::vector<double> covariance(p * p, 0.0);
-  for (std::size_t a = 0; a < p; ++a) {
-    for (std::size_t b = 0; b < p; ++b) {
-      double sum = 0.0;
-      for (std::size_t k = 0; k < p; ++k) {
-        const double sk = gsl_vector_get(s.get(), k);
-        sum += gsl_matrix_get(v.get(), a, k) * gsl_matrix_get(v.get(), b, k) / (sk * sk);
-      }
-      covariance[a * p + b] = sum / (scale[a] * scale[b]);
-    }
-  }
-  return covariance;
 }
 
 EngineResult Refused(const std::vector<EngineParameter>& parameters, std::string message) {
@@ -561,7 +518,7 @@ EngineResult FitEngine(EngineModel& model, std::span<const double> y, std::span<
       if (root.free) row[problem.slot[*root.free]] += root_w * root.factor * problem.jacobian[i * count + k];
     }
   }
-  const auto free_covariance = Covariance(weighted.get());
+  const auto free_covariance = CovarianceOf(weighted.get());
   if (!free_covariance) return failed("参数之间无法区分 (协方差矩阵奇异)");
   result.values = problem.external;
   result.covariance.assign(count * count, 0.0);

@@ -1,5 +1,6 @@
 // Moré's scaling and the Cholesky step of the normal equations, as GSL's
-// trust-region solver calls them (see fit_solver.h).
+// trust-region solver calls them (see fit_solver.h), and the covariance of
+// the solution.
 #include "plot/analysis/fit_solver.h"
 
 #include <gsl/gsl_blas.h>
@@ -10,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace qkt::analysis {
@@ -144,9 +147,60 @@ const gsl_multifit_nlinear_solver kNormalEquations = {
     "cholesky (rows)",    AllocNormalEquations, InitNormalEquations, PresolveNormalEquations,
     SolveNormalEquations, RcondNormalEquations, FreeNormalEquations};
 
+struct VectorFree {
+  void operator()(gsl_vector* v) const { gsl_vector_free(v); }
+};
+struct MatrixFree {
+  void operator()(gsl_matrix* m) const { gsl_matrix_free(m); }
+};
+using Vector = std::unique_ptr<gsl_vector, VectorFree>;
+using Matrix = std::unique_ptr<gsl_matrix, MatrixFree>;
+
 }  // namespace
 
 const gsl_multifit_nlinear_scale* MoreScaling() { return &kMore; }
 const gsl_multifit_nlinear_solver* NormalEquationsSolver() { return &kNormalEquations; }
+
+// (JᵀWJ)⁻¹ over the free parameters from the weighted Jacobian (n × F): the
+// columns scaled to unit length, a QR decomposition and the singular values
+// of R, so that the conditioning is judged apart from the parameters' units.
+// Empty when the parameters are not determined apart from each other.
+std::optional<std::vector<double>> CovarianceOf(gsl_matrix* weighted) {
+  const std::size_t n = weighted->size1;
+  const std::size_t p = weighted->size2;
+  std::vector<double> scale(p);
+  for (std::size_t c = 0; c < p; ++c) {
+    double norm = 0.0;
+    for (std::size_t i = 0; i < n; ++i) norm += gsl_matrix_get(weighted, i, c) * gsl_matrix_get(weighted, i, c);
+    if (!(norm > 0.0) || !std::isfinite(norm)) return std::nullopt;
+    scale[c] = std::sqrt(norm);
+    for (std::size_t i = 0; i < n; ++i) gsl_matrix_set(weighted, i, c, gsl_matrix_get(weighted, i, c) / scale[c]);
+  }
+  const Vector tau(gsl_vector_alloc(p));
+  const Matrix r(gsl_matrix_calloc(p, p));
+  const Matrix v(gsl_matrix_alloc(p, p));
+  const Vector s(gsl_vector_alloc(p));
+  if (!tau || !r || !v || !s) return std::nullopt;
+  if (gsl_linalg_QR_decomp(weighted, tau.get()) != GSL_SUCCESS) return std::nullopt;
+  for (std::size_t a = 0; a < p; ++a) {
+    for (std::size_t b = a; b < p; ++b) gsl_matrix_set(r.get(), a, b, gsl_matrix_get(weighted, a, b));
+  }
+  if (gsl_linalg_SV_decomp_jacobi(r.get(), v.get(), s.get()) != GSL_SUCCESS) return std::nullopt;
+  const double largest = gsl_vector_max(s.get());
+  const double smallest = gsl_vector_min(s.get());
+  if (!(smallest > 1e-12 * largest)) return std::nullopt;
+  std::vector<double> covariance(p * p, 0.0);
+  for (std::size_t a = 0; a < p; ++a) {
+    for (std::size_t b = 0; b < p; ++b) {
+      double sum = 0.0;
+      for (std::size_t k = 0; k < p; ++k) {
+        const double sk = gsl_vector_get(s.get(), k);
+        sum += gsl_matrix_get(v.get(), a, k) * gsl_matrix_get(v.get(), b, k) / (sk * sk);
+      }
+      covariance[a * p + b] = sum / (scale[a] * scale[b]);
+    }
+  }
+  return covariance;
+}
 
 }  // namespace qkt::analysis
