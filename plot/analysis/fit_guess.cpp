@@ -120,8 +120,8 @@ void GuessComponentParameters(FitComponent& c, const Net& net, double span) {
         static_cast<std::size_t>(std::max_element(net.values.begin(), net.values.end()) - net.values.begin());
     Guess(c.position, x[top]);
   }
-  Guess(c.mix, c.shape == LineShape::DoniachSunjic ? 0.5 : 0.3);
-  Guess(c.asymmetry, 0.1);
+  if (LineShapeHasMix(c.shape)) Guess(c.mix, c.shape == LineShape::DoniachSunjic ? 0.5 : 0.3);
+  if (LineShapeHasAsymmetry(c.shape)) Guess(c.asymmetry, 0.1);
   if (c.doublet) Guess(c.doublet->ratio, 0.5);
   const Peak peak = PeakNear(net, c.position.value, span);
   Guess(c.fwhm, peak.fwhm);
@@ -179,8 +179,8 @@ FitComponent GuessComponent(const FitData& data, std::optional<double> position,
   component.position = position ? FreeParameter(*position) : GuessedParameter();
   component.fwhm = GuessedParameter();
   component.area = GuessedParameter();
-  component.mix = GuessedParameter();
-  component.asymmetry = GuessedParameter();
+  if (LineShapeHasMix(shape)) component.mix = GuessedParameter();
+  if (LineShapeHasAsymmetry(shape)) component.asymmetry = GuessedParameter();
   model.components.push_back(component);
   return WithGuesses(model, data).components.front();
 }

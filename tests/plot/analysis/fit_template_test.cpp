@@ -3,6 +3,7 @@
 // have refused with the file and the place named.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,27 @@ TEST(FitTemplate, WritesWhatItReadsBack) {
     EXPECT_EQ(*again.model, model) << text;
     EXPECT_EQ(WriteFitTemplate(*again.model), text);
   }
+}
+
+TEST(FitTemplate, AFittedModelWritesWhatItReadsBack) {
+  // Guesses, links, a held linear background: the fitted model is a template again.
+  const FitTemplateReading reading = ReadFitTemplate(R"({"from": 0, "to": 40, "background": {"kind": "linear"},
+    "components": [{"name": "A", "shape": "gaussian"},
+                   {"name": "B", "shape": "gl-sum", "position": {"link": "A", "offset": 12}, "fwhm": {"link": "A"}}]})",
+                                                     "M.json");
+  ASSERT_TRUE(reading.model) << reading.error;
+  std::vector<double> x, y;
+  for (int i = 0; i <= 200; ++i) {
+    x.push_back(0.2 * i);
+    const double a = (x.back() - 14.0) / 1.2;
+    const double b = (x.back() - 26.0) / 1.2;
+    y.push_back(30.0 + 500.0 * std::exp(-0.5 * a * a) + 200.0 * std::exp(-0.5 * b * b));
+  }
+  const FitResult result = FitSpectrum(*reading.model, {x, y, XScale::Channels});
+  ASSERT_TRUE(result.ok) << result.message;
+  const FitTemplateReading again = ReadFitTemplate(WriteFitTemplate(result.model), "again.json");
+  ASSERT_TRUE(again.model) << again.error;
+  EXPECT_EQ(*again.model, result.model) << WriteFitTemplate(result.model);
 }
 
 TEST(FitTemplate, RefusesWhatTheSchemaHasNot) {
