@@ -5,6 +5,8 @@
 // product. libcerf's header declares them with C99 complex numbers, which C++
 // does not have: faddeeva.c calls them from C and hands the parts over.
 
+#include <span>
+
 namespace qkt::analysis {
 
 struct Complex {
@@ -17,6 +19,9 @@ struct Complex {
 // arithmetic with libcerf's own number of terms: the same values, at a
 // fraction of the cost of libcerf's complex arithmetic.
 Complex Faddeeva(double x, double y);
+// w(x_i + iy) for each x_i into `out` (of the same size): the same values,
+// the continued fraction's points taken several at once.
+void FaddeevaAlong(std::span<const double> x, double y, std::span<Complex> out);
 // erfcx(x) for real x.
 double ScaledErfc(double x);
 

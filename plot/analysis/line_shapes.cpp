@@ -76,7 +76,61 @@ Complex ContinuedFraction(double x, double y) {
   return {-kInverseSqrtPi * qi, kInverseSqrtPi * qr};
 }
 
+// The number of terms libcerf's continued fraction takes at x + iy (ax + y ≤ 4000).
+int ContinuedFractionSteps(double ax, double y) {
+  constexpr double c0 = 3.9, c1 = 11.398, c2 = 0.08254, c3 = 0.1421, c4 = 0.2023;
+  return static_cast<int>(std::lround(std::floor(c0 + c1 / (c2 * ax + c3 * y + c4)) - 1.0));
+}
+
 }  // namespace
+
+void FaddeevaAlong(std::span<const double> x, double y, std::span<Complex> out) {
+  // Wallis' recurrence (as in ContinuedFraction) for eight points at once, each
+  // with the most terms any of them takes: eight independent chains that the
+  // processor overlaps, where one point's steps wait on each other. More terms
+  // than libcerf's only bring the convergent nearer to w.
+  constexpr std::size_t kBatch = 8;
+  constexpr double kInverseSqrtPi = 0.56418958354775628694807945156;
+  std::size_t batch[kBatch];
+  std::size_t filled = 0;
+  auto run = [&] {
+    int steps = 0;
+    double xs[kBatch], ar[kBatch], ai[kBatch], br[kBatch], bi[kBatch], cr[kBatch], ci[kBatch], dr[kBatch], di[kBatch];
+    for (std::size_t j = 0; j < kBatch; ++j) {
+      xs[j] = j < filled ? x[batch[j]] : x[batch[0]];
+      steps = std::max(steps, ContinuedFractionSteps(std::abs(xs[j]), y));
+      ar[j] = 1.0, ai[j] = 0.0, br[j] = xs[j], bi[j] = y, cr[j] = 0.0, ci[j] = 0.0, dr[j] = 1.0, di[j] = 0.0;
+    }
+    for (int k = 1; k <= steps; ++k) {
+      const double a = -0.5 * k;
+      for (std::size_t j = 0; j < kBatch; ++j) {
+        const double nr = xs[j] * br[j] - y * bi[j] + a * ar[j];
+        const double ni = xs[j] * bi[j] + y * br[j] + a * ai[j];
+        const double mr = xs[j] * dr[j] - y * di[j] + a * cr[j];
+        const double mi = xs[j] * di[j] + y * dr[j] + a * ci[j];
+        ar[j] = br[j], ai[j] = bi[j], br[j] = nr, bi[j] = ni;
+        cr[j] = dr[j], ci[j] = di[j], dr[j] = mr, di[j] = mi;
+      }
+    }
+    for (std::size_t j = 0; j < filled; ++j) {
+      const double norm = br[j] * br[j] + bi[j] * bi[j];
+      const double qr = (dr[j] * br[j] + di[j] * bi[j]) / norm;
+      const double qi = (di[j] * br[j] - dr[j] * bi[j]) / norm;
+      out[batch[j]] = {-kInverseSqrtPi * qi, kInverseSqrtPi * qr};
+    }
+    filled = 0;
+  };
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    const double ax = std::abs(x[i]);
+    if (y >= 0.0 && std::isfinite(x[i]) && std::isfinite(y) && InContinuedFraction(x[i], y) && ax + y <= 4000.0) {
+      batch[filled++] = i;
+      if (filled == kBatch) run();
+    } else {
+      out[i] = Faddeeva(x[i], y);
+    }
+  }
+  if (filled > 0) run();
+}
 
 Complex Faddeeva(double x, double y) {
   if (y >= 0.0 && std::isfinite(x) && std::isfinite(y) && InContinuedFraction(x, y)) return ContinuedFraction(x, y);
@@ -186,9 +240,13 @@ void Voigt(const LineParameters& p, std::span<const double> x, bool derivatives,
   const double dsigma_df = share.g / kFwhmPerSigma;
   const double dsigma_dm = f * share.dg / kFwhmPerSigma;
   const double zi = gamma * scale;
+  std::vector<double> z(x.size());
+  for (std::size_t i = 0; i < x.size(); ++i) z[i] = (x[i] - p.position) * scale;
+  std::vector<Complex> ws(x.size());
+  FaddeevaAlong(z, zi, ws);
   for (std::size_t i = 0; i < x.size(); ++i) {
-    const double zr = (x[i] - p.position) * scale;
-    const Complex w = Faddeeva(zr, zi);
+    const double zr = z[i];
+    const Complex w = ws[i];
     const double value = w.re * norm;
     out.value[i] = value;
     if (!derivatives) continue;

@@ -95,16 +95,21 @@ TEST(LineShapes, TheVoigtIsLibcerfsAndItsWidthOliveroLongbothums) {
 }
 
 TEST(LineShapes, TheContinuedFractionIsLibcerfs) {
-  // Where w is taken from its continued fraction here, libcerf takes the same one.
-  for (double x : {-30.0, -12.5, -8.1, 6.05, 7.3, 9.9, 15.0, 27.0, 29.0, 300.0, 5000.0, 2e7}) {
-    for (double y : {0.0, 1e-9, 0.11, 0.5, 3.0, 7.5, 20.0}) {
+  // Where w is taken from its continued fraction here, libcerf takes the same one; taken
+  // along a line of points, eight at a time, the values are the same again.
+  const std::vector<double> xs{-30.0, -12.5, -8.1, 0.3, 6.05, 7.3, 9.9, 15.0, 27.0, 29.0, 300.0, 5000.0, 2e7};
+  for (double y : {0.0, 1e-9, 0.11, 0.5, 3.0, 7.5, 20.0}) {
+    std::vector<Complex> along(xs.size());
+    FaddeevaAlong(xs, y, along);
+    for (std::size_t i = 0; i < xs.size(); ++i) {
       double re = 0.0;
       double im = 0.0;
-      qkt_faddeeva(x, y, &re, &im);
-      const Complex w = Faddeeva(x, y);
+      qkt_faddeeva(xs[i], y, &re, &im);
       const double size = std::hypot(re, im);
-      EXPECT_NEAR(w.re, re, 1e-14 * size) << x << " + " << y << "i";
-      EXPECT_NEAR(w.im, im, 1e-14 * size) << x << " + " << y << "i";
+      for (const Complex& w : {Faddeeva(xs[i], y), along[i]}) {
+        EXPECT_NEAR(w.re, re, 1e-14 * size) << xs[i] << " + " << y << "i";
+        EXPECT_NEAR(w.im, im, 1e-14 * size) << xs[i] << " + " << y << "i";
+      }
     }
   }
 }
