@@ -449,8 +449,11 @@ EngineResult FitEngine(EngineModel& model, std::span<const double> y, std::span<
   int iterations = 0;
   bool converged = false;
   // GSL's step tries up to 16 trial points before it reports no progress:
-  // three such steps in a row end the fit, as does a budget of evaluations.
+  // three such steps in a row end the fit, as do ten steps in a row that
+  // lower χ² by less than chi2_tolerance away from a minimum, and a budget
+  // of evaluations.
   int no_progress = 0;
+  int crawling = 0;
   while (iterations < std::max(options.max_iterations, 1) && problem.evaluations < options.max_evaluations) {
     status = gsl_multifit_nlinear_iterate(workspace.get());
     ++iterations;
@@ -465,9 +468,15 @@ EngineResult FitEngine(EngineModel& model, std::span<const double> y, std::span<
       break;
     }
     const double chi2 = chi2_now();
-    if (chi2_before - chi2 <= options.chi2_tolerance * chi2 && at_minimum(chi2)) {
-      converged = true;
-      break;
+    if (chi2_before - chi2 <= options.chi2_tolerance * chi2) {
+      if (at_minimum(chi2)) {
+        converged = true;
+        break;
+      }
+      // Crawling: ten steps in a row that lower χ² by next to nothing away from a minimum.
+      if (++crawling == 10) break;
+    } else {
+      crawling = 0;
     }
     chi2_before = chi2;
   }

@@ -262,20 +262,16 @@ void Voigt(const LineParameters& p, std::span<const double> x, bool derivatives,
   }
 }
 
-// The Doniach–Šunjić line without its factor Γ(1 − α), which its scaling to
-// unit area over the range takes out: Re[e^{iπα/2}·(γ − iu)^{α−1}].
-double DoniachSunjicAt(double u, double gamma, double alpha) {
-  return std::cos(pi * alpha / 2.0 + (1.0 - alpha) * std::atan2(u, gamma)) *
-         std::pow(gamma * gamma + u * u, -(1.0 - alpha) / 2.0);
-}
-
 // e^z − 1 without the loss of the subtraction for small z.
 std::complex<double> ComplexExpm1(std::complex<double> z) {
   const double s = std::sin(z.imag() / 2.0);
   return {std::expm1(z.real()) * std::cos(z.imag()) - 2.0 * s * s, std::exp(z.real()) * std::sin(z.imag())};
 }
 
-// ∫ from ua to ub of DoniachSunjicAt: Re[e^{iπα/2}·i·((γ − iu_b)^α − (γ − iu_a)^α)/α]
+// The Doniach–Šunjić line without its factor Γ(1 − α), which its scaling to
+// unit area over the range takes out, is Re[e^{iπα/2}·(γ − iu)^{α−1}] =
+// cos(πα/2 + (1 − α)·atan(u/γ))/(γ² + u²)^((1−α)/2); its integral from ua to ub is
+// Re[e^{iπα/2}·i·((γ − iu_b)^α − (γ − iu_a)^α)/α]
 // (at α = 0 the Lorentzian's arctangents).
 double DoniachSunjicIntegral(double ua, double ub, double gamma, double alpha) {
   const std::complex<double> la = std::log(std::complex<double>(gamma, -ua));
@@ -290,10 +286,11 @@ double DoniachSunjicIntegral(double ua, double ub, double gamma, double alpha) {
   return (phase * std::complex<double>(0.0, 1.0) * difference).real();
 }
 
-// The trapezoid nodes of the Gaussian convolution: t_k = k·h for |k| ≤ K, the
-// Gaussian's weights summing to 1. The node count is fixed from outside, so
-// that the differences of nearby parameters see the same rule. At most 512
-// each side: enough for a step of γ/4 down to a mix of 0.05 (σ/γ = 16.5);
+// The number K of the Gaussian convolution's nodes each side of 0 (see
+// GaussianRuleOf): a step h of a quarter of the narrower of γ and σ, whose
+// trapezoid rule errs by about exp(−2π·4) ≈ 10⁻¹¹ (the line's branch points
+// lie γ off the real axis; a step of γ/2.5 erred by 10⁻⁷, which showed in χ²
+// beside lmfit's). At most 512: enough down to σ/γ = 16.5 (a mix of 0.05);
 // below it the Lorentzian core is narrower than four steps, and the line is
 // computed less exactly rather than at ever greater cost.
 constexpr int kMostNodes = 512;
@@ -303,73 +300,144 @@ int DoniachSunjicNodes(double gamma, double sigma) {
   return static_cast<int>(std::min(std::ceil(8.0 * sigma / h), static_cast<double>(kMostNodes)));
 }
 
-bool DoniachSunjicValues(const LineParameters& p, const LineContext& context, std::span<const double> x, int nodes,
-                         std::span<double> out) {
-  const double f = p.fwhm;
-  const double m = p.mix;
-  const double alpha = p.asymmetry;
-  if (!(m > 0.0) || m > 1.0 || !(alpha >= 0.0) || !(alpha < 1.0)) return false;
-  const double gamma = m * f / 2.0;
-  const double sigma = m >= 1.0 ? 0.0 : f * GaussianShareOf(m).g / kFwhmPerSigma;
-  std::vector<double> t(1, 0.0);
-  std::vector<double> w(1, 1.0);
-  if (sigma > 0.0 && nodes > 0) {
-    const double h = 8.0 * sigma / nodes;
-    t.resize(2 * static_cast<std::size_t>(nodes) + 1);
-    w.resize(t.size());
-    double total = 0.0;
-    for (std::size_t k = 0; k < t.size(); ++k) {
-      t[k] = (static_cast<double>(k) - nodes) * h;
-      w[k] = std::exp(-0.5 * t[k] * t[k] / (sigma * sigma));
-      total += w[k];
-    }
-    for (double& weight : w) weight /= total;
+// The Gaussian's nodes in units of σ, s_k = 8k/K for |k| ≤ K, and their
+// weights, exp(−s_k²/2) summing to 1 (one node at 0 without a Gaussian).
+// With the nodes fixed in units of σ the rule is a smooth function of σ, so
+// that its derivatives are those of the values it gives.
+struct GaussianRule {
+  std::vector<double> s, w;
+};
+GaussianRule GaussianRuleOf(int nodes) {
+  GaussianRule rule;
+  if (nodes <= 0) {
+    rule.s.assign(1, 0.0);
+    rule.w.assign(1, 1.0);
+    return rule;
   }
-  // u runs along the line with its tail towards negative u.
-  const double direction = context.tail_to_high_x ? -1.0 : 1.0;
-  const double ua = direction > 0.0 ? context.from - p.position : p.position - context.to;
-  const double ub = direction > 0.0 ? context.to - p.position : p.position - context.from;
-  double area = 0.0;
-  for (std::size_t k = 0; k < t.size(); ++k) area += w[k] * DoniachSunjicIntegral(ua - t[k], ub - t[k], gamma, alpha);
-  if (!(area > 0.0) || !std::isfinite(area)) return false;
-  for (std::size_t i = 0; i < x.size(); ++i) {
-    const double u = direction * (x[i] - p.position);
-    double sum = 0.0;
-    for (std::size_t k = 0; k < t.size(); ++k) sum += w[k] * DoniachSunjicAt(u - t[k], gamma, alpha);
-    out[i] = sum / area;
+  double total = 0.0;
+  for (int k = -nodes; k <= nodes; ++k) {
+    const double s = 8.0 * k / nodes;
+    rule.s.push_back(s);
+    rule.w.push_back(std::exp(-0.5 * s * s));
+    total += rule.w.back();
   }
-  return true;
+  for (double& w : rule.w) w /= total;
+  return rule;
 }
 
+// The unbroadened line at v and what its derivatives need:
+// P = (γ − iv)^{α−1}, the logarithm L of γ − iv, and Q = P/(γ − iv).
+struct DoniachSunjicPoint {
+  std::complex<double> p, l, q;
+};
+DoniachSunjicPoint DoniachSunjicPointAt(double v, double gamma, double alpha) {
+  DoniachSunjicPoint point;
+  const std::complex<double> base(gamma, -v);
+  point.l = std::log(base);
+  point.p = std::exp((alpha - 1.0) * point.l);
+  point.q = point.p / base;
+  return point;
+}
+
+// The line's geometry: its widths, its direction, its range in u.
+struct DoniachSunjicGeometry {
+  double gamma, sigma, direction, ua, ub;
+};
+DoniachSunjicGeometry GeometryOf(const LineParameters& p, const LineContext& context) {
+  DoniachSunjicGeometry g{};
+  g.gamma = p.mix * p.fwhm / 2.0;
+  g.sigma = p.mix >= 1.0 ? 0.0 : p.fwhm * GaussianShareOf(p.mix).g / kFwhmPerSigma;
+  // u runs along the line with its tail towards negative u.
+  g.direction = context.tail_to_high_x ? -1.0 : 1.0;
+  g.ua = g.direction > 0.0 ? context.from - p.position : p.position - context.to;
+  g.ub = g.direction > 0.0 ? context.to - p.position : p.position - context.from;
+  return g;
+}
+
+// The line's area over the range: Σ_k w_k ∫ from ua to ub of the unbroadened line at u − σs_k.
+double DoniachSunjicArea(const DoniachSunjicGeometry& g, double alpha, const GaussianRule& rule) {
+  double area = 0.0;
+  for (std::size_t k = 0; k < rule.s.size(); ++k) {
+    const double t = g.sigma * rule.s[k];
+    area += rule.w[k] * DoniachSunjicIntegral(g.ua - t, g.ub - t, g.gamma, alpha);
+  }
+  return area;
+}
+
+// The line convolved with the Gaussian by the rule, over its area in the
+// range, and its derivatives: those by the position, γ and σ from the
+// unbroadened line's own (∂/∂v of Re[e^{iπα/2}P] is Re[e^{iπα/2}(α − 1)Q·(−i)],
+// ∂/∂γ Re[e^{iπα/2}(α − 1)Q], ∂/∂α Re[e^{iπα/2}P·(iπ/2 + L)]); the area's by
+// the position, γ and σ from the line at the range's ends (and ∂/∂γ of the
+// antiderivative, Re[e^{iπα/2}·i·P]), by α from a central difference.
 bool DoniachSunjic(const LineParameters& p, const LineContext& context, std::span<const double> x, bool derivatives,
                    LineValues& out) {
   if (!(context.to > context.from)) return false;
-  const double gamma = p.mix * p.fwhm / 2.0;
-  const double sigma = p.mix >= 1.0 ? 0.0 : p.fwhm * GaussianShareOf(p.mix).g / kFwhmPerSigma;
-  const int nodes = DoniachSunjicNodes(gamma, sigma);
-  if (!DoniachSunjicValues(p, context, x, nodes, out.value)) return false;
-  if (!derivatives) return true;
-  // Central differences, one-sided against the ends of the mix and the asymmetry.
-  std::vector<double> up(x.size());
-  std::vector<double> down(x.size());
-  auto difference = [&](double LineParameters::*member, double step, double low, double high, std::span<double> into) {
-    LineParameters plus = p;
-    LineParameters minus = p;
-    plus.*member = std::min(p.*member + step, high);
-    minus.*member = std::max(p.*member - step, low);
-    if (!DoniachSunjicValues(plus, context, x, nodes, up) || !DoniachSunjicValues(minus, context, x, nodes, down)) {
-      return false;
+  const double alpha = p.asymmetry;
+  if (!(p.mix > 0.0) || p.mix > 1.0 || !(alpha >= 0.0) || !(alpha < 1.0)) return false;
+  const DoniachSunjicGeometry g = GeometryOf(p, context);
+  const GaussianRule rule = GaussianRuleOf(DoniachSunjicNodes(g.gamma, g.sigma));
+  const double area = DoniachSunjicArea(g, alpha, rule);
+  if (!(area > 0.0) || !std::isfinite(area)) return false;
+  const std::complex<double> phase = std::polar(1.0, pi * alpha / 2.0);
+  const std::complex<double> i(0.0, 1.0);
+  const std::size_t nodes = rule.s.size();
+  const GaussianShare share = GaussianShareOf(p.mix);
+  const bool broadened = g.sigma > 0.0;
+
+  // The area's derivatives.
+  double area_u = 0.0;  // by a shift of u (so ∂/∂E = −direction times it)
+  double area_gamma = 0.0;
+  double area_sigma = 0.0;
+  double area_alpha = 0.0;
+  if (derivatives) {
+    for (std::size_t k = 0; k < nodes; ++k) {
+      const double t = g.sigma * rule.s[k];
+      const DoniachSunjicPoint a = DoniachSunjicPointAt(g.ua - t, g.gamma, alpha);
+      const DoniachSunjicPoint b = DoniachSunjicPointAt(g.ub - t, g.gamma, alpha);
+      const double line_difference = (phase * b.p).real() - (phase * a.p).real();
+      area_u += rule.w[k] * line_difference;
+      area_sigma -= rule.w[k] * rule.s[k] * line_difference;
+      area_gamma += rule.w[k] * ((phase * i * b.p).real() - (phase * i * a.p).real());
     }
-    const double width = plus.*member - minus.*member;
-    for (std::size_t i = 0; i < x.size(); ++i) into[i] = (up[i] - down[i]) / width;
-    return true;
-  };
-  constexpr double kInfinity = std::numeric_limits<double>::infinity();
-  const double step = 1e-5;
-  return difference(&LineParameters::position, step * p.fwhm, -kInfinity, kInfinity, out.d_position) &&
-         difference(&LineParameters::fwhm, step * p.fwhm, 0.5 * p.fwhm, kInfinity, out.d_fwhm) &&
-         difference(&LineParameters::mix, step, step, 1.0, out.d_mix) &&
-         difference(&LineParameters::asymmetry, step, 0.0, 1.0 - step, out.d_asymmetry);
+    const double h = 1e-6;
+    const double up = std::min(alpha + h, 1.0 - h);
+    const double down = std::max(alpha - h, 0.0);
+    area_alpha = (DoniachSunjicArea(g, up, rule) - DoniachSunjicArea(g, down, rule)) / (up - down);
+  }
+  for (std::size_t j = 0; j < x.size(); ++j) {
+    const double u = g.direction * (x[j] - p.position);
+    double value = 0.0;
+    double by_u = 0.0;
+    double by_gamma = 0.0;
+    double by_sigma = 0.0;
+    double by_alpha = 0.0;
+    for (std::size_t k = 0; k < nodes; ++k) {
+      const DoniachSunjicPoint point = DoniachSunjicPointAt(u - g.sigma * rule.s[k], g.gamma, alpha);
+      const std::complex<double> line = phase * point.p;
+      value += rule.w[k] * line.real();
+      if (!derivatives) continue;
+      const std::complex<double> q = phase * (alpha - 1.0) * point.q;
+      const double d_v = (q * -i).real();
+      by_u += rule.w[k] * d_v;
+      by_sigma -= rule.w[k] * rule.s[k] * d_v;
+      by_gamma += rule.w[k] * q.real();
+      by_alpha += rule.w[k] * (line * (i * (pi / 2.0) + point.l)).real();
+    }
+    const double unit = value / area;
+    out.value[j] = unit;
+    if (!derivatives) continue;
+    // ∂/∂θ of value/area = (∂value − unit·∂area)/area; u moves by −direction with E.
+    const double d_u = (by_u - unit * area_u) / area;
+    const double d_gamma = (by_gamma - unit * area_gamma) / area;
+    const double d_sigma = (by_sigma - unit * area_sigma) / area;
+    out.d_position[j] = -g.direction * d_u;
+    out.d_asymmetry[j] = (by_alpha - unit * area_alpha) / area;
+    // γ = mF/2, σ = F·g(m)/(2√(2 ln2)): the width and the mix through both.
+    out.d_fwhm[j] = d_gamma * p.mix / 2.0 + (broadened ? d_sigma * share.g / kFwhmPerSigma : 0.0);
+    out.d_mix[j] = d_gamma * p.fwhm / 2.0 + (broadened ? d_sigma * p.fwhm * share.dg / kFwhmPerSigma : 0.0);
+  }
+  return true;
 }
 
 }  // namespace

@@ -21,12 +21,14 @@
 //                   α > 0: it is scaled to unit area over the fit's range
 //                   [from, to] instead.
 //
-// The derivatives by E, F, m and α are analytic for all but the
-// Doniach–Šunjić line, whose are central differences (its convolution is
-// numerical: the trapezoid rule in the Gaussian's variable over ±8σ with a
-// step of a quarter of the narrower of γ and σ, at most 1025 nodes (enough
-// down to a mix of 0.05), and its range integral from the closed-form
-// antiderivative of the unbroadened line).
+// The Doniach–Šunjić line's convolution is numerical: the trapezoid rule in
+// the Gaussian's variable over ±8σ with a step of a quarter of the narrower
+// of γ and σ (good to about 10⁻¹¹), at most 1025 nodes (enough down to a mix
+// of 0.05), and its
+// range integral from the closed-form antiderivative of the unbroadened
+// line. The derivatives by E, F, m and α are analytic (for the
+// Doniach–Šunjić line, those of its rule), but that of the Doniach–Šunjić
+// line's range integral by α, a central difference.
 
 #include <span>
 #include <string_view>
