@@ -8,31 +8,33 @@
 #include <QFileInfo>
 
 #include "platform/terminal.h"
+#include "plot/io/spectrum_formats.h"
 
 namespace qkt {
 
 QString CommandLineHelp() {
-  return QStringLiteral(
-      "Usage: qktplot [--help] [--version] [--] [FILE.dat...|SESSION.qkt]\n"
-      "\n"
-      "Lists electron energy spectra (.dat files: a header line and one count per\n"
-      "channel), overlays them as coloured curves, shifts and zooms the picture, reads\n"
-      "energy and count at a clicked point, saves the picture as JPEG and shows the\n"
-      "circle that a file's header describes.\n"
-      "\n"
-      "The FILEs are put in the list at start, as \"添加\" (add) puts the files chosen\n"
-      "in its dialog: sorted by name, whether they exist yet or not. A SESSION.qkt\n"
-      "(a session saved by \"保存会话\") is opened instead, as \"打开会话\" opens it:\n"
-      "its list, its view and its picture come back.\n"
-      "\n"
-      "Options:\n"
-      "  -h, --help        show this text\n"
-      "  --version         print the program's name and version\n"
-      "  --                what follows are FILEs, even if they begin with '-'\n"
-      "\n"
-      "Exit status:\n"
-      "  0  the program ended normally, or answered --help or --version\n"
-      "  2  a usage error\n");
+  // The FILEs' names as the format registry gives them: "FILE.dat" for the native format.
+  return QStringLiteral("Usage: qktplot [--help] [--version] [--] [%1...|SESSION.qkt]\n").arg(FileArgumentNames()) +
+         QStringLiteral(
+             "\n"
+             "Lists electron energy spectra (.dat files: a header line and one count per\n"
+             "channel), overlays them as coloured curves, shifts and zooms the picture, reads\n"
+             "energy and count at a clicked point, saves the picture as JPEG and shows the\n"
+             "circle that a file's header describes.\n"
+             "\n"
+             "The FILEs are put in the list at start, as \"添加\" (add) puts the files chosen\n"
+             "in its dialog: sorted by name, whether they exist yet or not. A SESSION.qkt\n"
+             "(a session saved by \"保存会话\") is opened instead, as \"打开会话\" opens it:\n"
+             "its list, its view and its picture come back.\n"
+             "\n"
+             "Options:\n"
+             "  -h, --help        show this text\n"
+             "  --version         print the program's name and version\n"
+             "  --                what follows are FILEs, even if they begin with '-'\n"
+             "\n"
+             "Exit status:\n"
+             "  0  the program ended normally, or answered --help or --version\n"
+             "  2  a usage error\n");
 }
 
 QString CommandLineVersion() { return QStringLiteral("qktplot " QKT_VERSION "\n"); }

@@ -3,7 +3,8 @@
 // --version answer without a display:
 //   qktplot [--help] [--version] [--] [FILE.dat...]
 // The FILEs start the program with them in the list, as "添加" adds the
-// files chosen in its dialog. A new option is one more entry in the parser
+// files chosen in its dialog, whatever their format (found when they are
+// drawn, plot/io/spectrum_formats.h, which names them in the usage). A new option is one more entry in the parser
 // (command_line.cpp) and one more member here.
 
 #include <QString>

@@ -7,11 +7,11 @@
 #include "app/command_line.h"
 #include "app/qt_translations.h"
 #include "app/window_set.h"
-#include "windows/file_list/file_list_window.h"
 #include "platform/widgets/application.h"
 #include "platform/widgets/exception_report.h"
 #include "platform/widgets/file_dialogs.h"
 #include "platform/widgets/widget_desktop.h"
+#include "windows/file_list/file_list_window.h"
 
 int main(int argc, char** argv) {
   const qkt::CommandLine command_line = qkt::ReadCommandLine(argc, argv);

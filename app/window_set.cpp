@@ -1,31 +1,28 @@
 // Creating the windows in start-up order, the hidden ones at their first use, and connecting them.
 #include "app/window_set.h"
 
-#include <QAction>
 #include <QDir>
-#include <QPushButton>
 #include <QSet>
 #include <QTreeWidget>
 #include <algorithm>
 
 #include "platform/desktop.h"
 #include "platform/errors.h"
-#include "platform/widgets/exception_report.h"
 #include "platform/file_system.h"
-#include "platform/widgets/labeled_edit.h"
-#include "plot/picture_redraw.h"
-#include "plot/plot_rendering.h"
+#include "platform/widgets/exception_report.h"
+#include "plot/commands/picture_redraw.h"
+#include "plot/model/view_switches.h"
+#include "plot/render/plot_rendering.h"
 
-#include "platform/widgets/bit_button.h"
 #include "platform/widgets/handlers.h"
-#include "platform/widgets/picture_control.h"
 #include "windows/file_list/file_list_window.h"
 #include "windows/geometry/geometry_window.h"
 #include "windows/plot/plot_window.h"
 
 namespace qkt {
 
-WindowSet::WindowSet(Desktop& desktop, FileDialogs& dialogs) : desktop_(desktop), dialogs_(dialogs), session_(desktop) {
+WindowSet::WindowSet(Desktop& desktop, FileDialogs& dialogs)
+    : desktop_(desktop), dialogs_(dialogs), drawing_(document_, desktop) {
   saveSessionDialog.filter = QStringLiteral("QKT会话 (*.qkt)|*.qkt");
   saveSessionDialog.default_extension = QStringLiteral("qkt");
   saveSessionDialog.confirm_overwrite = true;
@@ -34,7 +31,7 @@ WindowSet::WindowSet(Desktop& desktop, FileDialogs& dialogs) : desktop_(desktop)
   openSessionDialog.must_exist = true;
   saveSessionDialog.remembered_folder = kSessionFolder;
   openSessionDialog.remembered_folder = kSessionFolder;
-  file_list_ = std::make_unique<FileListWindow>(session_, desktop, dialogs);
+  file_list_ = std::make_unique<FileListWindow>(drawing_, desktop, dialogs);
   file_list_->show();
   file_list_->Connect({
       .plot = [this]() -> PlotPictureSide& { return Plot(); },
@@ -66,7 +63,7 @@ WindowSet::~WindowSet() {
 PlotWindow& WindowSet::Plot() {
   if (plot_ == nullptr) {
     // The save dialog stays the file list window's, which stays on top.
-    plot_ = std::make_unique<PlotWindow>(session_, dialogs_, file_list_.get());
+    plot_ = std::make_unique<PlotWindow>(drawing_, dialogs_, file_list_.get());
     ConnectPlot();
   }
   return *plot_;
@@ -84,24 +81,15 @@ void WindowSet::ConnectPlot() {
   FileListWindow* list = file_list_.get();
   PlotWindow& plot = *plot_;
   // The plot window's buttons and picture menu items run the same commands as the file list window's.
-  ConnectHandler(plot.plotAllButton, &QPushButton::clicked, list, &FileListWindow::PlotAllFiles);
-  ConnectHandler(plot.plotSelectedButton, &QPushButton::clicked, list, &FileListWindow::PlotSelectedFiles);
-  ConnectHandler(plot.clearPlotButton, &QPushButton::clicked, list, &FileListWindow::ClearPicture);
-  ConnectHandler(plot.plotAllAction, &QAction::triggered, list, &FileListWindow::PlotAllFiles);
-  ConnectHandler(plot.plotSelectedAction, &QAction::triggered, list, &FileListWindow::PlotSelectedFiles);
-  ConnectHandler(plot.clearPlotAction, &QAction::triggered, list, &FileListWindow::ClearPicture);
+  ConnectHandler(&plot, &PlotWindow::PlotAllRequested, list, &FileListWindow::PlotAllFiles);
+  ConnectHandler(&plot, &PlotWindow::PlotSelectedRequested, list, &FileListWindow::PlotSelectedFiles);
+  ConnectHandler(&plot, &PlotWindow::ClearPictureRequested, list, &FileListWindow::ClearPicture);
   ConnectHandler(&plot, &PlotWindow::ContextMenuRequested, list, &FileListWindow::ShowContextMenu);
-  QObject::connect(plot.saveSessionAction, &QAction::triggered, list,
-                   [this] { RunHandler([this] { SaveSession(); }); });
-  QObject::connect(plot.openSessionAction, &QAction::triggered, list,
-                   [this] { RunHandler([this] { OpenSession(); }); });
+  QObject::connect(&plot, &PlotWindow::SaveSessionRequested, list, [this] { RunHandler([this] { SaveSession(); }); });
+  QObject::connect(&plot, &PlotWindow::OpenSessionRequested, list, [this] { RunHandler([this] { OpenSession(); }); });
 }
 
 namespace {
-
-std::array<LabeledEdit*, 4> Edits(PlotWindow& plot) {
-  return {plot.xShiftEdit, plot.xZoomEdit, plot.yShiftEdit, plot.yZoomEdit};
-}
 
 MessageRequest SessionMessage(const QString& text, MessageIcon icon) {
   MessageRequest request;
@@ -117,22 +105,15 @@ qkt::Session WindowSet::CurrentSession() {
   qkt::Session saved;
   const QTreeWidget& list = *file_list_->fileList;
   for (int row = 0; row < list.topLevelItemCount(); ++row) saved.list.push_back(list.topLevelItem(row)->text(0));
-  if (session_.Picture.framed) {
-    for (const PictureFile& entry : session_.Picture.files) {
+  if (document_.Picture().framed) {
+    for (const PictureFile& entry : document_.Picture().files) {
       saved.picture.push_back({entry.path, entry.n, CurveColourFor(entry.n)});
     }
   }
-  if (plot_ != nullptr) {
-    const std::array<LabeledEdit*, 4> edits = Edits(*plot_);
-    for (std::size_t i = 0; i < edits.size(); ++i) saved.edits[i] = edits[i]->text();
-  }
-  const TViewParameters& view = session_.View();
-  saved.log_axis = view.YLog;
-  saved.axes_follow_view = view.NiceAxes;
-  saved.steps = view.Steps;
-  saved.legend_names = view.LegendNames;
-  saved.calibration = session_.Calibration();
-  saved.regions = session_.Regions();
+  if (plot_ != nullptr) saved.edits = plot_->ViewParameterTexts();
+  CopyViewSwitches(document_.View(), saved.switches);
+  saved.calibration = document_.Calibration();
+  saved.regions = document_.Regions();
   return saved;
 }
 
@@ -173,16 +154,14 @@ bool WindowSet::OpenSessionFile(const QString& path) {
   for (const QString& file : opened.list) listed.append(file);
   list.AddPaths(listed);
   PlotWindow& plot = Plot();
-  const std::array<LabeledEdit*, 4> edits = Edits(plot);
-  for (std::size_t i = 0; i < edits.size(); ++i) {
-    edits[i]->setText(opened.edits[i]);
-    edits[i]->setCursorPosition(0);
-  }
-  session_.SetCalibration(opened.calibration);
-  session_.SetRegions(opened.regions);
-  session_.TakeViewTexts(opened.edits);
-  session_.SetView(view);
-  session_.AddToPlotPending = false;
+  plot.ShowEditTexts(opened.edits);
+  document_.SetCalibration(opened.calibration);
+  document_.SetRegions(opened.regions);
+  // The edits before the session's are not the session's to take back.
+  document_.UndoStack().clear();
+  document_.TakeViewTexts(opened.edits);
+  document_.SetView(view);
+  drawing_.AddToPlotPending = false;
 
   // One message for every missing file, each named once.
   QStringList missing;
@@ -207,16 +186,16 @@ bool WindowSet::OpenSessionFile(const QString& path) {
   }
   // The picture as saved: its entries in their slots, drawn as a redraw
   // draws them, and "加绘" going on after the last slot.
-  session_.StartPicture();
+  document_.StartPicture();
   std::int32_t next = 0;
   for (const SessionEntry& entry : opened.picture) {
-    session_.AddEntry(entry.path, entry.slot);
+    document_.AddEntry(entry.path, entry.slot);
     next = std::max(next, entry.slot + 1);
   }
   list.PlotCount = next;
   plot.ShowInFront();
   plot.SetReadoutScale(ReadoutScaleOf(view));
-  DrawRecordedPicture(session_, plot.PlotPicture(), view);
+  DrawRecordedPicture(drawing_, PictureToDraw(drawing_, plot), view);
   return true;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
-// The program's three windows, the plot session they share and the wiring
-// between them: the plot window's buttons run the file list window's plot
-// commands (the same commands, not clicks of its buttons), the file list
+// The program's three windows, the document and drawing context they share
+// and the wiring between them, the only place where windows meet: the plot
+// window's requests (its buttons and picture menu items that run on the
+// list, the sessions) run the file list window's plot commands (the same
+// commands, not clicks of its buttons), the file list
 // window's plot commands draw on the plot window, its geometry command shows
 // the geometry view, and its "存图", F5 and Shift+F5 reach the plot window's
 // picture commands. Start-up creates and shows only the file list window;
@@ -14,8 +16,8 @@
 
 #include "platform/widgets/file_dialogs.h"
 
-#include "plot/plot_session.h"
-#include "plot/session_file.h"
+#include "plot/model/session_file.h"
+#include "plot/render/drawing_context.h"
 
 namespace qkt {
 
@@ -43,8 +45,9 @@ class WindowSet {
   // them; each is created, connected, at its first use here.
   PlotWindow& Plot();
   GeometryWindow& Geometry();
-  // The picture the windows show.
-  PlotSession& Session() { return session_; }
+  // The picture the windows show: what it is, and what was drawn of it.
+  PlotDocument& Document() { return document_; }
+  DrawingContext& Drawing() { return drawing_; }
 
   // Sessions. "保存会话" (the picture menu, Ctrl+S in the list window) writes
   // what the windows hold to the session file named in a save dialog;
@@ -69,7 +72,8 @@ class WindowSet {
 
   Desktop& desktop_;
   FileDialogs& dialogs_;
-  PlotSession session_;
+  PlotDocument document_;
+  DrawingContext drawing_;
   std::unique_ptr<FileListWindow> file_list_;
   std::unique_ptr<PlotWindow> plot_;
   std::unique_ptr<GeometryWindow> geometry_;

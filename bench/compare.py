@@ -331,6 +331,9 @@ def main():
     parser.add_argument("--chart", help="write the chart of the cases with other programs to this PNG")
     parser.add_argument("--replot", action="store_true",
                         help="measure nothing: print the table and draw the chart of the last run's results")
+    parser.add_argument("--baseline",
+                        help="another build's qktplot-render, run beside ours in the cases big, all, few and start"
+                             " (labelled \"%s (baseline)\"), for a before/after in one run" % OURS)
     parser.add_argument("--work", required=True)
     parser.add_argument("--render", required=True)
     parser.add_argument("--bare", required=True)
@@ -367,6 +370,14 @@ def main():
         picture = os.path.join(out, name)
         return Case(group, OURS, [render] + extra + ["-o", picture] + files, files, picture)
 
+    def baseline(group, extra, files, name):
+        """The same case with the --baseline build, if given (none otherwise)."""
+        if not args.baseline:
+            return []
+        picture = os.path.join(out, "baseline-" + name)
+        return [Case(group, OURS + " (baseline)", [os.path.abspath(args.baseline)] + extra + ["-o", picture] + files,
+                     files, picture)]
+
     def wc(group, files):
         return Case(group, "wc -l", ["wc", "-l"] + files, files)
 
@@ -376,7 +387,7 @@ def main():
     # The first case of a group is its floor.
     cases = []
     if "big" in groups:
-        cases += [wc("big", [big]), ours("big", [], [big], "big.png")]
+        cases += [wc("big", [big]), ours("big", [], [big], "big.png")] + baseline("big", [], [big], "big.png")
         cases += [peer_case("big", p, out, "big", bare_big, slow=(p == "veusz")) for p in peers]
     if "all" in groups:
         if "big" in groups:
@@ -384,19 +395,20 @@ def main():
         else:
             cases.append(wc("all", [big]))
         cases.append(ours("all", ["--x-zoom", ALL_IN_VIEW_ZOOM], [big], "all.png"))
+        cases += baseline("all", ["--x-zoom", ALL_IN_VIEW_ZOOM], [big], "all.png")
         for p in peers:
             if "big" in groups:
                 cases.append(Case("all", p, same_as=("big", p)))
             else:
                 cases.append(peer_case("all", p, out, "big", bare_big, slow=(p == "veusz")))
     if "few" in groups:
-        cases += [wc("few", few), ours("few", [], few, "few.png")]
+        cases += [wc("few", few), ours("few", [], few, "few.png")] + baseline("few", [], few, "few.png")
         cases += [peer_case("few", p, out, "few", bare_few) for p in peers]
     if "start" in groups:
         floor_picture = os.path.join(out, "floor.png")
         cases += [Case("start", "bare Qt GUI application", [os.path.abspath(args.bare)]),
                   Case("start", FLOOR_PICTURE, [os.path.abspath(args.bare), floor_picture], out=floor_picture),
-                  ours("start", [], [], "frame.jpg")]
+                  ours("start", [], [], "frame.jpg")] + baseline("start", [], [], "frame.jpg")
     if "each" in groups:
         cases += [wc("each", small),
                   Case("each", OURS + " --each", [render, "--each", os.path.join(out, "each")] + small, small),

@@ -26,11 +26,11 @@
 #include "bench/aggregate_reporter.h"
 #include "bench/interleaved_start.h"
 #include "bench/spectrum_files.h"
-#include "platform/plot_surface.h"
-#include "plot/picture_redraw.h"
-#include "plot/plot_commands.h"
 #include "platform/desktop.h"
-#include "plot/plot_session.h"
+#include "platform/plot_surface.h"
+#include "plot/commands/picture_redraw.h"
+#include "plot/commands/plot_commands.h"
+#include "plot/render/drawing_context.h"
 
 namespace {
 
@@ -125,7 +125,8 @@ void BM_LiveUpdateAfterAppend(benchmark::State& state) {
   const QString path = QString::fromStdString(files.picture_path);
   Host host(path);
   qkt::SilentDesktop desktop;
-  qkt::PlotSession session(desktop);
+  qkt::PlotDocument session_document;
+  qkt::DrawingContext session(session_document, desktop);
   qkt::PlotAll(session, host);
   qkt::RedrawPlot(session, host);  // as switching live view on does
   for (auto _ : state) {
@@ -146,7 +147,8 @@ void BM_FullRedraw(benchmark::State& state) {
   TruncateTo(files.picture_path, files.base_size);
   Host host(QString::fromStdString(files.picture_path));
   qkt::SilentDesktop desktop;
-  qkt::PlotSession session(desktop);
+  qkt::PlotDocument session_document;
+  qkt::DrawingContext session(session_document, desktop);
   qkt::PlotAll(session, host);
   for (auto _ : state) qkt::RedrawPlot(session, host);
   state.SetBytesProcessed(state.iterations() * files.base_size);

@@ -47,8 +47,9 @@
 #include "platform/widgets/file_dialogs.h"
 #include "platform/widgets/labeled_edit.h"
 #include "platform/widgets/picture_control.h"
-#include "plot/plot_session.h"
+#include "plot/render/drawing_context.h"
 #include "windows/file_list/file_list_window.h"
+#include "windows/plot/picture_view.h"
 #include "windows/plot/plot_window.h"
 
 namespace {
@@ -71,13 +72,13 @@ struct Stamp {
 // its flush to the window (a call queued from the paint runs then).
 class PaintStamps final : public QObject {
  public:
-  explicit PaintStamps(const qkt::PlotSession& session) : session_(session) {}
+  explicit PaintStamps(const qkt::DrawingContext& session) : session_(session) {}
   std::vector<Stamp> stamps;
   int paints = 0;
 
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Paint) {
-      const qkt::CurveTail& tail = session_.Picture.tail;
+      const qkt::CurveTail& tail = session_.Tail;
       const std::int64_t shown = tail.valid ? tail.text_end : -1;
       QMetaObject::invokeMethod(
           this,
@@ -91,7 +92,7 @@ class PaintStamps final : public QObject {
   }
 
  private:
-  const qkt::PlotSession& session_;
+  const qkt::DrawingContext& session_;
 };
 
 // Appends kLinesPerWrite counts every kWriteInterval until stopped.
@@ -206,9 +207,11 @@ int main(int argc, char** argv) {
   // 1 pixel per 100 channels (zoom 0.115), the file's end at column 20: the
   // appends (50 columns a second) stay in view for about 18 s, and are drawn
   // beyond the right edge after that, where no paint shows them.
-  plot.xZoomEdit->setText(QStringLiteral("0") + qkt::DecimalSeparator() + QStringLiteral("115"));
-  plot.xShiftEdit->setText(QString::number(20 - 10 - (kCounts - 1) / 100));
-  PaintStamps stamps(windows.Session());
+  plot.findChild<qkt::LabeledEdit*>(QStringLiteral("xZoomEdit"))
+      ->setText(QStringLiteral("0") + qkt::DecimalSeparator() + QStringLiteral("115"));
+  plot.findChild<qkt::LabeledEdit*>(QStringLiteral("xShiftEdit"))
+      ->setText(QString::number(20 - 10 - (kCounts - 1) / 100));
+  PaintStamps stamps(windows.Drawing());
   plot.picture->installEventFilter(&stamps);
   QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
   QCoreApplication::sendEvent(windows.FileList().fileList, &press);
@@ -254,7 +257,7 @@ int main(int argc, char** argv) {
       "Writes: %zu, paints: %zu; writes shown: %zu, shown by no paint (drawn beyond the view, or the last ones): %zu; "
       "live view %s, drawn to byte %lld of %lld\n",
       writer.Writes().size(), paints.size(), latencies.size(), unseen, plot.live.IsOn() ? "on" : "off",
-      static_cast<long long>(windows.Session().Picture.tail.text_end),
+      static_cast<long long>(windows.Drawing().Tail.text_end),
       static_cast<long long>(writer.Writes().empty() ? 0 : writer.Writes().back().bytes));
   std::printf(
       "Latency, write's return to the end of the paint that shows it: median %.1f ms, "

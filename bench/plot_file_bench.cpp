@@ -49,11 +49,11 @@
 #include "bench/spectrum_files.h"
 #include "platform/desktop.h"
 #include "platform/plot_surface.h"
-#include "plot/count_scanning.h"
-#include "plot/plot_rendering.h"
-#include "plot/plot_session.h"
-#include "plot/spectrum_reader.h"
-#include "plot/view_parameters.h"
+#include "plot/axes/view_parameters.h"
+#include "plot/io/count_scanning.h"
+#include "plot/io/spectrum_reader.h"
+#include "plot/render/plot_rendering.h"
+#include "plot/render/drawing_context.h"
 
 namespace {
 
@@ -103,8 +103,9 @@ void PlotWithZoom(benchmark::State& state, const std::string& file, std::int64_t
   const QString path = QString::fromStdString(file);
   qkt::PlotSurface surface([] { return kPicture; });
   qkt::SilentDesktop desktop;
-  qkt::PlotSession session(desktop);
-  session.SetRegions(regions);
+  qkt::PlotDocument session_document;
+  qkt::DrawingContext session(session_document, desktop);
+  session.Document().SetRegions(regions);
   qkt::ClearSurface(session, surface);
   qkt::TViewParameters parameters{0, x_zoom, 0, 1.0F};
   parameters.YLog = log_counts;
@@ -254,7 +255,8 @@ long PeakRssOfOnePlot(const std::string& path) {
 int PlotOnce(const char* path) {
   qkt::PlotSurface surface([] { return kPicture; });
   qkt::SilentDesktop desktop;
-  qkt::PlotSession session(desktop);
+  qkt::PlotDocument session_document;
+  qkt::DrawingContext session(session_document, desktop);
   qkt::ClearSurface(session, surface);
   qkt::PlotFile(session, surface, {}, QString::fromLocal8Bit(path), 0);
   rusage usage{};

@@ -27,19 +27,20 @@
 #include <string>
 
 #include "app/window_set.h"
-#include "platform/desktop.h"
 #include "bench/aggregate_reporter.h"
 #include "bench/interleaved_start.h"
 #include "bench/one_file_dialog.h"
 #include "bench/spectrum_files.h"
+#include "platform/desktop.h"
 #include "platform/plot_surface.h"
 #include "platform/widgets/application.h"
 #include "platform/widgets/bit_button.h"
 #include "platform/widgets/file_dialogs.h"
 #include "platform/widgets/picture_control.h"
-#include "plot/plot_commands.h"
-#include "plot/plot_session.h"
+#include "plot/commands/plot_commands.h"
+#include "plot/render/drawing_context.h"
 #include "windows/file_list/file_list_window.h"
+#include "windows/plot/picture_view.h"
 #include "windows/plot/plot_window.h"
 
 namespace {
@@ -115,7 +116,8 @@ void BM_EnterToPicture(benchmark::State& state) {
 void BM_RendererPlotAll(benchmark::State& state) {
   HeadlessHost host(picture_size);
   qkt::SilentDesktop desktop;
-  qkt::PlotSession session(desktop);
+  qkt::PlotDocument session_document;
+  qkt::DrawingContext session(session_document, desktop);
   qkt::PlotAll(session, host);  // the bitmap is made at the first drawing, as in the window before timing
   for (auto _ : state) qkt::PlotAll(session, host);
 }

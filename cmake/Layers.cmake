@@ -1,55 +1,61 @@
-# The layers' include roots. Every header is included by its path from the
-# source root ("plot/spectrum_reader.h"), but a target of a layer does not
-# search the source root itself: it searches a root of its own in the build
-# tree that holds only the folders its layer may include from (symbolic
-# links to them), so that an include across the layers fails to compile.
-# tests/architecture/check_layers.py states the same rule over the sources, with the finer
-# rules the build cannot see (a window includes no other window).
-#
-# The folders that are layers of their own; a folder inside another
-# (platform/widgets inside platform) is not seen through the outer one.
-set(qkt_layer_folders platform platform/widgets plot windows app tools/render)
+# The layers. Every header is included by its path from the source root
+# ("plot/io/spectrum_reader.h"), the one include root of every target. The
+# layer graph is the libraries' target_link_libraries: a library may include
+# from itself and from what it links. tests/architecture/check_layers.py holds
+# every include of the layered folders to that graph, which it reads from the
+# file written here, and adds the rules the graph cannot state.
+include_directories(${PROJECT_SOURCE_DIR})
 
-# What each layer may include from: itself and the layers below it.
-set(qkt_layer_platform platform)
-set(qkt_layer_plot platform plot)
-set(qkt_layer_platform_widgets platform platform/widgets)
-set(qkt_layer_windows platform platform/widgets plot windows)
-set(qkt_layer_app platform platform/widgets plot windows app)
-set(qkt_layer_render platform plot tools/render)
+# qkt_layer(target): `target` is a library or program of a layered folder
+# (platform, plot, windows, app, tools), whose includes the layer check holds
+# to its links.
+function(qkt_layer target)
+  set_property(GLOBAL APPEND PROPERTY QKT_LAYER_TARGETS ${target})
+endfunction()
 
-# Writes the include root of `layer` (one of the lists above) at configure
-# time; the globs are checked again at build time, so that a file added to a
-# folder gets its link.
-function(qkt_write_include_root layer)
-  set(root ${PROJECT_BINARY_DIR}/include_roots/${layer})
-  foreach(folder IN LISTS qkt_layer_${layer})
-    file(GLOB entries CONFIGURE_DEPENDS LIST_DIRECTORIES true RELATIVE ${PROJECT_SOURCE_DIR}/${folder}
-         ${PROJECT_SOURCE_DIR}/${folder}/*)
-    file(MAKE_DIRECTORY ${root}/${folder})
-    foreach(entry IN LISTS entries)
-      if(NOT "${folder}/${entry}" IN_LIST qkt_layer_folders)
-        file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder}/${entry} ${root}/${folder}/${entry} SYMBOLIC)
+# Writes build/<preset>/layers.json: for each layered target, its folder
+# (relative to the source root), its sources and the targets it links. Called
+# once every target is defined.
+function(qkt_write_layer_graph)
+  get_property(targets GLOBAL PROPERTY QKT_LAYER_TARGETS)
+  set(entries "")
+  foreach(target IN LISTS targets)
+    get_target_property(folder ${target} SOURCE_DIR)
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${folder})
+    get_target_property(sources ${target} SOURCES)
+    if(NOT sources)
+      set(sources "")
+    endif()
+    set(links "")
+    foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+      get_target_property(linked ${target} ${property})
+      if(linked)
+        list(APPEND links ${linked})
       endif()
     endforeach()
+    set(names "")
+    foreach(link IN LISTS links)
+      if(TARGET ${link})
+        get_target_property(aliased ${link} ALIASED_TARGET)
+        if(aliased)
+          set(link ${aliased})
+        endif()
+        if(link MATCHES "^qkt")
+          list(APPEND names "\"${link}\"")
+        endif()
+      endif()
+    endforeach()
+    set(files "")
+    foreach(source IN LISTS sources)
+      if(source MATCHES "\\.(cpp|h)$")
+        list(APPEND files "\"${source}\"")
+      endif()
+    endforeach()
+    list(REMOVE_DUPLICATES names)
+    list(JOIN names ", " names)
+    list(JOIN files ", " files)
+    list(APPEND entries "  \"${target}\": {\"folder\": \"${folder}\", \"sources\": [${files}], \"links\": [${names}]}")
   endforeach()
-endfunction()
-
-foreach(layer platform plot platform_widgets windows app render)
-  qkt_write_include_root(${layer})
-endforeach()
-
-# qkt_layer(target layer): `target` belongs to `layer` and searches its root.
-# Its users get no include directories from it: each searches its own root.
-function(qkt_layer target layer)
-  if(NOT DEFINED qkt_layer_${layer})
-    message(FATAL_ERROR "qkt_layer: no layer \"${layer}\"")
-  endif()
-  target_include_directories(${target} PRIVATE ${PROJECT_BINARY_DIR}/include_roots/${layer})
-endfunction()
-
-# qkt_outside_layers(target): tests, benchmarks and fuzz targets, which
-# reach into every layer and into their own support folders.
-function(qkt_outside_layers target)
-  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+  list(JOIN entries ",\n" entries)
+  file(WRITE ${PROJECT_BINARY_DIR}/layers.json "{\n${entries}\n}\n")
 endfunction()

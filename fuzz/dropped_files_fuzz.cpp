@@ -1,4 +1,4 @@
-// Fuzzes the rule that picks dropped paths for the file list (ListedDropPath)
+// Fuzzes the rule that picks dropped paths for the file list (ListedDropPath, the format registry's)
 // with arbitrary paths, against a byte-by-byte reading of the same rule.
 //
 // Input: one byte that picks how the rest becomes a path (bit 0: as UTF-16
@@ -13,19 +13,24 @@
 #include <optional>
 #include <string>
 
-#include "platform/dropped_files.h"
+#include "plot/io/spectrum_formats.h"
 
 namespace {
 
 // The rule read off the text from its end: skip trailing "/" (keeping a lone
-// one); then the extension is what follows the last "." before any "/".
+// one); then the extension is what follows the last "." before any "/", and
+// it must be one of a format's, exactly as written.
 std::optional<std::u16string> Reference(std::u16string path) {
   while (path.size() > 1 && path.back() == u'/') path.pop_back();
   for (std::size_t i = path.size(); i-- > 0;) {
     if (path[i] == u'/') return std::nullopt;
     if (path[i] == u'.') {
       const std::u16string extension = path.substr(i);
-      if (extension == u".dat" || extension == u".DAT") return path;
+      for (const qkt::SpectrumFormat& format : qkt::SpectrumFormats()) {
+        for (const QString& listed : format.extensions) {
+          if (extension == listed.toStdU16String()) return path;
+        }
+      }
       return std::nullopt;
     }
   }

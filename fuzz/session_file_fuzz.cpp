@@ -11,8 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "plot/plot_rendering.h"
-#include "plot/session_file.h"
+#include "plot/model/session_file.h"
+#include "plot/render/plot_rendering.h"
 
 namespace {
 

@@ -38,9 +38,9 @@
 #include <vector>
 
 #include "fuzz/input_draws.h"
-#include "plot/count_keys.h"
-#include "plot/count_scanning.h"
-#include "plot/spectrum_reader.h"
+#include "plot/io/count_keys.h"
+#include "plot/io/count_scanning.h"
+#include "plot/io/spectrum_reader.h"
 
 // The reference's own branches and comparisons tell the fuzzer nothing the
 // reader's do not, and tracing them made a long text a third slower: they are

@@ -30,7 +30,7 @@
 #include "fuzz/input_draws.h"
 #include "platform/errors.h"
 #include "platform/number_conversion.h"
-#include "plot/view_parameters.h"
+#include "plot/axes/view_parameters.h"
 
 namespace {
 

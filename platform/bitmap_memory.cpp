@@ -1,4 +1,4 @@
-#include "bitmap_memory.h"
+#include "platform/bitmap_memory.h"
 
 #include <QImage>
 #include <cstdint>

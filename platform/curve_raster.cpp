@@ -1,10 +1,10 @@
-#include "curve_raster.h"
+#include "platform/curve_raster.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <utility>
 
-#include "wide_division.h"
+#include "platform/wide_division.h"
 
 namespace qkt {
 

@@ -1,5 +1,5 @@
 // Opening documents through xdg-open, asynchronously, with its answer.
-#include "document_opener.h"
+#include "platform/document_opener.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-#include "desktop.h"
+#include "platform/desktop.h"
 
 class QObject;
 

@@ -1,4 +1,4 @@
-#include "file_replacement.h"
+#include "platform/file_replacement.h"
 
 #include <QFile>
 #include <cerrno>
@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "errors.h"
+#include "platform/errors.h"
 
 namespace qkt {
 namespace {

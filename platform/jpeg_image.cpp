@@ -1,4 +1,4 @@
-#include "jpeg_image.h"
+#include "platform/jpeg_image.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -10,8 +10,8 @@
 #include <jpeglib.h>
 #include <new>
 
-#include "errors.h"
-#include "file_replacement.h"
+#include "platform/errors.h"
+#include "platform/file_replacement.h"
 
 namespace qkt {
 namespace {

@@ -1,4 +1,4 @@
-#include "number_conversion.h"
+#include "platform/number_conversion.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -7,7 +7,7 @@
 #include <limits>
 #include <string>
 
-#include "errors.h"
+#include "platform/errors.h"
 
 namespace qkt {
 namespace {

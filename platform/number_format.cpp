@@ -1,11 +1,11 @@
-#include "number_format.h"
+#include "platform/number_format.h"
 
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <string>
 
-#include "number_conversion.h"
+#include "platform/number_conversion.h"
 
 namespace qkt {
 namespace {

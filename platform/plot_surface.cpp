@@ -1,4 +1,4 @@
-#include "plot_surface.h"
+#include "platform/plot_surface.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -9,8 +9,8 @@
 #include <cmath>
 #include <limits>
 
-#include "bitmap_memory.h"
-#include "wide_division.h"
+#include "platform/bitmap_memory.h"
+#include "platform/wide_division.h"
 
 namespace qkt {
 namespace {

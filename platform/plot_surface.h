@@ -17,8 +17,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "colour.h"
-#include "surface_recorder.h"
+#include "platform/colour.h"
+#include "platform/surface_recorder.h"
 
 namespace qkt {
 

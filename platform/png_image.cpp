@@ -1,4 +1,4 @@
-#include "png_image.h"
+#include "platform/png_image.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -9,8 +9,8 @@
 #include <png.h>
 #include <zlib.h>
 
-#include "errors.h"
-#include "file_replacement.h"
+#include "platform/errors.h"
+#include "platform/file_replacement.h"
 
 namespace qkt {
 namespace {

@@ -9,7 +9,7 @@
 #include <QString>
 #include <optional>
 
-#include "colour.h"
+#include "platform/colour.h"
 
 namespace qkt {
 

@@ -1,7 +1,7 @@
 // Header texts: UTF-8 when valid, otherwise GB18030 through ICU's converter.
 // ICU rather than Qt's named decoder: Qt drops a character cut off at the end
 // without a trace, and offers GB18030 only when it was built with ICU.
-#include "text_codec.h"
+#include "platform/text_codec.h"
 
 #include <QStringDecoder>
 #include <memory>

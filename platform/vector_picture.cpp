@@ -1,4 +1,4 @@
-#include "vector_picture.h"
+#include "platform/vector_picture.h"
 
 #include <QBuffer>
 #include <QPageLayout>
@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "errors.h"
-#include "file_replacement.h"
+#include "platform/errors.h"
+#include "platform/file_replacement.h"
 
 namespace qkt {
 namespace {

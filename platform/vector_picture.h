@@ -18,7 +18,7 @@
 #include <optional>
 #include <functional>
 
-#include "surface_recorder.h"
+#include "platform/surface_recorder.h"
 
 class QPaintDevice;
 

@@ -40,6 +40,23 @@ mkdir -p "$h/folder.dat"
 
 samples=("$root"/samples/*.dat)
 hostile=("$h"/*.dat)
+# A session as the program saves it: three samples in slots 0, 2 and 3, a
+# view of its own, every drawing switch, a calibration and two regions.
+session="$work/morning.qkt"
+python3 - "$session" "${samples[@]}" <<'PY'
+import json, sys
+colours = ["#008000", "#808000", "#800080", "#000080", "#ff0000", "#0000ff", "#000000"]
+files = sys.argv[2:5]
+json.dump({"format": "qktplot-session", "version": 1, "list": sys.argv[2:],
+           "picture": [{"file": f, "slot": s, "colour": colours[s % 7]} for f, s in zip(files, [0, 2, 3])],
+           "edits": {"X右移": "20", "X放大": "1.5", "Y上移": "-10", "Y放大": "2"},
+           "log_axis": True, "axes_follow_view": True, "steps": True, "legend_names": True,
+           "calibration": {"A": 0.5, "B": 0.19, "C": 0, "unit": "eV", "binding": True,
+                           "photon_energy": 1486.6, "work_function": 4.5},
+           "regions": [{"from": 100, "to": 400, "background": "linear"},
+                       {"from": 2000, "to": 2600, "background": "shirley"}]},
+          open(sys.argv[1], "w", encoding="utf-8"), ensure_ascii=False)
+PY
 # name | renderer options (the FILEs follow)
 cases=(
   "samples|"
@@ -52,6 +69,17 @@ cases=(
   "hostile|"
   "hostile-zoomed|--x-zoom 0.0007 --y-zoom 0.01"
   "hostile-height-100|--size 300x100"
+  # The view's drawing switches, alone and together, and a calibration.
+  "samples-log-y|--log-y"
+  "samples-nice-axes|--nice-axes --x-shift -20 --x-zoom 0.3 --y-zoom 0.5"
+  "samples-steps|--steps --x-zoom 400 --x-shift -30000"
+  "samples-legend-names|--legend-names"
+  "samples-every-switch|--log-y --nice-axes --steps --legend-names --x-zoom 46 --x-shift -4000"
+  "samples-calibrated|--calibration 0,0.19 --binding-energy 1486.6 --log-y --fit-view --legend-names"
+  "hostile-every-switch|--log-y --nice-axes --steps --legend-names"
+  # A saved session: its files in their slots, its view, switches, calibration and regions.
+  "session|--session $session"
+  "session-small|--size 400x300 --session $session"
 )
 status=0
 run() {  # run BINARY OUT OPTIONS... -- FILES...
@@ -72,6 +100,7 @@ for entry in "${cases[@]}"; do
   ext=png
   if [ "${options[0]:-}" = "-o" ]; then ext=jpg; options=(); fi
   if [[ $name == hostile* ]]; then files=("${hostile[@]}" "$h/folder.dat" "$h/missing.dat"); else files=("${samples[@]}"); fi
+  if [[ $name == session* ]]; then files=(); fi
   a=$(run "$old" "$work/old.$ext" "${options[@]}" -o "$work/old.$ext" "${files[@]}")
   b=$(run "$new" "$work/new.$ext" "${options[@]}" -o "$work/new.$ext" "${files[@]}")
   rm -f "$work/old.$ext" "$work/new.$ext"

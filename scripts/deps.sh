@@ -17,6 +17,8 @@ if [ "$mode" = bench ]; then
   # bench/compare sets these beside qktplot-render (kst2, gracebat, veusz, gnuplot, matplotlib);
   # bench/window_speed sets xmgrace (grace) beside qktplot
   need+=(gnuplot-nox python3-matplotlib kst grace veusz time libxdamage1)
+  # bench/xylib measures xylib on the files the readers of other programs' spectra take (the program does not link it)
+  need+=(libxy-dev)
 fi
 missing=()
 for p in "${need[@]}"; do

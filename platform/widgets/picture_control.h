@@ -9,7 +9,7 @@
 
 namespace qkt {
 
-class PictureControl final : public QWidget {
+class PictureControl : public QWidget {
   Q_OBJECT
 
  public:

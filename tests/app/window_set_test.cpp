@@ -89,9 +89,9 @@ class TestWindowSet : public QObject {
     QVERIFY(GeometryView() != nullptr);
     QSignalSpy clicked(ListWindow()->clearPlotButton, &QPushButton::clicked);
     ListWindow()->PlotCount = 5;
-    PlotWin()->clearPlotButton->click();
+    PlotWin()->findChild<QPushButton*>(QStringLiteral("clearPlotButton"))->click();
     QCOMPARE(ListWindow()->PlotCount, 0);
-    QVERIFY(!windows_->Session().Picture.framed);
+    QVERIFY(!windows_->Document().Picture().framed);
     QCOMPARE(clicked.size(), 0);
   }
 

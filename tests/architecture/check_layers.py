@@ -1,49 +1,58 @@
 #!/usr/bin/env python3
-"""The layer rule: each source folder includes only from the layers below it.
+"""The layer rule: every include of the layered folders follows the libraries' links.
 
-platform (headless) is the bottom. The core, plot (headless), and the window
-controls, platform/widgets, each stand on platform alone; the windows stand on
-both, and app on the windows. tools/render stands on the core, beside the
-windows, and is headless too. A window includes no other window: app/
-connects them. The headless layers include no QtWidgets header. The reader's
-fast paths and its count keys are private to plot/. The build enforces the
-layers too (cmake/Layers.cmake: each layer's targets see only the folders
-below them); this check adds the rules it cannot see: between the windows,
-the private headers and the QtWidgets headers, and that the user's settings
-are read and written by the file dialogs alone (so never by the renderer).
-Usage: check_layers.py SOURCE_ROOT QTWIDGETS_INCLUDE_DIR
+The build writes the layer graph (cmake/Layers.cmake: build/<preset>/layers.json):
+each library and program of platform/, plot/, windows/, app/ and tools/, the
+folders of its sources and the libraries it links. A file may include from
+its own folder and from the folders of the libraries its own links reach, so
+an include that reaches up or across the layers (the core into a window, one
+window into another) fails here even where it would compile: every target
+searches the one source root. Beside the graph, the rules it cannot state:
+the headless libraries include no QtWidgets header (Qt's include root would
+let them), the reader's fast paths and count keys are private to the core,
+and the user's settings are read and written by the file dialogs alone (so
+never by the renderer).
+Usage: check_layers.py SOURCE_ROOT LAYERS_JSON QTWIDGETS_INCLUDE_DIR
 Prints each include that breaks the rule and exits 1 if there is any.
 """
+import json
 import os
 import re
 import sys
 
-root, widgets_dir = sys.argv[1], sys.argv[2]
+root, graph_file, widgets_dir = sys.argv[1], sys.argv[2], sys.argv[3]
 project_include = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 system_include = re.compile(r'^\s*#\s*include\s+<([^>]+)>')
 
-# folder -> the project folders its files must not include from
-forbidden = {
-    "platform": ["platform/widgets/", "plot/", "windows/", "app/", "tools/"],
-    "plot": ["platform/widgets/", "windows/", "app/", "tools/"],
-    "platform/widgets": ["plot/", "windows/", "app/", "tools/"],
-    "windows/file_list": ["windows/plot/", "windows/geometry/", "app/", "tools/"],
-    "windows/plot": ["windows/file_list/", "windows/geometry/", "app/", "tools/"],
-    "windows/geometry": ["windows/file_list/", "windows/plot/", "app/", "tools/"],
-    "tools/render": ["platform/widgets/", "windows/", "app/"],
-}
-headless = {"platform", "plot", "tools/render"}
-# header -> the only folder whose files may include it
-private = {"plot/count_scanning.h": "plot", "plot/count_keys.h": "plot"}
+with open(graph_file, encoding="utf-8") as graph_text:
+    graph = json.load(graph_text)
+
+# folder -> the targets with a source there
+owners = {}
+for target, entry in graph.items():
+    for source in entry["sources"]:
+        path = source if os.path.isabs(source) else os.path.join(root, entry["folder"], source)
+        folder = os.path.relpath(os.path.dirname(os.path.normpath(path)), root)
+        owners.setdefault(folder, set()).add(target)
+
+
+def reach(target, seen=None):
+    """The target and every library its links reach."""
+    seen = set() if seen is None else seen
+    if target in seen or target not in graph:
+        return seen
+    seen.add(target)
+    for link in graph[target]["links"]:
+        reach(link, seen)
+    return seen
+
+
+reached = {folder: set().union(*(reach(t) for t in targets)) for folder, targets in owners.items()}
+headless_roots = ("platform/", "plot/", "tools/render/")
+# header -> the folder whose files (and its subfolders') alone may include it
+private = {"plot/io/count_scanning.h": "plot/", "plot/io/count_keys.h": "plot/"}
 # The only file that may use the user's settings: the dialogs keep their folders there.
 settings_users = {"platform/widgets/file_dialogs.cpp"}
-
-
-def layer_of(relative):
-    for folder in sorted(forbidden, key=len, reverse=True):
-        if relative.startswith(folder + "/"):
-            return folder
-    return None
 
 
 def is_widgets_header(name):
@@ -53,31 +62,33 @@ def is_widgets_header(name):
 
 problems = []
 checked = 0
-for folder in forbidden:
-    for directory, _, files in os.walk(os.path.join(root, folder)):
-        for file_name in files:
-            if not file_name.endswith((".h", ".cpp")):
-                continue
-            path = os.path.join(directory, file_name)
-            relative = os.path.relpath(path, root)
-            layer = layer_of(relative)
-            if layer != folder:
-                continue  # a deeper folder with rules of its own
-            checked += 1
-            with open(path, encoding="utf-8") as source:
-                for number, line in enumerate(source, 1):
-                    match = project_include.match(line)
-                    if match and any(match.group(1).startswith(bad) for bad in forbidden[layer]):
-                        problems.append(f"{relative}:{number}: {layer}/ includes {match.group(1)}")
-                    if match and private.get(match.group(1), layer) != layer:
-                        problems.append(f"{relative}:{number}: {match.group(1)} is private to {private[match.group(1)]}/")
-                    match = system_include.match(line)
-                    if match and layer in headless and is_widgets_header(match.group(1)):
-                        problems.append(f"{relative}:{number}: headless {layer}/ includes <{match.group(1)}>")
-                    if match and match.group(1).split("/")[-1] == "QSettings" and relative not in settings_users:
-                        problems.append(f"{relative}:{number}: only the file dialogs use the user's settings")
+for folder in sorted(owners):
+    directory = os.path.join(root, folder)
+    for file_name in sorted(os.listdir(directory)):
+        if not file_name.endswith((".h", ".cpp")):
+            continue
+        relative = os.path.join(folder, file_name)
+        headless = (folder + "/").startswith(headless_roots) and not folder.startswith("platform/widgets")
+        checked += 1
+        with open(os.path.join(directory, file_name), encoding="utf-8") as source:
+            for number, line in enumerate(source, 1):
+                match = project_include.match(line)
+                if match:
+                    included = match.group(1)
+                    target_folder = os.path.dirname(included)
+                    if not os.path.isfile(os.path.join(root, included)):
+                        problems.append(f"{relative}:{number}: {included} is not a path from the source root")
+                    elif target_folder != folder and not (owners.get(target_folder, set()) & reached[folder]):
+                        problems.append(f"{relative}:{number}: {folder}/ does not link what {included} belongs to")
+                    if included in private and not relative.startswith(private[included]):
+                        problems.append(f"{relative}:{number}: {included} is private to {private[included]}")
+                match = system_include.match(line)
+                if match and headless and is_widgets_header(match.group(1)):
+                    problems.append(f"{relative}:{number}: headless {folder}/ includes <{match.group(1)}>")
+                if match and match.group(1).split("/")[-1] == "QSettings" and relative not in settings_users:
+                    problems.append(f"{relative}:{number}: only the file dialogs use the user's settings")
 
 for problem in problems:
     print(problem)
-print(f"{checked} files checked, {len(problems)} includes across layers")
+print(f"{checked} files in {len(owners)} folders checked, {len(problems)} includes across layers")
 sys.exit(1 if problems else 0)

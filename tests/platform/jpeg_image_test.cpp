@@ -17,13 +17,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "jpeg_test_support.h"
+#include "platform/desktop.h"
 #include "platform/errors.h"
 #include "platform/plot_surface.h"
-#include "platform/desktop.h"
-#include "plot/plot_rendering.h"
-#include "plot/plot_session.h"
-#include "plot/view_parameters.h"
+#include "plot/axes/view_parameters.h"
+#include "plot/render/plot_rendering.h"
+#include "plot/render/drawing_context.h"
+#include "tests/platform/jpeg_test_support.h"
 #include "tests/support/test_files.h"
 
 namespace qkt {
@@ -56,7 +56,8 @@ QImage PlotPicture(QSize size) {
   test::ScratchDir dir;
   PlotSurface surface([size] { return size; });
   SilentDesktop desktop;
-  PlotSession session(desktop);
+  PlotDocument session_document;
+  DrawingContext session(session_document, desktop);
   TViewParameters parameters;
   parameters.XZoom = 6.0F;
   ClearSurface(session, surface);

@@ -1,4 +1,4 @@
-#include "jpeg_test_support.h"
+#include "tests/platform/jpeg_test_support.h"
 
 #include <cmath>
 #include <csetjmp>

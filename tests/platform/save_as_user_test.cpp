@@ -15,9 +15,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "jpeg_test_support.h"
 #include "platform/errors.h"
 #include "platform/jpeg_image.h"
+#include "tests/platform/jpeg_test_support.h"
 #include "tests/support/test_files.h"
 
 namespace qkt {

@@ -14,8 +14,8 @@
 
 #include "platform/file_system.h"
 #include "platform/plot_surface.h"
-#include "plot/geometry_view.h"
-#include "plot/spectrum_reader.h"
+#include "plot/io/spectrum_reader.h"
+#include "plot/render/geometry_view.h"
 #include "tests/support/test_files.h"
 
 namespace qkt {

@@ -17,10 +17,10 @@
 #include "platform/errors.h"
 #include "platform/number_format.h"
 #include "platform/plot_surface.h"
-#include "plot/geometry_view.h"
-#include "plot/plot_rendering.h"
-#include "plot/plot_session.h"
-#include "plot/view_parameters.h"
+#include "plot/axes/view_parameters.h"
+#include "plot/render/geometry_view.h"
+#include "plot/render/plot_rendering.h"
+#include "plot/render/drawing_context.h"
 #include "tests/support/fake_desktop.h"
 #include "tests/support/platform_error.h"
 #include "tests/support/test_files.h"
@@ -120,14 +120,15 @@ const TViewParameters kParameters[] = {
 // What the frame must throw: the tick-label bound divides by a zero zoom
 // unless the span is zero too.
 std::optional<std::string> FrameError(const TViewParameters& p, int width) {
-  if (p.XZoom == 0.0F && std::int64_t{width} != p.XShift) return kFloatDivision;
+  if (p.XZoom.value == 0.0F && std::int64_t{width} != p.XShift) return kFloatDivision;
   return std::nullopt;
 }
 
 TEST(Extremes, PlotAndReadoutOverSizesAndParameters) {
   test::ScratchDir dir;
   test::FakeDesktop desktop;
-  PlotSession session(desktop);
+  PlotDocument session_document;
+  DrawingContext session(session_document, desktop);
   // Counts at both ends of the 32-bit range, and a data-format error after them.
   const QString file = dir.Write("extreme.dat", "100 10 -5 4\n2147483647\n-2147483648\n0\n1400\n-1\n7x\n");
   const std::int32_t ordinals[] = {0, 1, INT_MAX, INT_MIN};
@@ -182,7 +183,8 @@ TEST(Extremes, BitmapOfAHugeControlIsCappedAndClipped) {
       {{1, 16777215}, {1, 16777215}},        {{0, 16777215}, {0, 0}},
   };
   test::FakeDesktop desktop;
-  PlotSession session(desktop);
+  PlotDocument session_document;
+  DrawingContext session(session_document, desktop);
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.control.width() << "x" << c.control.height());
     PlotSurface surface([&c] { return c.control; });

@@ -3,7 +3,7 @@
 
 #include <ostream>
 
-#include "plot/view_parameters.h"
+#include "plot/axes/view_parameters.h"
 
 namespace qkt {
 

@@ -15,10 +15,10 @@
 
 #include "platform/desktop.h"
 #include "platform/plot_surface.h"
-#include "plot/plot_session.h"
-#include "plot/plot_rendering.h"
-#include "plot/spectrum_reader.h"
-#include "plot/view_parameters.h"
+#include "plot/axes/view_parameters.h"
+#include "plot/io/spectrum_reader.h"
+#include "plot/render/plot_rendering.h"
+#include "plot/render/drawing_context.h"
 #include "tests/support/fake_desktop.h"
 #include "tests/support/test_files.h"
 
@@ -154,7 +154,8 @@ INSTANTIATE_TEST_SUITE_P(Samples, SampleFileTest, ::testing::ValuesIn(kSamples),
 
 TEST(SampleFiles, PlottingThemAllShowsTheFormatMessageForTheBadFileOnly) {
   test::FakeDesktop desktop;  // answers Cancel, so nothing is opened
-  PlotSession session(desktop);
+  PlotDocument session_document;
+  DrawingContext session(session_document, desktop);
   PlotSurface surface([] { return QSize(kPlotWidth, kPlotHeight); });
   const TViewParameters parameters;
   ClearSurface(session, surface);

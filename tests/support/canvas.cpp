@@ -1,4 +1,4 @@
-#include "canvas.h"
+#include "tests/support/canvas.h"
 
 #include <QImage>
 #include <QString>

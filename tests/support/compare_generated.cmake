@@ -1,7 +1,9 @@
 cmake_minimum_required(VERSION 3.22)
 # Runs a generator script into a scratch folder and requires its output to be
 # byte-identical to the files kept in the source tree.
-#   cmake -DPYTHON=... -DGENERATOR=script.py -DEXPECTED=dir -DPATTERNS="*.dat;..." -DWORK=dir -P compare_generated.cmake
+#   cmake -DPYTHON=... -DGENERATOR=script.py -DEXPECTED=dir -DPATTERNS="*.dat;..." -DWORK=dir [-DARGS="a;b"]
+#         -P compare_generated.cmake
+# The generator runs as `script.py WORK [ARGS...]`.
 # Every generated file must equal its namesake in EXPECTED, and every file of
 # EXPECTED matching PATTERNS must have been generated (no stale leftovers).
 foreach(var PYTHON GENERATOR EXPECTED PATTERNS WORK)
@@ -12,7 +14,7 @@ endforeach()
 
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
-execute_process(COMMAND "${PYTHON}" "${GENERATOR}" "${WORK}" RESULT_VARIABLE rc)
+execute_process(COMMAND "${PYTHON}" "${GENERATOR}" "${WORK}" ${ARGS} RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "${GENERATOR} failed: ${rc}")
 endif()

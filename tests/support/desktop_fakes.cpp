@@ -1,4 +1,4 @@
-#include "desktop_fakes.h"
+#include "tests/support/desktop_fakes.h"
 
 #include "platform/widgets/exception_report.h"
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/desktop.h"
-#include "tests/support/fake_desktop.h"
 #include "platform/widgets/file_dialogs.h"
+#include "tests/support/fake_desktop.h"
 
 namespace qkt::test {
 

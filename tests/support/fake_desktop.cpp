@@ -1,5 +1,5 @@
 // The scripted desktop of the tests.
-#include "fake_desktop.h"
+#include "tests/support/fake_desktop.h"
 
 #include <QTimer>
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "platform/plot_surface.h"
-#include "plot/plot_commands.h"
-#include "plot/view_parameters.h"
+#include "plot/axes/view_parameters.h"
+#include "plot/commands/plot_commands.h"
 
 namespace qkt::test {
 

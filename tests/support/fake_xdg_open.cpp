@@ -1,5 +1,5 @@
 // The fake xdg-open of the tests.
-#include "fake_xdg_open.h"
+#include "tests/support/fake_xdg_open.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -12,7 +12,7 @@
 #include <optional>
 #include <vector>
 
-#include "test_files.h"
+#include "tests/support/test_files.h"
 
 namespace qkt::test {
 

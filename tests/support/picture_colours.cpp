@@ -1,7 +1,7 @@
 // Colour queries on finished pictures.
-#include "picture_colours.h"
+#include "tests/support/picture_colours.h"
 
-#include "plot/plot_rendering.h"
+#include "plot/render/plot_rendering.h"
 
 namespace qkt::test {
 

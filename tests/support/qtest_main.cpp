@@ -1,4 +1,4 @@
-#include "qtest_main.h"
+#include "tests/support/qtest_main.h"
 
 #include <QApplication>
 #include <QStandardPaths>

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
+#include <QUndoStack>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -23,10 +24,10 @@
 #include "platform/number_conversion.h"
 #include "platform/widgets/labeled_edit.h"
 #include "platform/widgets/picture_control.h"
-#include "plot/calibration.h"
-#include "plot/plot_session.h"
+#include "plot/axes/calibration.h"
+#include "plot/render/drawing_context.h"
 #include "tests/support/qtest_main.h"
-#include "window_fixture.h"
+#include "tests/windows/window_fixture.h"
 #include "windows/plot/calibration_dialog.h"
 #include "windows/plot/plot_window.h"
 
@@ -69,7 +70,7 @@ QStringList EditTexts() {
 }
 
 PictureControl* Picture() { return PlotWin()->picture; }
-CalibrationDialog* Dialog() { return PlotWin()->calibrationDialog; }
+CalibrationDialog* Dialog() { return PlotWin()->findChild<CalibrationDialog*>(); }
 
 void Click(const QPoint& at) { QTest::mouseClick(Picture(), Qt::LeftButton, Qt::NoModifier, at); }
 
@@ -77,7 +78,7 @@ void Click(const QPoint& at) { QTest::mouseClick(Picture(), Qt::LeftButton, Qt::
 void KeyOverPicture(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
   QTest::mouseMove(Picture(), QPoint(301, 300));
   QTest::mouseMove(Picture(), QPoint(300, 300));
-  QTest::keyClick(PlotWin()->xZoomEdit, key, modifiers);
+  QTest::keyClick(test::PlotControl<LabeledEdit>("xZoomEdit"), key, modifiers);
 }
 
 double Number(const QString& text) { return StrToFloat(text); }
@@ -97,11 +98,12 @@ class TestAxesWindow : public test::WindowTest {
   }
 
   void commandsInThePictureMenu() {
-    QCOMPARE(PlotWin()->calibrationAction->text(), QStringLiteral("能量标定…"));
-    QCOMPARE(PlotWin()->fitViewAction->text(), QStringLiteral("适合数据\tA"));
-    QCOMPARE(PlotWin()->previousViewAction->text(), QStringLiteral("上一视图\tAlt+Left"));
-    for (QAction* action : {PlotWin()->calibrationAction, PlotWin()->fitViewAction, PlotWin()->previousViewAction}) {
-      QVERIFY(PlotWin()->pictureMenu->actions().contains(action));
+    QCOMPARE(test::PlotAction("calibrationAction")->text(), QStringLiteral("能量标定…"));
+    QCOMPARE(test::PlotAction("fitViewAction")->text(), QStringLiteral("适合数据\tA"));
+    QCOMPARE(test::PlotAction("previousViewAction")->text(), QStringLiteral("上一视图\tAlt+Left"));
+    for (QAction* action : {test::PlotAction("calibrationAction"), test::PlotAction("fitViewAction"),
+                            test::PlotAction("previousViewAction")}) {
+      QVERIFY(test::PlotControl<QMenu>("pictureMenu")->actions().contains(action));
     }
   }
 
@@ -109,7 +111,7 @@ class TestAxesWindow : public test::WindowTest {
   // adds the peak's channel; a click away from the curves adds nothing.
   void clickedPeaksBecomePairs() {
     QVERIFY(Dialog() == nullptr);
-    PlotWin()->calibrationAction->trigger();
+    test::PlotAction("calibrationAction")->trigger();
     QVERIFY(Dialog() != nullptr);
     QVERIFY(Dialog()->isVisible());
     QVERIFY(!Dialog()->isModal());
@@ -137,7 +139,7 @@ class TestAxesWindow : public test::WindowTest {
     Click(QPoint(23, 590));
     QCOMPARE(Dialog()->pairsTable->rowCount(), 3);
     // A pair can go again.
-    PlotWin()->calibrationAction->trigger();
+    test::PlotAction("calibrationAction")->trigger();
     Dialog()->pairsTable->selectRow(1);
     QTest::mouseClick(Dialog()->removePairButton, Qt::LeftButton);
     QCOMPARE(Dialog()->pairsTable->rowCount(), 2);
@@ -146,7 +148,7 @@ class TestAxesWindow : public test::WindowTest {
 
   // Two pairs: the line through them. Applied, the readouts read energy.
   void linearFitAppliedToTheReadouts() {
-    PlotWin()->calibrationAction->trigger();
+    test::PlotAction("calibrationAction")->trigger();
     Click(QPoint(23, 590));
     Click(QPoint(31, 604));
     SetEnergy(0, "300");
@@ -158,12 +160,12 @@ class TestAxesWindow : public test::WindowTest {
     QVERIFY(std::fabs(Number(Dialog()->aEdit->text()) - a) < 1e-10);
     QCOMPARE(Dialog()->cEdit->text(), QStringLiteral("0"));
     for (int row = 0; row < 2; ++row) QCOMPARE(Dialog()->pairsTable->item(row, 2)->text(), QStringLiteral("0.000"));
-    QVERIFY(!test::Session().Calibration());  // not before "应用"
+    QVERIFY(!test::Document().Calibration());  // not before "应用"
 
     QTest::mouseClick(Dialog()->applyButton, Qt::LeftButton);
-    QVERIFY(test::Session().Calibration());
-    QCOMPARE(test::Session().Calibration()->B, Number(Dialog()->bEdit->text()));
-    QCOMPARE(test::Session().Calibration()->unit, QStringLiteral("eV"));
+    QVERIFY(test::Document().Calibration());
+    QCOMPARE(test::Document().Calibration()->B, Number(Dialog()->bEdit->text()));
+    QCOMPARE(test::Document().Calibration()->unit, QStringLiteral("eV"));
     QCOMPARE(Dialog()->messageLabel->text(), QStringLiteral("标定已应用"));
     QTest::mouseClick(Dialog()->closeButton, Qt::LeftButton);
 
@@ -172,31 +174,64 @@ class TestAxesWindow : public test::WindowTest {
     QCOMPARE(Picture()->toolTip(), QStringLiteral("能量：380 eV  道：230  电子数：1400"));
     QTest::mouseMove(Picture(), QPoint(30, 615));
     // Near the curve: its file and its count there too, as always.
-    QCOMPARE(PlotWin()->statusLine->text(),
+    QCOMPARE(test::PlotControl<QLabel>("statusLine")->text(),
              QStringLiteral("能量：380 eV  道：230  电子数：1400  文件：peaks.dat  计数：100"));
     // A zoom below 1 reads at the real zoom, without the old readout's error.
     test::ViewEdit(2)->setText(QStringLiteral("0.5"));
     test::ViewEdit(4)->setText(QStringLiteral("0.5"));
-    PlotWin()->redrawAction->trigger();
+    test::PlotAction("redrawAction")->trigger();
     Click(QPoint(110, 615));
     QCOMPARE(fixture_->fakes.desktop.messages.size(), std::size_t{0});
     QCOMPARE(Picture()->toolTip().section(QStringLiteral("  "), 1), QStringLiteral("道：2300  电子数：2800"));
 
     // "取消标定": the readouts read as always again.
-    PlotWin()->calibrationAction->trigger();
+    test::PlotAction("calibrationAction")->trigger();
     QTest::mouseClick(Dialog()->removeCalibrationButton, Qt::LeftButton);
-    QVERIFY(!test::Session().Calibration());
+    QVERIFY(!test::Document().Calibration());
     test::ViewEdit(2)->setText(QStringLiteral("1.0"));
     test::ViewEdit(4)->setText(QStringLiteral("1.0"));
-    PlotWin()->redrawAction->trigger();
+    test::PlotAction("redrawAction")->trigger();
     Click(QPoint(30, 615));
     QCOMPARE(Picture()->toolTip(), QStringLiteral("能量：230  电子数：1400"));
+  }
+
+  // "应用" and "取消标定" are steps of the document's undo stack: "撤销"
+  // takes the calibration back and the picture and readouts with it,
+  // "重做" brings it again.
+  void calibrationAppliedAndUndone() {
+    const QImage plain = fixture_->Picture().copy();
+    test::PlotAction("calibrationAction")->trigger();
+    Dialog()->aEdit->setText(QStringLiteral("100"));
+    Dialog()->bEdit->setText(QStringLiteral("2"));
+    QTest::mouseClick(Dialog()->applyButton, Qt::LeftButton);
+    QVERIFY(test::Document().Calibration());
+    const QImage calibrated = fixture_->Picture().copy();
+    QVERIFY(calibrated != plain);  // the axis in energy
+    Click(QPoint(30, 615));
+    QCOMPARE(Picture()->toolTip(), QStringLiteral("能量：560 eV  道：230  电子数：1400"));
+
+    test::PlotAction("undoAction")->trigger();
+    QVERIFY(!test::Document().Calibration());
+    QCOMPARE(fixture_->Picture(), plain);
+    Click(QPoint(30, 615));
+    QCOMPARE(Picture()->toolTip(), QStringLiteral("能量：230  电子数：1400"));
+    test::PlotAction("redoAction")->trigger();
+    QCOMPARE(test::Document().Calibration()->A, 100.0);
+    QCOMPARE(fixture_->Picture(), calibrated);
+
+    QTest::mouseClick(Dialog()->removeCalibrationButton, Qt::LeftButton);
+    QVERIFY(!test::Document().Calibration());
+    QCOMPARE(fixture_->Picture(), plain);
+    test::PlotAction("undoAction")->trigger();
+    QCOMPARE(test::Document().Calibration()->B, 2.0);
+    QCOMPARE(fixture_->Picture(), calibrated);
+    QCOMPARE(test::Document().UndoStack().count(), 2);
   }
 
   // Three pairs on E = 10 + 2 ch + 0.001 ch²: the quadratic fit finds it; the
   // straight line leaves the residuals of its own least squares.
   void quadraticAndLinearFitsOfThreePairs() {
-    PlotWin()->calibrationAction->trigger();
+    test::PlotAction("calibrationAction")->trigger();
     Click(QPoint(16, 612));
     Click(QPoint(23, 590));
     Click(QPoint(31, 604));
@@ -254,13 +289,13 @@ class TestAxesWindow : public test::WindowTest {
 
   // A refused calibration shows its reason and the one before stays.
   void refusalsKeepThePreviousCalibration() {
-    PlotWin()->calibrationAction->trigger();
+    test::PlotAction("calibrationAction")->trigger();
     Dialog()->aEdit->setText(QStringLiteral("100"));
     Dialog()->bEdit->setText(QStringLiteral("0.5"));
     QTest::mouseClick(Dialog()->applyButton, Qt::LeftButton);
     const Calibration applied{100.0, 0.5, 0.0};
-    QCOMPARE(*test::Session().Calibration(), applied);
-    QSignalSpy changed(&test::Session(), &PlotSession::CalibrationChanged);
+    QCOMPARE(*test::Document().Calibration(), applied);
+    QSignalSpy changed(&test::Document(), &PlotDocument::CalibrationChanged);
 
     const struct {
       const char* a;
@@ -281,13 +316,13 @@ class TestAxesWindow : public test::WindowTest {
       Dialog()->cEdit->setText(QString::fromUtf8(r.c));
       QTest::mouseClick(Dialog()->applyButton, Qt::LeftButton);
       QCOMPARE(Dialog()->messageLabel->text(), QString::fromUtf8(r.message));
-      QCOMPARE(*test::Session().Calibration(), applied);
+      QCOMPARE(*test::Document().Calibration(), applied);
     }
     QCOMPARE(changed.count(), 0);
     QCOMPARE(fixture_->fakes.desktop.messages.size(), std::size_t{0});
     // The reopened dialog shows the calibration in force.
     QTest::mouseClick(Dialog()->closeButton, Qt::LeftButton);
-    PlotWin()->calibrationAction->trigger();
+    test::PlotAction("calibrationAction")->trigger();
     QCOMPARE(Dialog()->aEdit->text(), QStringLiteral("100"));
     QCOMPARE(Dialog()->bEdit->text(), QStringLiteral("0.5"));
     QCOMPARE(Dialog()->cEdit->text(), QStringLiteral("0"));
@@ -295,7 +330,7 @@ class TestAxesWindow : public test::WindowTest {
 
   // h·ν − E − φ, read as "结合能："; h·ν is needed, φ defaults to 0.
   void bindingEnergy() {
-    PlotWin()->calibrationAction->trigger();
+    test::PlotAction("calibrationAction")->trigger();
     QVERIFY(!Dialog()->photonEnergyEdit->isEnabled());
     Dialog()->aEdit->setText(QStringLiteral("0"));
     Dialog()->bEdit->setText(QStringLiteral("1"));
@@ -307,19 +342,19 @@ class TestAxesWindow : public test::WindowTest {
     QVERIFY(Dialog()->photonEnergyEdit->isEnabled());
     QTest::mouseClick(Dialog()->applyButton, Qt::LeftButton);
     QVERIFY(Dialog()->messageLabel->text().startsWith(QStringLiteral("结合能需要光子能量 h·ν")));
-    QVERIFY(!test::Session().Calibration());
+    QVERIFY(!test::Document().Calibration());
     Dialog()->photonEnergyEdit->setText(QStringLiteral("1486.6"));
     Dialog()->workFunctionEdit->setText(QStringLiteral("4.5"));
     QTest::mouseClick(Dialog()->applyButton, Qt::LeftButton);
-    QVERIFY(test::Session().Calibration());
-    QVERIFY(test::Session().Calibration()->binding);
+    QVERIFY(test::Document().Calibration());
+    QVERIFY(test::Document().Calibration()->binding);
     QTest::mouseClick(Dialog()->closeButton, Qt::LeftButton);
     Click(QPoint(30, 615));  // 1486.6 − 230 − 4.5
     QCOMPARE(Picture()->toolTip(), QStringLiteral("结合能：1252 eV  道：230  电子数：1400"));
-    PlotWin()->calibrationAction->trigger();
+    test::PlotAction("calibrationAction")->trigger();
     Dialog()->workFunctionEdit->clear();
     QTest::mouseClick(Dialog()->applyButton, Qt::LeftButton);
-    QCOMPARE(test::Session().Calibration()->work_function, 0.0);
+    QCOMPARE(test::Document().Calibration()->work_function, 0.0);
     QTest::mouseClick(Dialog()->closeButton, Qt::LeftButton);
     Click(QPoint(30, 615));  // 1256.6
     QCOMPARE(Picture()->toolTip(), QStringLiteral("结合能：1257 eV  道：230  电子数：1400"));
@@ -328,18 +363,18 @@ class TestAxesWindow : public test::WindowTest {
   // The log axis: count = trunc(10^((625 − y) / 100)), 0 below the baseline,
   // in the tooltip and the status line alike; no error box below zoom 1.
   void logAxisReadouts() {
-    TViewParameters view = test::Session().View();
+    TViewParameters view = test::Document().View();
     view.YLog = true;
-    test::Session().SetView(view);
-    PlotWin()->redrawAction->trigger();
+    test::Document().SetView(view);
+    test::PlotAction("redrawAction")->trigger();
     Click(QPoint(20, 425));
     QCOMPARE(Picture()->toolTip(), QStringLiteral("能量：115  电子数：100"));
     Click(QPoint(20, 630));
     QCOMPARE(Picture()->toolTip(), QStringLiteral("能量：115  电子数：0"));
     QTest::mouseMove(Picture(), QPoint(20, 25));
-    QVERIFY(PlotWin()->statusLine->text().startsWith(QStringLiteral("能量：115  电子数：1000000")));
+    QVERIFY(test::PlotControl<QLabel>("statusLine")->text().startsWith(QStringLiteral("能量：115  电子数：1000000")));
     test::ViewEdit(4)->setText(QStringLiteral("0.5"));
-    PlotWin()->redrawAction->trigger();
+    test::PlotAction("redrawAction")->trigger();
     Click(QPoint(20, 525));
     QCOMPARE(Picture()->toolTip(), QStringLiteral("能量：115  电子数：100"));
     QCOMPARE(fixture_->fakes.desktop.messages.size(), std::size_t{0});
@@ -353,13 +388,13 @@ class TestAxesWindow : public test::WindowTest {
     QCOMPARE(*std::max_element(counts.begin(), counts.end()), 5086);
     KeyOverPicture(Qt::Key_A);
     QCOMPARE(EditTexts(), QStringList({"0", "34.6923", "0", "16.34388"}));
-    QCOMPARE(test::Session().Pixels.Frame()->Parameters().XZoom, 34.6923F);
-    QCOMPARE(test::Session().Pixels.Frame()->Parameters().YZoom, 16.34388F);
+    QCOMPARE(test::Drawing().Pixels.Frame()->Parameters().XZoom.value, 34.6923F);
+    QCOMPARE(test::Drawing().Pixels.Frame()->Parameters().YZoom.value, 16.34388F);
     // The highest count near the top tenth, the last channel at the right edge.
-    QCOMPARE(test::Session().Pixels.Frame()->MapY(5086), 31);
-    QCOMPARE(test::Session().Pixels.Frame()->MapX(299), 911);
+    QCOMPARE(test::Drawing().Pixels.Frame()->MapY(5086), 31);
+    QCOMPARE(test::Drawing().Pixels.Frame()->MapX(299), 911);
     // The menu's row does the same; the fit of a fitted picture changes nothing.
-    PlotWin()->fitViewAction->trigger();
+    test::PlotAction("fitViewAction")->trigger();
     QCOMPARE(EditTexts(), QStringList({"0", "34.6923", "0", "16.34388"}));
   }
 
@@ -368,7 +403,7 @@ class TestAxesWindow : public test::WindowTest {
     fixture_->Add({fixture_->dir.Write(QStringLiteral("empty.dat"), "1 2 3 4\n")});
     test::ViewEdit(2)->setText(QStringLiteral("3"));
     fixture_->Trigger("plotAllButton");
-    QCOMPARE(test::Session().Picture.files.size(), std::size_t{1});
+    QCOMPARE(test::Document().Picture().files.size(), std::size_t{1});
     KeyOverPicture(Qt::Key_A);
     QCOMPARE(EditTexts(), QStringList({"0", "1.0", "0", "1.0"}));
   }
@@ -376,11 +411,11 @@ class TestAxesWindow : public test::WindowTest {
   // Alt+Left goes back through the pictures of gestures, fits and typed
   // changes, as far as 20; going back is not itself remembered.
   void theWayBack() {
-    QSignalSpy notes(&test::Session(), &PlotSession::NoteShown);
+    QSignalSpy notes(&test::Drawing(), &DrawingContext::NoteShown);
     KeyOverPicture(Qt::Key_A);
     KeyOverPicture(Qt::Key_Left, Qt::AltModifier);
     QCOMPARE(EditTexts(), QStringList({"0", "1.0", "0", "1.0"}));
-    QCOMPARE(test::Session().Pixels.Frame()->Parameters().XZoom, 1.0F);
+    QCOMPARE(test::Drawing().Pixels.Frame()->Parameters().XZoom.value, 1.0F);
     KeyOverPicture(Qt::Key_Left, Qt::AltModifier);  // nothing before
     QCOMPARE(EditTexts(), QStringList({"0", "1.0", "0", "1.0"}));
     QCOMPARE(notes.count(), 1);
@@ -388,9 +423,9 @@ class TestAxesWindow : public test::WindowTest {
 
     // A typed change drawn by F5, then a redraw with the same texts (no new view).
     test::ViewEdit(2)->setText(QStringLiteral("2"));
-    PlotWin()->redrawAction->trigger();
-    PlotWin()->redrawAction->trigger();
-    PlotWin()->previousViewAction->trigger();
+    test::PlotAction("redrawAction")->trigger();
+    test::PlotAction("redrawAction")->trigger();
+    test::PlotAction("previousViewAction")->trigger();
     QCOMPARE(EditTexts(), QStringList({"0", "1.0", "0", "1.0"}));
 
     // 25 new views by the wheel; 20 come back, in turn.

@@ -15,10 +15,10 @@
 #include "platform/widgets/column_menu.h"
 #include "platform/widgets/labeled_edit.h"
 #include "platform/widgets/picture_control.h"
-#include "plot/plot_session.h"
-#include "plot/plot_commands.h"
+#include "plot/commands/plot_commands.h"
+#include "plot/render/drawing_context.h"
 #include "tests/support/qtest_main.h"
-#include "window_fixture.h"
+#include "tests/windows/window_fixture.h"
 #include "windows/file_list/file_list_window.h"
 #include "windows/geometry/geometry_window.h"
 #include "windows/plot/plot_window.h"
@@ -214,12 +214,12 @@ class TestFileListWindow : public test::WindowTest {
     QFETCH(QString, trigger);
     fixture_->Add({fixture_->dir.Path("a.dat"), fixture_->dir.Path("b.dat")});
     ListWindow()->PlotCount = 2;
-    test::Session().AddToPlotPending = true;
+    test::Drawing().AddToPlotPending = true;
     fixture_->Trigger(trigger);
     QCOMPARE(fixture_->Listed(), QStringList{});
     // Editing the list leaves the picture's state alone.
     QCOMPARE(ListWindow()->PlotCount, 2);
-    QVERIFY(test::Session().AddToPlotPending);
+    QVERIFY(test::Drawing().AddToPlotPending);
   }
 
   void drop_data() {
@@ -295,7 +295,7 @@ class TestFileListWindow : public test::WindowTest {
     QVERIFY(PlotWin()->isVisible());
     QCOMPARE(ListWindow()->PlotCount, 1);
     QCOMPARE(test::LegendColourAt(fixture_->Picture(), 0), colours::kGreen);
-    QVERIFY(!test::Session().AddToPlotPending);
+    QVERIFY(!test::Drawing().AddToPlotPending);
     // Items cannot be edited in place.
     QVERIFY(list->findChild<QLineEdit*>() == nullptr || !list->findChild<QLineEdit*>()->isVisible());
   }
@@ -306,7 +306,7 @@ class TestFileListWindow : public test::WindowTest {
     fixture_->Select({0});
     test::DoubleClick(list->viewport(), QPoint(50, list->viewport()->height() - 5));
     QVERIFY(!PlotWin()->isVisible());
-    QVERIFY(test::Session().AddToPlotPending);  // waits for the next plot-selected that has a selection
+    QVERIFY(test::Drawing().AddToPlotPending);  // waits for the next plot-selected that has a selection
   }
 
   void headerClickKeepsTheOrder() {
@@ -404,7 +404,7 @@ class TestFileListWindow : public test::WindowTest {
 
   void errorsReachTheExceptionReport() {
     fixture_->Add({fixture_->Spectrum("a.dat")});
-    PlotWin()->xShiftEdit->setText(QStringLiteral("abc"));
+    test::PlotControl<LabeledEdit>("xShiftEdit")->setText(QStringLiteral("abc"));
     fixture_->Trigger("Return");
     QCOMPARE(fixture_->fakes.desktop.messages.size(), std::size_t{1});
     const MessageRequest& report = fixture_->fakes.desktop.messages.front();
@@ -413,7 +413,7 @@ class TestFileListWindow : public test::WindowTest {
     QVERIFY(report.icon == MessageIcon::Error);
     QVERIFY(report.buttons == MessageButtons::Ok);
     // The window goes on: the next command works.
-    PlotWin()->xShiftEdit->setText(QStringLiteral("0"));
+    test::PlotControl<LabeledEdit>("xShiftEdit")->setText(QStringLiteral("0"));
     fixture_->Trigger("Return");
     QVERIFY(PlotWin()->isVisible());
   }

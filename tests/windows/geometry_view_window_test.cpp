@@ -7,7 +7,7 @@
 #include "platform/colour.h"
 #include "platform/widgets/picture_control.h"
 #include "tests/support/qtest_main.h"
-#include "window_fixture.h"
+#include "tests/windows/window_fixture.h"
 #include "windows/file_list/file_list_window.h"
 #include "windows/geometry/geometry_window.h"
 

@@ -15,14 +15,14 @@
 #include "platform/widgets/bit_button.h"
 #include "platform/widgets/labeled_edit.h"
 #include "platform/widgets/picture_control.h"
-#include "plot/axis_mapping.h"
-#include "plot/plot_rendering.h"
-#include "plot/view_fit.h"
-#include "plot/plot_session.h"
+#include "plot/axes/axis_mapping.h"
+#include "plot/axes/view_fit.h"
+#include "plot/render/plot_rendering.h"
+#include "plot/render/drawing_context.h"
 #include "tests/support/canvas.h"
 #include "tests/support/fake_desktop.h"
 #include "tests/support/qtest_main.h"
-#include "window_fixture.h"
+#include "tests/windows/window_fixture.h"
 #include "windows/file_list/file_list_window.h"
 #include "windows/plot/plot_window.h"
 
@@ -35,9 +35,10 @@ namespace {
 // session of its own that goes on from the windows' header line.
 QImage FreshPicture(const QStringList& paths) {
   test::FakeDesktop quiet;
-  PlotSession session(quiet);
-  session.HeaderLine = test::Session().HeaderLine;
-  const TViewParameters view = test::Session().View();
+  PlotDocument session_document;
+  DrawingContext session(session_document, quiet);
+  session.HeaderLine = test::Drawing().HeaderLine;
+  const TViewParameters view = test::Document().View();
   test::Canvas canvas(PlotWin()->picture->size());
   ClearSurface(session, canvas.surface);
   PlotFrame(session, canvas.surface, view);
@@ -75,9 +76,9 @@ class TestLiveView : public test::WindowTest {
   void liveViewButtonAtTheRightEndOfThePanelAndOffAtStart() {
     BitButton* button = PlotWin()->findChild<BitButton*>(QStringLiteral("liveViewButton"));
     QVERIFY(button != nullptr);
-    QCOMPARE(button->parentWidget(), static_cast<QWidget*>(PlotWin()->panel));
+    QCOMPARE(button->parentWidget(), static_cast<QWidget*>(test::PlotControl<QFrame>("panel")));
     QCOMPARE(button->geometry(), QRect(822, 1, 75, 22));
-    QVERIFY(button->x() > PlotWin()->clearPlotButton->geometry().right());
+    QVERIFY(button->x() > test::PlotControl<QPushButton>("clearPlotButton")->geometry().right());
     QVERIFY(button->geometry().right() < PlotWin()->minimumWidth() - 2);  // whole, inside the panel's frame
     QCOMPARE(button->text(), QStringLiteral("实时"));
     QCOMPARE(button->palette().color(QPalette::ButtonText), QColor(0, 128, 0));
@@ -110,7 +111,7 @@ class TestLiveView : public test::WindowTest {
     QCOMPARE(test::ViewEdit(1)->text(), QStringLiteral("50"));  // nothing typed
     QVERIFY(fixture_->Picture() != plotted);
     QCOMPARE(fixture_->Picture(), FreshPicture(paths));
-    QCOMPARE(PlotWin()->ReadoutScale.XShift, 50);
+    QCOMPARE(PlotWin()->ReadoutScale().XShift, 50);
     QCOMPARE(ListWindow()->PlotCount, plot_count);
     QVERIFY(fixture_->fakes.desktop.messages.empty());
   }
@@ -130,7 +131,7 @@ class TestLiveView : public test::WindowTest {
   void liveViewKeysAndButton() {
     fixture_->Add({fixture_->Spectrum("a.dat")});
     fixture_->Trigger("plotAllButton");
-    QPushButton* button = PlotWin()->liveViewButton;
+    QPushButton* button = test::PlotControl<QPushButton>("liveViewButton");
     FocusIn(PlotWin(), test::ViewEdit(3));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5, Qt::ShiftModifier);
     QVERIFY(PlotWin()->live.IsOn());
@@ -154,10 +155,10 @@ class TestLiveView : public test::WindowTest {
     fixture_->Add({fixture_->Spectrum("a.dat")});
     fixture_->Trigger("plotAllButton");
     test::ViewEdit(1)->setText(QStringLiteral("+"));
-    QTest::mouseClick(PlotWin()->liveViewButton, Qt::LeftButton);
+    QTest::mouseClick(test::PlotControl<QPushButton>("liveViewButton"), Qt::LeftButton);
     QCOMPARE(fixture_->fakes.desktop.messages.size(), std::size_t{1});
     QVERIFY(!PlotWin()->live.IsOn());
-    QVERIFY(!PlotWin()->liveViewButton->isChecked());
+    QVERIFY(!test::PlotControl<QPushButton>("liveViewButton")->isChecked());
   }
 
   void theLastFileGrowsAndThePictureFollows() {
@@ -165,7 +166,7 @@ class TestLiveView : public test::WindowTest {
     const QString b = fixture_->Spectrum("b.dat", 4200);
     fixture_->Add({a, b});
     fixture_->Trigger("plotAllButton");
-    QTest::mouseClick(PlotWin()->liveViewButton, Qt::LeftButton);
+    QTest::mouseClick(test::PlotControl<QPushButton>("liveViewButton"), Qt::LeftButton);
     QVERIFY(PlotWin()->live.IsOn());
     QByteArray more;
     for (int i = 0; i < 200; ++i) more += QByteArray::number(2800 + i * 20) + "\n";
@@ -182,7 +183,7 @@ class TestLiveView : public test::WindowTest {
     const QString folder = QFileInfo(b).absolutePath();
     fixture_->Add({a, b});
     fixture_->Trigger("plotAllButton");
-    QTest::mouseClick(PlotWin()->liveViewButton, Qt::LeftButton);
+    QTest::mouseClick(test::PlotControl<QPushButton>("liveViewButton"), Qt::LeftButton);
     LiveView& live = PlotWin()->live;
     const QImage plotted = fixture_->Picture();
     QVERIFY(QFile::remove(b));
@@ -190,7 +191,8 @@ class TestLiveView : public test::WindowTest {
     live.UpdateNow();
     QCOMPARE(fixture_->Picture(), plotted);
     QVERIFY(test::LegendColourAt(PlotWin()->picture->Surface(), 1) != std::nullopt);
-    QCOMPARE(PlotWin()->statusRight->text(), QStringLiteral("b.dat 已不存在：图上保留它最后的曲线，直到它再出现"));
+    QCOMPARE(test::PlotControl<QLabel>("statusRight")->text(),
+             QStringLiteral("b.dat 已不存在：图上保留它最后的曲线，直到它再出现"));
     QCOMPARE(live.Missing(), QSet<QString>{b});
     // a changes meanwhile: a redraw would leave b's curve out, so it waits.
     Append(a, "700\n");
@@ -210,7 +212,7 @@ class TestLiveView : public test::WindowTest {
     live.FolderChanged(folder);
     live.UpdateNow();
     QVERIFY(fixture_->Picture() != FreshPicture({a, b}));
-    PlotWin()->redrawAction->trigger();
+    test::PlotAction("redrawAction")->trigger();
     QCOMPARE(fixture_->Picture(), FreshPicture({a, b}));
     QVERIFY(test::LegendColourAt(PlotWin()->picture->Surface(), 1) == std::nullopt);
     QVERIFY(live.Missing().isEmpty());
@@ -221,7 +223,7 @@ class TestLiveView : public test::WindowTest {
     const QString a = fixture_->Spectrum("a.dat", 1400);
     fixture_->Add({a});
     fixture_->Trigger("plotAllButton");
-    QTest::mouseClick(PlotWin()->liveViewButton, Qt::LeftButton);
+    QTest::mouseClick(test::PlotControl<QPushButton>("liveViewButton"), Qt::LeftButton);
     LiveView& live = PlotWin()->live;
     const QImage before = fixture_->Picture();
     Append(a, "9800");  // no line end yet
@@ -240,7 +242,7 @@ class TestLiveView : public test::WindowTest {
     fixture_->Add({bad});
     fixture_->Trigger("plotAllButton");
     QCOMPARE(fixture_->fakes.desktop.messages.size(), std::size_t{1});
-    QTest::mouseClick(PlotWin()->liveViewButton, Qt::LeftButton);
+    QTest::mouseClick(test::PlotControl<QPushButton>("liveViewButton"), Qt::LeftButton);
     LiveView& live = PlotWin()->live;
     for (int i = 0; i < 3; ++i) {
       Append(bad, "7\n");
@@ -255,32 +257,33 @@ class TestLiveView : public test::WindowTest {
     const QString a = fixture_->Spectrum("a.dat");
     fixture_->Add({a});
     fixture_->Trigger("plotAllButton");
-    QTest::mouseClick(PlotWin()->liveViewButton, Qt::LeftButton);
+    QTest::mouseClick(test::PlotControl<QPushButton>("liveViewButton"), Qt::LeftButton);
     test::ViewEdit(3)->setText(QStringLiteral("1-"));
     Append(a, "700\n");
     PlotWin()->live.FileChanged(a);
     PlotWin()->live.UpdateNow();
     QCOMPARE(fixture_->fakes.desktop.messages.size(), std::size_t{1});
     QVERIFY(!PlotWin()->live.IsOn());
-    QVERIFY(!PlotWin()->liveViewButton->isChecked());
+    QVERIFY(!test::PlotControl<QPushButton>("liveViewButton")->isChecked());
   }
 
   void theStatusLinesRightPartIsLiveViewsWhileItIsOn() {
     const QString a = fixture_->dir.Write("a.dat", "100 10 -5 4\n100\n200\n");
     fixture_->Add({a});
     fixture_->Trigger("plotAllButton");
-    QLabel* right = PlotWin()->statusRight;
+    QLabel* right = test::PlotControl<QLabel>("statusRight");
     QVERIFY(right->text().isEmpty());
     QVERIFY(right->isHidden());
     PlotWin()->liveStatus = LiveStatusKeeper([this] { return now_; });
-    QTest::mouseClick(PlotWin()->liveViewButton, Qt::LeftButton);
+    QTest::mouseClick(test::PlotControl<QPushButton>("liveViewButton"), Qt::LeftButton);
     QVERIFY(!right->isHidden());
     QString text = right->text();
     QVERIFY2(text.startsWith(QStringLiteral("实时  ")), qPrintable(text));
     QVERIFY(QTime::fromString(text.mid(4, 8), QStringLiteral("HH:mm:ss")).isValid());
     QCOMPARE(text.mid(12), QStringLiteral("  计数 300  道数 2  计数率 —"));
     // Right-aligned before "工具", the pointer's part on the left.
-    QCOMPARE(right->geometry().right(), PlotWin()->toolsButton->x() - 1 - PlotWin()->statusLine->indent());
+    QCOMPARE(right->geometry().right(), test::PlotControl<QPushButton>("toolsButton")->x() - 1 -
+                                            test::PlotControl<QLabel>("statusLine")->indent());
 
     now_ += Milliseconds{2000};
     Append(a, "400\n");
@@ -289,7 +292,7 @@ class TestLiveView : public test::WindowTest {
     QCOMPARE(right->text().mid(12), QStringLiteral("  计数 700  道数 3  计数率 200.0/s"));
 
     // A note takes the right part's place for its time.
-    test::Session().Note(QStringLiteral("一条提示"));
+    test::Drawing().Note(QStringLiteral("一条提示"));
     QCOMPARE(right->text(), QStringLiteral("一条提示"));
   }
 
@@ -297,31 +300,32 @@ class TestLiveView : public test::WindowTest {
     const QString a = fixture_->Spectrum("a.dat", 10);
     fixture_->Add({a});
     fixture_->Trigger("plotAllButton");
-    QTest::mouseClick(PlotWin()->liveViewButton, Qt::LeftButton);
-    QVERIFY(PlotWin()->statusRight->text().contains(QStringLiteral("计数 3000  道数 300")));
+    QTest::mouseClick(test::PlotControl<QPushButton>("liveViewButton"), Qt::LeftButton);
+    QVERIFY(test::PlotControl<QLabel>("statusRight")->text().contains(QStringLiteral("计数 3000  道数 300")));
     fixture_->Trigger("plot.clearPlotButton");  // switches live view off
-    QVERIFY(PlotWin()->statusRight->text().isEmpty());
-    QVERIFY(PlotWin()->statusRight->isHidden());
+    QVERIFY(test::PlotControl<QLabel>("statusRight")->text().isEmpty());
+    QVERIFY(test::PlotControl<QLabel>("statusRight")->isHidden());
   }
 
   void followIsAMenuOfThreeChoicesAfterLiveView() {
-    const QList<QAction*> items = PlotWin()->pictureMenu->actions();
-    const qsizetype live = items.indexOf(PlotWin()->liveViewAction);
+    const QList<QAction*> items = test::PlotControl<QMenu>("pictureMenu")->actions();
+    const qsizetype live = items.indexOf(test::PlotAction("liveViewAction"));
     QVERIFY(live >= 0);
-    QCOMPARE(items.value(live + 1), PlotWin()->followMenu->menuAction());
-    QCOMPARE(PlotWin()->followMenu->title(), QStringLiteral("跟随"));
-    QCOMPARE(PlotWin()->followMenu->actions(),
-             (QList<QAction*>{PlotWin()->keepViewAction, PlotWin()->followEndAction, PlotWin()->fitCountsAction}));
-    QVERIFY(PlotWin()->keepViewAction->isChecked());
+    QCOMPARE(items.value(live + 1), test::PlotControl<QMenu>("followMenu")->menuAction());
+    QCOMPARE(test::PlotControl<QMenu>("followMenu")->title(), QStringLiteral("跟随"));
+    QCOMPARE(test::PlotControl<QMenu>("followMenu")->actions(),
+             (QList<QAction*>{test::PlotAction("keepViewAction"), test::PlotAction("followEndAction"),
+                              test::PlotAction("fitCountsAction")}));
+    QVERIFY(test::PlotAction("keepViewAction")->isChecked());
     QCOMPARE(PlotWin()->Following(), FollowMode::KeepView);
-    PlotWin()->fitCountsAction->trigger();
+    test::PlotAction("fitCountsAction")->trigger();
     QCOMPARE(PlotWin()->Following(), FollowMode::FitCounts);
-    QVERIFY(!PlotWin()->keepViewAction->isChecked());
-    PlotWin()->fitCountsAction->trigger();  // checked stays checked
-    QVERIFY(PlotWin()->fitCountsAction->isChecked());
-    PlotWin()->keepViewAction->trigger();
+    QVERIFY(!test::PlotAction("keepViewAction")->isChecked());
+    test::PlotAction("fitCountsAction")->trigger();  // checked stays checked
+    QVERIFY(test::PlotAction("fitCountsAction")->isChecked());
+    test::PlotAction("keepViewAction")->trigger();
     QCOMPARE(PlotWin()->Following(), FollowMode::KeepView);
-    QVERIFY(!PlotWin()->fitCountsAction->isChecked());
+    QVERIFY(!test::PlotAction("fitCountsAction")->isChecked());
   }
 
   void followingTheEndMovesXShiftAndTheEditShowsIt() {
@@ -329,7 +333,7 @@ class TestLiveView : public test::WindowTest {
     fixture_->Add({a});
     test::ViewEdit(2)->setText(QStringLiteral("50"));
     fixture_->Trigger("plotAllButton");
-    QTest::mouseClick(PlotWin()->liveViewButton, Qt::LeftButton);
+    QTest::mouseClick(test::PlotControl<QPushButton>("liveViewButton"), Qt::LeftButton);
     LiveView& live = PlotWin()->live;
     // Keeping the view: the end passes the right edge (channel 300 at column 1314).
     Append(a, "1400\n");
@@ -337,7 +341,7 @@ class TestLiveView : public test::WindowTest {
     live.UpdateNow();
     QCOMPARE(test::ViewEdit(1)->text(), QStringLiteral("0"));
 
-    PlotWin()->followEndAction->trigger();
+    test::PlotAction("followEndAction")->trigger();
     Append(a, "1400\n");  // channel 301
     live.FileChanged(a);
     live.UpdateNow();
@@ -345,9 +349,9 @@ class TestLiveView : public test::WindowTest {
     const int width = PlotWin()->picture->Surface().ControlWidth();
     const int shift = width - 1 - 1318;
     QCOMPARE(test::ViewEdit(1)->text(), QString::number(shift));
-    QCOMPARE(test::Session().View().XShift, shift);
-    QCOMPARE(PlotWin()->ReadoutScale.XShift, shift);
-    QCOMPARE(PlotMapping(test::Session().View(), width, 1).MapX(301), width - 1);
+    QCOMPARE(test::Document().View().XShift, shift);
+    QCOMPARE(PlotWin()->ReadoutScale().XShift, shift);
+    QCOMPARE(PlotMapping(test::Document().View(), width, 1).MapX(301), width - 1);
     QCOMPARE(fixture_->Picture(), FreshPicture({a}));
   }
 
@@ -356,8 +360,8 @@ class TestLiveView : public test::WindowTest {
     fixture_->Add({a});
     test::ViewEdit(4)->setText(QStringLiteral("50"));  // 1400 counts at row trunc(625 - 500): inside
     fixture_->Trigger("plotAllButton");
-    QTest::mouseClick(PlotWin()->liveViewButton, Qt::LeftButton);
-    PlotWin()->fitCountsAction->trigger();
+    QTest::mouseClick(test::PlotControl<QPushButton>("liveViewButton"), Qt::LeftButton);
+    test::PlotAction("fitCountsAction")->trigger();
     LiveView& live = PlotWin()->live;
     Append(a, "2000\n");  // row trunc(625 - 714.3): above the top
     live.FileChanged(a);
@@ -366,8 +370,8 @@ class TestLiveView : public test::WindowTest {
     const std::array<CurveExtent, 1> curve = {CurveExtent{301, 2000}};
     const FittedView fitted = FitView(curve, size.width(), size.height(), CountAxis::Linear);
     QCOMPARE(test::ViewEdit(4)->text(), fitted.texts[3]);
-    QCOMPARE(test::Session().View().YZoom, fitted.view.YZoom);
-    const int row = PlotMapping(test::Session().View(), size.width(), size.height()).MapY(2000);
+    QCOMPARE(test::Document().View().YZoom, fitted.view.YZoom);
+    const int row = PlotMapping(test::Document().View(), size.width(), size.height()).MapY(2000);
     QVERIFY(row >= 0 && row < size.height() / 10);
     QCOMPARE(fixture_->Picture(), FreshPicture({a}));
   }
@@ -382,13 +386,13 @@ class TestLiveView : public test::WindowTest {
     QFETCH(QString, how);
     fixture_->Add({fixture_->Spectrum("a.dat")});
     fixture_->Trigger("plotAllButton");
-    QTest::mouseClick(PlotWin()->liveViewButton, Qt::LeftButton);
+    QTest::mouseClick(test::PlotControl<QPushButton>("liveViewButton"), Qt::LeftButton);
     QVERIFY(PlotWin()->live.IsOn());
     fixture_->Trigger("plotAllButton");  // a fresh picture keeps it on
     QVERIFY(PlotWin()->live.IsOn());
     fixture_->Trigger(how);
     QVERIFY(!PlotWin()->live.IsOn());
-    QVERIFY(!PlotWin()->liveViewButton->isChecked());
+    QVERIFY(!test::PlotControl<QPushButton>("liveViewButton")->isChecked());
     QVERIFY(PlotWin()->live.WatchedFiles().isEmpty());
   }
 };

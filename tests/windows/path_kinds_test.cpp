@@ -20,9 +20,9 @@
 
 #include "platform/desktop.h"
 #include "platform/file_system.h"
-#include "plot/plot_rendering.h"
+#include "plot/render/plot_rendering.h"
 #include "tests/support/qtest_main.h"
-#include "window_fixture.h"
+#include "tests/windows/window_fixture.h"
 #include "windows/file_list/file_list_window.h"
 
 namespace qkt {

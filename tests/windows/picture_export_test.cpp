@@ -6,12 +6,12 @@
 #include <QImage>
 
 #include "platform/errors.h"
-#include "platform/widgets/labeled_edit.h"
 #include "platform/widgets/exception_report.h"
+#include "platform/widgets/labeled_edit.h"
 #include "platform/widgets/picture_control.h"
-#include "plot/plot_session.h"
+#include "plot/render/drawing_context.h"
 #include "tests/support/qtest_main.h"
-#include "window_fixture.h"
+#include "tests/windows/window_fixture.h"
 #include "windows/file_list/file_list_window.h"
 #include "windows/plot/plot_window.h"
 
@@ -258,14 +258,14 @@ class TestPictureExport : public test::WindowTest {
     fixture_->Add({fixture_->Spectrum("a.dat"), fixture_->Spectrum("b.dat", 700)});
     fixture_->fakes.dialogs.save_answers.push_back(fixture_->dir.Path("hidden.csv"));
     QVERIFY(!PlotWin()->isVisible());
-    PlotWin()->exportDataAction->trigger();
+    test::PlotAction("exportDataAction")->trigger();
     QVERIFY(fixture_->fakes.dialogs.save_requests.empty());
     fixture_->fakes.dialogs.save_answers.clear();
 
     fixture_->Trigger("plotAllButton");
     const QString path = fixture_->dir.Path("data.csv");
     fixture_->fakes.dialogs.save_answers.push_back(path);
-    PlotWin()->exportDataAction->trigger();
+    test::PlotAction("exportDataAction")->trigger();
     QCOMPARE(fixture_->fakes.dialogs.save_requests.size(), std::size_t{1});
     const SavePictureRequest& request = fixture_->fakes.dialogs.save_requests.front();
     QCOMPARE(request.filter, QStringLiteral("CSV File (*.csv)|*.csv"));
@@ -280,7 +280,7 @@ class TestPictureExport : public test::WindowTest {
 
     const QString nowhere = fixture_->dir.Path("no folder/data.csv");
     fixture_->fakes.dialogs.save_answers.push_back(nowhere);
-    PlotWin()->exportDataAction->trigger();
+    test::PlotAction("exportDataAction")->trigger();
     QCOMPARE(fixture_->fakes.desktop.messages.size(), std::size_t{1});
     QCOMPARE(fixture_->fakes.desktop.messages.front().text,
              ExceptionReportText(QString::fromLatin1(messages::kCannotCreateFile).arg(nowhere)));
@@ -297,7 +297,7 @@ class TestPictureExport : public test::WindowTest {
     const QString path = fixture_->dir.Path("data.csv");
     const auto exported = [this, &path] {
       fixture_->fakes.dialogs.save_answers.push_back(path);
-      PlotWin()->exportDataAction->trigger();
+      test::PlotAction("exportDataAction")->trigger();
       return test::ReadAll(path);
     };
     const auto every_channel = [](const QByteArray& heading, const QByteArray& counts) {
@@ -309,36 +309,36 @@ class TestPictureExport : public test::WindowTest {
     fixture_->Trigger("plotAllButton");  // the window shown, its picture the control's size
     QVERIFY(QTest::qWaitForWindowExposed(PlotWin()));
 
-    PlotWin()->xZoomEdit->setText(QStringLiteral("0"));
+    test::PlotControl<LabeledEdit>("xZoomEdit")->setText(QStringLiteral("0"));
     fixture_->Trigger("plotAllButton");
     QCOMPARE(fixture_->fakes.desktop.messages.size(), std::size_t{1});
     QCOMPARE(fixture_->fakes.desktop.messages.back().text, failure);
     QCOMPARE(ListWindow()->PlotCount, 0);
-    QVERIFY(test::Session().Picture.framed);
-    QVERIFY(test::Session().Picture.files.empty());
+    QVERIFY(test::Document().Picture().framed);
+    QVERIFY(test::Document().Picture().files.empty());
     QCOMPARE(exported(), every_channel("channel,a.dat,b.dat", ",1400,700"));
 
     // A redraw in the same view fails again and changes nothing; one in a
     // view that draws shows the record's picture, without curves, as the table does.
-    PlotWin()->redrawAction->trigger();
+    test::PlotAction("redrawAction")->trigger();
     QCOMPARE(fixture_->fakes.desktop.messages.size(), std::size_t{2});
     QCOMPARE(exported(), every_channel("channel,a.dat,b.dat", ",1400,700"));
-    PlotWin()->xZoomEdit->setText(QStringLiteral("1.0"));
-    PlotWin()->redrawAction->trigger();
+    test::PlotControl<LabeledEdit>("xZoomEdit")->setText(QStringLiteral("1.0"));
+    test::PlotAction("redrawAction")->trigger();
     QCOMPARE(fixture_->fakes.desktop.messages.size(), std::size_t{2});
-    QVERIFY(test::Session().Picture.files.empty());
+    QVERIFY(test::Document().Picture().files.empty());
     QCOMPARE(exported(), QByteArray("channel\r\n"));
 
     // Adding to a picture: its files, then the selected ones the failed plot was to add.
     fixture_->Select({0});
     fixture_->Trigger("plotSelectedButton");
-    PlotWin()->xZoomEdit->setText(QStringLiteral("0"));
+    test::PlotControl<LabeledEdit>("xZoomEdit")->setText(QStringLiteral("0"));
     fixture_->Select({1});
     fixture_->Trigger("addToPlotButton");
     QCOMPARE(fixture_->fakes.desktop.messages.size(), std::size_t{3});
     QCOMPARE(fixture_->fakes.desktop.messages.back().text, failure);
     QCOMPARE(ListWindow()->PlotCount, 1);
-    QCOMPARE(test::Session().Picture.files.size(), std::size_t{1});
+    QCOMPARE(test::Document().Picture().files.size(), std::size_t{1});
     QCOMPARE(exported(), every_channel("channel,a.dat,b.dat", ",1400,700"));
 
     // Clearing the picture ends it.

@@ -28,14 +28,14 @@
 #include "platform/file_system.h"
 #include "platform/widgets/bit_button.h"
 #include "platform/widgets/caption_collation.h"
+#include "platform/widgets/exception_report.h"
 #include "platform/widgets/file_dialogs.h"
 #include "platform/widgets/labeled_edit.h"
 #include "platform/widgets/picture_control.h"
-#include "plot/plot_session.h"
-#include "platform/widgets/exception_report.h"
-#include "plot/plot_commands.h"
+#include "plot/commands/plot_commands.h"
+#include "plot/render/drawing_context.h"
 #include "tests/support/qtest_main.h"
-#include "window_fixture.h"
+#include "tests/windows/window_fixture.h"
 #include "windows/file_list/file_list_window.h"
 #include "windows/geometry/geometry_window.h"
 #include "windows/plot/plot_window.h"
@@ -112,7 +112,7 @@ class Stress {
     const std::int32_t count_before = ListWindow()->PlotCount;
     step_visits_ = 0;
     const int selected_before = static_cast<int>(ListWindow()->fileList->selectedItems().size());
-    const bool pending_before = test::Session().AddToPlotPending;
+    const bool pending_before = test::Drawing().AddToPlotPending;
     const int kind = RunRandomAction();
     // Commands queued by a command that let no events run start now.
     while (queued_ > 0) QCoreApplication::processEvents();
@@ -144,7 +144,7 @@ class Stress {
     QCOMPARE(listed, expected);
     QVERIFY2(ListWindow()->PlotCount >= 0 && ListWindow()->PlotCount <= visit_bound_,
              qPrintable(QStringLiteral("PlotCount %1 outside [0, %2]").arg(ListWindow()->PlotCount).arg(visit_bound_)));
-    QCOMPARE(PlotWin()->liveViewButton->isChecked(), PlotWin()->live.IsOn());
+    QCOMPARE(test::PlotControl<QPushButton>("liveViewButton")->isChecked(), PlotWin()->live.IsOn());
     if (live_off_expected_) QVERIFY(!PlotWin()->live.IsOn());
     const PlotSurface& surface = PlotWin()->picture->Surface();
     if (surface.HasBitmap()) {
@@ -324,8 +324,10 @@ class Stress {
         break;
       case kType: {
         LabeledEdit* edit =
-            Pick({PlotWin()->xShiftEdit, PlotWin()->xZoomEdit, PlotWin()->yShiftEdit, PlotWin()->yZoomEdit});
-        const bool zoom = edit == PlotWin()->xZoomEdit || edit == PlotWin()->yZoomEdit;
+            Pick({test::PlotControl<LabeledEdit>("xShiftEdit"), test::PlotControl<LabeledEdit>("xZoomEdit"),
+                  test::PlotControl<LabeledEdit>("yShiftEdit"), test::PlotControl<LabeledEdit>("yZoomEdit")});
+        const bool zoom =
+            edit == test::PlotControl<LabeledEdit>("xZoomEdit") || edit == test::PlotControl<LabeledEdit>("yZoomEdit");
         // Mostly texts that convert; sometimes ones the conversion rejects or the filter drops.
         const char* text = zoom ? Pick({"1.0", "1", "2", "1.5", "3", "1..5", "x", "0.5"})
                                 : Pick({"0", "10", "-20", "+5", "1-2", "", "a"});
@@ -347,13 +349,13 @@ class Stress {
         fixture_.Trigger("viewDataButton");
         break;
       case kRedraw:  // F5 of either window
-        Pick<QAction*>({ListWindow()->redrawAction, PlotWin()->redrawAction})->trigger();
+        Pick<QAction*>({ListWindow()->redrawAction, test::PlotAction("redrawAction")})->trigger();
         break;
       case kLiveView:  // Shift+F5 of either window, or the button
         if (Chance(50)) {
-          PlotWin()->liveViewButton->click();
+          test::PlotControl<QPushButton>("liveViewButton")->click();
         } else {
-          Pick<QAction*>({ListWindow()->liveViewAction, PlotWin()->liveViewAction})->trigger();
+          Pick<QAction*>({ListWindow()->liveViewAction, test::PlotAction("liveViewAction")})->trigger();
         }
         live_off_expected_ = false;
         break;

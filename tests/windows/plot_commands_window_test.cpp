@@ -6,11 +6,11 @@
 
 #include "platform/widgets/labeled_edit.h"
 #include "platform/widgets/picture_control.h"
-#include "plot/plot_session.h"
-#include "plot/plot_commands.h"
-#include "plot/plot_rendering.h"
+#include "plot/commands/plot_commands.h"
+#include "plot/render/plot_rendering.h"
+#include "plot/render/drawing_context.h"
 #include "tests/support/qtest_main.h"
-#include "window_fixture.h"
+#include "tests/windows/window_fixture.h"
 #include "windows/file_list/file_list_window.h"
 #include "windows/plot/plot_window.h"
 
@@ -102,7 +102,7 @@ class TestPlotCommandsWindow : public test::WindowTest {
       fixture_->Trigger(trigger);
     }
     QCOMPARE(ListWindow()->PlotCount, 3);
-    QVERIFY(!test::Session().AddToPlotPending);
+    QVERIFY(!test::Drawing().AddToPlotPending);
     const QImage picture = fixture_->Picture();
     QCOMPARE(LegendColourAt(picture, 0), OptionalColour(colours::kGreen));
     QCOMPARE(LegendColourAt(picture, 1), OptionalColour(colours::kOlive));
@@ -153,12 +153,12 @@ class TestPlotCommandsWindow : public test::WindowTest {
     fixture_->Trigger("plotSelectedButton");
     fixture_->Select({});
     fixture_->Trigger("addToPlotButton");
-    QVERIFY(test::Session().AddToPlotPending);
+    QVERIFY(test::Drawing().AddToPlotPending);
     fixture_->Trigger("plotAllButton");  // plot-all neither reads nor clears the flag
-    QVERIFY(test::Session().AddToPlotPending);
+    QVERIFY(test::Drawing().AddToPlotPending);
     fixture_->Select({2});
     fixture_->Trigger("plotSelectedAction");
-    QVERIFY(!test::Session().AddToPlotPending);
+    QVERIFY(!test::Drawing().AddToPlotPending);
     QCOMPARE(ListWindow()->PlotCount, 4);  // after the three of plot-all
     QCOMPARE(LegendColourAt(fixture_->Picture(), 3), OptionalColour(colours::kNavy));
     QCOMPARE(LegendColourAt(fixture_->Picture(), 2), OptionalColour(colours::kPurple));
@@ -218,14 +218,14 @@ class TestPlotCommandsWindow : public test::WindowTest {
     fixture_->Select({0, 1});
     fixture_->Trigger("plotSelectedButton");
     const QImage before = fixture_->Picture();
-    PlotWin()->xShiftEdit->setText(QStringLiteral("1-2"));
+    test::PlotControl<LabeledEdit>("xShiftEdit")->setText(QStringLiteral("1-2"));
     fixture_->Trigger("plotAllButton");
     QCOMPARE(fixture_->fakes.desktop.messages.size(), std::size_t{1});
     QCOMPARE(fixture_->fakes.desktop.messages.front().text, QStringLiteral("'1-2' is not a valid integer value."));
     QCOMPARE(ListWindow()->PlotCount, 0);
     QCOMPARE(fixture_->Picture(), before);
     // A following add-to-plot draws from green over the old picture.
-    PlotWin()->xShiftEdit->setText(QStringLiteral("0"));
+    test::PlotControl<LabeledEdit>("xShiftEdit")->setText(QStringLiteral("0"));
     fixture_->Select({2});
     fixture_->Trigger("addToPlotButton");
     const QImage after = fixture_->Picture();
@@ -298,7 +298,7 @@ class TestPlotCommandsWindow : public test::WindowTest {
     fixture_->Add({fixture_->Spectrum("a.dat"), fixture_->Spectrum("b.dat"), fixture_->Spectrum("c.dat")});
     WindowFixture* fixture = fixture_.get();
     WhenEventsRun([fixture] {
-      PlotWin()->xZoomEdit->setText(QStringLiteral("x"));
+      test::PlotControl<LabeledEdit>("xZoomEdit")->setText(QStringLiteral("x"));
       fixture->Trigger("plot.plotSelectedButton");
     });
     fixture_->Trigger("plotAllButton");

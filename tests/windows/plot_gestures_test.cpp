@@ -8,18 +8,20 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRubberBand>
+#include <QStatusBar>
 #include <QWheelEvent>
 
 #include "platform/widgets/bit_button.h"
 #include "platform/widgets/column_menu.h"
 #include "platform/widgets/labeled_edit.h"
 #include "platform/widgets/picture_control.h"
-#include "plot/axis_mapping.h"
-#include "plot/plot_session.h"
-#include "plot/view_gestures.h"
+#include "plot/axes/axis_mapping.h"
+#include "plot/interaction/view_gestures.h"
+#include "plot/model/view_switches.h"
+#include "plot/render/drawing_context.h"
 #include "tests/support/canvas.h"
 #include "tests/support/qtest_main.h"
-#include "window_fixture.h"
+#include "tests/windows/window_fixture.h"
 #include "windows/plot/plot_window.h"
 
 namespace qkt {
@@ -133,10 +135,13 @@ class TestPlotGestures : public test::WindowTest {
     QCOMPARE(PlotWin()->size(), QSize(913, 690));
     QCOMPARE(Picture()->geometry(), QRect(0, 25, 913, 645));
     QCOMPARE(fixture_->Picture().size(), QSize(913, 645));
-    QCOMPARE(PlotWin()->statusLine->geometry(), QRect(0, 670, 913, 20));
+    QCOMPARE(test::PlotControl<QStatusBar>("statusBar")->geometry(), QRect(0, 670, 913, 20));
+    QCOMPARE(test::PlotControl<QLabel>("statusLine")->geometry(), QRect(0, 0, 913, 20));  // the whole bar
     PlotWin()->resize(1000, 800);
     QCOMPARE(Picture()->geometry(), QRect(0, 25, 1000, 755));
-    QCOMPARE(PlotWin()->statusLine->geometry(), QRect(0, 780, 1000, 20));
+    QCOMPARE(test::PlotControl<QStatusBar>("statusBar")->geometry(), QRect(0, 780, 1000, 20));
+    QCOMPARE(test::PlotControl<QLabel>("statusLine")->geometry(), QRect(0, 0, 1000, 20));
+    QCOMPARE(test::PlotControl<QPushButton>("toolsButton")->geometry(), QRect(960, 0, 40, 20));
   }
 
   // The rectangle around the flat line's left part fills the picture: the
@@ -156,7 +161,7 @@ class TestPlotGestures : public test::WindowTest {
     QVERIFY(redraws.Drawn());
     // X zoom 913 / 20, Y zoom 645 / 30; channel 115 (column 20) to column 0, count 3500 (row 600) to row 0.
     QCOMPARE(EditTexts(), QStringList({"-467", "45.65", "88", "21.5"}));
-    QCOMPARE(test::Session().View(), (TViewParameters{-467, 45.65F, 88, 21.5F}));
+    QCOMPARE(test::Document().View(), (TViewParameters{-467, 45.65F, 88, 21.5F}));
     // The flat line now runs along row 322 (old row 615, 15 rows below the
     // rectangle's top, times 21.5) from column 0 to 729 (channel 299).
     QCOMPARE(GreenIn(QRect(0, 322, 729, 1)), 729);
@@ -164,10 +169,10 @@ class TestPlotGestures : public test::WindowTest {
     QCOMPARE(GreenIn(QRect(0, 323, 913, 1)), 0);
     QCOMPARE(GreenIn(QRect(11, 615, 25, 1)), 0);
     // The click readout reads the new view, with its whole zooms.
-    QCOMPARE(PlotWin()->ReadoutScale.XShift, -467);
-    QCOMPARE(PlotWin()->ReadoutScale.XZoomWhole, 45);
-    QCOMPARE(PlotWin()->ReadoutScale.YShift, 88);
-    QCOMPARE(PlotWin()->ReadoutScale.YZoomWhole, 21);
+    QCOMPARE(PlotWin()->ReadoutScale().XShift, -467);
+    QCOMPARE(PlotWin()->ReadoutScale().XZoomWhole, 45);
+    QCOMPARE(PlotWin()->ReadoutScale().YShift, 88);
+    QCOMPARE(PlotWin()->ReadoutScale().YZoomWhole, 21);
   }
 
   // A gesture writes short texts that show their beginning: zooms of at most
@@ -197,24 +202,24 @@ class TestPlotGestures : public test::WindowTest {
       for (int i = 0; i < 4; ++i) Turn(120, Qt::NoModifier, QPoint(20, 615));
       for (int i = 0; i < 3; ++i) Turn(120, Qt::ControlModifier, QPoint(20, 615));
     }
-    QCOMPARE(PlotWin()->xZoomEdit->text(), xZoom);
-    QCOMPARE(PlotWin()->yZoomEdit->text(), yZoom);
+    QCOMPARE(test::PlotControl<LabeledEdit>("xZoomEdit")->text(), xZoom);
+    QCOMPARE(test::PlotControl<LabeledEdit>("yZoomEdit")->text(), yZoom);
     for (int number = 1; number <= 4; ++number) {
       QCOMPARE(test::ViewEdit(number)->cursorPosition(), 0);
       QVERIFY(SignificantDigits(test::ViewEdit(number)->text()) <= 7);
     }
     // The session's view, which the picture was drawn with, is what the texts convert to.
     const TViewParameters shown = EditsView();
-    QCOMPARE(test::Session().View(), shown);
-    QCOMPARE(test::Session().Pixels.Frame()->Parameters(), shown);
+    QCOMPARE(test::Document().View(), shown);
+    QCOMPARE(test::Drawing().Pixels.Frame()->Parameters(), shown);
     // Redrawn from the edits, the picture stays as the gesture drew it.
     const QImage drawn = Picture()->Surface().Bitmap();
-    PlotWin()->redrawAction->trigger();
+    test::PlotAction("redrawAction")->trigger();
     QCOMPARE(Picture()->Surface().Bitmap(), drawn);
     // Home writes the initial texts the same way (the pointer moves: a move to where it is sends nothing).
     MoveTo(QPoint(310, 290));
     MoveTo(QPoint(300, 300));
-    QTest::keyClick(PlotWin()->xZoomEdit, Qt::Key_Home);
+    QTest::keyClick(test::PlotControl<LabeledEdit>("xZoomEdit"), Qt::Key_Home);
     QCOMPARE(EditTexts(), QStringList({"0", "1.0", "0", "1.0"}));
     for (int number = 1; number <= 4; ++number) QCOMPARE(test::ViewEdit(number)->cursorPosition(), 0);
   }
@@ -275,18 +280,20 @@ class TestPlotGestures : public test::WindowTest {
     const QPoint at(20, 615);
     MoveTo(QPoint(300, 300));
     MoveTo(at);
-    QCOMPARE(PlotWin()->statusLine->text(), QStringLiteral("能量：115  电子数：1400  文件：a.dat  计数：1400"));
+    QCOMPARE(test::PlotControl<QLabel>("statusLine")->text(),
+             QStringLiteral("能量：115  电子数：1400  文件：a.dat  计数：1400"));
     // F5 with new edits: the flat line moves away from the still pointer.
-    PlotWin()->yZoomEdit->setText("2");
-    PlotWin()->redrawAction->trigger();
-    QCOMPARE(PlotWin()->statusLine->text(), QStringLiteral("能量：115  电子数：700"));
+    test::PlotControl<LabeledEdit>("yZoomEdit")->setText("2");
+    test::PlotAction("redrawAction")->trigger();
+    QCOMPARE(test::PlotControl<QLabel>("statusLine")->text(), QStringLiteral("能量：115  电子数：700"));
     // Home draws the initial view again: the line is back under the pointer.
-    QTest::keyClick(PlotWin()->xZoomEdit, Qt::Key_Home);
-    QCOMPARE(PlotWin()->statusLine->text(), QStringLiteral("能量：115  电子数：1400  文件：a.dat  计数：1400"));
+    QTest::keyClick(test::PlotControl<LabeledEdit>("xZoomEdit"), Qt::Key_Home);
+    QCOMPARE(test::PlotControl<QLabel>("statusLine")->text(),
+             QStringLiteral("能量：115  电子数：1400  文件：a.dat  计数：1400"));
     // A new file's contents drawn by F5, the pointer still.
     fixture_->dir.Write("a.dat", QByteArray("100 10 -5 4\n") + QByteArray("700\n").repeated(300));
-    PlotWin()->redrawAction->trigger();
-    QCOMPARE(PlotWin()->statusLine->text(), QStringLiteral("能量：115  电子数：1400"));
+    test::PlotAction("redrawAction")->trigger();
+    QCOMPARE(test::PlotControl<QLabel>("statusLine")->text(), QStringLiteral("能量：115  电子数：1400"));
   }
 
   // A note takes the status line's right part, before "工具", for its time;
@@ -298,28 +305,29 @@ class TestPlotGestures : public test::WindowTest {
     MoveTo(QPoint(300, 300));
     MoveTo(QPoint(20, 615));
     const QString pointer = QStringLiteral("能量：115  电子数：1400  文件：a.dat  计数：1400");
-    QCOMPARE(PlotWin()->statusLine->text(), pointer);
-    QVERIFY(!PlotWin()->statusRight->isVisible());
-    QVERIFY(!PlotWin()->noteTimer->isActive());
+    QCOMPARE(test::PlotControl<QLabel>("statusLine")->text(), pointer);
+    QVERIFY(!test::PlotControl<QLabel>("statusRight")->isVisible());
+    QVERIFY(!test::PlotControl<QTimer>("noteTimer")->isActive());
 
     const QString note = QStringLiteral("文件不存在：/tmp/b.dat");
-    test::Session().Note(note);
-    QCOMPARE(PlotWin()->statusRight->text(), note);
-    QVERIFY(PlotWin()->statusRight->isVisible());
-    QCOMPARE(PlotWin()->statusLine->text(), pointer);
-    const QRect right = PlotWin()->statusRight->geometry();
-    QVERIFY(right.right() < PlotWin()->toolsButton->geometry().left());
-    QVERIFY(right.left() > PlotWin()->statusLine->fontMetrics().horizontalAdvance(pointer));
-    QVERIFY(PlotWin()->noteTimer->isActive());
+    test::Drawing().Note(note);
+    QCOMPARE(test::PlotControl<QLabel>("statusRight")->text(), note);
+    QVERIFY(test::PlotControl<QLabel>("statusRight")->isVisible());
+    QCOMPARE(test::PlotControl<QLabel>("statusLine")->text(), pointer);
+    const QRect right = test::PlotControl<QLabel>("statusRight")->geometry();
+    QVERIFY(right.right() < test::PlotControl<QPushButton>("toolsButton")->geometry().left());
+    QVERIFY(right.left() > test::PlotControl<QLabel>("statusLine")->fontMetrics().horizontalAdvance(pointer));
+    QVERIFY(test::PlotControl<QTimer>("noteTimer")->isActive());
     // Armed for the note's remaining time (its expiry itself is tested on a held clock).
-    QVERIFY(PlotWin()->noteTimer->interval() > 0 && PlotWin()->noteTimer->interval() <= 10000);
+    QVERIFY(test::PlotControl<QTimer>("noteTimer")->interval() > 0 &&
+            test::PlotControl<QTimer>("noteTimer")->interval() <= 10000);
 
     // A long note keeps its width, the pointer's text is elided at its end.
     const QString long_note = QStringLiteral("文件不存在：/") + QStringLiteral("data/").repeated(18) + "b.dat";
-    test::Session().Note(long_note);
-    const QString left = PlotWin()->statusLine->text();
+    test::Drawing().Note(long_note);
+    const QString left = test::PlotControl<QLabel>("statusLine")->text();
     QVERIFY2(left.endsWith(QChar(0x2026)) && pointer.startsWith(left.chopped(1)), qPrintable(left));
-    QCOMPARE(PlotWin()->statusRight->text(), long_note);
+    QCOMPARE(test::PlotControl<QLabel>("statusRight")->text(), long_note);
   }
 
   // Near a curve the status line shows the file's count at the column's
@@ -338,8 +346,8 @@ class TestPlotGestures : public test::WindowTest {
       QVERIFY(top >= 3);
       for (const int dy : {0, -3}) {
         MoveTo(QPoint(x, top + dy));
-        const QString status = PlotWin()->statusLine->text();
-        const std::int64_t channel = test::Session().Pixels.Frame()->ChannelAt(x);
+        const QString status = test::PlotControl<QLabel>("statusLine")->text();
+        const std::int64_t channel = test::Drawing().Pixels.Frame()->ChannelAt(x);
         QVERIFY2(status.endsWith(QStringLiteral("  文件：a.dat  计数：") + QString::number(10 * channel)),
                  qPrintable(status));
         QVERIFY(status.startsWith(QStringLiteral("能量：") + QString::number(channel) + QStringLiteral("  电子数：")));
@@ -347,7 +355,7 @@ class TestPlotGestures : public test::WindowTest {
     }
     // 4 pixels above the curve: the pointer's reading alone.
     MoveTo(QPoint(20, 100));
-    QVERIFY(!PlotWin()->statusLine->text().contains(QStringLiteral("计数")));
+    QVERIFY(!test::PlotControl<QLabel>("statusLine")->text().contains(QStringLiteral("计数")));
   }
 
   // A gesture draws the picture's own files again, also when the list has
@@ -429,7 +437,7 @@ class TestPlotGestures : public test::WindowTest {
     QCOMPARE(EditTexts(), texts);
     TViewParameters taken;
     TakeViewParameters(taken, texts[0], texts[1], texts[2], texts[3]);
-    QCOMPARE(test::Session().View(), taken);  // drawn again with the edits
+    QCOMPARE(test::Document().View(), taken);  // drawn again with the edits
   }
 
   void wheelBeforeAnyPictureDoesNothing() {
@@ -460,7 +468,7 @@ class TestPlotGestures : public test::WindowTest {
     QTest::keyClick(test::ViewEdit(2), Qt::Key_Home);
     QVERIFY(redraws.Drawn());
     QCOMPARE(EditTexts(), QStringList({"0", "1.0", "0", "1.0"}));
-    QCOMPARE(test::Session().View(), TViewParameters{});
+    QCOMPARE(test::Document().View(), TViewParameters{});
     QCOMPARE(GreenIn(QRect(11, 615, 25, 1)), 25);  // the flat line is back at the defaults' place
 
     SetEditTexts({"1", "2", "3", "4"});
@@ -481,7 +489,7 @@ class TestPlotGestures : public test::WindowTest {
   // picture open it, while a plain right-click keeps the file list window's menu.
   void pictureMenu() {
     fixture_->Trigger("plotAllButton");
-    QMenu* menu = PlotWin()->pictureMenu;
+    QMenu* menu = test::PlotControl<QMenu>("pictureMenu");
     QStringList items;
     for (QAction* action : menu->actions()) {
       items << (action->isSeparator() ? QStringLiteral("-") : action->text() + u'|' + action->shortcut().toString());
@@ -508,13 +516,17 @@ class TestPlotGestures : public test::WindowTest {
                                  "删除区域|",
                                  "区域列表|",
                                  "-",
+                                 "撤销\tCtrl+Z|",
+                                 "重做\tCtrl+Shift+Z|",
+                                 "-",
                                  "保存会话|",
                                  "打开会话|"}));
-    QCOMPARE(PlotWin()->toolsButton->parentWidget(), static_cast<QWidget*>(PlotWin()->statusLine));
-    QCOMPARE(PlotWin()->toolsButton->geometry(), QRect(873, 0, 40, 20));
-    QCOMPARE(PlotWin()->toolsButton->text(), QStringLiteral("工具"));
+    QCOMPARE(test::PlotControl<QPushButton>("toolsButton")->parentWidget(),
+             static_cast<QWidget*>(test::PlotControl<QStatusBar>("statusBar")));
+    QCOMPARE(test::PlotControl<QPushButton>("toolsButton")->geometry(), QRect(873, 0, 40, 20));
+    QCOMPARE(test::PlotControl<QPushButton>("toolsButton")->text(), QStringLiteral("工具"));
 
-    QTest::mouseClick(PlotWin()->toolsButton, Qt::LeftButton);
+    QTest::mouseClick(test::PlotControl<QPushButton>("toolsButton"), Qt::LeftButton);
     QTRY_VERIFY(menu->isVisible());
     QTest::keyClick(menu, Qt::Key_Escape);
     QTRY_VERIFY(!menu->isVisible());
@@ -552,15 +564,15 @@ class TestPlotGestures : public test::WindowTest {
     test::ViewEdit(2)->setFocus();
     Leave();
     QTest::keyClick(test::ViewEdit(2), Qt::Key_L);
-    QVERIFY(!test::Session().View().YLog);
+    QVERIFY(!test::Document().View().YLog);
     QCOMPARE(EditTexts(), QStringList({"0", "1.0", "0", "1.0"}));
 
     MoveTo(QPoint(300, 300));
     DrawWatch log_on;
     QTest::keyClick(test::ViewEdit(2), Qt::Key_L);
     QVERIFY(log_on.Drawn());
-    QVERIFY(test::Session().View().YLog);
-    QVERIFY(PlotWin()->logYAction->isChecked());
+    QVERIFY(test::Document().View().YLog);
+    QVERIFY(test::PlotAction("logYAction")->isChecked());
     QCOMPARE(EditTexts(), QStringList({"0", "1.0", "0", "1.0"}));
     // 1400 counts at 625 − 100 log10(1400) = 310.39; the decade 10 at row 525 on the count axis.
     QCOMPARE(GreenIn(QRect(11, 310, 25, 1)), 25);
@@ -569,16 +581,16 @@ class TestPlotGestures : public test::WindowTest {
     QCOMPARE(CountColour(bitmap, colours::kBlack, QRect(0, 525, 6, 1)), 5);
 
     QTest::keyClick(test::ViewEdit(2), Qt::Key_L);
-    QVERIFY(!test::Session().View().YLog);
-    QVERIFY(!PlotWin()->logYAction->isChecked());
+    QVERIFY(!test::Document().View().YLog);
+    QVERIFY(!test::PlotAction("logYAction")->isChecked());
     QCOMPARE(GreenIn(QRect(11, 615, 25, 1)), 25);
 
     QTest::keyClick(test::ViewEdit(2), Qt::Key_T);
-    QVERIFY(test::Session().View().NiceAxes);
-    QVERIFY(PlotWin()->niceAxesAction->isChecked());
+    QVERIFY(test::Document().View().NiceAxes);
+    QVERIFY(test::PlotAction("niceAxesAction")->isChecked());
     QCOMPARE(CountColour(Picture()->Surface().Bitmap(), colours::kBlack, QRect(0, 625, 6, 1)), 5);
-    PlotWin()->niceAxesAction->trigger();  // the menu item does the same
-    QVERIFY(!test::Session().View().NiceAxes);
+    test::PlotAction("niceAxesAction")->trigger();  // the menu item does the same
+    QVERIFY(!test::Document().View().NiceAxes);
     QCOMPARE(CountColour(Picture()->Surface().Bitmap(), colours::kBlack, QRect(0, 625, 6, 1)), 0);
 
     // A zoom typed but not drawn yet is drawn with the switch, not written over.
@@ -586,24 +598,24 @@ class TestPlotGestures : public test::WindowTest {
     const DrawWatch steps_on;
     QTest::keyClick(test::ViewEdit(1), Qt::Key_S);
     QVERIFY(steps_on.Drawn());
-    QVERIFY(test::Session().View().Steps);
-    QVERIFY(PlotWin()->stepsAction->isChecked());
-    QCOMPARE(test::Session().View().XZoom, 46.0F);
+    QVERIFY(test::Document().View().Steps);
+    QVERIFY(test::PlotAction("stepsAction")->isChecked());
+    QCOMPARE(test::Document().View().XZoom.value, 46.0F);
     QCOMPARE(EditTexts(), QStringList({"0", "46", "0", "1.0"}));
     QCOMPARE(GreenIn(QRect(11, 615, 902, 1)), 902);  // the flat line's steps across the picture
 
     // A typed zoom of more digits than a gesture writes is kept as typed.
     test::ViewEdit(2)->setText(QStringLiteral("46.123456789"));
     QTest::keyClick(test::ViewEdit(1), Qt::Key_S);
-    QVERIFY(!test::Session().View().Steps);
+    QVERIFY(!test::Document().View().Steps);
     QCOMPARE(EditTexts(), QStringList({"0", "46.123456789", "0", "1.0"}));
-    QCOMPARE(test::Session().View().XZoom, 46.123456789F);
+    QCOMPARE(test::Document().View().XZoom.value, 46.123456789F);
   }
 
   // A switch flipped before any picture is drawn holds for the first one.
   void aSwitchBeforeAnyPicture() {
-    PlotWin()->logYAction->trigger();
-    QVERIFY(test::Session().View().YLog);
+    test::PlotAction("logYAction")->trigger();
+    QVERIFY(test::Document().View().YLog);
     fixture_->Trigger("plotAllButton");
     QCOMPARE(GreenIn(QRect(11, 310, 25, 1)), 25);
   }
@@ -613,10 +625,10 @@ class TestPlotGestures : public test::WindowTest {
   // puts the initial texts back with the axis still logarithmic.
   void gesturesOnTheLogAxis() {
     fixture_->Trigger("plotAllButton");
-    PlotWin()->logYAction->trigger();
+    test::PlotAction("logYAction")->trigger();
     Drag(QPoint(20, 225), QPoint(400, 525));
-    QVERIFY(test::Session().View().YLog);
-    const CountScale scale(PlotMapping(test::Session().View(), 913, 645), CountAxis::Log);
+    QVERIFY(test::Document().View().YLog);
+    const CountScale scale(PlotMapping(test::Document().View(), 913, 645), CountAxis::Log);
     QCOMPARE(scale.Row(10000), 0);
     QVERIFY(scale.Row(10) >= 644);
     // 1400 counts: 3.146 decades, 0.854 below 10^4 at 215 rows a decade.
@@ -624,11 +636,11 @@ class TestPlotGestures : public test::WindowTest {
     QCOMPARE(row, 183);
     QCOMPARE(GreenIn(QRect(0, row, 30, 1)), 30);  // the 300 channels reach column 38
     Turn(120, Qt::ControlModifier, QPoint(300, row));
-    QVERIFY(test::Session().View().YLog);
-    QCOMPARE(CountScale(PlotMapping(test::Session().View(), 913, 645), CountAxis::Log).Row(1400), row);
-    PlotWin()->resetViewAction->trigger();
+    QVERIFY(test::Document().View().YLog);
+    QCOMPARE(CountScale(PlotMapping(test::Document().View(), 913, 645), CountAxis::Log).Row(1400), row);
+    test::PlotAction("resetViewAction")->trigger();
     QCOMPARE(EditTexts(), QStringList({"0", "1.0", "0", "1.0"}));
-    QVERIFY(test::Session().View().YLog);
+    QVERIFY(test::Document().View().YLog);
     QCOMPARE(GreenIn(QRect(11, 310, 25, 1)), 25);
   }
 
@@ -636,7 +648,7 @@ class TestPlotGestures : public test::WindowTest {
   // the picture again; unchecked, the legend is the header line alone again.
   void legendNamesFromThePictureMenu() {
     fixture_->Trigger("plotAllButton");
-    QAction* names = PlotWin()->legendNamesAction;
+    QAction* names = test::PlotAction("legendNamesAction");
     QVERIFY(names->isCheckable());
     QVERIFY(!names->isChecked());
     const QRect legend(200, 20, 713, 30);
@@ -645,7 +657,7 @@ class TestPlotGestures : public test::WindowTest {
     names->trigger();
     QVERIFY(watch.Drawn());
     QVERIFY(names->isChecked());
-    QVERIFY(test::Session().View().LegendNames);
+    QVERIFY(test::Document().View().LegendNames);
     QCOMPARE(GreenPixels(fixture_->Picture(), legend), LegendPixels("a.dat  100 10 -5 4", legend));
     QCOMPARE(GreenIn(QRect(11, 615, 25, 1)), 25);  // the curve as before
     // The edits keep their texts; a plot command keeps the switch.
@@ -654,8 +666,48 @@ class TestPlotGestures : public test::WindowTest {
     QCOMPARE(GreenPixels(fixture_->Picture(), legend), LegendPixels("a.dat  100 10 -5 4", legend));
     names->trigger();
     QVERIFY(!names->isChecked());
-    QVERIFY(!test::Session().View().LegendNames);
+    QVERIFY(!test::Document().View().LegendNames);
     QCOMPARE(GreenPixels(fixture_->Picture(), legend), LegendPixels("100 10 -5 4", legend));
+  }
+
+  // Every row of the switch table has its checkable item in the picture
+  // menu, between the view's commands and the plot commands, captioned with
+  // its key when it has one; the item and the key over the picture flip the
+  // row's field alone and draw the picture again.
+  void everySwitchHasItsItemAndKey() {
+    fixture_->Trigger("plotAllButton");
+    PlotWin()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(PlotWin()));
+    test::ViewEdit(1)->setFocus();
+    MoveTo(QPoint(300, 300));
+    const QList<QAction*> items = test::PlotControl<QMenu>("pictureMenu")->actions();
+    const qsizetype first = items.indexOf(test::PlotAction(QLatin1String(kViewSwitches[0].action)));
+    QVERIFY(first > 0);
+    QVERIFY(items[first - 1]->isSeparator());
+    QVERIFY(items[first + qsizetype(kViewSwitches.size())]->isSeparator());
+    for (std::size_t i = 0; i < kViewSwitches.size(); ++i) {
+      const ViewSwitch& row = kViewSwitches[i];
+      QAction* item = test::PlotAction(QLatin1String(row.action));
+      QCOMPARE(items[first + qsizetype(i)], item);
+      QVERIFY(item->isCheckable());
+      const QString caption = QString::fromUtf8(row.caption);
+      QCOMPARE(item->text(), row.key != 0 ? caption + u'\t' + QKeySequence(row.key).toString() : caption);
+      const TViewParameters before = test::Document().View();
+      TViewParameters flipped = before;
+      flipped.*row.field = !(before.*row.field);
+      DrawWatch by_item;
+      item->trigger();
+      QVERIFY(by_item.Drawn());
+      QCOMPARE(test::Document().View(), flipped);
+      QCOMPARE(item->isChecked(), flipped.*row.field);
+      if (row.key == 0) continue;
+      QCOMPARE(row.scope, KeyScope::OverPicture);
+      DrawWatch by_key;
+      QTest::keyClick(test::ViewEdit(1), static_cast<Qt::Key>(row.key));
+      QVERIFY(by_key.Drawn());
+      QCOMPARE(test::Document().View(), before);
+      QCOMPARE(item->isChecked(), before.*row.field);
+    }
   }
 
   // The picture menu's items run the same commands as the keys and the buttons.
@@ -663,21 +715,21 @@ class TestPlotGestures : public test::WindowTest {
     SetEditTexts({"100", "2.5", "-40", "3"});
     fixture_->Trigger("plotAllButton");
     const DrawWatch reset;
-    PlotWin()->resetViewAction->trigger();
+    test::PlotAction("resetViewAction")->trigger();
     QVERIFY(reset.Drawn());
     QCOMPARE(EditTexts(), QStringList({"0", "1.0", "0", "1.0"}));
     QCOMPARE(GreenIn(QRect(11, 615, 25, 1)), 25);
 
     QCOMPARE(ListWindow()->PlotCount, 1);
-    PlotWin()->clearPlotAction->trigger();
+    test::PlotAction("clearPlotAction")->trigger();
     QCOMPARE(ListWindow()->PlotCount, 0);
     QCOMPARE(GreenIn(QRect(0, 0, 913, 645)), 0);
-    PlotWin()->plotAllAction->trigger();
+    test::PlotAction("plotAllAction")->trigger();
     QCOMPARE(ListWindow()->PlotCount, 1);
     QCOMPARE(GreenIn(QRect(11, 615, 25, 1)), 25);
 
     fixture_->fakes.dialogs.save_answers.push_back(fixture_->dir.Path("menu.jpg"));
-    PlotWin()->savePictureAction->trigger();
+    test::PlotAction("savePictureAction")->trigger();
     QCOMPARE(fixture_->fakes.dialogs.save_owners, std::vector<QWidget*>{ListWindow()});
     QVERIFY(QFileInfo::exists(fixture_->dir.Path("menu.jpg")));
   }
@@ -708,12 +760,12 @@ class TestPlotGestures : public test::WindowTest {
     PlotWin()->show();
     QVERIFY(QTest::qWaitForWindowExposed(PlotWin()));
     MoveTo(at);
-    QCOMPARE(PlotWin()->statusLine->text(), QString());  // nothing drawn yet
+    QCOMPARE(test::PlotControl<QLabel>("statusLine")->text(), QString());  // nothing drawn yet
     fixture_->Trigger("plotAllButton");
     MoveTo(at);
-    QCOMPARE(PlotWin()->statusLine->text(), status);
+    QCOMPARE(test::PlotControl<QLabel>("statusLine")->text(), status);
     Leave();
-    QCOMPARE(PlotWin()->statusLine->text(), QString());
+    QCOMPARE(test::PlotControl<QLabel>("statusLine")->text(), QString());
   }
 
   // The status line reads the real zooms, as the curves are drawn; the click
@@ -722,7 +774,8 @@ class TestPlotGestures : public test::WindowTest {
     SetEditTexts({"0", "2.5", "0", "2.5"});
     fixture_->Trigger("plotAllButton");
     MoveTo(QPoint(12, 600));  // the flat line, now at row 600
-    QCOMPARE(PlotWin()->statusLine->text(), QStringLiteral("能量：10  电子数：1400  文件：a.dat  计数：1400"));
+    QCOMPARE(test::PlotControl<QLabel>("statusLine")->text(),
+             QStringLiteral("能量：10  电子数：1400  文件：a.dat  计数：1400"));
     QTest::mouseClick(Picture(), Qt::LeftButton, Qt::NoModifier, QPoint(12, 600));
     QCOMPARE(Picture()->toolTip(), QStringLiteral("能量：11  电子数：1750"));
   }

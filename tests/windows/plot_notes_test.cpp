@@ -11,9 +11,9 @@
 #include "platform/widgets/bit_button.h"
 #include "platform/widgets/labeled_edit.h"
 #include "platform/widgets/picture_control.h"
-#include "plot/live_view.h"
+#include "plot/live/live_view.h"
 #include "tests/support/qtest_main.h"
-#include "window_fixture.h"
+#include "tests/windows/window_fixture.h"
 #include "windows/plot/plot_window.h"
 
 namespace qkt {
@@ -22,7 +22,7 @@ using test::CountColour;
 
 namespace {
 
-QString Note() { return PlotWin()->statusRight->text(); }
+QString Note() { return test::PlotControl<QLabel>("statusRight")->text(); }
 
 // The listed file's colour as the list paints it: its own (none set) or grey.
 bool ListedGrey(int row) {
@@ -83,7 +83,7 @@ class TestPlotNotes : public test::WindowTest {
     QCOMPARE(Note(), QString());
     fixture_->Trigger(trigger);
     QCOMPARE(Note(), QStringLiteral("文件不存在：") + gone);
-    QVERIFY(PlotWin()->noteTimer->isActive());
+    QVERIFY(test::PlotControl<QTimer>("noteTimer")->isActive());
     QVERIFY(fixture_->fakes.desktop.messages.empty());
     QCOMPARE(ListWindow()->PlotCount, 2);
     QCOMPARE(CountColour(fixture_->Picture(), colours::kGreen, QRect(11, 615, 25, 1)), 25);
@@ -103,7 +103,7 @@ class TestPlotNotes : public test::WindowTest {
     QCOMPARE(Note(), QString());
     QVERIFY(QFile::remove(b));
     if (trigger == "menu") {
-      PlotWin()->redrawAction->trigger();
+      test::PlotAction("redrawAction")->trigger();
     } else {
       fixture_->Trigger(trigger);
     }
@@ -189,30 +189,30 @@ class TestPlotNotes : public test::WindowTest {
     QVERIFY(QTest::qWaitForWindowExposed(PlotWin()));
     QTest::mouseMove(PlotWin()->picture, QPoint(300, 300));
     QTest::mouseMove(PlotWin()->picture, QPoint(20, 615));
-    QCOMPARE(PlotWin()->statusLine->text(), QString());  // nothing drawn yet
+    QCOMPARE(test::PlotControl<QLabel>("statusLine")->text(), QString());  // nothing drawn yet
     const QString on_the_line = QStringLiteral("能量：115  电子数：1400  文件：a.dat  计数：1400");
 
     fixture_->Trigger("plot.plotAllButton");
-    QTRY_COMPARE(PlotWin()->statusLine->text(), on_the_line);
+    QTRY_COMPARE(test::PlotControl<QLabel>("statusLine")->text(), on_the_line);
     // "部分绘图" with a new Y zoom: the flat line leaves the still pointer.
-    PlotWin()->yZoomEdit->setText("2");
+    test::PlotControl<LabeledEdit>("yZoomEdit")->setText("2");
     fixture_->Select({0});
     fixture_->Trigger("plot.plotSelectedButton");
-    QTRY_COMPARE(PlotWin()->statusLine->text(), QStringLiteral("能量：115  电子数：700"));
+    QTRY_COMPARE(test::PlotControl<QLabel>("statusLine")->text(), QStringLiteral("能量：115  电子数：700"));
     fixture_->Trigger("plot.clearPlotButton");
-    QTRY_COMPARE(PlotWin()->statusLine->text(), QString());
-    PlotWin()->yZoomEdit->setText("1.0");
+    QTRY_COMPARE(test::PlotControl<QLabel>("statusLine")->text(), QString());
+    test::PlotControl<LabeledEdit>("yZoomEdit")->setText("1.0");
     fixture_->Trigger("plot.plotAllButton");
-    QTRY_COMPARE(PlotWin()->statusLine->text(), on_the_line);
+    QTRY_COMPARE(test::PlotControl<QLabel>("statusLine")->text(), on_the_line);
 
     // Live view: the file is written anew at 700 counts, the update draws it
     // away from the pointer.
-    QTest::mouseClick(PlotWin()->liveViewButton, Qt::LeftButton);
+    QTest::mouseClick(test::PlotControl<QPushButton>("liveViewButton"), Qt::LeftButton);
     QVERIFY(PlotWin()->live.IsOn());
     fixture_->dir.Write("a.dat", QByteArray("100 10 -5 4\n") + QByteArray("700\n").repeated(300));
     PlotWin()->live.FileChanged(a);
     PlotWin()->live.UpdateNow();
-    QCOMPARE(PlotWin()->statusLine->text(), QStringLiteral("能量：115  电子数：1400"));
+    QCOMPARE(test::PlotControl<QLabel>("statusLine")->text(), QStringLiteral("能量：115  电子数：1400"));
   }
 };
 

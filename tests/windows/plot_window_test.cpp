@@ -16,7 +16,7 @@
 #include "platform/widgets/labeled_edit.h"
 #include "platform/widgets/picture_control.h"
 #include "tests/support/qtest_main.h"
-#include "window_fixture.h"
+#include "tests/windows/window_fixture.h"
 #include "windows/file_list/file_list_window.h"
 #include "windows/plot/plot_window.h"
 
@@ -62,13 +62,13 @@ class TestPlotWindow : public test::WindowTest {
     PlotWin()->show();
     QVERIFY(QTest::qWaitForWindowExposed(PlotWin()));
     LabeledEdit* edit = Edit(number);
-    QCOMPARE(edit->parentWidget(), static_cast<QWidget*>(PlotWin()->panel));
+    QCOMPARE(edit->parentWidget(), static_cast<QWidget*>(test::PlotControl<QFrame>("panel")));
     QCOMPARE(edit->x(), left);
     QCOMPARE(edit->size(), QSize(57, 21));
     QCOMPARE(edit->text(), text);
     QCOMPARE(edit->EditLabel()->text(), label);
     QCOMPARE(edit->EditLabel()->geometry().right() + 1 + 3, left);
-    QCOMPARE(PlotWin()->panel->geometry(), QRect(0, 0, PlotWin()->width(), 25));
+    QCOMPARE(test::PlotControl<QFrame>("panel")->geometry(), QRect(0, 0, PlotWin()->width(), 25));
   }
 
   void panelButtonsRunTheFileListCommands_data() {
@@ -90,7 +90,7 @@ class TestPlotWindow : public test::WindowTest {
     QFETCH(QString, clicked);
     auto* button = PlotWin()->findChild<BitButton*>(name);
     QVERIFY(button != nullptr);
-    QCOMPARE(button->parentWidget(), static_cast<QWidget*>(PlotWin()->panel));
+    QCOMPARE(button->parentWidget(), static_cast<QWidget*>(test::PlotControl<QFrame>("panel")));
     QCOMPARE(button->geometry(), QRect(left, 1, 75, 22));
     QCOMPARE(button->text(), caption);
     QCOMPARE(button->palette().color(QPalette::ButtonText), QColor(0, 128, 0));
@@ -387,11 +387,12 @@ class TestPlotWindow : public test::WindowTest {
     QVERIFY(QTest::qWaitForWindowExposed(PlotWin()));
     PlotWin()->resize(300, 100);
     QCOMPARE(PlotWin()->size(), QSize(900, 195));
-    QCOMPARE(PlotWin()->panel->geometry(), QRect(0, 0, 900, 25));
-    for (const QWidget* child : PlotWin()->panel->findChildren<QWidget*>()) {
-      QVERIFY2(PlotWin()->panel->rect().contains(child->geometry()), qPrintable(child->objectName()));
+    QCOMPARE(test::PlotControl<QFrame>("panel")->geometry(), QRect(0, 0, 900, 25));
+    for (const QWidget* child : test::PlotControl<QFrame>("panel")->findChildren<QWidget*>()) {
+      QVERIFY2(test::PlotControl<QFrame>("panel")->rect().contains(child->geometry()), qPrintable(child->objectName()));
     }
-    QVERIFY(PlotWin()->clearPlotButton->geometry().right() + 75 < 900);  // room for one more button
+    QVERIFY(test::PlotControl<QPushButton>("clearPlotButton")->geometry().right() + 75 <
+            900);  // room for one more button
     QCOMPARE(PlotWin()->picture->geometry(), QRect(0, 25, 900, 150));
   }
 };

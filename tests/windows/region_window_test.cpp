@@ -10,15 +10,16 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QUndoStack>
 
 #include "platform/widgets/labeled_edit.h"
 #include "platform/widgets/picture_control.h"
 #include "plot/analysis/region_table.h"
-#include "plot/plot_rendering.h"
-#include "plot/plot_session.h"
-#include "plot/region_counts.h"
+#include "plot/render/plot_rendering.h"
+#include "plot/render/drawing_context.h"
+#include "plot/render/region_counts.h"
 #include "tests/support/qtest_main.h"
-#include "window_fixture.h"
+#include "tests/windows/window_fixture.h"
 #include "windows/plot/plot_window.h"
 #include "windows/plot/region_table_window.h"
 
@@ -122,12 +123,12 @@ class TestRegionWindow : public test::WindowTest {
   // A Shift drag away from every region makes one over the columns dragged
   // across, drawn as a band behind the curves, and opens the table.
   void shiftDragMakesARegion() {
-    QVERIFY(PlotWin()->regionTable == nullptr);
+    QVERIFY(test::RegionTable() == nullptr);
     ShiftDrag(QPoint(110, 300), QPoint(118, 320));
-    QCOMPARE(test::Session().Regions().size(), std::size_t{1});
-    QCOMPARE(test::Session().Regions()[0].channels.from, 1150);
-    QCOMPARE(test::Session().Regions()[0].channels.to, 1253);
-    QCOMPARE(test::Session().Regions(), (std::vector<RegionOfInterest>{{{1150, 1253}, BackgroundKind::Linear}}));
+    QCOMPARE(test::Document().Regions().size(), std::size_t{1});
+    QCOMPARE(test::Document().Regions()[0].channels.from, 1150);
+    QCOMPARE(test::Document().Regions()[0].channels.to, 1253);
+    QCOMPARE(test::Document().Regions(), (std::vector<RegionOfInterest>{{{1150, 1253}, BackgroundKind::Linear}}));
     // Neither a zoom nor a readout.
     QCOMPARE(test::ViewEdit(2)->text(), QStringLiteral("1.0"));
     QVERIFY(PlotWin()->picture->toolTip().isEmpty());
@@ -135,15 +136,15 @@ class TestRegionWindow : public test::WindowTest {
     QCOMPARE(PixelAt(118, 300), kRegionBandColour.Argb());
     QCOMPARE(PixelAt(109, 300), colours::kWhite.Argb());
     QCOMPARE(PixelAt(119, 300), colours::kWhite.Argb());
-    QVERIFY(PlotWin()->regionTable != nullptr);
-    QVERIFY(PlotWin()->regionTable->isVisible());
-    QCOMPARE(PlotWin()->regionTable->table->rowCount(), 2);  // one region over two curves
+    QVERIFY(test::RegionTable() != nullptr);
+    QVERIFY(test::RegionTable()->isVisible());
+    QCOMPARE(test::RegionTable()->table->rowCount(), 2);  // one region over two curves
     // A Shift click makes nothing.
     QTest::mouseClick(Picture(), Qt::LeftButton, Qt::ShiftModifier, QPoint(400, 300));
-    QCOMPARE(test::Session().Regions().size(), std::size_t{1});
+    QCOMPARE(test::Document().Regions().size(), std::size_t{1});
     // Leftward works the same.
     ShiftDrag(QPoint(300, 300), QPoint(290, 300));
-    QCOMPARE(test::Session().Regions().back().channels, (analysis::Region{FirstChannelOf(290), LastChannelOf(300)}));
+    QCOMPARE(test::Document().Regions().back().channels, (analysis::Region{FirstChannelOf(290), LastChannelOf(300)}));
   }
 
   // On a region's end the drag moves that end; inside it the whole region.
@@ -168,36 +169,36 @@ class TestRegionWindow : public test::WindowTest {
     QFETCH(QPoint, to);
     QFETCH(qint64, first);
     QFETCH(qint64, last);
-    test::Session().SetRegions({{{1150, 1253}, BackgroundKind::Shirley}});
+    test::Document().SetRegions({{{1150, 1253}, BackgroundKind::Shirley}});
     ShiftDrag(from, to);
-    QCOMPARE(test::Session().Regions(), (std::vector<RegionOfInterest>{{{first, last}, BackgroundKind::Shirley}}));
+    QCOMPARE(test::Document().Regions(), (std::vector<RegionOfInterest>{{{first, last}, BackgroundKind::Shirley}}));
   }
 
   // "删除区域" removes the region under the point the menu opened at, and the band goes.
   void deleteRegionFromThePictureMenu() {
     const QImage plain = fixture_->Picture().copy();
-    test::Session().SetRegions({{{1150, 1253}, BackgroundKind::Linear}, {{2000, 2100}, BackgroundKind::Linear}});
+    test::Document().SetRegions({{{1150, 1253}, BackgroundKind::Linear}, {{2000, 2100}, BackgroundKind::Linear}});
     QCOMPARE(PixelAt(114, 300), kRegionBandColour.Argb());
     PlotWin()->ShowPictureMenu(Picture()->mapToGlobal(QPoint(400, 300)));
-    QVERIFY(!PlotWin()->deleteRegionAction->isEnabled());  // no region there
-    PlotWin()->pictureMenu->hide();
+    QVERIFY(!test::PlotAction("deleteRegionAction")->isEnabled());  // no region there
+    test::PlotControl<QMenu>("pictureMenu")->hide();
     PlotWin()->ShowPictureMenu(Picture()->mapToGlobal(QPoint(114, 300)));
-    QVERIFY(PlotWin()->deleteRegionAction->isEnabled());
-    PlotWin()->pictureMenu->hide();
-    PlotWin()->deleteRegionAction->trigger();
-    QCOMPARE(test::Session().Regions(), (std::vector<RegionOfInterest>{{{2000, 2100}, BackgroundKind::Linear}}));
+    QVERIFY(test::PlotAction("deleteRegionAction")->isEnabled());
+    test::PlotControl<QMenu>("pictureMenu")->hide();
+    test::PlotAction("deleteRegionAction")->trigger();
+    QCOMPARE(test::Document().Regions(), (std::vector<RegionOfInterest>{{{2000, 2100}, BackgroundKind::Linear}}));
     QCOMPARE(PixelAt(114, 300), colours::kWhite.Argb());
-    test::Session().SetRegions({});
+    test::Document().SetRegions({});
     QCOMPARE(fixture_->Picture(), plain);  // no region: the picture as it was
   }
 
   // Redraws (F5, a view gesture) draw the band again.
   void theBandSurvivesRedraws() {
     ShiftDrag(QPoint(110, 300), QPoint(118, 300));
-    PlotWin()->redrawAction->trigger();
+    test::PlotAction("redrawAction")->trigger();
     QCOMPARE(PixelAt(114, 300), kRegionBandColour.Argb());
     test::ViewEdit(2)->setText(QStringLiteral("2"));
-    PlotWin()->redrawAction->trigger();
+    test::PlotAction("redrawAction")->trigger();
     // At zoom 2 channel 1150 lies in column 210.
     QCOMPARE(PixelAt(210, 300), kRegionBandColour.Argb());
     QCOMPARE(PixelAt(114, 300), colours::kWhite.Argb());
@@ -206,9 +207,9 @@ class TestRegionWindow : public test::WindowTest {
   // The table: region order, then plot order; the numbers of the whole file;
   // Ctrl+C copies it tab-separated, energies too when the axis is calibrated.
   void tableCopiesTabSeparatedText() {
-    test::Session().SetRegions({{{1150, 1253}, BackgroundKind::Linear}, {{2000, 2100}, BackgroundKind::Linear}});
-    PlotWin()->regionTableAction->trigger();
-    RegionTableWindow* window = PlotWin()->regionTable;
+    test::Document().SetRegions({{{1150, 1253}, BackgroundKind::Linear}, {{2000, 2100}, BackgroundKind::Linear}});
+    test::PlotAction("regionTableAction")->trigger();
+    RegionTableWindow* window = test::RegionTable();
     QVERIFY(window != nullptr && window->isVisible());
     QCOMPARE(window->parentWidget(), static_cast<QWidget*>(PlotWin()));
     QVERIFY(window->windowFlags().testFlag(Qt::Tool));
@@ -239,7 +240,7 @@ class TestRegionWindow : public test::WindowTest {
     Calibration calibration;
     calibration.A = 100.0;
     calibration.B = 0.5;
-    test::Session().SetCalibration(calibration);
+    test::Document().SetCalibration(calibration);
     const QStringList calibrated = window->CopyText().split(u'\n');
     QVERIFY(calibrated[0].startsWith(QStringLiteral("file\tfrom\tto\tfrom_energy\tto_energy\tgross\t")));
     QVERIFY(calibrated[1].startsWith(path_ + QStringLiteral("\t1150\t1253\t675\t726.5\t")));
@@ -254,9 +255,9 @@ class TestRegionWindow : public test::WindowTest {
                              fixture_->Spectrum(QStringLiteral("say \"cheese\".dat"))};
     fixture_->Add(odd);
     fixture_->Trigger("plotAllButton");
-    test::Session().SetRegions({{{10, 20}, BackgroundKind::Linear}});
-    PlotWin()->regionTableAction->trigger();
-    RegionTableWindow* window = PlotWin()->regionTable;
+    test::Document().SetRegions({{{10, 20}, BackgroundKind::Linear}});
+    test::PlotAction("regionTableAction")->trigger();
+    RegionTableWindow* window = test::RegionTable();
     QApplication::clipboard()->clear();
     window->table->setFocus();
     QTest::keyClick(window->table, Qt::Key_C, Qt::ControlModifier);
@@ -287,31 +288,122 @@ class TestRegionWindow : public test::WindowTest {
 
   // The buttons choose the background of the selected rows' regions; the table names it.
   void backgroundChosenPerRegion() {
-    test::Session().SetRegions({{{1150, 1253}, BackgroundKind::Linear}, {{2000, 2100}, BackgroundKind::Linear}});
-    PlotWin()->ShowRegionTable();
-    RegionTableWindow* window = PlotWin()->regionTable;
-    const std::int64_t analysed = test::Session().RegionCounts.CurvesAnalysed();
+    test::Document().SetRegions({{{1150, 1253}, BackgroundKind::Linear}, {{2000, 2100}, BackgroundKind::Linear}});
+    test::PlotAction("regionTableAction")->trigger();
+    RegionTableWindow* window = test::RegionTable();
+    const std::int64_t analysed = test::Drawing().RegionCounts.CurvesAnalysed();
     window->table->selectRow(1);  // the first region over the second curve
     QTest::mouseClick(window->shirleyButton, Qt::LeftButton);
-    QCOMPARE(test::Session().Regions()[0].background, BackgroundKind::Shirley);
-    QCOMPARE(test::Session().Regions()[1].background, BackgroundKind::Linear);
+    QCOMPARE(test::Document().Regions()[0].background, BackgroundKind::Shirley);
+    QCOMPARE(test::Document().Regions()[1].background, BackgroundKind::Linear);
     const int kind = window->table->columnCount() - 2;
     QCOMPARE(window->table->item(0, kind)->text(), QStringLiteral("shirley"));
     QCOMPARE(window->table->item(1, kind)->text(), QStringLiteral("shirley"));
     QCOMPARE(window->table->item(2, kind)->text(), QStringLiteral("linear"));
-    QVERIFY(test::Session().RegionCounts.CurvesAnalysed() > analysed);  // analysed again, without a redraw
+    QVERIFY(test::Drawing().RegionCounts.CurvesAnalysed() > analysed);  // analysed again, without a redraw
     window->table->selectRow(0);
     QTest::mouseClick(window->linearButton, Qt::LeftButton);
-    QCOMPARE(test::Session().Regions()[0].background, BackgroundKind::Linear);
+    QCOMPARE(test::Document().Regions()[0].background, BackgroundKind::Linear);
+  }
+
+  // Each edit of the regions by the user is one step of the document's undo
+  // stack: a region made (a whole drag is one step), moved, deleted, its
+  // background chosen. "撤销" and "重做" (the picture menu, Ctrl+Z and
+  // Ctrl+Shift+Z with the pointer over the picture) take them back and
+  // again, and the band and the table follow each step.
+  void regionEditsAreUndoneAndRedone() {
+    const QImage plain = fixture_->Picture().copy();
+    QUndoStack& undo = test::Document().UndoStack();
+    QVERIFY(!test::PlotAction("undoAction")->isEnabled());
+    ShiftDrag(QPoint(110, 300), QPoint(118, 320));
+    const std::vector<RegionOfInterest> made{{{1150, 1253}, BackgroundKind::Linear}};
+    QCOMPARE(test::Document().Regions(), made);
+    QCOMPARE(undo.count(), 1);
+    QVERIFY(test::PlotAction("undoAction")->isEnabled());
+    // Moved by 20 columns, 230 channels, in one drag of several moves: one step.
+    QTest::mousePress(Picture(), Qt::LeftButton, Qt::ShiftModifier, QPoint(114, 200));
+    for (int x = 116; x <= 134; x += 2) QTest::mouseMove(Picture(), QPoint(x, 200));
+    QTest::mouseRelease(Picture(), Qt::LeftButton, Qt::ShiftModifier, QPoint(134, 200));
+    const std::vector<RegionOfInterest> moved{{{1380, 1483}, BackgroundKind::Linear}};
+    QCOMPARE(test::Document().Regions(), moved);
+    QCOMPARE(undo.count(), 2);
+    QCOMPARE(PixelAt(134, 300), kRegionBandColour.Argb());
+    QCOMPARE(PixelAt(114, 300), colours::kWhite.Argb());
+    PlotWin()->ShowPictureMenu(Picture()->mapToGlobal(QPoint(134, 300)));
+    test::PlotControl<QMenu>("pictureMenu")->hide();
+    test::PlotAction("deleteRegionAction")->trigger();
+    QVERIFY(test::Document().Regions().empty());
+    QCOMPARE(fixture_->Picture(), plain);
+    QCOMPARE(test::RegionTable()->table->rowCount(), 0);
+
+    test::PlotAction("undoAction")->trigger();  // the delete
+    QCOMPARE(test::Document().Regions(), moved);
+    QCOMPARE(PixelAt(134, 300), kRegionBandColour.Argb());
+    QCOMPARE(test::RegionTable()->table->rowCount(), 2);
+    // The keys with the pointer over the picture, whichever control has the focus.
+    PlotWin()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(PlotWin()));
+    test::PlotControl<QPushButton>("plotAllButton")->setFocus();
+    QTest::mouseMove(Picture(), QPoint(400, 400));
+    QTest::keyClick(test::PlotControl<QPushButton>("plotAllButton"), Qt::Key_Z, Qt::ControlModifier);  // the move
+    QCOMPARE(test::Document().Regions(), made);
+    QCOMPARE(PixelAt(114, 300), kRegionBandColour.Argb());
+    QCOMPARE(PixelAt(134, 300), colours::kWhite.Argb());
+    test::PlotAction("undoAction")->trigger();  // the region made
+    QVERIFY(test::Document().Regions().empty());
+    QCOMPARE(fixture_->Picture(), plain);
+    QVERIFY(!test::PlotAction("undoAction")->isEnabled());
+    QTest::keyClick(test::PlotControl<QPushButton>("plotAllButton"), Qt::Key_Z,
+                    Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(test::Document().Regions(), made);
+    test::PlotAction("redoAction")->trigger();
+    QCOMPARE(test::Document().Regions(), moved);
+    QCOMPARE(test::RegionTable()->table->rowCount(), 2);
+    QCOMPARE(PixelAt(134, 300), kRegionBandColour.Argb());
+
+    // The background chosen in the table is a step too; it leaves the counts and the picture.
+    const QImage banded = fixture_->Picture().copy();
+    test::PlotAction("regionTableAction")->trigger();
+    // Selected as such: selectRow would read the modifiers the keys above left.
+    QTableWidget* table = test::RegionTable()->table;
+    table->selectionModel()->select(table->model()->index(0, 0),
+                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    QTest::mouseClick(test::RegionTable()->shirleyButton, Qt::LeftButton);
+    QCOMPARE(test::Document().Regions()[0].background, BackgroundKind::Shirley);
+    test::PlotAction("undoAction")->trigger();
+    QCOMPARE(test::Document().Regions(), moved);
+    QCOMPARE(fixture_->Picture(), banded);
+    QCOMPARE(test::RegionTable()->table->item(0, test::RegionTable()->table->columnCount() - 2)->text(),
+             QStringLiteral("linear"));
+  }
+
+  // An edit's own Ctrl+Z stays the edit's, with the pointer over the picture
+  // too: its key filter lets no control character through, so it leaves the
+  // edit's text, and the document's regions stay as they are.
+  void anEditKeepsItsOwnUndo() {
+    ShiftDrag(QPoint(110, 300), QPoint(118, 320));
+    PlotWin()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(PlotWin()));
+    LabeledEdit* edit = test::ViewEdit(2);
+    edit->setFocus();
+    QTest::mouseMove(Picture(), QPoint(400, 400));
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("25"));
+    QCOMPARE(edit->text(), QStringLiteral("25"));
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(edit->text(), QStringLiteral("25"));
+    QCOMPARE(test::Document().Regions().size(), std::size_t{1});
+    QCOMPARE(test::Document().UndoStack().count(), 1);
+    QCOMPARE(test::Document().UndoStack().index(), 1);
   }
 
   // "存为CSV" writes what the renderer prints.
   void tableSavesAsCsv() {
-    test::Session().SetRegions({{{1150, 1253}, BackgroundKind::Linear}});
-    PlotWin()->ShowRegionTable();
+    test::Document().SetRegions({{{1150, 1253}, BackgroundKind::Linear}});
+    test::PlotAction("regionTableAction")->trigger();
     const QString csv = fixture_->dir.Path("regions.csv");
     fixture_->fakes.dialogs.save_answers.push_back(csv);
-    QTest::mouseClick(PlotWin()->regionTable->saveButton, Qt::LeftButton);
+    QTest::mouseClick(test::RegionTable()->saveButton, Qt::LeftButton);
     QCOMPARE(fixture_->fakes.dialogs.save_requests.back().remembered_folder, kExportFolder);
     QFile file(csv);
     QVERIFY(file.open(QIODevice::ReadOnly));

@@ -6,14 +6,15 @@
 // folder of a session moves with its files.
 #include <QDir>
 #include <QFile>
+#include <QUndoStack>
 #include <QKeySequence>
 #include <QTreeWidget>
 
 #include "platform/widgets/labeled_edit.h"
-#include "plot/plot_rendering.h"
-#include "plot/plot_session.h"
+#include "plot/render/plot_rendering.h"
+#include "plot/render/drawing_context.h"
 #include "tests/support/qtest_main.h"
-#include "window_fixture.h"
+#include "tests/windows/window_fixture.h"
 
 namespace qkt {
 
@@ -31,11 +32,11 @@ class TestSessionWindows : public test::WindowTest {
   // By the picture menu's items.
   void Save(const QString& path) {
     fixture_->fakes.dialogs.save_answers.push_back(path);
-    PlotWin()->saveSessionAction->trigger();
+    test::PlotAction("saveSessionAction")->trigger();
   }
   void Open(const QString& path) {
     fixture_->fakes.dialogs.answers.push_back(QStringList{path});
-    PlotWin()->openSessionAction->trigger();
+    test::PlotAction("openSessionAction")->trigger();
   }
   // Starts over: an empty list and a cleared picture with other edits.
   void Forget() {
@@ -71,7 +72,7 @@ class TestSessionWindows : public test::WindowTest {
     fixture_->Select({0});
     fixture_->Trigger("addToPlotButton");
     QCOMPARE(ListWindow()->PlotCount, 4);
-    QCOMPARE(test::Session().Picture.files.back().n, 3);
+    QCOMPARE(test::Document().Picture().files.back().n, 3);
   }
 
   void theListWindowsKeysSaveAndOpen() {
@@ -103,7 +104,7 @@ class TestSessionWindows : public test::WindowTest {
     QCOMPARE(text.count(QStringLiteral("b.dat")), 1);  // listed and drawn, named once
     QVERIFY(!text.contains(QStringLiteral("a.dat")));
     // Its slot stays: c.dat is still the third curve, and "加绘" goes on after it.
-    QCOMPARE(test::Session().Picture.files.size(), std::size_t{3});
+    QCOMPARE(test::Document().Picture().files.size(), std::size_t{3});
     QCOMPARE(ListWindow()->PlotCount, 3);
     QCOMPARE(fixture_->Listed().size(), 3);
   }
@@ -160,24 +161,38 @@ class TestSessionWindows : public test::WindowTest {
   // What the model holds beyond the edits is saved and comes back.
   void theViewsSwitchesCalibrationAndRegionsComeBack() {
     DrawThree();
-    TViewParameters view = test::Session().View();
+    TViewParameters view = test::Document().View();
     view.Steps = true;
     view.LegendNames = true;
-    test::Session().SetView(view);
+    test::Document().SetView(view);
     RegionOfInterest region;
     region.channels.from = 10;
     region.channels.to = 40;
-    test::Session().SetRegions({region});
+    test::Document().SetRegions({region});
     const Session saved = fixture_->Windows().CurrentSession();
     Save(fixture_->dir.Path("switches.qkt"));
     Forget();
-    test::Session().SetRegions({});
+    test::Document().SetRegions({});
     Open(fixture_->dir.Path("switches.qkt"));
-    QVERIFY(test::Session().View().Steps);
-    QVERIFY(test::Session().View().LegendNames);
-    QVERIFY(!test::Session().View().YLog);
-    QCOMPARE(test::Session().Regions().size(), std::size_t{1});
+    QVERIFY(test::Document().View().Steps);
+    QVERIFY(test::Document().View().LegendNames);
+    QVERIFY(!test::Document().View().YLog);
+    QCOMPARE(test::Document().Regions().size(), std::size_t{1});
     QCOMPARE(fixture_->Windows().CurrentSession(), saved);
+  }
+
+  // The edits before a session was opened are not its to take back: opening one empties the undo stack.
+  void openingASessionClearsTheUndoStack() {
+    DrawThree();
+    Save(fixture_->dir.Path("plain.qkt"));
+    test::Document().EditRegions({{{10, 40}, analysis::BackgroundKind::Linear}}, QStringLiteral("新建区域"));
+    QVERIFY(test::PlotAction("undoAction")->isEnabled());
+    Open(fixture_->dir.Path("plain.qkt"));
+    QVERIFY(test::Document().Regions().empty());
+    QCOMPARE(test::Document().UndoStack().count(), 0);
+    QVERIFY(!test::PlotAction("undoAction")->isEnabled());
+    test::PlotAction("undoAction")->trigger();  // nothing to take back
+    QVERIFY(test::Document().Regions().empty());
   }
 };
 

@@ -1,4 +1,4 @@
-#include "window_fixture.h"
+#include "tests/windows/window_fixture.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -10,12 +10,13 @@
 #include "platform/widgets/column_menu.h"
 #include "platform/widgets/labeled_edit.h"
 #include "platform/widgets/picture_control.h"
-#include "plot/plot_commands.h"
-#include "plot/plot_rendering.h"
-#include "plot/spectrum_reader.h"
-#include "plot/view_parameters.h"
+#include "plot/axes/view_parameters.h"
+#include "plot/commands/plot_commands.h"
+#include "plot/io/spectrum_reader.h"
+#include "plot/render/plot_rendering.h"
 #include "windows/file_list/file_list_window.h"
 #include "windows/plot/plot_window.h"
+#include "windows/plot/region_table_window.h"
 
 namespace qkt::test {
 
@@ -33,7 +34,8 @@ WindowFixture& Fixture() {
 FileListWindow* ListWindow() { return &Fixture().Windows().FileList(); }
 PlotWindow* PlotWin() { return &Fixture().Windows().Plot(); }
 GeometryWindow* GeometryView() { return &Fixture().Windows().Geometry(); }
-PlotSession& Session() { return Fixture().Windows().Session(); }
+PlotDocument& Document() { return Fixture().Windows().Document(); }
+DrawingContext& Drawing() { return Fixture().Windows().Drawing(); }
 
 WindowFixture::WindowFixture() : WindowFixture(fakes.desktop, fakes.dialogs) {}
 
@@ -45,6 +47,14 @@ WindowFixture::WindowFixture(Desktop& desktop, FileDialogs& dialogs)
 WindowFixture::~WindowFixture() {
   windows_.reset();
   running = nullptr;
+}
+
+void WindowTest::init() {
+  fixture_ = std::make_unique<WindowFixture>();
+  // Nothing of a test before stays: the pointer starts away from every
+  // picture, at the list window's corner, so that a test's first move over
+  // the picture is a move wherever the test before left the pointer.
+  QTest::mouseMove(ListWindow(), QPoint(0, 0));
 }
 
 QString WindowFixture::Spectrum(const QString& name, int level) {
@@ -83,10 +93,13 @@ QPushButton* WindowFixture::ListButton(const QString& name) const {
 QPushButton* WindowFixture::PlotButton(const QString& name) const { return PlotWin()->findChild<QPushButton*>(name); }
 
 LabeledEdit* ViewEdit(int number) {
-  LabeledEdit* const edits[] = {PlotWin()->xShiftEdit, PlotWin()->xZoomEdit, PlotWin()->yShiftEdit,
-                                PlotWin()->yZoomEdit};
-  return edits[number - 1];
+  const char* const names[] = {"xShiftEdit", "xZoomEdit", "yShiftEdit", "yZoomEdit"};
+  return PlotControl<LabeledEdit>(QLatin1String(names[number - 1]));
 }
+
+RegionTableWindow* RegionTable() { return PlotWin()->findChild<RegionTableWindow*>(); }
+
+QAction* PlotAction(const QString& name) { return PlotControl<QAction>(name); }
 
 QAction* WindowFixture::MenuItem(const QString& name) const { return ListWindow()->findChild<QAction*>(name); }
 

@@ -1,7 +1,9 @@
 #pragma once
-// The program's real window set for one test: created afresh with its own
-// plot session, the desktop and dialogs faked, and a scratch folder for
-// spectrum files. Commands are triggered the way a
+// The program's real window set for one test: created afresh for each test
+// function with its own document and drawing context, the desktop and
+// dialogs faked, and a scratch folder for spectrum files; the pointer starts
+// away from every picture. Controls of the plot window are found by their
+// object names (PlotControl, PlotAction). Commands are triggered the way a
 // user does it, by name: "plotAllButton" (a tool bar button of the file list
 // window), "plot.plotAllButton" (a button of the plot window), "plotAllAction" (a context
 // menu item chosen over the list), "plot.plotAllAction" (chosen over the plot
@@ -14,13 +16,14 @@
 #include <optional>
 
 #include "app/window_set.h"
-#include "windows/file_list/file_list_window.h"
-#include "windows/geometry/geometry_window.h"
-#include "windows/plot/plot_window.h"
 #include "platform/colour.h"
 #include "tests/support/desktop_fakes.h"
 #include "tests/support/picture_colours.h"
 #include "tests/support/test_files.h"
+#include "windows/file_list/file_list_window.h"
+#include "windows/geometry/geometry_window.h"
+#include "windows/plot/picture_view.h"
+#include "windows/plot/plot_window.h"
 
 class QAction;
 class QPushButton;
@@ -28,21 +31,33 @@ class QTreeWidgetItem;
 
 namespace qkt {
 class LabeledEdit;
-}
+class RegionTableWindow;
+}  // namespace qkt
 
 namespace qkt::test {
 
 class WindowFixture;
 
 // The fixture of the test that runs (tests run one at a time), and its
-// window set's windows and plot session.
+// window set's windows, document and drawing context.
 WindowFixture& Fixture();
 FileListWindow* ListWindow();
 PlotWindow* PlotWin();
 GeometryWindow* GeometryView();
-PlotSession& Session();
+PlotDocument& Document();
+DrawingContext& Drawing();
 // The plot window's edits by number, 1 to 4: X shift, X zoom, Y shift, Y zoom.
 LabeledEdit* ViewEdit(int number);
+// The plot window's action or control of that object name; a name it does not have ends the test program.
+QAction* PlotAction(const QString& name);
+// The plot window's region table, or nullptr before it was first shown.
+RegionTableWindow* RegionTable();
+template <class Control>
+Control* PlotControl(const QString& name) {
+  Control* found = PlotWin()->findChild<Control*>(name);
+  if (found == nullptr) qFatal("the plot window has no %s", qPrintable(name));
+  return found;
+}
 
 class WindowFixture {
  public:
@@ -94,7 +109,7 @@ class WindowTest : public QObject {
   Q_OBJECT
 
  protected slots:
-  void init() { fixture_ = std::make_unique<WindowFixture>(); }
+  void init();
   void cleanup() { fixture_.reset(); }
 
  protected:

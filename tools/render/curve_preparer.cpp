@@ -1,5 +1,5 @@
 // The renderer's worker thread: the run's curves worked out in list order while Qt starts.
-#include "curve_preparer.h"
+#include "tools/render/curve_preparer.h"
 
 #include <exception>
 #include <utility>
@@ -7,8 +7,8 @@
 #include "platform/errors.h"
 #include "platform/file_system.h"
 #include "platform/plot_surface.h"
-#include "plot/region_counts.h"
-#include "plot/spectrum_reader.h"
+#include "plot/io/spectrum_formats.h"
+#include "plot/render/region_counts.h"
 
 namespace qkt::render {
 namespace {
@@ -29,7 +29,6 @@ CurvePreparer::CurvePreparer(const RenderOptions& options)
   if (options.kind != PictureKind::PlotAll || files_.isEmpty() || options.fit_view || options.output_data) return;
   try {
     // As the run's plot command converts them, from the start values.
-    parameters_.LegendNames = options.legend_names;
     TakeViewParameters(parameters_, options.x_shift, options.x_zoom, options.y_shift, options.y_zoom);
     ApplyDrawingSwitches(options, parameters_);
   } catch (const PlatformError&) {
@@ -49,11 +48,11 @@ CurvePreparer::~CurvePreparer() {
 }
 
 void CurvePreparer::Work() {
-  SpectrumReader reader;  // one buffer for every file
+  SpectrumOpener spectra;  // one buffer for every file
   for (const QString& path : files_) {
     Entry entry{path, std::nullopt};
     try {
-      if (FileExists(path)) entry.curve = PrepareCurve(reader, path, parameters_, picture_, picture_, regions_);
+      if (FileExists(path)) entry.curve = PrepareCurve(spectra, path, parameters_, picture_, picture_, regions_);
     } catch (const std::exception&) {
       // Out of memory, say: the drawing reads the file itself.
     }

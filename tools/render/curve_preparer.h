@@ -17,9 +17,9 @@
 #include <thread>
 #include <vector>
 
-#include "plot/prepared_curve.h"
-#include "plot/view_parameters.h"
-#include "render_options.h"
+#include "plot/axes/view_parameters.h"
+#include "plot/render/prepared_curve.h"
+#include "tools/render/render_options.h"
 
 namespace qkt::render {
 

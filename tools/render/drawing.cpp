@@ -1,11 +1,11 @@
 // The renderer's drawing part (a module the program loads, see drawing.h):
 // Qt's GUI application on the offscreen platform, then the run itself.
-#include "drawing.h"
+#include "tools/render/drawing.h"
 
 #include <QGuiApplication>
 
 #include "platform/terminal.h"
-#include "render_job.h"
+#include "tools/render/render_job.h"
 
 namespace {
 

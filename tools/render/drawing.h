@@ -8,8 +8,8 @@
 // writes them. The program finds the module beside itself (in the build
 // tree) or at its installed place, kDrawingModuleFromProgram.
 
-#include "plot/prepared_curve.h"
-#include "render_options.h"
+#include "plot/render/prepared_curve.h"
+#include "tools/render/render_options.h"
 
 namespace qkt::render {
 

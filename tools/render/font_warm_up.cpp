@@ -1,5 +1,5 @@
 // Loading the font configuration on a thread of its own while Qt starts.
-#include "font_warm_up.h"
+#include "tools/render/font_warm_up.h"
 
 #include <dlfcn.h>
 

@@ -9,12 +9,12 @@
 #include <QFile>
 #include <string>
 
-#include "curve_preparer.h"
-#include "drawing.h"
-#include "font_warm_up.h"
-#include "render_job.h"
 #include "platform/terminal.h"
-#include "render_options.h"
+#include "tools/render/curve_preparer.h"
+#include "tools/render/drawing.h"
+#include "tools/render/font_warm_up.h"
+#include "tools/render/render_job.h"
+#include "tools/render/render_options.h"
 
 namespace {
 

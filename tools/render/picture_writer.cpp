@@ -1,6 +1,6 @@
-#include "picture_writer.h"
+#include "tools/render/picture_writer.h"
 
-#include "plot/picture_export.h"
+#include "plot/commands/picture_export.h"
 
 namespace qkt::render {
 

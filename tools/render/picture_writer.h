@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "render_options.h"
+#include "tools/render/render_options.h"
 
 namespace qkt::render {
 

@@ -1,4 +1,4 @@
-#include "render_job.h"
+#include "tools/render/render_job.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -13,26 +13,26 @@
 #include <utility>
 #include <vector>
 
-#include "console.h"
-#include "picture_writer.h"
 #include "platform/errors.h"
 #include "platform/file_replacement.h"
 #include "platform/file_system.h"
 #include "platform/plot_surface.h"
 #include "platform/terminal.h"
-#include "plot/analysis/region_table.h"
 #include "platform/vector_picture.h"
-#include "plot/data_export.h"
-#include "plot/geometry_view.h"
-#include "plot/plot_commands.h"
-#include "plot/plot_rendering.h"
-#include "plot/picture_redraw.h"
-#include "plot/picture_export.h"
-#include "plot/plot_session.h"
-#include "plot/view_fit.h"
-#include "plot/session_file.h"
-#include "plot/spectrum_reader.h"
-#include "plot/view_parameters.h"
+#include "plot/analysis/region_table.h"
+#include "plot/axes/view_fit.h"
+#include "plot/axes/view_parameters.h"
+#include "plot/commands/data_export.h"
+#include "plot/commands/picture_export.h"
+#include "plot/commands/picture_redraw.h"
+#include "plot/commands/plot_commands.h"
+#include "plot/io/spectrum_formats.h"
+#include "plot/model/session_file.h"
+#include "plot/render/geometry_view.h"
+#include "plot/render/plot_rendering.h"
+#include "plot/render/drawing_context.h"
+#include "tools/render/console.h"
+#include "tools/render/picture_writer.h"
 
 namespace qkt::render {
 namespace {
@@ -51,17 +51,17 @@ QString MissingFileMessage(const QString& path) {
 
 std::int64_t FileSize(const QString& path) { return QFileInfo(path).size(); }
 
-// Where the counts of the file at `path` stop when read through to the end
+// Where the values of the file at `path` stop when read through to the end
 // with `extent`, as drawing its curve reads them: at their end, or at a
-// format error (a file that cannot be opened has one at its first count).
-SampleResult StopOfCounts(SpectrumReader& reader, const QString& path, TextExtent extent) {
-  reader.Open(path, extent);
+// format error (a file that cannot be opened has one at its first value).
+SampleResult StopOfCounts(SpectrumOpener& spectra, const QString& path, TextExtent extent) {
+  Spectrum& spectrum = spectra.Open(path, extent);
   QByteArray header;
-  reader.TakeHeaderLine(header);
+  spectrum.TakeHeaderLine(header);
   std::int64_t read = 0;
-  std::int32_t last = 0;
-  const SampleResult stop = reader.SkipSamples(1, read, last);
-  reader.Close();
+  double last = 0;
+  const SampleResult stop = SkipValues(spectrum, 1, read, last);
+  spectrum.Close();
   return stop;
 }
 
@@ -114,36 +114,36 @@ class RenderHost final : public PlotCommandHost {
 // after each list entry. With no file it draws the frame, as plot-all does
 // for a list none of whose files exists. Returns the readout scale the command
 // leaves; throws PlatformError where the command ends with an error.
-TReadoutScale DrawPlotAll(PlotSession& session, PlotSurface& surface, const QStringList& files,
+TReadoutScale DrawPlotAll(DrawingContext& session, PlotSurface& surface, const QStringList& files,
                           const std::array<QString, 4>& texts,
                           const std::function<void(qsizetype index, bool existed)>& after_entry) {
   if (files.isEmpty()) {
-    session.TakeViewTexts(texts);
+    session.Document().TakeViewTexts(texts);
     NewPicture(session, surface);
-    PlotFrame(session, surface, session.View());
-    return ReadoutScaleOf(session.View());
+    PlotFrame(session, surface, session.Document().View());
+    return ReadoutScaleOf(session.Document().View());
   }
   RenderHost host(files, texts, surface, [&](qsizetype row) { after_entry(row, FileExists(files[row])); });
   PlotAll(session, host);
   return host.ReadoutScale();
 }
 
-// One run: its console, its desktop, its plot session (one for all its
-// pictures, as the program's windows share one) and the worst outcome so far.
+// One run: its console, its desktop, its document and drawing context (one
+// for all its pictures, as the program's windows share one) and the worst
+// outcome so far.
 class Run {
  public:
   Run(const RenderOptions& options, CurveSource* prepared, Console& console)
       : options_(options),
         console_(console),
         desktop_(console_),
-        session_(desktop_, prepared),
+        drawing_(document_, desktop_, prepared),
         entries_total_(options.files.size()) {
-    session_.SetRegions(options.regions);
+    document_.SetRegions(options.regions);
     // The edits' texts leave the switches alone: set once, they hold for every picture.
-    TViewParameters view = session_.View();
+    TViewParameters view = document_.View();
     ApplyDrawingSwitches(options, view);
-    view.LegendNames = options.legend_names;
-    session_.SetView(view);
+    document_.SetView(view);
   }
 
   int Execute();
@@ -165,7 +165,7 @@ class Run {
   void DrawGeometries();
   // Creates the --each folder if need be; throws PlatformError when it cannot.
   void MakeEachFolder() const;
-  // Takes the calibration of the command line into the session, or throws
+  // Takes the calibration of the command line into the document, or throws
   // PlatformError with the reason it is refused.
   void TakeCalibration();
   // The edit texts to draw `files` with: the command line's, or those fitted to the files.
@@ -191,7 +191,8 @@ class Run {
   const RenderOptions& options_;
   Console& console_;
   ConsoleDesktop desktop_;
-  PlotSession session_;
+  PlotDocument document_;
+  DrawingContext drawing_;
   int status_ = kExitAllDrawn;
   std::int64_t entries_total_;   // the list entries (a session's picture entries) the progress counts
   TReadoutScale readout_scale_;  // the plot window's, after the last picture
@@ -241,7 +242,7 @@ void Run::TakeCalibration() {
   if (const std::optional<QString> refusal = CalibrationRefusal(*options_.calibration, LastChannel(extents))) {
     throw PlatformError(QStringLiteral("qktplot-render: --calibration: ") + *refusal);
   }
-  session_.SetCalibration(options_.calibration);
+  document_.SetCalibration(options_.calibration);
 }
 
 std::vector<CurveExtent> Run::Measure(const QStringList& files) {
@@ -253,7 +254,7 @@ std::vector<CurveExtent> Run::Measure(const QStringList& files) {
 std::array<QString, 4> Run::TextsFor(const QStringList& files) {
   if (!options_.fit_view) return {options_.x_shift, options_.x_zoom, options_.y_shift, options_.y_zoom};
   const std::vector<CurveExtent> extents = Measure(files);
-  const CountAxis axis = session_.View().YLog ? CountAxis::Log : CountAxis::Linear;
+  const CountAxis axis = document_.View().YLog ? CountAxis::Log : CountAxis::Linear;
   return FitView(extents, options_.size.width(), options_.size.height(), axis).texts;
 }
 
@@ -271,18 +272,18 @@ void Run::DrawSession() {
   if (!reading.session) throw PlatformError(QStringLiteral("qktplot-render: ") + reading.error);
   const qkt::Session& opened = *reading.session;
   const TViewParameters view = SessionView(opened);
-  session_.SetCalibration(opened.calibration);
-  session_.SetRegions(opened.regions);
-  session_.StartPicture();
+  document_.SetCalibration(opened.calibration);
+  document_.SetRegions(opened.regions);
+  document_.StartPicture();
   entries_total_ = static_cast<std::int64_t>(opened.picture.size());
   for (const SessionEntry& entry : opened.picture) {
-    session_.AddEntry(entry.path, entry.slot);
+    document_.AddEntry(entry.path, entry.slot);
     NoteEntryDone(entry.path, FileExists(entry.path), FileExists(entry.path) ? FileSize(entry.path) : 0);
   }
   readout_scale_ = ReadoutScaleOf(view);
   const QSize size = options_.size;
   const int messages_before = desktop_.MessagesShown();
-  const auto draw = [&](PlotSurface& surface) { DrawRecordedPicture(session_, surface, view); };
+  const auto draw = [&](PlotSurface& surface) { DrawRecordedPicture(drawing_, surface, view); };
   if (options_.output_data) {
     QStringList paths;
     for (const SessionEntry& entry : opened.picture) paths.push_back(entry.path);
@@ -320,24 +321,24 @@ void Run::DrawIntoOne() {
 void Run::WriteFilesData() {
   const QStringList& files = options_.files;
   // As plot-all takes the edits: a text that does not convert ends the run before any file is read.
-  session_.TakeViewTexts(TextsFor(files));
-  const TViewParameters view = session_.View();
+  document_.TakeViewTexts(TextsFor(files));
+  const TViewParameters view = document_.View();
   readout_scale_ = ReadoutScaleOf(view);
   const int messages_before = desktop_.MessagesShown();
-  SpectrumReader reader;  // one buffer for every file
+  SpectrumOpener spectra;  // one buffer for every file
   for (const QString& path : files) {
     const bool existed = FileExists(path);
     if (existed) {
       // Plot-all reports a format error at every list entry that has one.
-      const SampleResult stop = StopOfCounts(reader, path, TextExtent::Whole);
+      const SampleResult stop = StopOfCounts(spectra, path, TextExtent::Whole);
       if (stop.kind == SampleResult::Kind::FormatError) {
-        ReportFormatError(session_.MessageDesktop(), path, stop.ordinal);
+        ReportFormatError(drawing_.MessageDesktop(), path, stop.ordinal);
       }
     }
     NoteEntryDone(path, existed, existed ? FileSize(path) : 0);
   }
   if (desktop_.MessagesShown() != messages_before) NoteFileProblem();
-  const DataInView data{files, view, PlotSurface::BitmapSizeFor(options_.size), session_.Calibration()};
+  const DataInView data{files, view, PlotSurface::BitmapSizeFor(options_.size), document_.Calibration()};
   data_frame_.emplace(view, data.size.width(), data.size.height());
   SaveDataInView(data, options_.output);
 }
@@ -345,15 +346,15 @@ void Run::WriteFilesData() {
 void Run::WriteSessionData(const QStringList& paths, const TViewParameters& view) {
   // A redraw reads complete lines and reports each format error of the picture once.
   std::set<std::pair<QString, std::int64_t>> reported;
-  SpectrumReader reader;
+  SpectrumOpener spectra;
   for (const QString& path : paths) {
     if (!FileExists(path)) continue;  // reported with the entries
-    const SampleResult stop = StopOfCounts(reader, path, TextExtent::CompleteLines);
+    const SampleResult stop = StopOfCounts(spectra, path, TextExtent::CompleteLines);
     if (stop.kind == SampleResult::Kind::FormatError && reported.insert({path, stop.ordinal}).second) {
-      ReportFormatError(session_.MessageDesktop(), path, stop.ordinal);
+      ReportFormatError(drawing_.MessageDesktop(), path, stop.ordinal);
     }
   }
-  const DataInView data{paths, view, PlotSurface::BitmapSizeFor(options_.size), session_.Calibration()};
+  const DataInView data{paths, view, PlotSurface::BitmapSizeFor(options_.size), document_.Calibration()};
   data_frame_.emplace(view, data.size.width(), data.size.height());
   SaveDataInView(data, options_.output);
 }
@@ -420,7 +421,7 @@ void Run::DrawGeometries() {
 
 void Run::DrawFiles(PlotSurface& surface, const QStringList& files, bool& any_drawn) {
   const int messages_before = desktop_.MessagesShown();
-  readout_scale_ = DrawPlotAll(session_, surface, files, TextsFor(files), [&](qsizetype index, bool existed) {
+  readout_scale_ = DrawPlotAll(drawing_, surface, files, TextsFor(files), [&](qsizetype index, bool existed) {
     any_drawn = any_drawn || existed;
     NoteEntryDone(files[index], existed, existed ? FileSize(files[index]) : 0);
   });
@@ -443,9 +444,9 @@ void Run::PrintReadouts() {
   for (const QPoint& point : options_.readouts) {
     try {
       // The log axis and a calibration read at the picture's own mapping; otherwise as the tooltip always read.
-      const std::optional<PlotMapping>& frame = data_frame_ ? data_frame_ : session_.Pixels.Frame();
+      const std::optional<PlotMapping>& frame = data_frame_ ? data_frame_ : drawing_.Pixels.Frame();
       const std::optional<QString> text =
-          frame ? AxisReadoutTextAt(*frame, session_.Calibration() ? &*session_.Calibration() : nullptr, point.x(),
+          frame ? AxisReadoutTextAt(*frame, document_.Calibration() ? &*document_.Calibration() : nullptr, point.x(),
                                     point.y())
                 : std::nullopt;
       PrintLine(text ? *text : ReadoutText(ReadoutAt(readout_scale_, options_.size.height(), point.x(), point.y())));
@@ -458,7 +459,7 @@ void Run::PrintReadouts() {
 
 void Run::KeepRegionRows(qsizetype first_file) {
   if (options_.regions.empty()) return;
-  const std::vector<RegionRow> rows = session_.RegionCounts.Rows(options_.regions);
+  const std::vector<RegionRow> rows = drawing_.RegionCounts.Rows(options_.regions);
   for (const RegionRow& row : rows) region_rows_[first_file + row.n].push_back(row.analysis);
 }
 

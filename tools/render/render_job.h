@@ -2,8 +2,8 @@
 // Carrying out a qktplot-render command line: drawing the pictures the plot
 // window (or the geometry view) would draw and writing them to files.
 
-#include "plot/prepared_curve.h"
-#include "render_options.h"
+#include "plot/render/prepared_curve.h"
+#include "tools/render/render_options.h"
 
 namespace qkt::render {
 

@@ -1,4 +1,4 @@
-#include "render_options.h"
+#include "tools/render/render_options.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -8,6 +8,8 @@
 #include <cmath>
 #include <optional>
 #include <utility>
+
+#include "plot/model/view_switches.h"
 
 namespace qkt::render {
 namespace {
@@ -99,6 +101,40 @@ void CheckOutputs(const RenderOptions& options) {
   }
 }
 
+// The switches of `part` do not apply to the geometry view: when any of them
+// is given, the refusal names them all ("--a, --b and --c do not apply").
+void RefuseSwitchesWithGeometry(const RenderOptions& options, SwitchPart part) {
+  QStringList names;
+  bool given = false;
+  for (const ViewSwitch& row : kViewSwitches) {
+    if (row.part != part) continue;
+    names.append(QStringLiteral("--") + QLatin1String(row.option));
+    given = given || options.switches.*row.field;
+  }
+  if (!given) return;
+  const QString last = names.takeLast();
+  const QString listed = names.isEmpty() ? last : names.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+  Fail(QStringLiteral("%1 %2 to --geometry")
+           .arg(listed, names.isEmpty() ? QStringLiteral("does not apply") : QStringLiteral("do not apply")));
+}
+
+// The --help lines of the switches, in the table's order: each option in the
+// column of the options, its description from the column after it.
+QString SwitchHelpLines() {
+  constexpr qsizetype kDescriptionColumn = 20;
+  const QString indent(kDescriptionColumn, u' ');
+  QString text;
+  for (const ViewSwitch& row : kViewSwitches) {
+    const QString option = QStringLiteral("  --") + QLatin1String(row.option);
+    const QStringList lines = QString::fromUtf8(row.help).split(u'\n');
+    // An option too long for its column has its description on the lines below.
+    text +=
+        option.size() + 2 <= kDescriptionColumn ? option.leftJustified(kDescriptionColumn) : option + u'\n' + indent;
+    text += lines.join(u'\n' + indent) + u'\n';
+  }
+  return text;
+}
+
 }  // namespace
 
 QSize ParsePictureSize(const QString& text) {
@@ -136,9 +172,7 @@ QString EachPictureName(const QString& folder, const QString& data_file, Picture
 }
 
 void ApplyDrawingSwitches(const RenderOptions& options, TViewParameters& view) {
-  view.YLog = options.log_y;
-  view.NiceAxes = options.nice_axes;
-  view.Steps = options.steps;
+  CopyViewSwitches(options.switches, view);
 }
 
 RenderOptions ParseRenderArguments(const QStringList& arguments) {
@@ -151,7 +185,6 @@ RenderOptions ParseRenderArguments(const QStringList& arguments) {
   const QCommandLineOption x_zoom(QStringLiteral("x-zoom"), {}, QStringLiteral("TEXT"));
   const QCommandLineOption y_shift(QStringLiteral("y-shift"), {}, QStringLiteral("TEXT"));
   const QCommandLineOption y_zoom(QStringLiteral("y-zoom"), {}, QStringLiteral("TEXT"));
-  const QCommandLineOption legend_names(QStringLiteral("legend-names"));
   const QCommandLineOption readout(QStringLiteral("readout"), {}, QStringLiteral("X,Y"));
   const QCommandLineOption roi(QStringLiteral("roi"), {}, QStringLiteral("FROM:TO"));
   const QCommandLineOption shirley(QStringLiteral("shirley"));
@@ -162,13 +195,13 @@ RenderOptions ParseRenderArguments(const QStringList& arguments) {
   const QCommandLineOption energy_unit(QStringLiteral("energy-unit"), {}, QStringLiteral("TEXT"));
   const QCommandLineOption binding_energy(QStringLiteral("binding-energy"), {}, QStringLiteral("HV[,PHI]"));
   const QCommandLineOption fit_view(QStringLiteral("fit-view"));
-  const QCommandLineOption log_y(QStringLiteral("log-y"));
-  const QCommandLineOption nice_axes(QStringLiteral("nice-axes"));
-  const QCommandLineOption steps(QStringLiteral("steps"));
+  std::vector<QCommandLineOption> switches;  // kViewSwitches' options, row by row
+  for (const ViewSwitch& row : kViewSwitches) switches.emplace_back(QString::fromLatin1(row.option));
   const QCommandLineOption session(QStringLiteral("session"), {}, QStringLiteral("S.qkt"));
-  parser.addOptions({help, version, geometry, size, x_shift, x_zoom, y_shift, y_zoom, legend_names, readout, roi,
-                     shirley, output, each, format, session});
-  parser.addOptions({calibration, energy_unit, binding_energy, fit_view, log_y, nice_axes, steps});
+  parser.addOptions({help, version, geometry, size, x_shift, x_zoom, y_shift, y_zoom, readout, roi, shirley, output,
+                     each, format, session});
+  parser.addOptions({calibration, energy_unit, binding_energy, fit_view});
+  for (const QCommandLineOption& option : switches) parser.addOption(option);
   // The parser skips the first argument, the program's name.
   const bool parsed = parser.parse(QStringList{QStringLiteral("qktplot-render")} + arguments);
 
@@ -181,9 +214,11 @@ RenderOptions ParseRenderArguments(const QStringList& arguments) {
   }
   if (!parsed) Fail(parser.errorText());
   // Every option but --readout and --roi is given at most once.
-  for (const QCommandLineOption& option :
-       {geometry, size, x_shift, x_zoom, y_shift, y_zoom, legend_names, shirley, output, each, format, calibration,
-        energy_unit, binding_energy, fit_view, log_y, nice_axes, steps, session}) {
+  std::vector<QCommandLineOption> once = {geometry, size, x_shift, x_zoom,      y_shift,     y_zoom,         shirley,
+                                          output,   each, format,  calibration, energy_unit, binding_energy, fit_view};
+  once.insert(once.end(), switches.begin(), switches.end());
+  once.push_back(session);
+  for (const QCommandLineOption& option : once) {
     const QString name = option.names().constFirst();
     const QString written = (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
     const qsizetype times =
@@ -201,10 +236,11 @@ RenderOptions ParseRenderArguments(const QStringList& arguments) {
     *text = parser.value(*option);
     view_text_given = true;
   }
-  options.log_y = parser.isSet(log_y);
-  options.nice_axes = parser.isSet(nice_axes);
-  options.steps = parser.isSet(steps);
-  const bool switch_given = options.log_y || options.nice_axes || options.steps;
+  bool switch_given = false;
+  for (std::size_t i = 0; i < kViewSwitches.size(); ++i) {
+    options.switches.*kViewSwitches[i].field = parser.isSet(switches[i]);
+    switch_given = switch_given || parser.isSet(switches[i]);
+  }
   for (const QString& point : parser.values(readout)) options.readouts.push_back(ParseReadoutPoint(point));
   if (parser.isSet(calibration)) {
     const std::vector<double> c = ParseReals(QStringLiteral("--calibration"), parser.value(calibration), 2, 3,
@@ -240,7 +276,6 @@ RenderOptions ParseRenderArguments(const QStringList& arguments) {
     options.output_data = QFileInfo(options.output).suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0;
     if (!options.output_data) options.output_format = FormatOfFileName(options.output);
   }
-  options.legend_names = parser.isSet(legend_names);
   if (parser.isSet(each)) {
     options.each_folder = parser.value(each);
     if (options.each_folder.isEmpty()) Fail(QStringLiteral("--each needs a folder"));
@@ -262,19 +297,19 @@ RenderOptions ParseRenderArguments(const QStringList& arguments) {
     if (options.output.isEmpty()) Fail(QStringLiteral("--session goes with -o"));
     if (options.kind == PictureKind::Geometry) Fail(QStringLiteral("--session does not apply to --geometry"));
     if (view_text_given) Fail(QStringLiteral("--session brings its own view: give no view parameters with it"));
-    if (switch_given || options.legend_names || options.calibration || options.fit_view || !options.regions.empty()) {
+    if (switch_given || options.calibration || options.fit_view || !options.regions.empty()) {
       Fail(QStringLiteral("--session brings its own switches, calibration and regions: give none of them with it"));
     }
   }
   if (options.kind == PictureKind::Geometry) {
     if (options.files.isEmpty()) Fail(QStringLiteral("--geometry needs a data file"));
     if (view_text_given) Fail(QStringLiteral("the view parameters do not apply to --geometry"));
-    if (switch_given) Fail(QStringLiteral("--log-y, --nice-axes and --steps do not apply to --geometry"));
+    RefuseSwitchesWithGeometry(options, SwitchPart::Drawing);
     if (!options.readouts.empty()) Fail(QStringLiteral("--readout does not apply to --geometry"));
     if (options.calibration) Fail(QStringLiteral("--calibration does not apply to --geometry"));
     if (options.fit_view) Fail(QStringLiteral("--fit-view does not apply to --geometry"));
     if (!options.regions.empty()) Fail(QStringLiteral("--roi does not apply to --geometry"));
-    if (options.legend_names) Fail(QStringLiteral("--legend-names does not apply to --geometry"));
+    RefuseSwitchesWithGeometry(options, SwitchPart::Legend);
     if (options.output_data) Fail(QStringLiteral("-o %1: --geometry draws no counts to list").arg(options.output));
   }
   options.size = picture_size.value_or(options.kind == PictureKind::Geometry ? kGeometryPictureSize : kPlotPictureSize);
@@ -288,118 +323,108 @@ namespace qkt::render {
 
 QString HelpText() {
   return QStringLiteral(
-      "Usage: qktplot-render [options] -o OUT FILE...\n"
-      "       qktplot-render [options] --each DIR [--format jpg|png|svg|pdf] FILE...\n"
-      "       qktplot-render [--size WxH] [--readout X,Y] --session S.qkt -o OUT\n"
-      "\n"
-      "Draws spectrum data files exactly as the plot window's \"全绘\" (plot all) draws\n"
-      "them, without a display, and writes the picture to a file.\n"
-      "\n"
-      "The FILEs are drawn in the order given, each as the next curve: green, olive,\n"
-      "purple, navy, red, blue, black, then green again, with its header line in the\n"
-      "next legend slot. A missing file is reported and keeps its colour and slot; a\n"
-      "data-format error ends that file's curve and the run goes on with the next.\n"
-      "Without a FILE the picture holds only the frame.\n"
-      "\n"
-      "Options:\n"
-      "  -o OUT            write the picture to OUT: a name ending in .jpg or .jpeg\n"
-      "                    gives a JPEG file (quality 90, as the plot window saves),\n"
-      "                    .png a lossless PNG file, .svg an SVG and .pdf a PDF file:\n"
-      "                    vectors, text as text, each curve a line through the\n"
-      "                    pixels the PNG has. OUT is replaced only when the new\n"
-      "                    picture is complete. A name ending in .csv gives the\n"
-      "                    counts in view instead: a row for each channel whose\n"
-      "                    column lies inside the picture, with the columns\n"
-      "                    channel, energy (with a calibration) and one per FILE,\n"
-      "                    headed by its name, holding the file's own\n"
-      "                    counts (empty where it has none); RFC 4180, C locale.\n"
-      "  --each DIR        draw every FILE as its own picture (as plot all with that\n"
-      "                    file alone) into DIR, named after the file: a.dat gives\n"
-      "                    DIR/a.jpg. DIR is created if needed. Missing files give no\n"
-      "                    picture.\n"
-      "  --format jpg|png|svg|pdf\n"
-      "                    the pictures' format with --each (default jpg)\n"
-      "  --session S.qkt   draw the picture of a session saved by the program's\n"
-      "                    \"保存会话\": its files in their slots, with its view,\n"
-      "                    calibration and regions, as the plot window shows it\n"
-      "                    when the session is opened. Goes with -o, without FILEs\n"
-      "                    and view parameters. A session file that cannot be read\n"
-      "                    ends the run (status 2); its missing files are reported\n"
-      "                    (status 1) and keep their slots.\n"
-      "  --size WxH        the picture's size in pixels (default 913x645, the plot\n"
-      "                    window's picture; 391x307 with --geometry). At most\n"
-      "                    32767 pixels a side and 50000000 pixels in all.\n"
-      "  --x-shift TEXT    the plot window's edit \"X右移\" (default 0)\n"
-      "  --x-zoom TEXT     the plot window's edit \"X放大\" (default 1.0)\n"
-      "  --y-shift TEXT    the plot window's edit \"Y上移\" (default 0)\n"
-      "  --y-zoom TEXT     the plot window's edit \"Y放大\" (default 1.0)\n"
-      "                    The texts are converted as the plot window converts them;\n"
-      "                    an empty text keeps the default.\n"
-      "  --log-y           a logarithmic count axis, as \"对数纵轴\" draws it: a decade\n"
-      "                    is 100 x Y放大 pixels, counts of 1 and below lie on the\n"
-      "                    baseline; the labels follow the view (as --nice-axes)\n"
-      "  --nice-axes       the axes that follow the view, as \"刻度随视图\" draws them:\n"
-      "                    labels at round channels at least 80 pixels apart, and a\n"
-      "                    count axis at the left edge\n"
-      "  --steps           each count as a step across its channel, as \"阶梯\" draws\n"
-      "                    it, while a channel is wider than 3 pixels (X放大 above\n"
-      "                    34.5)\n"
-      "  --legend-names    start each legend line with its file's name (without the\n"
-      "                    folder), as the picture menu's \"图例显示文件名\" does; the\n"
-      "                    legend's columns widen to their longest line\n"
-      "  --readout X,Y     after drawing, print to standard output the energy and\n"
-      "                    electron count at pixel (X, Y) as the picture's tooltip\n"
-      "                    shows them (may be given several times); with a\n"
-      "                    calibration \"能量：<energy> <unit>  道：<channel>  电子数：<count>\"\n"
-      "  --fit-view        set the four edit texts so that the picture's files fit\n"
-      "                    it, as the plot window's \"适合数据\" does (not with the\n"
-      "                    four options above)\n"
-      "  --calibration A,B[,C]\n"
-      "                    label the X axis in energy E = A + B*ch + C*ch^2; a\n"
-      "                    calibration whose energy is not strictly monotonic over the\n"
-      "                    channels of the longest FILE, or with B = C = 0, is refused\n"
-      "                    (status 2)\n"
-      "  --energy-unit TEXT  the energy's unit with --calibration (default eV)\n"
-      "  --binding-energy HV[,PHI]\n"
-      "                    with --calibration, show the binding energy\n"
-      "                    HV - E - PHI (the photon energy and the work function,\n"
-      "                    default 0), read as \"结合能：\"\n"
-      "  --roi FROM:TO     a region of interest, channels FROM to TO (both included),\n"
-      "                    drawn as a light band behind the curves; after drawing,\n"
-      "                    a CSV table of each region over each file (gross and net\n"
-      "                    area, centroid, FWHM, a Gaussian fit) goes to standard\n"
-      "                    output, regions in the order given, then files (may be\n"
-      "                    given several times)\n"
-      "  --shirley         the regions' background is Shirley's, not a straight line\n"
-      "  --geometry        draw the geometry view (the circle that the header's X, Z\n"
-      "                    and R describe) of the first FILE instead; with --each,\n"
-      "                    of every FILE. A header line that does not begin with F,\n"
-      "                    X, Z and R is reported (status 1); its picture shows \"?\"\n"
-      "                    for each value missing, and no circle.\n"
-      "  -h, --help        show this text\n"
-      "  --version         print the program's name and version\n"
-      "  --                what follows are FILEs, even if they begin with '-'\n"
-      "\n"
-      "With --roi, standard output gets after the pictures a CSV table: a header row\n"
-      "and a row per region and file, with the columns file, from, to, gross,\n"
-      "background, net, net_error, centroid, centroid_error, fwhm, fit_centroid,\n"
-      "fit_centroid_error, fit_sigma, fit_sigma_error, fit_area, fit_area_error,\n"
-      "fit_chi2_ndf, background_kind (linear or shirley) and fit_status (ok,\n"
-      "no-convergence or none); ten significant digits, the C locale's point, and an\n"
-      "empty field where a value does not exist.\n"
-      "\n"
-      "Messages go to standard error: a data-format error prints the first line of\n"
-      "the message the plot window shows; other errors print their message. When\n"
-      "a run takes more than about a second and standard error is a terminal, a\n"
-      "progress line shows the files done and the bytes read.\n"
-      "\n"
-      "Exit status:\n"
-      "  0  every file was drawn whole\n"
-      "  1  a file was missing or had a data-format error (the other pictures, and\n"
-      "     the picture with a curve cut short, are written)\n"
-      "  2  a usage error, a view parameter that does not convert, a calibration\n"
-      "     refused, or another error that ended the run (such as a picture file\n"
-      "     that cannot be created)\n");
+             "Usage: qktplot-render [options] -o OUT FILE...\n"
+             "       qktplot-render [options] --each DIR [--format jpg|png|svg|pdf] FILE...\n"
+             "       qktplot-render [--size WxH] [--readout X,Y] --session S.qkt -o OUT\n"
+             "\n"
+             "Draws spectrum data files exactly as the plot window's \"全绘\" (plot all) draws\n"
+             "them, without a display, and writes the picture to a file.\n"
+             "\n"
+             "The FILEs are drawn in the order given, each as the next curve: green, olive,\n"
+             "purple, navy, red, blue, black, then green again, with its header line in the\n"
+             "next legend slot. A missing file is reported and keeps its colour and slot; a\n"
+             "data-format error ends that file's curve and the run goes on with the next.\n"
+             "Without a FILE the picture holds only the frame.\n"
+             "\n"
+             "Options:\n"
+             "  -o OUT            write the picture to OUT: a name ending in .jpg or .jpeg\n"
+             "                    gives a JPEG file (quality 90, as the plot window saves),\n"
+             "                    .png a lossless PNG file, .svg an SVG and .pdf a PDF file:\n"
+             "                    vectors, text as text, each curve a line through the\n"
+             "                    pixels the PNG has. OUT is replaced only when the new\n"
+             "                    picture is complete. A name ending in .csv gives the\n"
+             "                    counts in view instead: a row for each channel whose\n"
+             "                    column lies inside the picture, with the columns\n"
+             "                    channel, energy (with a calibration) and one per FILE,\n"
+             "                    headed by its name, holding the file's own\n"
+             "                    counts (empty where it has none); RFC 4180, C locale.\n"
+             "  --each DIR        draw every FILE as its own picture (as plot all with that\n"
+             "                    file alone) into DIR, named after the file: a.dat gives\n"
+             "                    DIR/a.jpg. DIR is created if needed. Missing files give no\n"
+             "                    picture.\n"
+             "  --format jpg|png|svg|pdf\n"
+             "                    the pictures' format with --each (default jpg)\n"
+             "  --session S.qkt   draw the picture of a session saved by the program's\n"
+             "                    \"保存会话\": its files in their slots, with its view,\n"
+             "                    calibration and regions, as the plot window shows it\n"
+             "                    when the session is opened. Goes with -o, without FILEs\n"
+             "                    and view parameters. A session file that cannot be read\n"
+             "                    ends the run (status 2); its missing files are reported\n"
+             "                    (status 1) and keep their slots.\n"
+             "  --size WxH        the picture's size in pixels (default 913x645, the plot\n"
+             "                    window's picture; 391x307 with --geometry). At most\n"
+             "                    32767 pixels a side and 50000000 pixels in all.\n"
+             "  --x-shift TEXT    the plot window's edit \"X右移\" (default 0)\n"
+             "  --x-zoom TEXT     the plot window's edit \"X放大\" (default 1.0)\n"
+             "  --y-shift TEXT    the plot window's edit \"Y上移\" (default 0)\n"
+             "  --y-zoom TEXT     the plot window's edit \"Y放大\" (default 1.0)\n"
+             "                    The texts are converted as the plot window converts them;\n"
+             "                    an empty text keeps the default.\n") +
+         SwitchHelpLines() +
+         QStringLiteral(
+             "  --readout X,Y     after drawing, print to standard output the energy and\n"
+             "                    electron count at pixel (X, Y) as the picture's tooltip\n"
+             "                    shows them (may be given several times); with a\n"
+             "                    calibration \"能量：<energy> <unit>  道：<channel>  电子数：<count>\"\n"
+             "  --fit-view        set the four edit texts so that the picture's files fit\n"
+             "                    it, as the plot window's \"适合数据\" does (not with the\n"
+             "                    four options above)\n"
+             "  --calibration A,B[,C]\n"
+             "                    label the X axis in energy E = A + B*ch + C*ch^2; a\n"
+             "                    calibration whose energy is not strictly monotonic over the\n"
+             "                    channels of the longest FILE, or with B = C = 0, is refused\n"
+             "                    (status 2)\n"
+             "  --energy-unit TEXT  the energy's unit with --calibration (default eV)\n"
+             "  --binding-energy HV[,PHI]\n"
+             "                    with --calibration, show the binding energy\n"
+             "                    HV - E - PHI (the photon energy and the work function,\n"
+             "                    default 0), read as \"结合能：\"\n"
+             "  --roi FROM:TO     a region of interest, channels FROM to TO (both included),\n"
+             "                    drawn as a light band behind the curves; after drawing,\n"
+             "                    a CSV table of each region over each file (gross and net\n"
+             "                    area, centroid, FWHM, a Gaussian fit) goes to standard\n"
+             "                    output, regions in the order given, then files (may be\n"
+             "                    given several times)\n"
+             "  --shirley         the regions' background is Shirley's, not a straight line\n"
+             "  --geometry        draw the geometry view (the circle that the header's X, Z\n"
+             "                    and R describe) of the first FILE instead; with --each,\n"
+             "                    of every FILE. A header line that does not begin with F,\n"
+             "                    X, Z and R is reported (status 1); its picture shows \"?\"\n"
+             "                    for each value missing, and no circle.\n"
+             "  -h, --help        show this text\n"
+             "  --version         print the program's name and version\n"
+             "  --                what follows are FILEs, even if they begin with '-'\n"
+             "\n"
+             "With --roi, standard output gets after the pictures a CSV table: a header row\n"
+             "and a row per region and file, with the columns file, from, to, gross,\n"
+             "background, net, net_error, centroid, centroid_error, fwhm, fit_centroid,\n"
+             "fit_centroid_error, fit_sigma, fit_sigma_error, fit_area, fit_area_error,\n"
+             "fit_chi2_ndf, background_kind (linear or shirley) and fit_status (ok,\n"
+             "no-convergence or none); ten significant digits, the C locale's point, and an\n"
+             "empty field where a value does not exist.\n"
+             "\n"
+             "Messages go to standard error: a data-format error prints the first line of\n"
+             "the message the plot window shows; other errors print their message. When\n"
+             "a run takes more than about a second and standard error is a terminal, a\n"
+             "progress line shows the files done and the bytes read.\n"
+             "\n"
+             "Exit status:\n"
+             "  0  every file was drawn whole\n"
+             "  1  a file was missing or had a data-format error (the other pictures, and\n"
+             "     the picture with a curve cut short, are written)\n"
+             "  2  a usage error, a view parameter that does not convert, a calibration\n"
+             "     refused, or another error that ended the run (such as a picture file\n"
+             "     that cannot be created)\n");
 }
 
 QString VersionText() { return QStringLiteral("qktplot-render " QKT_VERSION "\n"); }

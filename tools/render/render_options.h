@@ -11,10 +11,10 @@
 #include <stdexcept>
 #include <vector>
 
-#include "plot/calibration.h"
-#include "plot/picture_export.h"
-#include "plot/region_of_interest.h"
-#include "plot/view_parameters.h"
+#include "plot/axes/calibration.h"
+#include "plot/axes/view_parameters.h"
+#include "plot/commands/picture_export.h"
+#include "plot/model/region_of_interest.h"
 
 namespace qkt::render {
 
@@ -38,11 +38,10 @@ struct RenderOptions {
   QString x_zoom = QString::fromLatin1(qkt::kInitialViewTexts[1]);
   QString y_shift = QString::fromLatin1(qkt::kInitialViewTexts[2]);
   QString y_zoom = QString::fromLatin1(qkt::kInitialViewTexts[3]);
-  // The picture menu's drawing switches; off draws as the plot window always drew.
-  bool log_y = false;            // --log-y: "对数纵轴"
-  bool nice_axes = false;        // --nice-axes: "刻度随视图"
-  bool steps = false;            // --steps: "阶梯"
-  bool legend_names = false;     // --legend-names: each legend line starts with its file's name
+  // The picture menu's drawing switches, each set by its option (the rows of
+  // kViewSwitches); off draws as the plot window always drew. The shifts and
+  // zooms here stay at their defaults: the texts above give them.
+  TViewParameters switches;
   std::vector<QPoint> readouts;  // pointer positions whose readout is printed
   // --calibration A,B[,C] with --energy-unit and --binding-energy: the X
   // axis's energy calibration; none: channels, as always.

@@ -17,7 +17,6 @@
 #include <QTreeWidget>
 
 #include "platform/desktop.h"
-#include "platform/dropped_files.h"
 #include "platform/errors.h"
 #include "platform/file_system.h"
 #include "platform/widgets/bit_button.h"
@@ -25,7 +24,8 @@
 #include "platform/widgets/column_menu.h"
 #include "platform/widgets/exception_report.h"
 #include "platform/widgets/handlers.h"
-#include "plot/plot_session.h"
+#include "plot/io/spectrum_formats.h"
+#include "plot/render/drawing_context.h"
 
 namespace qkt {
 
@@ -60,10 +60,10 @@ void MarkMissing(QTreeWidgetItem* item) {
 }
 
 // The note the status line shows when the desktop answers that it could not open `path`.
-OpenFailed NoteOpenFailure(PlotSession& session, const QString& path) {
-  return [session = QPointer<PlotSession>(&session), path](OpenFailure failure) {
-    if (session.isNull()) return;  // the answer came after the program's end
-    session->Note(failure == OpenFailure::Missing ? MissingFileNote(path) : NoProgramNote(path));
+OpenFailed NoteOpenFailure(DrawingContext& drawing, const QString& path) {
+  return [drawing = QPointer<DrawingContext>(&drawing), path](OpenFailure failure) {
+    if (drawing.isNull()) return;  // the answer came after the program's end
+    drawing->Note(failure == OpenFailure::Missing ? MissingFileNote(path) : NoProgramNote(path));
   };
 }
 
@@ -140,8 +140,8 @@ const MenuPlace kMenu[] = {
 
 }  // namespace
 
-FileListWindow::FileListWindow(PlotSession& session, Desktop& desktop, FileDialogs& dialogs, QWidget* parent)
-    : Form(QStringLiteral("QKT数据绘图"), true, parent), session_(session), desktop_(desktop), dialogs_(dialogs) {
+FileListWindow::FileListWindow(DrawingContext& drawing, Desktop& desktop, FileDialogs& dialogs, QWidget* parent)
+    : Form(QStringLiteral("QKT数据绘图"), true, parent), drawing_(drawing), desktop_(desktop), dialogs_(dialogs) {
   setObjectName(QStringLiteral("fileListWindow"));
   SetBounds(kLeft, kTop, kOuterWidth, kOuterHeight);
   CreateControls();
@@ -197,7 +197,7 @@ void FileListWindow::CreateControls() {
   fileList->installEventFilter(this);
   fileList->viewport()->installEventFilter(this);
 
-  openDialog.filter = QStringLiteral("(*.dat)|*.dat");
+  openDialog.filter = OpenDialogFilter();
   openDialog.multiple_selection = true;
   openDialog.must_exist = false;
 }
@@ -225,7 +225,7 @@ void FileListWindow::ClearList() { fileList->clear(); }
 void FileListWindow::PlotAllFiles() {
   // Whether the command ends or fails, the rows it visited show whether their files are there.
   try {
-    PlotAll(session_, *this, PlotWindow());
+    PlotAll(drawing_, *this, PlotWindow());
   } catch (...) {
     MarkMissingFiles(false);
     throw;
@@ -235,7 +235,7 @@ void FileListWindow::PlotAllFiles() {
 
 void FileListWindow::PlotSelectedFiles() {
   try {
-    PlotSelected(session_, *this, PlotWindow());
+    PlotSelected(drawing_, *this, PlotWindow());
   } catch (...) {
     MarkMissingFiles(true);
     throw;
@@ -243,15 +243,15 @@ void FileListWindow::PlotSelectedFiles() {
   MarkMissingFiles(true);
 }
 
-void FileListWindow::AddSelectedToPlot() { AddToPlot(session_, *this); }
+void FileListWindow::AddSelectedToPlot() { AddToPlot(drawing_, *this); }
 
-void FileListWindow::ClearPicture() { ClearPlot(session_, *this, PlotWindow()); }
+void FileListWindow::ClearPicture() { ClearPlot(drawing_, *this, PlotWindow()); }
 
 void FileListWindow::OpenSelectedFiles() {
   for (int row = 0; row < fileList->topLevelItemCount(); ++row) {
     const QTreeWidgetItem* item = fileList->topLevelItem(row);
     if (item->isSelected() && FileExists(item->text(0))) {
-      desktop_.OpenDocument(item->text(0), NoteOpenFailure(session_, item->text(0)));
+      desktop_.OpenDocument(item->text(0), NoteOpenFailure(drawing_, item->text(0)));
     }
   }
   MarkMissingFiles(true);

@@ -16,7 +16,7 @@
 
 #include "platform/widgets/file_dialogs.h"
 #include "platform/widgets/form.h"
-#include "plot/plot_commands.h"
+#include "plot/commands/plot_commands.h"
 
 class QAction;
 class QTreeWidget;
@@ -26,7 +26,7 @@ namespace qkt {
 class BitButton;
 class ColumnMenu;
 class Desktop;
-class PlotSession;
+class DrawingContext;
 struct HeaderNumbers;
 
 class FileListWindow final : public Form, private PlotListSide {
@@ -51,7 +51,7 @@ class FileListWindow final : public Form, private PlotListSide {
 
   // `session`, `desktop` (which opens the listed files) and `dialogs` (the
   // open-file dialog) are not owned and must outlive the window.
-  FileListWindow(PlotSession& session, Desktop& desktop, FileDialogs& dialogs, QWidget* parent = nullptr);
+  FileListWindow(DrawingContext& drawing, Desktop& desktop, FileDialogs& dialogs, QWidget* parent = nullptr);
   void Connect(Links links) { links_ = std::move(links); }
 
   // Tool bar, left to right.
@@ -151,7 +151,7 @@ class FileListWindow final : public Form, private PlotListSide {
   void ClickPlotSelected() override;
   void ProcessEvents() override;
 
-  PlotSession& session_;
+  DrawingContext& drawing_;
   Desktop& desktop_;
   FileDialogs& dialogs_;
   Links links_;

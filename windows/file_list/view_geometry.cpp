@@ -1,6 +1,6 @@
 // Showing the geometry that a data file's header describes.
 #include "platform/file_system.h"
-#include "plot/geometry_view.h"
+#include "plot/render/geometry_view.h"
 #include "windows/file_list/file_list_window.h"
 
 namespace qkt {

@@ -2,7 +2,7 @@
 #include "windows/geometry/geometry_window.h"
 
 #include "platform/widgets/picture_control.h"
-#include "plot/geometry_view.h"
+#include "plot/render/geometry_view.h"
 
 namespace qkt {
 

@@ -12,7 +12,7 @@
 #include <QDialog>
 #include <optional>
 
-#include "plot/calibration.h"
+#include "plot/axes/calibration.h"
 
 class QCheckBox;
 class QComboBox;

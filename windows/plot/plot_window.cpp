@@ -1,102 +1,48 @@
-// The plot window: its panel of edits and buttons, its picture and its readout.
+// The plot window: its panel of edits and buttons, its picture, status line
+// and picture menu, and the picture's own commands.
 #include "windows/plot/plot_window.h"
 
 #include <QAction>
 #include <QActionGroup>
-#include <QApplication>
-#include <QContextMenuEvent>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QKeySequence>
-#include <QLabel>
-#include <QMenu>
-#include <QMouseEvent>
-#include <QRubberBand>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTimer>
+#include <QUndoStack>
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
 
 #include "platform/colour.h"
-#include "platform/errors.h"
 #include "platform/plot_surface.h"
 #include "platform/scoped_flag.h"
 #include "platform/widgets/bit_button.h"
 #include "platform/widgets/exception_report.h"
 #include "platform/widgets/handlers.h"
 #include "platform/widgets/labeled_edit.h"
-#include "platform/widgets/picture_control.h"
-#include "plot/calibration.h"
-#include "plot/data_export.h"
-#include "plot/picture_export.h"
-#include "plot/picture_pixels.h"
-#include "plot/plot_commands.h"
-#include "plot/picture_redraw.h"
-#include "plot/plot_commands.h"
-#include "plot/plot_session.h"
-#include "plot/region_counts.h"
-#include "plot/spectrum_reader.h"
-#include "plot/view_fit.h"
-#include "plot/view_gestures.h"
-#include "windows/plot/calibration_dialog.h"
-#include "windows/plot/region_table_window.h"
+#include "plot/axes/view_fit.h"
+#include "plot/commands/data_export.h"
+#include "plot/commands/picture_export.h"
+#include "plot/commands/picture_redraw.h"
+#include "plot/interaction/view_gestures.h"
+#include "plot/render/drawing_context.h"
+#include "windows/plot/calibration_controller.h"
+#include "windows/plot/picture_menu.h"
+#include "windows/plot/picture_view.h"
+#include "windows/plot/plot_status_bar.h"
+#include "windows/plot/plot_window_layout.h"
+#include "windows/plot/region_controller.h"
+#include "windows/plot/view_edits.h"
 
 namespace qkt {
 
 namespace {
 
-constexpr int kOuterWidth = 921;
-constexpr int kOuterHeight = 697;
-constexpr int kPanelHeight = 25;
-constexpr int kEditTop = 2;
-constexpr int kEditWidth = 57;
-constexpr int kEditHeight = 21;
-constexpr int kButtonTop = 1;
-constexpr int kButtonWidth = 75;
-constexpr int kButtonHeight = 22;
-// The status line under the picture; the window is this much taller, so the picture keeps its size.
-constexpr int kStatusHeight = 20;
-// One notch of the wheel zooms by this factor.
-constexpr double kWheelStep = 1.25;
-// The smallest client area: the panel stays whole (its last button, "实时",
-// ends at 896), and the picture keeps more than 100 rows, where the legend
-// slot would divide by zero: at 150 rows a legend column holds four entries
-// above the curve start and the baseline.
-constexpr int kMinimumWidth = 900;
-constexpr int kMinimumPictureHeight = 150;
-// At the right end, after "清除图像", whole at the smallest width.
-constexpr int kLiveViewButtonLeft = 822;
-// A Shift drag that makes a region crosses at least this many columns; less is a click.
-constexpr int kRegionClickColumns = 2;
-// The picture menu's button at the right end of the status line.
-constexpr int kToolsButtonWidth = 40;
-// A click on a peak takes the counts of the channels within this many pixels of it.
-constexpr int kPeakReach = 5;
+using namespace plot_layout;
 
 // The save dialog's filters, in its order: the first is the default.
 constexpr std::array<PictureFileFormat, 4> kSavedPictureFormats = {PictureFileFormat::Jpeg, PictureFileFormat::Png,
                                                                    PictureFileFormat::Svg, PictureFileFormat::Pdf};
-
-// Digits, signs and Backspace: the characters of a whole number being typed.
-bool IsShiftCharacter(QChar key) {
-  return (key >= u'0' && key <= u'9') || key == u'+' || key == u'-' || key == QChar(0x08);
-}
-
-// Whether edit `field` (0 to 3: X shift, X zoom, Y shift, Y zoom) converts to that field of `view`.
-bool HoldsValue(const QString& text, std::size_t field, const TViewParameters& view) {
-  if (text.isEmpty()) return false;  // an empty edit shows no value
-  std::array<QString, 4> texts;
-  texts[field] = text;
-  TViewParameters taken = view;
-  try {
-    TakeViewParameters(taken, texts[0], texts[1], texts[2], texts[3]);
-  } catch (const PlatformError&) {
-    return false;
-  }
-  return taken == view;
-}
 
 // The picture as it stands: its bitmap at its own size. A picture never drawn
 // on has no bitmap yet; it is then saved as the blank picture its first
@@ -111,598 +57,246 @@ QImage PictureToSave(const PlotSurface& surface) {
 
 }  // namespace
 
-PlotWindow::PlotWindow(PlotSession& session, FileDialogs& dialogs, QWidget* dialog_owner, QWidget* parent)
+PlotWindow::PlotWindow(DrawingContext& drawing, FileDialogs& dialogs, QWidget* dialog_owner, QWidget* parent)
     : Form(QStringLiteral("QKT数据作图"), false, parent),
-      live(session),
-      session_(session),
+      live(drawing),
+      drawing_(drawing),
       dialogs_(dialogs),
       dialog_owner_(dialog_owner) {
   setObjectName(QStringLiteral("plotWindow"));
   setMinimumSize(kMinimumWidth, kPanelHeight + kMinimumPictureHeight + kStatusHeight);
   resize(kOuterWidth - kFrameWidth, kOuterHeight + kStatusHeight - kFrameHeight);
   // Every widget of the toolkit paints double-buffered already.
-  CreateControls();
+  CreatePanel();
+  picture = new PictureView(drawing_, this);
+  for (LabeledEdit* edit : edits_->Edits()) picture->TakeKeysFrom(edit);  // Home over the picture
+  for (QPushButton* button : panel_->findChildren<QPushButton*>()) picture->TakeKeysFrom(button);
+  regions_ = new RegionController(drawing_, dialogs_, *picture, this);
+  calibration_ = new CalibrationController(drawing_, *picture, this);
+  status_bar_ = new PlotStatusBar(this);
+  CreatePictureMenu();
   LayoutControls();
-  savePictureDialog.filter = QStringLiteral(
+
+  connect(picture, &PictureView::ViewRequested, this, &PlotWindow::ShowView);
+  connect(picture, &PictureView::Clicked, calibration_, &CalibrationController::PictureClicked);
+  connect(picture, &PictureView::RegionsDragged, regions_, &RegionController::TakeDrag);
+  connect(picture, &PictureView::PointerChanged, this, &PlotWindow::UpdateStatus);
+  connect(picture, &PictureView::PictureMenuRequested, this, &PlotWindow::ShowPictureMenu);
+  connect(picture, &PictureView::ContextMenuRequested, this, &PlotWindow::ContextMenuRequested);
+  connect(regions_, &RegionController::RedrawRequested, this, &PlotWindow::DrawAgain);
+  connect(calibration_, &CalibrationController::RedrawRequested, this, &PlotWindow::RedrawPicture);
+  connect(status_bar_, &PlotStatusBar::ToolsClicked, this, [this] {
+    QPushButton* tools = status_bar_->ToolsButton();
+    ShowPictureMenu(tools->mapToGlobal(QPoint(0, tools->height())));
+  });
+
+  save_picture_dialog_.filter = QStringLiteral(
       "JPEG Image File (*.jpg)|*.jpg|PNG Image File (*.png)|*.png|SVG Image File (*.svg)|*.svg|"
       "PDF Document (*.pdf)|*.pdf");
-  savePictureDialog.default_extension = QStringLiteral("jpg");
-  savePictureDialog.confirm_overwrite = true;
-  exportDataDialog.filter = QStringLiteral("CSV File (*.csv)|*.csv");
-  exportDataDialog.default_extension = QStringLiteral("csv");
-  exportDataDialog.confirm_overwrite = true;
-  exportDataDialog.remembered_folder = kExportFolder;
-  connect(&session_, &PlotSession::ViewChanged, this, [this](const TViewParameters& view, ViewOrigin origin) {
+  save_picture_dialog_.default_extension = QStringLiteral("jpg");
+  save_picture_dialog_.confirm_overwrite = true;
+  export_data_dialog_.filter = QStringLiteral("CSV File (*.csv)|*.csv");
+  export_data_dialog_.default_extension = QStringLiteral("csv");
+  export_data_dialog_.confirm_overwrite = true;
+  export_data_dialog_.remembered_folder = kExportFolder;
+
+  PlotDocument& document = drawing_.Document();
+  connect(&document, &PlotDocument::ViewChanged, this, [this](const TViewParameters& view, ViewOrigin origin) {
     // A view the edits were read for is shown already: an edit is never rewritten because a command read it.
-    if (origin == ViewOrigin::Gesture) ShowInEdits(view);
-    ShowDrawingSwitches();
-    legendNamesAction->setChecked(view.LegendNames);
+    if (origin == ViewOrigin::Gesture) edits_->Show(view, ViewTexts(view));
+    menu_->ShowSwitches(view);
   });
   // The readouts under a still pointer follow the calibration.
-  connect(&session_, &PlotSession::CalibrationChanged, this, [this] { UpdateStatus(); });
-  connect(&session_, &PlotSession::RegionsChanged, this, [this] { RunHandler([this] { RegionsChanged(); }); });
-}
+  connect(&document, &PlotDocument::CalibrationChanged, this, &PlotWindow::UpdateStatus);
+  connect(&drawing_, &DrawingContext::NoteShown, status_bar_, &PlotStatusBar::Note);
+  connect(&drawing_, &DrawingContext::Drawn, this, &PlotWindow::NoteDrawnView);
+  status_refresh_ = new QTimer(this);
+  status_refresh_->setSingleShot(true);
+  status_refresh_->setInterval(0);
+  connect(status_refresh_, &QTimer::timeout, this, &PlotWindow::UpdateStatus);
+  connect(&document, &PlotDocument::PictureChanged, status_refresh_, qOverload<>(&QTimer::start));
 
-void PlotWindow::CreateControls() {
-  panel = new QFrame(this);
-  panel->setObjectName(QStringLiteral("panel"));
-  panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-
-  struct EditRow {
-    LabeledEdit* PlotWindow::*edit;
-    const char* name;
-    int left;
-    const char* label;
-    const char* text;
-    void (PlotWindow::*key_filter)(QChar&);
-  };
-  const EditRow edits[] = {
-      {&PlotWindow::xShiftEdit, "xShiftEdit", 48, "X右移", kInitialViewTexts[0], &PlotWindow::IntegerKeyFilter},
-      {&PlotWindow::xZoomEdit, "xZoomEdit", 146, "X放大", kInitialViewTexts[1], &PlotWindow::RealKeyFilter},
-      {&PlotWindow::yShiftEdit, "yShiftEdit", 245, "Y上移", kInitialViewTexts[2], &PlotWindow::IntegerKeyFilter},
-      {&PlotWindow::yZoomEdit, "yZoomEdit", 343, "Y放大", kInitialViewTexts[3], &PlotWindow::RealKeyFilter},
-  };
-  for (const EditRow& row : edits) {
-    LabeledEdit* edit = new LabeledEdit(QString::fromUtf8(row.label), panel);
-    edit->setObjectName(QLatin1String(row.name));
-    edit->setText(QString::fromUtf8(row.text));
-    edit->setGeometry(row.left, kEditTop, kEditWidth, kEditHeight);
-    ConnectHandler(edit, &LabeledEdit::KeyPress, this, row.key_filter);
-    edit->installEventFilter(this);  // Home over the picture
-    this->*row.edit = edit;
-  }
-
-  // The plot commands' buttons: app/ connects those that run on the file
-  // list to the file list window's commands of the same names.
-  struct ButtonRow {
-    BitButton* PlotWindow::*button;
-    const char* name;
-    int left;
-    const char* caption;
-    const char* tip;  // what it does, with its key if it has one
-  };
-  const ButtonRow buttons[] = {
-      {&PlotWindow::plotAllButton, "plotAllButton", 442, "全体绘图", "在新图上绘出列表中的全部文件（列表中按 Enter）"},
-      {&PlotWindow::plotSelectedButton, "plotSelectedButton", 540, "部分绘图", "在新图上绘出列表中选中的文件"},
-      {&PlotWindow::savePictureButton, "savePictureButton", 639, "存储图像", "把图像存为 JPEG、PNG、SVG 或 PDF 文件"},
-      {&PlotWindow::clearPlotButton, "clearPlotButton", 738, "清除图像", "清除图像（实时显示随之关闭）"},
-  };
-  for (const ButtonRow& row : buttons) {
-    BitButton* button = new BitButton(QString::fromUtf8(row.caption), panel);
-    button->setObjectName(QLatin1String(row.name));
-    button->setGeometry(row.left, kButtonTop, kButtonWidth, kButtonHeight);
-    button->SetCaptionColour(colours::kGreen);
-    button->setToolTip(QString::fromUtf8(row.tip));
-    button->installEventFilter(this);  // Home over the picture
-    this->*row.button = button;
-  }
-  ConnectHandler(savePictureButton, &QPushButton::clicked, this, &PlotWindow::SavePicture);
-
-  // Live view is the window's own: the button shows whether it is on.
-  liveViewButton = new BitButton(QStringLiteral("实时"), panel);
-  liveViewButton->setObjectName(QStringLiteral("liveViewButton"));
-  liveViewButton->setGeometry(kLiveViewButtonLeft, kButtonTop, kButtonWidth, kButtonHeight);
-  liveViewButton->SetCaptionColour(colours::kGreen);
-  liveViewButton->setCheckable(true);
-  liveViewButton->setToolTip(QStringLiteral("实时显示：绘出的文件改变时自动重绘（Shift+F5；F5 重绘一次）"));
-  // Outside the tab order, which is the panel's as it always was: Shift+F5 is its key.
-  liveViewButton->setFocusPolicy(Qt::NoFocus);
-  ConnectHandler(liveViewButton, &QPushButton::clicked, this, &PlotWindow::SwitchLiveView);
-  connect(&live, &LiveView::Switched, liveViewButton, &QPushButton::setChecked);
+  connect(&live, &LiveView::Switched, live_view_button_, &QAbstractButton::setChecked);
   connect(&live, &LiveView::Switched, this, [this](bool on) {
     if (!on) RefreshLiveStatus();
   });
   live.SetUpdate([this](const QSet<QString>& changed) { return UpdateLiveView(changed); });
+}
 
-  CreatePictureMenu();
+PlotWindow::~PlotWindow() = default;
 
+void PlotWindow::CreatePanel() {
+  QFrame* panel = new QFrame(this);
+  panel->setObjectName(QStringLiteral("panel"));
+  panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  panel_ = panel;
+
+  edits_ = new ViewEdits(panel);
+
+  // The plot commands' buttons: app/ connects those that run on the file
+  // list to the file list window's commands of the same names.
+  struct ButtonRow {
+    const char* name;
+    const char* caption;
+    const char* tip;  // what it does, with its key if it has one
+    void (PlotWindow::*command)();
+  };
+  const ButtonRow buttons[] = {
+      {"plotAllButton", "全体绘图", "在新图上绘出列表中的全部文件（列表中按 Enter）", &PlotWindow::PlotAllRequested},
+      {"plotSelectedButton", "部分绘图", "在新图上绘出列表中选中的文件", &PlotWindow::PlotSelectedRequested},
+      {"savePictureButton", "存储图像", "把图像存为 JPEG、PNG、SVG 或 PDF 文件", &PlotWindow::SavePicture},
+      {"clearPlotButton", "清除图像", "清除图像（实时显示随之关闭）", &PlotWindow::ClearPictureRequested},
+  };
+  std::vector<QWidget*> tab_order(edits_->Edits().begin(), edits_->Edits().end());
+  for (const ButtonRow& row : buttons) {
+    BitButton* button = new BitButton(QString::fromUtf8(row.caption), panel);
+    button->setObjectName(QLatin1String(row.name));
+    button->SetCaptionColour(colours::kGreen);
+    button->setToolTip(QString::fromUtf8(row.tip));
+    ConnectHandler(button, &QPushButton::clicked, this, row.command);
+    tab_order.push_back(button);
+  }
   // The save button comes before "部分绘图" although it stands to its right.
-  setTabOrder(xShiftEdit, xZoomEdit);
-  setTabOrder(xZoomEdit, yShiftEdit);
-  setTabOrder(yShiftEdit, yZoomEdit);
-  setTabOrder(yZoomEdit, plotAllButton);
-  setTabOrder(plotAllButton, savePictureButton);
-  setTabOrder(savePictureButton, plotSelectedButton);
-  setTabOrder(plotSelectedButton, clearPlotButton);
+  std::swap(tab_order[5], tab_order[6]);
+  for (std::size_t i = 1; i < tab_order.size(); ++i) setTabOrder(tab_order[i - 1], tab_order[i]);
 
-  picture = new PictureControl(this);
-  picture->setObjectName(QStringLiteral("picture"));
-  picture->setContextMenuPolicy(Qt::CustomContextMenu);
-  ConnectHandler(picture, &PictureControl::MouseDown, this, &PlotWindow::ShowReadout);
-  ConnectHandler(picture, &PictureControl::MouseDown, this, &PlotWindow::StartRectangle);
-  ConnectHandler(picture, &PictureControl::MouseMove, this, &PlotWindow::TrackPointer);
-  ConnectHandler(picture, &PictureControl::MouseUp, this, &PlotWindow::FinishRectangle);
-  ConnectHandler(picture, &PictureControl::Wheel, this, &PlotWindow::ZoomByWheel);
-  ConnectHandler(picture, &PictureControl::MouseLeave, this, &PlotWindow::PointerLeft);
-  connect(picture, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& position) { emit ContextMenuRequested(picture->mapToGlobal(position)); });
-  rubber_band_ = new QRubberBand(QRubberBand::Rectangle, picture);
+  // Live view is the window's own: the button shows whether it is on.
+  BitButton* live_button = new BitButton(QStringLiteral("实时"), panel);
+  live_button->setObjectName(QStringLiteral("liveViewButton"));
+  live_button->SetCaptionColour(colours::kGreen);
+  live_button->setCheckable(true);
+  live_button->setToolTip(QStringLiteral("实时显示：绘出的文件改变时自动重绘（Shift+F5；F5 重绘一次）"));
+  // Outside the tab order, which is the panel's as it always was: Shift+F5 is its key.
+  live_button->setFocusPolicy(Qt::NoFocus);
+  ConnectHandler(live_button, &QPushButton::clicked, this, &PlotWindow::SwitchLiveView);
+  live_view_button_ = live_button;
 
-  statusLine = new QLabel(this);
-  statusLine->setObjectName(QStringLiteral("statusLine"));
-  statusLine->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  statusLine->setIndent(4);
-  // The picture menu's button at the status line's right end; the text stops before it.
-  toolsButton = new BitButton(QStringLiteral("工具"), statusLine);
-  toolsButton->setObjectName(QStringLiteral("toolsButton"));
-  toolsButton->setToolTip(QStringLiteral("图像的命令（图像上按 Menu 键或 Shift+右键）"));
-  toolsButton->setFocusPolicy(Qt::NoFocus);  // the tab order stays the panel's
-  statusLine->setContentsMargins(0, 0, kToolsButtonWidth, 0);
-  connect(toolsButton, &QPushButton::clicked, this,
-          [this] { ShowPictureMenu(toolsButton->mapToGlobal(QPoint(0, toolsButton->height()))); });
-  statusRight = new QLabel(statusLine);
-  statusRight->setObjectName(QStringLiteral("statusRight"));
-  statusRight->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  noteTimer = new QTimer(this);
-  noteTimer->setSingleShot(true);
-  connect(noteTimer, &QTimer::timeout, this, &PlotWindow::FitStatusLine);
-  connect(&session_, &PlotSession::NoteShown, this, &PlotWindow::ShowNote);
-  statusRefresh = new QTimer(this);
-  statusRefresh->setSingleShot(true);
-  statusRefresh->setInterval(0);
-  connect(statusRefresh, &QTimer::timeout, this, &PlotWindow::UpdateStatus);
-  connect(&session_, &PlotSession::PictureChanged, statusRefresh, qOverload<>(&QTimer::start));
-  picture->installEventFilter(this);  // Shift+right-click
+  for (const PanelPlace& place : kPanelPlaces) {
+    panel->findChild<QWidget*>(QLatin1String(place.name), Qt::FindDirectChildrenOnly)->setGeometry(place.place);
+  }
 }
 
 void PlotWindow::CreatePictureMenu() {
-  // The picture's commands, in the picture menu's order. A key of the window
-  // acts wherever the focus is in the window (F5); a key over the picture acts
-  // while the pointer is over it, whatever has the focus (Home), and is shown
-  // beside its item. Those without a handler run on the file list: app/ connects them.
-  const PictureCommand commands[] = {
-      {&PlotWindow::redrawAction, "redrawAction", "重绘", Qt::Key_F5, KeyScope::Window, &PlotWindow::RedrawPicture},
-      {&PlotWindow::liveViewAction, "liveViewAction", "实时", Qt::SHIFT | Qt::Key_F5, KeyScope::Window,
-       &PlotWindow::ToggleLiveView},
-      {&PlotWindow::resetViewAction, "resetViewAction", "复原视图", Qt::Key_Home, KeyScope::OverPicture,
-       &PlotWindow::ResetView},
-      {&PlotWindow::fitViewAction, "fitViewAction", "适合数据", Qt::Key_A, KeyScope::OverPicture,
-       &PlotWindow::FitToData},
-      {&PlotWindow::previousViewAction, "previousViewAction", "上一视图", Qt::ALT | Qt::Key_Left, KeyScope::OverPicture,
-       &PlotWindow::GoBack},
-      {&PlotWindow::calibrationAction,
-       "calibrationAction",
-       "能量标定…",
-       {},
-       KeyScope::Window,
-       &PlotWindow::OpenCalibration},
-      {nullptr, nullptr, nullptr, {}, KeyScope::Window, nullptr},  // a separator
-      {&PlotWindow::logYAction, "logYAction", "对数纵轴", Qt::Key_L, KeyScope::OverPicture, &PlotWindow::ToggleLogY},
-      {&PlotWindow::niceAxesAction, "niceAxesAction", "刻度随视图", Qt::Key_T, KeyScope::OverPicture,
-       &PlotWindow::ToggleNiceAxes},
-      {&PlotWindow::stepsAction, "stepsAction", "阶梯", Qt::Key_S, KeyScope::OverPicture, &PlotWindow::ToggleSteps},
-      {&PlotWindow::legendNamesAction,
-       "legendNamesAction",
-       "图例显示文件名",
-       {},
-       KeyScope::Window,
-       &PlotWindow::SwitchLegendNames},
-      {nullptr, nullptr, nullptr, {}, KeyScope::Window, nullptr},  // a separator
-      {&PlotWindow::plotAllAction, "plotAllAction", "全体绘图", {}, KeyScope::Window, nullptr},
-      {&PlotWindow::plotSelectedAction, "plotSelectedAction", "部分绘图", {}, KeyScope::Window, nullptr},
-      {&PlotWindow::savePictureAction, "savePictureAction", "存储图像", {}, KeyScope::Window, &PlotWindow::SavePicture},
-      {&PlotWindow::exportDataAction, "exportDataAction", "导出数据…", {}, KeyScope::Window, &PlotWindow::ExportData},
-      {&PlotWindow::clearPlotAction, "clearPlotAction", "清除图像", {}, KeyScope::Window, nullptr},
-      {nullptr, nullptr, nullptr, {}, KeyScope::Window, nullptr},  // a separator
-      {&PlotWindow::deleteRegionAction,
-       "deleteRegionAction",
-       "删除区域",
-       {},
-       KeyScope::Window,
-       &PlotWindow::DeleteRegion},
-      {&PlotWindow::regionTableAction,
-       "regionTableAction",
-       "区域列表",
-       {},
-       KeyScope::Window,
-       &PlotWindow::ShowRegionTable},
-      {nullptr, nullptr, nullptr, {}, KeyScope::Window, nullptr},  // a separator
-      {&PlotWindow::saveSessionAction, "saveSessionAction", "保存会话", {}, KeyScope::Window, nullptr},
-      {&PlotWindow::openSessionAction, "openSessionAction", "打开会话", {}, KeyScope::Window, nullptr},
-  };
-  pictureMenu = new QMenu(this);
-  pictureMenu->setObjectName(QStringLiteral("pictureMenu"));
-  for (const PictureCommand& command : commands) AddPictureCommand(command);
-  for (QAction* action : {logYAction, niceAxesAction, stepsAction}) action->setCheckable(true);
-  ShowDrawingSwitches();
-  legendNamesAction->setCheckable(true);
-  legendNamesAction->setChecked(session_.View().LegendNames);
+  // The picture's commands, in the picture menu's order. Those that run on
+  // the file list or the sessions are app/'s, through the window's signals.
+  menu_ = new PictureMenu(this, *picture);
+  const auto emits = [this](void (PlotWindow::*signal)()) { return [this, signal] { (this->*signal)(); }; };
+  const auto runs = [this](void (PlotWindow::*handler)()) { return [this, handler] { (this->*handler)(); }; };
+  menu_->AddCommands({
+      {"redrawAction", "重绘", Qt::Key_F5, KeyScope::Window, runs(&PlotWindow::RedrawPicture)},
+      {"liveViewAction", "实时", Qt::SHIFT | Qt::Key_F5, KeyScope::Window, runs(&PlotWindow::ToggleLiveView)},
+      {"resetViewAction", "复原视图", Qt::Key_Home, KeyScope::OverPicture, runs(&PlotWindow::ResetView)},
+      {"fitViewAction", "适合数据", Qt::Key_A, KeyScope::OverPicture, runs(&PlotWindow::FitToData)},
+      {"previousViewAction", "上一视图", Qt::ALT | Qt::Key_Left, KeyScope::OverPicture, runs(&PlotWindow::GoBack)},
+      {"calibrationAction", "能量标定…", {}, KeyScope::Window, [this] { calibration_->Open(); }},
+      {},
+  });
+  menu_->AddSwitches([this](const ViewSwitch& row) { ToggleDrawingSwitch(row); });
+  menu_->ShowSwitches(drawing_.Document().View());
+  QUndoStack& undo = drawing_.Document().UndoStack();
+  menu_->AddCommands({
+      {},
+      {"plotAllAction", "全体绘图", {}, KeyScope::Window, emits(&PlotWindow::PlotAllRequested)},
+      {"plotSelectedAction", "部分绘图", {}, KeyScope::Window, emits(&PlotWindow::PlotSelectedRequested)},
+      {"savePictureAction", "存储图像", {}, KeyScope::Window, runs(&PlotWindow::SavePicture)},
+      {"exportDataAction", "导出数据…", {}, KeyScope::Window, runs(&PlotWindow::ExportData)},
+      {"clearPlotAction", "清除图像", {}, KeyScope::Window, emits(&PlotWindow::ClearPictureRequested)},
+      {},
+      {"deleteRegionAction", "删除区域", {}, KeyScope::Window, [this] { regions_->DeleteAtMenuPoint(); }},
+      {"regionTableAction", "区域列表", {}, KeyScope::Window, [this] { regions_->ShowTable(); }},
+      {},
+      {"undoAction", "撤销", Qt::CTRL | Qt::Key_Z, KeyScope::OverPicture, [this] { StepUndo(&QUndoStack::undo); }},
+      {"redoAction", "重做", Qt::CTRL | Qt::SHIFT | Qt::Key_Z, KeyScope::OverPicture,
+       [this] { StepUndo(&QUndoStack::redo); }},
+      {},
+      {"saveSessionAction", "保存会话", {}, KeyScope::Window, emits(&PlotWindow::SaveSessionRequested)},
+      {"openSessionAction", "打开会话", {}, KeyScope::Window, emits(&PlotWindow::OpenSessionRequested)},
+  });
+  QAction* undo_item = menu_->Item("undoAction");
+  QAction* redo_item = menu_->Item("redoAction");
+  undo_item->setEnabled(undo.canUndo());
+  redo_item->setEnabled(undo.canRedo());
+  connect(&undo, &QUndoStack::canUndoChanged, undo_item, &QAction::setEnabled);
+  connect(&undo, &QUndoStack::canRedoChanged, redo_item, &QAction::setEnabled);
+  CreateFollowMenu();
+}
 
+void PlotWindow::CreateFollowMenu() {
   // Live view's following, after "实时": three choices, one checked.
-  followMenu = new QMenu(QStringLiteral("跟随"), pictureMenu);
-  followMenu->setObjectName(QStringLiteral("followMenu"));
-  QActionGroup* follow_group = new QActionGroup(followMenu);
+  QMenu* follow_menu = new QMenu(QStringLiteral("跟随"), menu_);
+  follow_menu->setObjectName(QStringLiteral("followMenu"));
+  follow_group_ = new QActionGroup(follow_menu);
   struct FollowRow {
-    QAction* PlotWindow::*action;
     const char* name;
     const char* caption;
     FollowMode mode;
   };
   const FollowRow follow_rows[] = {
-      {&PlotWindow::keepViewAction, "keepViewAction", "保持视图", FollowMode::KeepView},
-      {&PlotWindow::followEndAction, "followEndAction", "跟随末端（X右移）", FollowMode::FollowEnd},
-      {&PlotWindow::fitCountsAction, "fitCountsAction", "适合计数（Y放大）", FollowMode::FitCounts},
+      {"keepViewAction", "保持视图", FollowMode::KeepView},
+      {"followEndAction", "跟随末端（X右移）", FollowMode::FollowEnd},
+      {"fitCountsAction", "适合计数（Y放大）", FollowMode::FitCounts},
   };
   for (const FollowRow& row : follow_rows) {
-    QAction* action = followMenu->addAction(QString::fromUtf8(row.caption));
+    QAction* action = follow_menu->addAction(QString::fromUtf8(row.caption));
     action->setObjectName(QLatin1String(row.name));
     action->setCheckable(true);
     action->setChecked(row.mode == follow_mode_);
-    follow_group->addAction(action);
+    action->setData(static_cast<int>(row.mode));
+    follow_group_->addAction(action);
     const FollowMode mode = row.mode;
     connect(action, &QAction::triggered, this, [this, mode] { SetFollowMode(mode); });
-    this->*row.action = action;
   }
-  pictureMenu->insertMenu(resetViewAction, followMenu);
-}
-
-QAction* PlotWindow::AddPictureCommand(const PictureCommand& command) {
-  if (command.name == nullptr) {
-    pictureMenu->addSeparator();
-    return nullptr;
-  }
-  QAction* action = new QAction(QString::fromUtf8(command.caption), this);
-  action->setObjectName(QLatin1String(command.name));
-  if (!command.keys.isEmpty() && command.scope == KeyScope::Window) {
-    action->setShortcut(command.keys);
-    action->setShortcutContext(Qt::WindowShortcut);
-    addAction(action);
-  } else if (!command.keys.isEmpty()) {
-    // Not a shortcut, which would take the key from the edits: the key filter
-    // below triggers it while the pointer is over the picture.
-    action->setText(action->text() + u'\t' + command.keys.toString(QKeySequence::NativeText));
-    picture_keys_.push_back({command.keys, action});
-  }
-  if (command.handler != nullptr) ConnectHandler(action, &QAction::triggered, this, command.handler);
-  if (command.action != nullptr) this->*command.action = action;
-  pictureMenu->addAction(action);
-  return action;
+  menu_->insertMenu(menu_->Item("resetViewAction"), follow_menu);
 }
 
 void PlotWindow::ShowPictureMenu(const QPoint& global_position) {
   // "删除区域" acts on the region under the point the menu opens at, when it opens over one.
-  const QPoint local = picture->mapFromGlobal(global_position);
-  menu_point_ = picture->rect().contains(local) ? std::optional<QPoint>(local) : std::nullopt;
-  const PlotMapping* shown = ShownMapping();
-  deleteRegionAction->setEnabled(menu_point_ && shown != nullptr &&
-                                 RegionAtColumn(session_.Regions(), *shown, ToPicture(*menu_point_).x()).has_value());
-  pictureMenu->popup(global_position);
-}
-
-bool PlotWindow::StartRegionDrag(QPoint at) {
-  const PlotMapping* shown = ShownMapping();
-  if (shown == nullptr || shown->XDirection() == 0) return false;
-  region_drag_ = GrabRegion(session_.Regions(), *shown, ToPicture(at).x());
-  return true;
-}
-
-void PlotWindow::TrackRegionDrag(QPoint at) {
-  const PlotMapping* shown = ShownMapping();
-  if (!region_drag_ || shown == nullptr) return;
-  if (region_drag_->kind == RegionDrag::Kind::New &&
-      std::abs(ToPicture(at).x() - region_drag_->press_x) < kRegionClickColumns) {
-    rubber_band_->hide();
-    return;
-  }
-  const std::vector<RegionOfInterest> dragged =
-      DragRegions(session_.Regions(), *shown, *region_drag_, ToPicture(at).x());
-  const std::size_t index = region_drag_->kind == RegionDrag::Kind::New ? dragged.size() - 1 : region_drag_->index;
-  if (dragged.size() == session_.Regions().size() && region_drag_->kind == RegionDrag::Kind::New) return;
-  ShowRegionBand(dragged, index);
-}
-
-void PlotWindow::ShowRegionBand(const std::vector<RegionOfInterest>& regions, std::size_t index) {
-  const PlotMapping* shown = ShownMapping();
-  if (shown == nullptr || index >= regions.size()) return;
-  const auto [left, right] = RegionColumns(regions[index], *shown);
-  // Picture columns to the control's: the picture is shown scaled to it.
-  const QSize size = picture->Surface().PictureSize();
-  const double scale = size.width() > 0 ? static_cast<double>(picture->width()) / size.width() : 1.0;
-  const int x0 = static_cast<int>(std::clamp(left * scale, -1.0, picture->width() + 1.0));
-  const int x1 = static_cast<int>(std::clamp((right + 1) * scale, -1.0, picture->width() + 1.0));
-  rubber_band_->setGeometry(x0, 0, std::max(1, x1 - x0), picture->height());
-  rubber_band_->show();
-}
-
-bool PlotWindow::FinishRegionDrag(QPoint at) {
-  if (!region_drag_) return false;
-  const RegionDrag drag = *region_drag_;
-  region_drag_.reset();
-  rubber_band_->hide();
-  const PlotMapping* shown = ShownMapping();
-  if (shown == nullptr) return true;
-  const int x = ToPicture(at).x();
-  // A Shift click makes and moves nothing; an end or the inside moves with any column.
-  const int least = drag.kind == RegionDrag::Kind::New ? kRegionClickColumns : 1;
-  if (std::abs(x - drag.press_x) < least) return true;
-  const bool first = session_.Regions().empty();
-  std::vector<RegionOfInterest> regions = DragRegions(session_.Regions(), *shown, drag, x);
-  const bool made = regions.size() > session_.Regions().size();
-  session_.SetRegions(std::move(regions));
-  if (made && (first || regionTable == nullptr)) ShowRegionTable();
-  return true;
-}
-
-void PlotWindow::DeleteRegion() {
-  const PlotMapping* shown = ShownMapping();
-  if (!menu_point_ || shown == nullptr) return;
-  const std::optional<std::size_t> index = RegionAtColumn(session_.Regions(), *shown, ToPicture(*menu_point_).x());
-  if (!index) return;
-  std::vector<RegionOfInterest> regions = session_.Regions();
-  regions.erase(regions.begin() + static_cast<std::ptrdiff_t>(*index));
-  session_.SetRegions(std::move(regions));
-}
-
-void PlotWindow::ShowRegionTable() {
-  if (regionTable == nullptr) regionTable = new RegionTableWindow(session_, dialogs_, this);
-  regionTable->show();
-  regionTable->raise();
-}
-
-void PlotWindow::RegionsChanged() {
-  const std::vector<analysis::Region> ranges = RegionRanges(session_.Regions());
-  if (ranges == drawn_ranges_) return;  // a background chosen: the counts stand
-  drawn_ranges_ = ranges;
-  if (ShownMapping() == nullptr) return;  // nothing drawn to draw again
-  RedrawPlot(session_, *this);
-  UpdateStatus();
+  picture->NoteMenuAt(global_position);
+  menu_->Item("deleteRegionAction")->setEnabled(regions_->RegionAtMenuPoint());
+  menu_->popup(global_position);
 }
 
 void PlotWindow::LayoutControls() {
-  panel->setGeometry(0, 0, width(), kPanelHeight);
-  const int picture_height = std::max(0, height() - kPanelHeight - kStatusHeight);
-  picture->setGeometry(0, kPanelHeight, width(), picture_height);
-  statusLine->setGeometry(0, kPanelHeight + picture_height, width(), kStatusHeight);
-  toolsButton->setGeometry(width() - kToolsButtonWidth, 0, kToolsButtonWidth, kStatusHeight);
-  FitStatusLine();
+  const WindowPlaces places = PlacesFor(size());
+  panel_->setGeometry(places.panel);
+  picture->setGeometry(places.picture);
+  status_bar_->setGeometry(places.status);
+  status_bar_->PlaceParts();
 }
 
-void PlotWindow::IntegerKeyFilter(QChar& key) {
-  if (!IsShiftCharacter(key)) key = QChar();
-}
+const TReadoutScale& PlotWindow::ReadoutScale() const { return picture->ReadoutScale(); }
 
-void PlotWindow::RealKeyFilter(QChar& key) {
-  if (!IsShiftCharacter(key) && key != u'.') key = QChar();
-}
-
-void PlotWindow::ShowReadout(Qt::MouseButton button, int x, int y) {
-  // A left press may turn into a rectangle, which is not a click: its tooltip goes back then.
-  const bool left = button == Qt::LeftButton;
-  if (left) tooltip_before_press_ = picture->toolTip();
-  // The picture is shown scaled to the control: the readout is that of the
-  // picture's pixel under the pointer, with the picture's own height.
-  const PlotSurface& surface = picture->Surface();
-  const QPoint at = surface.PicturePointAt(QPoint(x, y));
-  // The log axis and a calibration read at the picture's own mapping; otherwise as the readout always read.
-  const PlotMapping* shown = ShownMapping();
-  const std::optional<QString> axis_text =
-      shown != nullptr ? AxisReadoutTextAt(*shown, Calibrated(), at.x(), at.y()) : std::nullopt;
-  picture->setToolTip(axis_text ? *axis_text
-                                : ReadoutText(ReadoutAt(ReadoutScale, surface.PictureHeight(), at.x(), at.y())));
-  if (left) press_tooltip_ = picture->toolTip();
-}
-
-void PlotWindow::StartRectangle(Qt::MouseButton button, int x, int y) {
-  if (button == Qt::LeftButton) rectangle_from_ = QPoint(x, y);
-}
-
-void PlotWindow::TrackPointer(Qt::MouseButtons buttons, int x, int y) {
-  const QPoint at(x, y);
-  pointer_ = picture->rect().contains(at) ? std::optional<QPoint>(at) : std::nullopt;
-  UpdateStatus();
-  if (!rectangle_from_) return;
-  if (!buttons.testFlag(Qt::LeftButton)) {  // the release went elsewhere (a message box)
-    rectangle_from_.reset();
-    rubber_band_->hide();
-  } else if ((at - *rectangle_from_).manhattanLength() >= QApplication::startDragDistance()) {
-    // The pixels between the two positions' edges, as the gesture takes them.
-    const QPoint from = *rectangle_from_;
-    rubber_band_->setGeometry(std::min(from.x(), x), std::min(from.y(), y), std::abs(x - from.x()),
-                              std::abs(y - from.y()));
-    rubber_band_->show();
-    ShowPressTooltip(x != from.x() && y != from.y());
-  }
-}
-
-void PlotWindow::FinishRectangle(Qt::MouseButton button, int x, int y) {
-  if (button != Qt::LeftButton || !rectangle_from_) return;
-  const QPoint from = *rectangle_from_;
-  const QPoint to(x, y);
-  rectangle_from_.reset();
-  rubber_band_->hide();
-  const bool click = (to - from).manhattanLength() < QApplication::startDragDistance();
-  ShowPressTooltip(!click && to.x() != from.x() && to.y() != from.y());
-  tooltip_before_press_.reset();
-  if (click) {
-    if (calibrationDialog != nullptr && calibrationDialog->isVisible()) AddPeakAt(ToPicture(to));
-    return;
-  }
-  const PlotMapping* shown = ShownMapping();
-  if (shown == nullptr) return;
-  const std::optional<TViewParameters> view = ViewForRectangle(*shown, ToPicture(from), ToPicture(to), picture->size());
-  if (view) ShowView(*view);
-}
-
-void PlotWindow::ZoomByWheel(int delta, Qt::KeyboardModifiers modifiers, int x, int y) {
-  const PlotMapping* shown = ShownMapping();
-  if (shown == nullptr || delta == 0) return;
-  const double factor = std::pow(kWheelStep, delta / 120.0);
-  const QPoint at = ToPicture(QPoint(x, y));
-  if (modifiers.testFlag(Qt::ControlModifier)) {
-    ShowView(ZoomYAbout(*shown, at.y(), factor, picture->height()));
-  } else {
-    ShowView(ZoomXAbout(shown->Parameters(), at.x(), factor));
-  }
-}
-
-void PlotWindow::PointerLeft() {
-  pointer_.reset();
-  UpdateStatus();
-}
-
-void PlotWindow::ShowPressTooltip(bool rectangle) {
-  if (!tooltip_before_press_) return;
-  picture->setToolTip(rectangle ? *tooltip_before_press_ : press_tooltip_);
-}
+void PlotWindow::ShowEditTexts(const std::array<QString, 4>& texts) { edits_->Write(texts); }
 
 void PlotWindow::ResetView() {
-  const std::array<LabeledEdit*, 4> edits = {xShiftEdit, xZoomEdit, yShiftEdit, yZoomEdit};
-  for (std::size_t i = 0; i < edits.size(); ++i) WriteEdit(edits[i], QString::fromLatin1(kInitialViewTexts[i]));
-  if (ShownMapping() == nullptr) return;  // nothing drawn to draw again
-  RedrawPlot(session_, *this);
-  UpdateStatus();
+  edits_->Write({QString::fromLatin1(kInitialViewTexts[0]), QString::fromLatin1(kInitialViewTexts[1]),
+                 QString::fromLatin1(kInitialViewTexts[2]), QString::fromLatin1(kInitialViewTexts[3])});
+  if (picture->ShownMapping() == nullptr) return;  // nothing drawn to draw again
+  DrawAgain();
 }
-
-const PlotMapping* PlotWindow::ShownMapping() const {
-  const PicturePixels& record = session_.Pixels;
-  if (!record.Follows(picture->Surface()) || !record.Frame()) return nullptr;
-  return &*record.Frame();
-}
-
-QPoint PlotWindow::ToPicture(QPoint at) const { return picture->Surface().PicturePointAt(at); }
 
 void PlotWindow::ShowView(const TViewParameters& view) {
   TakeGestureView(view);
-  RedrawPlot(session_, *this);
-  UpdateStatus();  // the picture under the pointer has changed
+  DrawAgain();  // and the picture under the pointer has changed
 }
 
 void PlotWindow::TakeGestureView(const TViewParameters& view) {
   // The edits get the gesture's short texts first, and the picture the view they convert to.
   const ShownView shown = GestureView(view);
-  LabeledEdit* const edits[] = {xShiftEdit, xZoomEdit, yShiftEdit, yZoomEdit};
-  for (std::size_t i = 0; i < 4; ++i) {
-    if (!HoldsValue(edits[i]->text(), i, shown.view)) WriteEdit(edits[i], shown.texts[i]);
-  }
-  session_.SetView(shown.view);
+  edits_->Show(shown.view, shown.texts);
+  drawing_.Document().SetView(shown.view);
 }
 
-void PlotWindow::ShowInEdits(const TViewParameters& view) {
-  const std::array<QString, 4> texts = ViewTexts(view);
-  LabeledEdit* const edits[] = {xShiftEdit, xZoomEdit, yShiftEdit, yZoomEdit};
-  for (std::size_t i = 0; i < 4; ++i) {
-    // An edit that holds the value already keeps its text ("1.0" stays "1.0").
-    if (!HoldsValue(edits[i]->text(), i, view)) WriteEdit(edits[i], texts[i]);
-  }
+void PlotWindow::DrawAgain() {
+  RedrawPlot(drawing_, *this);
+  UpdateStatus();
 }
 
-void PlotWindow::WriteEdit(LabeledEdit* edit, const QString& text) {
-  edit->setText(text);
-  edit->setCursorPosition(0);  // a narrow edit shows the number's beginning
-}
-
-void PlotWindow::UpdateStatus() {
-  QString text;
-  if (pointer_) {
-    const QPoint at = ToPicture(*pointer_);
-    const PicturePixels& record = session_.Pixels;
-    if (record.Follows(picture->Surface())) text = PointerStatusText(record, at.x(), at.y(), Calibrated());
-  }
-  status_.SetPointer(text);
-  FitStatusLine();
-}
-
-void PlotWindow::ShowLiveStatus(std::optional<LiveStatus> status) {
-  status_.SetLive(std::move(status));
-  FitStatusLine();
-}
-
-void PlotWindow::ShowNote(const QString& text) {
-  status_.Note(text);
-  FitStatusLine();
-}
-
-void PlotWindow::FitStatusLine() {
-  if (statusLine == nullptr || statusRight == nullptr) return;  // still being made
-  // Both parts within the label's text area, which stops before "工具".
-  constexpr int kGap = 16;
-  const QRect area = statusLine->contentsRect().adjusted(statusLine->indent(), 0, -statusLine->indent(), 0);
-  const QFontMetrics metrics = statusLine->fontMetrics();
-  const StatusLine::Fitted fitted = status_.Fit(std::max(0, area.width()), kGap,
-                                                [&metrics](const QString& t) { return metrics.horizontalAdvance(t); });
-  statusLine->setText(fitted.left);
-  statusRight->setText(fitted.right);
-  const int right_width = fitted.right.isEmpty() ? 0 : metrics.horizontalAdvance(fitted.right);
-  statusRight->setGeometry(area.right() + 1 - right_width, area.top(), right_width, area.height());
-  statusRight->setVisible(!fitted.right.isEmpty());
-  // Fitted again when the note's time is over.
-  if (const std::optional<Milliseconds> remaining = status_.NoteRemaining()) {
-    noteTimer->start(std::max<Milliseconds>(*remaining, Milliseconds(1)));
-  } else {
-    noteTimer->stop();
-  }
-}
-
-bool PlotWindow::HandlePictureKey(const QKeyEvent& key) {
-  if (!pointer_) return false;
-  if (key.key() == Qt::Key_Menu && key.modifiers() == Qt::NoModifier) {
-    ShowPictureMenu(picture->mapToGlobal(*pointer_));
-    return true;
-  }
-  const QKeySequence pressed(key.keyCombination());
-  for (const PictureKey& picture_key : picture_keys_) {
-    if (picture_key.keys != pressed) continue;
-    picture_key.action->trigger();  // its handler reports its own errors
-    return true;
-  }
-  return false;
-}
+void PlotWindow::UpdateStatus() { status_bar_->SetPointer(picture->PointerStatus()); }
 
 void PlotWindow::keyPressEvent(QKeyEvent* event) {
-  if (HandlePictureKey(*event)) return;
+  if (picture->HandleKey(*event)) return;
   Form::keyPressEvent(event);
-}
-
-bool PlotWindow::eventFilter(QObject* watched, QEvent* event) {
-  // The edits would take Home for their cursor: over the picture it is the picture's.
-  if (event->type() == QEvent::KeyPress && HandlePictureKey(*static_cast<QKeyEvent*>(event))) return true;
-  if (watched == picture && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove ||
-                             event->type() == QEvent::MouseButtonRelease)) {
-    const auto* mouse = static_cast<QMouseEvent*>(event);
-    const QPoint at = mouse->position().toPoint();
-    bool taken = false;
-    RunHandler([&] {
-      if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton &&
-          mouse->modifiers().testFlag(Qt::ShiftModifier)) {
-        taken = StartRegionDrag(at);  // neither a readout nor a rectangle
-      } else if (event->type() == QEvent::MouseMove && region_drag_ && !mouse->buttons().testFlag(Qt::LeftButton)) {
-        region_drag_.reset();  // the release went elsewhere (a message box)
-        rubber_band_->hide();
-      } else if (event->type() == QEvent::MouseMove && region_drag_) {
-        TrackRegionDrag(at);  // and the status line follows, as always
-      } else if (event->type() == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton) {
-        taken = FinishRegionDrag(at);
-      }
-    });
-    if (taken) return true;
-  }
-  if (watched == picture && event->type() == QEvent::ContextMenu &&
-      static_cast<QContextMenuEvent*>(event)->modifiers().testFlag(Qt::ShiftModifier)) {
-    // Shift+right-click: the picture menu; a plain right-click keeps the file list window's menu.
-    ShowPictureMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
-    return true;
-  }
-  return Form::eventFilter(watched, event);
 }
 
 void PlotWindow::ShowInFront() {
@@ -710,125 +304,64 @@ void PlotWindow::ShowInFront() {
   BringToFront();
 }
 
-std::array<QString, 4> PlotWindow::ViewParameterTexts() const {
-  return {xShiftEdit->text(), xZoomEdit->text(), yShiftEdit->text(), yZoomEdit->text()};
-}
+std::array<QString, 4> PlotWindow::ViewParameterTexts() const { return edits_->Texts(); }
 
 void PlotWindow::SetReadoutScale(const TReadoutScale& scale) {
-  ReadoutScale = scale;
+  picture->SetReadoutScale(scale);
   // The edits converted: the drawing that follows, if any, shows their view.
   texts_taken_ = ViewParameterTexts();
 }
 
 void PlotWindow::ShowPlotWindow() { ShowInFront(); }
 
-PlotSurface& PlotWindow::PlotPicture() {
+PlotSurface& PlotWindow::PlotPicture() { return picture->Surface(); }
+
+void PlotWindow::NoteDrawnView() {
   // A command that took the edits draws now: a picture of a new view puts the one before into the history.
   if (texts_taken_) {
     if (texts_shown_ && !going_back_) history.Record(*texts_shown_, *texts_taken_);
     texts_shown_ = std::move(texts_taken_);
     texts_taken_.reset();
   }
-  return picture->Surface();
-}
-
-const Calibration* PlotWindow::Calibrated() const {
-  return session_.Calibration() ? &*session_.Calibration() : nullptr;
 }
 
 void PlotWindow::FitToData() {
-  if (ShownMapping() == nullptr) {
-    session_.Note(QStringLiteral("图上没有曲线可适合"));
+  if (picture->ShownMapping() == nullptr) {
+    drawing_.Note(QStringLiteral("图上没有曲线可适合"));
     return;
   }
   std::vector<QString> paths;
-  for (const PictureFile& file : session_.Picture.files) paths.push_back(file.path);
+  for (const PictureFile& file : drawing_.Document().Picture().files) paths.push_back(file.path);
   const std::vector<CurveExtent> extents = MeasureFiles(paths);
   const PlotSurface& surface = picture->Surface();
-  const CountAxis axis = session_.View().YLog ? CountAxis::Log : CountAxis::Linear;
+  const CountAxis axis = drawing_.Document().View().YLog ? CountAxis::Log : CountAxis::Linear;
   const FittedView fitted = FitView(extents, surface.ControlWidth(), surface.ControlHeight(), axis);
-  const std::array<LabeledEdit*, 4> edits = {xShiftEdit, xZoomEdit, yShiftEdit, yZoomEdit};
-  for (std::size_t i = 0; i < edits.size(); ++i) WriteEdit(edits[i], fitted.texts[i]);
-  RedrawPlot(session_, *this);
-  UpdateStatus();
+  edits_->Write(fitted.texts);
+  DrawAgain();
 }
 
 void PlotWindow::GoBack() {
-  if (ShownMapping() == nullptr) return;  // nothing drawn to draw again
+  if (picture->ShownMapping() == nullptr) return;  // nothing drawn to draw again
   const std::optional<ViewTextSet> previous = history.Back();
   if (!previous) {
-    session_.Note(QStringLiteral("没有上一视图"));
+    drawing_.Note(QStringLiteral("没有上一视图"));
     return;
   }
-  const std::array<LabeledEdit*, 4> edits = {xShiftEdit, xZoomEdit, yShiftEdit, yZoomEdit};
-  for (std::size_t i = 0; i < edits.size(); ++i) WriteEdit(edits[i], (*previous)[i]);
+  edits_->Write(*previous);
   const ScopedFlag back(going_back_);
-  RedrawPlot(session_, *this);
-  UpdateStatus();
+  DrawAgain();
 }
 
-void PlotWindow::OpenCalibration() {
-  if (calibrationDialog == nullptr) {
-    calibrationDialog = new CalibrationDialog(this);
-    connect(calibrationDialog, &CalibrationDialog::Applied, this,
-            [this](const std::optional<Calibration>& c) { RunHandler([&] { ApplyCalibration(c); }); });
-  }
-  if (!calibrationDialog->isVisible()) calibrationDialog->ShowCalibration(session_.Calibration());
-  calibrationDialog->show();
-  calibrationDialog->raise();
-  calibrationDialog->activateWindow();
-}
-
-void PlotWindow::ApplyCalibration(const std::optional<Calibration>& calibration) {
-  if (calibration) {
-    // Checked over the channels of the picture's longest curve.
-    std::vector<QString> paths;
-    for (const PictureFile& file : session_.Picture.files) paths.push_back(file.path);
-    const std::int64_t last_channel = LastChannel(MeasureFiles(paths));
-    if (const std::optional<QString> refusal = CalibrationRefusal(*calibration, last_channel)) {
-      if (calibrationDialog != nullptr) calibrationDialog->ShowMessage(*refusal);
-      return;
-    }
-  }
-  session_.SetCalibration(calibration);
-  if (calibrationDialog != nullptr) {
-    calibrationDialog->ShowMessage(calibration ? QStringLiteral("标定已应用") : QStringLiteral("标定已取消"));
-  }
-  RedrawPicture();
-}
-
-void PlotWindow::AddPeakAt(QPoint at) {
-  const PlotMapping* shown = ShownMapping();
-  if (shown == nullptr) return;
-  const CurvePixels* curve = session_.Pixels.CurveRecordNear(at.x(), at.y(), kPeakReach);
-  if (curve == nullptr) {
-    calibrationDialog->ShowMessage(QStringLiteral("单击处 %1 像素内没有曲线").arg(kPeakReach));
-    return;
-  }
-  const auto [first, last] = ChannelsNearColumn(*shown, at.x(), kPeakReach, PlotMapping::kLastChannel);
-  // The counts of those channels, read from the curve's file as its drawing read them.
-  std::vector<std::int32_t> counts;
-  SpectrumReader reader;
-  reader.Open(curve->Path());
-  QByteArray header;
-  reader.TakeHeaderLine(header);
-  for (std::int64_t channel = 0; channel <= last; ++channel) {
-    const SampleResult sample = reader.NextSample(channel + 1);
-    if (sample.kind != SampleResult::Kind::Sample) break;
-    if (channel >= first) counts.push_back(sample.value);
-  }
-  reader.Close();
-  const std::optional<double> vertex = PeakVertex(counts, first);
-  if (!vertex) {
-    calibrationDialog->ShowMessage(QStringLiteral("单击处没有计数"));
-    return;
-  }
-  calibrationDialog->AddChannel(*vertex);
+void PlotWindow::StepUndo(void (QUndoStack::*step)()) {
+  // The regions' controller draws their change; a calibration's is drawn here, as "应用" draws it.
+  const std::optional<Calibration> before = drawing_.Document().Calibration();
+  (drawing_.Document().UndoStack().*step)();
+  if (drawing_.Document().Calibration() != before) RedrawPicture();
 }
 
 void PlotWindow::SavePicture() {
   if (!isVisible()) return;  // only a picture on show can be saved
-  SavePictureRequest request = savePictureDialog;
+  SavePictureRequest request = save_picture_dialog_;
   int chosen = 0;
   request.chosen_filter = &chosen;
   const std::optional<QString> path = dialogs_.SavePicture(dialog_owner_, request);
@@ -837,18 +370,18 @@ void PlotWindow::SavePicture() {
   // with the JPEG filter holds JPEG data.
   const std::size_t index =
       std::clamp<std::size_t>(static_cast<std::size_t>(std::max(chosen, 0)), 0, kSavedPictureFormats.size() - 1);
-  SavePictureFile(session_, PictureToSave(picture->Surface()), *path, kSavedPictureFormats[index]);
+  SavePictureFile(drawing_, PictureToSave(picture->Surface()), *path, kSavedPictureFormats[index]);
 }
 
 void PlotWindow::ExportData() {
   if (!isVisible()) return;  // as with the picture: only what is on show
-  const std::optional<QString> path = dialogs_.SavePicture(dialog_owner_, exportDataDialog);
+  const std::optional<QString> path = dialogs_.SavePicture(dialog_owner_, export_data_dialog_);
   if (!path) return;
-  SaveDataInView(DataInViewOf(session_, picture->Surface().PictureSize()), *path);
+  SaveDataInView(DataInViewOf(drawing_, picture->Surface().PictureSize()), *path);
 }
 
 void PlotWindow::RedrawPicture() {
-  RedrawPlot(session_, *this);
+  RedrawPlot(drawing_, *this);
   live.PictureRedrawn();
   UpdateStatus();  // the picture under a still pointer has changed
 }
@@ -856,10 +389,10 @@ void PlotWindow::RedrawPicture() {
 void PlotWindow::SwitchLiveView(bool on) {
   live.SetOn(on);
   // The button shows the state, whatever a click made of its check.
-  liveViewButton->setChecked(live.IsOn());
+  live_view_button_->setChecked(live.IsOn());
   if (!on) return;
   try {
-    RedrawPlot(session_, *this);
+    RedrawPlot(drawing_, *this);
     live.PictureRedrawn();
   } catch (...) {
     live.SetOn(false);
@@ -871,35 +404,20 @@ void PlotWindow::SwitchLiveView(bool on) {
 
 void PlotWindow::ToggleLiveView() { SwitchLiveView(!live.IsOn()); }
 
-void PlotWindow::ToggleLogY() { ToggleDrawingSwitch(&TViewParameters::YLog); }
-void PlotWindow::ToggleNiceAxes() { ToggleDrawingSwitch(&TViewParameters::NiceAxes); }
-void PlotWindow::ToggleSteps() { ToggleDrawingSwitch(&TViewParameters::Steps); }
-
-void PlotWindow::ToggleDrawingSwitch(bool TViewParameters::*field) {
+void PlotWindow::ToggleDrawingSwitch(const ViewSwitch& row) {
+  // The item's check mark follows the view whatever happens below: the
+  // trigger has flipped it already.
+  const auto show_checks = qScopeGuard([this] { menu_->ShowSwitches(drawing_.Document().View()); });
   // The edits first, as a redraw reads them (one that does not convert is
   // reported and nothing flips): then they hold the view shown, and a value
   // typed but not yet drawn is drawn, not written over.
-  TakeEdits(session_, *this);
-  TViewParameters view = session_.View();
-  view.*field = !(view.*field);
+  TakeEdits(drawing_, *this);
+  TViewParameters view = drawing_.Document().View();
+  view.*row.field = !(view.*row.field);
   // The edits hold the view's values already: none is rewritten (a typed zoom
   // of many digits keeps them). With no picture yet, the first one draws with it.
-  session_.SetView(view);
-  RedrawPlot(session_, *this);
-  UpdateStatus();
-}
-
-void PlotWindow::ShowDrawingSwitches() {
-  const TViewParameters& view = session_.View();
-  logYAction->setChecked(view.YLog);
-  niceAxesAction->setChecked(view.NiceAxes);
-  stepsAction->setChecked(view.Steps);
-}
-
-void PlotWindow::SwitchLegendNames() {
-  TViewParameters view = session_.View();
-  view.LegendNames = legendNamesAction->isChecked();
-  ShowView(view);
+  drawing_.Document().SetView(view);
+  DrawAgain();
 }
 
 bool PlotWindow::UpdateLiveView(const QSet<QString>& changed) {
@@ -907,7 +425,7 @@ bool PlotWindow::UpdateLiveView(const QSet<QString>& changed) {
   RunHandler([&] {
     try {
       if (follow_mode_ != FollowMode::KeepView) FollowTheData();
-      result = UpdateLivePlot(session_, *this, changed, live.Missing());
+      result = UpdateLivePlot(drawing_, *this, changed, live.Missing());
       UpdateStatus();
       // A kept curve's file is gone: the status keeps what it said of it.
       if (result != LiveUpdate::Busy && result != LiveUpdate::Kept) RefreshLiveStatus();
@@ -922,29 +440,28 @@ bool PlotWindow::UpdateLiveView(const QSet<QString>& changed) {
 void PlotWindow::RefreshLiveStatus() {
   if (!live.IsOn()) {
     liveStatus.Clear();
-    ShowLiveStatus(std::nullopt);
+    status_bar_->SetLive(std::nullopt);
     return;
   }
-  ShowLiveStatus(liveStatus.Update(session_.Picture, QTime::currentTime()));
+  status_bar_->SetLive(liveStatus.Update(drawing_.Document().Picture(), QTime::currentTime()));
 }
 
 void PlotWindow::SetFollowMode(FollowMode mode) {
   follow_mode_ = mode;
-  QAction* const checked = mode == FollowMode::FollowEnd   ? followEndAction
-                           : mode == FollowMode::FitCounts ? fitCountsAction
-                                                           : keepViewAction;
-  checked->setChecked(true);
+  for (QAction* action : follow_group_->actions()) {
+    if (action->data().toInt() == static_cast<int>(mode)) action->setChecked(true);
+  }
 }
 
 void PlotWindow::FollowTheData() {
   // The update waits for a redraw that runs; kept curves keep the view they were drawn with.
-  if (session_.Redrawing || !live.Missing().isEmpty()) return;
-  TakeEdits(session_, *this);  // what was typed since counts, as in the update itself
+  if (drawing_.Redrawing || !live.Missing().isEmpty()) return;
+  TakeEdits(drawing_, *this);  // what was typed since counts, as in the update itself
   RefreshLiveStatus();
   const PlotSurface& surface = picture->Surface();
-  const TViewParameters follow = FollowingView(follow_mode_, session_.View(), liveStatus.Totals(),
+  const TViewParameters follow = FollowingView(follow_mode_, drawing_.Document().View(), liveStatus.Totals(),
                                                surface.ControlWidth(), surface.ControlHeight());
-  if (!(follow == session_.View())) TakeGestureView(follow);
+  if (!(follow == drawing_.Document().View())) TakeGestureView(follow);
 }
 
 void PlotWindow::CentreOnDesktop() {

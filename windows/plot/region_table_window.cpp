@@ -14,12 +14,12 @@
 
 #include "platform/file_replacement.h"
 #include "platform/widgets/handlers.h"
-#include "plot/plot_session.h"
+#include "plot/render/drawing_context.h"
 
 namespace qkt {
 
-RegionTableWindow::RegionTableWindow(PlotSession& session, FileDialogs& dialogs, QWidget* owner)
-    : QWidget(owner, Qt::Tool), session_(session), dialogs_(dialogs) {
+RegionTableWindow::RegionTableWindow(DrawingContext& drawing, FileDialogs& dialogs, QWidget* owner)
+    : QWidget(owner, Qt::Tool), drawing_(drawing), dialogs_(dialogs) {
   setObjectName(QStringLiteral("regionTableWindow"));
   setWindowTitle(QStringLiteral("区域列表"));
   resize(760, 240);
@@ -54,15 +54,15 @@ RegionTableWindow::RegionTableWindow(PlotSession& session, FileDialogs& dialogs,
   saveDialog.confirm_overwrite = true;
   saveDialog.remembered_folder = kExportFolder;
   // Shown or not, the table follows the model, so that it opens up to date.
-  connect(&session_, &PlotSession::RegionsChanged, this, &RegionTableWindow::Refresh);
-  connect(&session_, &PlotSession::RegionCountsChanged, this, &RegionTableWindow::Refresh);
-  connect(&session_, &PlotSession::CalibrationChanged, this, &RegionTableWindow::Refresh);
+  connect(&drawing_.Document(), &PlotDocument::RegionsChanged, this, &RegionTableWindow::Refresh);
+  connect(&drawing_, &DrawingContext::RegionCountsChanged, this, &RegionTableWindow::Refresh);
+  connect(&drawing_.Document(), &PlotDocument::CalibrationChanged, this, &RegionTableWindow::Refresh);
   Refresh();
 }
 
 void RegionTableWindow::Refresh() {
-  const std::vector<RegionRow> rows = session_.RegionCounts.Rows(session_.Regions());
-  const std::optional<Calibration>& calibration = session_.Calibration();
+  const std::vector<RegionRow> rows = drawing_.RegionCounts.Rows(drawing_.Document().Regions());
+  const std::optional<Calibration>& calibration = drawing_.Document().Calibration();
   const QStringList columns = RegionListColumns(calibration.has_value());
   // Keep the selection's regions selected across the refill.
   std::set<std::int64_t> selected;
@@ -83,7 +83,7 @@ void RegionTableWindow::Refresh() {
     if (row < table->rowCount()) table->selectRow(static_cast<int>(row));
   }
   text_ = RegionListText(rows, calibration);
-  if (session_.Regions().empty()) {
+  if (drawing_.Document().Regions().empty()) {
     noteLabel->setText(QStringLiteral("没有区域：在图上按住 Shift 拖动鼠标"));
   } else if (rows.empty()) {
     noteLabel->setText(QStringLiteral("图上没有曲线"));
@@ -99,22 +99,24 @@ void RegionTableWindow::CopyTable() { QApplication::clipboard()->setText(CopyTex
 void RegionTableWindow::SaveTable() {
   const std::optional<QString> path = dialogs_.SavePicture(this, saveDialog);
   if (!path) return;
-  ReplaceFileContents(*path, RegionCsvText(session_.RegionCounts.Rows(session_.Regions())));
+  ReplaceFileContents(*path, RegionCsvText(drawing_.RegionCounts.Rows(drawing_.Document().Regions())));
 }
 
 void RegionTableWindow::ChooseBackground(bool shirley) {
   // Rows run region by region, each over every curve.
-  const std::size_t curves =
-      session_.Regions().empty() ? 0 : static_cast<std::size_t>(table->rowCount()) / session_.Regions().size();
+  const std::size_t curves = drawing_.Document().Regions().empty()
+                                 ? 0
+                                 : static_cast<std::size_t>(table->rowCount()) / drawing_.Document().Regions().size();
   if (curves == 0) return;
-  std::vector<RegionOfInterest> regions = session_.Regions();
+  std::vector<RegionOfInterest> regions = drawing_.Document().Regions();
   for (const QModelIndex& index : table->selectionModel()->selectedRows()) {
     const std::size_t region = static_cast<std::size_t>(index.row()) / curves;
     if (region < regions.size()) {
       regions[region].background = shirley ? analysis::BackgroundKind::Shirley : analysis::BackgroundKind::Linear;
     }
   }
-  session_.SetRegions(regions);  // the kind alone: the counts stand, the table refreshes
+  // The kind alone: the counts stand, the table refreshes; an undo step of its own.
+  drawing_.Document().EditRegions(std::move(regions), QStringLiteral("选择本底"));
 }
 
 void RegionTableWindow::keyPressEvent(QKeyEvent* event) {

@@ -19,14 +19,14 @@ class QTableWidget;
 
 namespace qkt {
 
-class PlotSession;
+class DrawingContext;
 
 class RegionTableWindow final : public QWidget {
   Q_OBJECT
 
  public:
   // `session` and `dialogs` are not owned and must outlive the window.
-  RegionTableWindow(PlotSession& session, FileDialogs& dialogs, QWidget* owner);
+  RegionTableWindow(DrawingContext& drawing, FileDialogs& dialogs, QWidget* owner);
 
   QTableWidget* table;
   QPushButton* linearButton;   // "线性本底": the selected rows' regions take the linear background
@@ -53,7 +53,7 @@ class RegionTableWindow final : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  PlotSession& session_;
+  DrawingContext& drawing_;
   FileDialogs& dialogs_;
   QString text_;  // the text CopyText gives, as last filled
 };

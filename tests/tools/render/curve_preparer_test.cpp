@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "plot/prepared_curve.h"
+#include "plot/render/prepared_curve.h"
 #include "tests/support/test_files.h"
 
 namespace qkt::render {

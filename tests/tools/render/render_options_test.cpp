@@ -31,9 +31,9 @@ TEST(RenderOptions, DefaultsAreThePlotWindowsPictureAndEditTexts) {
 // The picture menu's switches, off unless given; set on a view they leave its shifts and zooms.
 TEST(RenderOptions, DrawingSwitches) {
   const RenderOptions none = Parse({"-o", "out.png"});
-  EXPECT_FALSE(none.log_y || none.nice_axes || none.steps);
+  EXPECT_FALSE(none.switches.YLog || none.switches.NiceAxes || none.switches.Steps);
   const RenderOptions all = Parse({"--steps", "-o", "out.png", "--log-y", "--nice-axes", "a.dat"});
-  EXPECT_TRUE(all.log_y && all.nice_axes && all.steps);
+  EXPECT_TRUE(all.switches.YLog && all.switches.NiceAxes && all.switches.Steps);
   EXPECT_EQ(all.files, QStringList{"a.dat"});
   const RenderOptions log = Parse({"--log-y", "-o", "out.png"});
   TViewParameters view{5, 2.5F, -3, 4.0F};
@@ -45,9 +45,9 @@ TEST(RenderOptions, DrawingSwitches) {
 }
 
 TEST(RenderOptions, LegendNamesAreOffUnlessAsked) {
-  EXPECT_FALSE(Parse({"-o", "out.png", "a.dat"}).legend_names);
-  EXPECT_TRUE(Parse({"--legend-names", "-o", "out.png", "a.dat"}).legend_names);
-  EXPECT_TRUE(Parse({"--each", "pictures", "a.dat", "--legend-names"}).legend_names);
+  EXPECT_FALSE(Parse({"-o", "out.png", "a.dat"}).switches.LegendNames);
+  EXPECT_TRUE(Parse({"--legend-names", "-o", "out.png", "a.dat"}).switches.LegendNames);
+  EXPECT_TRUE(Parse({"--each", "pictures", "a.dat", "--legend-names"}).switches.LegendNames);
 }
 
 TEST(RenderOptions, GeometryDefaultsToTheGeometryViewsPicture) {

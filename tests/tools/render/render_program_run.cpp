@@ -1,4 +1,4 @@
-#include "render_program_run.h"
+#include "tests/tools/render/render_program_run.h"
 
 #include <QImage>
 #include <QProcess>

@@ -11,19 +11,19 @@
 #include "platform/file_system.h"
 #include "platform/jpeg_image.h"
 #include "platform/plot_surface.h"
-#include "plot/data_export.h"
-#include "plot/plot_session.h"
 #include "plot/analysis/region_table.h"
-#include "plot/session_file.h"
-#include "plot/geometry_view.h"
-#include "plot/plot_rendering.h"
-#include "plot/spectrum_reader.h"
-#include "plot/view_fit.h"
-#include "plot/view_parameters.h"
-#include "tools/render/render_options.h"
-#include "render_program_run.h"
+#include "plot/axes/view_fit.h"
+#include "plot/axes/view_parameters.h"
+#include "plot/commands/data_export.h"
+#include "plot/io/spectrum_reader.h"
+#include "plot/model/session_file.h"
+#include "plot/render/geometry_view.h"
+#include "plot/render/plot_rendering.h"
+#include "plot/render/drawing_context.h"
 #include "tests/support/fake_desktop.h"
 #include "tests/support/test_files.h"
+#include "tests/tools/render/render_program_run.h"
+#include "tools/render/render_options.h"
 
 namespace qkt::render {
 namespace {
@@ -68,8 +68,9 @@ QImage CoreDrawing(const QStringList& files, QSize size, const QStringList& text
   parameters.LegendNames = switches.LegendNames;
   TakeViewParameters(parameters, texts[0], texts[1], texts[2], texts[3]);
   test::FakeDesktop desktop;
-  PlotSession session(desktop);  // as at the program's start
-  session.SetRegions(regions);
+  PlotDocument session_document;
+  DrawingContext session(session_document, desktop);  // as at the program's start
+  session.Document().SetRegions(regions);
   PlotSurface surface([size] { return size; });
   ClearSurface(session, surface);
   PlotFrame(session, surface, parameters);

@@ -6,8 +6,8 @@
 
 #include <QStringList>
 
-#include "plot/plot_rendering.h"
-#include "plot/session_file.h"
+#include "plot/model/session_file.h"
+#include "plot/render/plot_rendering.h"
 #include "tests/support/test_files.h"
 #include "tools/render/console.h"
 #include "tools/render/render_job.h"

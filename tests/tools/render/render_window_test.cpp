@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "platform/widgets/labeled_edit.h"
-#include "render_program_run.h"
 #include "tests/support/qtest_main.h"
+#include "tests/tools/render/render_program_run.h"
 #include "tests/windows/window_fixture.h"
 #include "windows/file_list/file_list_window.h"
 #include "windows/plot/plot_window.h"

@@ -1,0 +1,174 @@
+#include "plot/commands/plot_commands.h"
+
+#include <QAbstractItemModel>
+#include <QItemSelectionModel>
+#include <QPersistentModelIndex>
+#include <functional>
+#include <limits>
+#include <vector>
+
+#include "platform/errors.h"
+#include "platform/file_system.h"
+#include "platform/plot_surface.h"
+#include "plot/axes/view_parameters.h"
+#include "plot/io/spectrum_reader.h"
+#include "plot/render/plot_rendering.h"
+#include "plot/render/drawing_context.h"
+
+namespace qkt {
+
+namespace {
+
+QString PathAt(const QModelIndex& index) { return index.data(Qt::DisplayRole).toString(); }
+
+// PlotCount + 1 in 32-bit arithmetic.
+void CountOne(std::int32_t& count) {
+  count = count == std::numeric_limits<std::int32_t>::max() ? std::numeric_limits<std::int32_t>::min() : count + 1;
+}
+
+// A fresh picture at the control's size, and a fresh record.
+void StartPicture(DrawingContext& drawing, PlotSurface& picture) {
+  NewPicture(drawing, picture);
+  drawing.Document().StartPicture();
+}
+
+// The frame, recorded first: a frame that fails (a zero zoom) fails again
+// when redrawn. The entries the command was to take, `entries()`, are then
+// noted beside the record, so that the counts in view still list them.
+void DrawFrame(DrawingContext& drawing, PlotSurface& picture, const std::function<std::vector<QString>()>& entries) {
+  drawing.Document().FramePicture(drawing.Document().View());
+  try {
+    PlotFrame(drawing, picture, drawing.Document().View());
+  } catch (const PlatformError&) {
+    drawing.FrameFailed(entries());
+    throw;
+  }
+}
+
+// Takes the list entry at `path` as the n-th of the picture: records it and
+// draws its file if it exists, as PlotFile does; false when it does not. A
+// format error is recorded as reported before it is shown, so that a redraw
+// run while the message shows does not show it again.
+bool TakeEntry(DrawingContext& drawing, PlotSurface& picture, const QString& path, std::int32_t n) {
+  drawing.Document().AddEntry(path, n);
+  if (!FileExists(path)) return false;
+  const CurveOutcome outcome = DrawFileCurve(drawing, picture, drawing.Document().View(), path, n);
+  if (outcome.stop.kind != SampleResult::Kind::FormatError) return true;
+  drawing.Reported.insert({path, outcome.stop.ordinal});
+  ReportFormatError(drawing.MessageDesktop(), path, outcome.stop.ordinal);
+  return true;
+}
+
+// One note for a command, of the last file it found missing: a note costs
+// the status line a layout, and a list of thousands of missing files would
+// pay it for each.
+void NoteMissing(DrawingContext& drawing, const QString& last_missing) {
+  if (!last_missing.isNull()) drawing.Note(MissingFileNote(last_missing));
+}
+
+// The first selected row after `row` (-1 for the first of all), or -1.
+int NextSelectedRow(const QItemSelectionModel& selection, int row) {
+  int next = -1;
+  for (const QItemSelectionRange& range : selection.selection()) {
+    if (range.parent().isValid() || range.bottom() <= row) continue;
+    const int candidate = std::max(range.top(), row + 1);
+    if (next < 0 || candidate < next) next = candidate;
+  }
+  return next;
+}
+
+QPersistentModelIndex SelectedAfter(const PlotListSide& list, int row) {
+  const int next = NextSelectedRow(list.ListSelection(), row);
+  if (next < 0) return {};
+  return QPersistentModelIndex(list.ListModel().index(next, 0));
+}
+
+}  // namespace
+
+QString MissingFileNote(const QString& path) { return QStringLiteral("文件不存在：") + path; }
+
+QString NoProgramNote(const QString& path) { return QStringLiteral("没有打开此文件的程序：") + path; }
+
+PlotSurface& PictureToDraw(DrawingContext& drawing, PlotPictureSide& window) {
+  PlotSurface& picture = window.PlotPicture();
+  drawing.NoteDrawn();
+  return picture;
+}
+
+void TakeEdits(DrawingContext& drawing, PlotPictureSide& window) {
+  drawing.Document().TakeViewTexts(window.ViewParameterTexts());
+  window.SetReadoutScale(ReadoutScaleOf(drawing.Document().View()));
+}
+
+void PlotAll(DrawingContext& drawing, PlotListSide& list, PlotPictureSide& window) {
+  list.PlotCounter() = 0;
+  TakeEdits(drawing, window);
+  if (list.ListModel().rowCount() == 0) {
+    list.RunAdd();
+    return;
+  }
+  window.ShowPlotWindow();
+  PlotSurface& picture = PictureToDraw(drawing, window);
+  StartPicture(drawing, picture);
+  DrawFrame(drawing, picture, [&list] {
+    std::vector<QString> paths;
+    for (int row = 0; row < list.ListModel().rowCount(); ++row) paths.push_back(PathAt(list.ListModel().index(row, 0)));
+    return paths;
+  });
+  QString missing;
+  for (int row = 0; row < list.ListModel().rowCount(); ++row) {
+    const QString path = PathAt(list.ListModel().index(row, 0));
+    if (!TakeEntry(drawing, picture, path, list.PlotCounter())) missing = path;
+    CountOne(list.PlotCounter());
+    list.ProcessEvents();
+  }
+  NoteMissing(drawing, missing);
+}
+
+void PlotSelected(DrawingContext& drawing, PlotListSide& list, PlotPictureSide& window) {
+  if (list.ListModel().rowCount() == 0) list.RunAdd();
+  TakeEdits(drawing, window);
+  if (!list.ListSelection().hasSelection()) return;
+  window.ShowPlotWindow();
+  PlotSurface& picture = PictureToDraw(drawing, window);
+  // Adding to the plot keeps the picture at its size, so the new curves map
+  // like the ones on it; otherwise the picture starts afresh at the control's size.
+  if (!drawing.AddToPlotPending) {
+    StartPicture(drawing, picture);
+    list.PlotCounter() = 0;
+  }
+  drawing.AddToPlotPending = false;
+  DrawFrame(drawing, picture, [&list] {
+    std::vector<QString> paths;
+    for (int row = NextSelectedRow(list.ListSelection(), -1); row >= 0;
+         row = NextSelectedRow(list.ListSelection(), row)) {
+      paths.push_back(PathAt(list.ListModel().index(row, 0)));
+    }
+    return paths;
+  });
+  QPersistentModelIndex item = SelectedAfter(list, -1);
+  QString missing;
+  while (item.isValid()) {
+    const QString path = PathAt(item);
+    if (!TakeEntry(drawing, picture, path, list.PlotCounter())) missing = path;
+    // A format message lets events run too: the item may be gone by now.
+    const QPersistentModelIndex next = item.isValid() ? SelectedAfter(list, item.row()) : QPersistentModelIndex();
+    CountOne(list.PlotCounter());
+    list.ProcessEvents();
+    item = next;
+  }
+  NoteMissing(drawing, missing);
+}
+
+void AddToPlot(DrawingContext& drawing, PlotListSide& list) {
+  drawing.AddToPlotPending = true;
+  list.ClickPlotSelected();
+}
+
+void ClearPlot(DrawingContext& drawing, PlotListSide& list, PlotPictureSide& window) {
+  NewPicture(drawing, PictureToDraw(drawing, window));
+  list.PlotCounter() = 0;
+  drawing.Document().ClearPicture();
+}
+
+}  // namespace qkt

@@ -1,0 +1,117 @@
+// Live view's status: the last-drawn file's totals, read by appends, and its counting rate.
+#include "plot/live/live_status.h"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "plot/io/spectrum_formats.h"
+
+namespace qkt {
+
+namespace {
+
+// Values taken from the decoder at a time.
+constexpr std::size_t kValueBlock = 4096;
+
+// Where a reading of complete lines stopped: -1 where there is no such point.
+std::int64_t TextEndOf(const Spectrum& spectrum) {
+  const std::optional<ContinuationPoint> point = spectrum.Continuation();
+  return point ? point->text_end : -1;
+}
+
+}  // namespace
+
+SampleResult FileTally::Count(Spectrum& spectrum) {
+  std::vector<double> block(kValueBlock);
+  for (;;) {
+    SampleResult stop;
+    const std::size_t read = ReadValueBlock(spectrum, totals_.channels + 1, block, stop);
+    for (std::size_t i = 0; i < read; ++i) {
+      const std::int32_t value = NearestCount(block[i]);
+      totals_.total += value;
+      totals_.highest = totals_.channels == 0 ? value : std::max(totals_.highest, value);
+      ++totals_.channels;
+    }
+    if (read < block.size()) return stop;
+  }
+}
+
+FileTally::Reading FileTally::Read(const QString& path) {
+  SpectrumOpener spectra;
+  Spectrum& spectrum = spectra.DecoderOf(FormatOfFile(path));
+  Reading reading;
+  if (!spectrum.Continues()) {
+    // Read again whole at each look; the same file keeps its counting rate.
+    const FileIdentity now = IdentityOf(path);
+    reading.restarted = !(path == path_ && whole_ && now.exists && now.SameFile(file_));
+    *this = FileTally();
+    path_ = path;
+    whole_ = true;
+    file_ = now;
+    spectrum.Open(path, TextExtent::CompleteLines);
+    QByteArray header;
+    spectrum.TakeHeaderLine(header);
+    Count(spectrum);
+    spectrum.Close();
+    reading.totals = totals_;
+    return reading;
+  }
+  const bool appended =
+      path == path_ && text_end_ > 0 && spectrum.OpenAfter(path, {file_, text_end_, signature_, closed_});
+  reading.restarted = !appended;
+  if (!appended) {
+    *this = FileTally();
+    path_ = path;
+    spectrum.Open(path, TextExtent::CompleteLines);
+    QByteArray header;
+    if (TextEndOf(spectrum) > 0) spectrum.TakeHeaderLine(header);
+  }
+  if (TextEndOf(spectrum) > 0 && !closed_) {
+    const SampleResult stop = Count(spectrum);
+    closed_ = stop.kind == SampleResult::Kind::FormatError || spectrum.MetEndOfText();
+    const ContinuationPoint after = spectrum.Continuation().value_or(ContinuationPoint{});
+    file_ = after.file;
+    text_end_ = after.text_end;
+    signature_ = after.signature;
+  }
+  spectrum.Close();
+  reading.totals = totals_;
+  return reading;
+}
+
+QString LastDrawnFile(const PictureRecord& record) {
+  for (auto entry = record.files.rbegin(); entry != record.files.rend(); ++entry) {
+    if (FileExists(entry->path)) return entry->path;
+  }
+  return {};
+}
+
+LiveStatusKeeper::LiveStatusKeeper(MonotonicClock clock) : clock_(std::move(clock)) {}
+
+LiveStatus LiveStatusKeeper::Update(const PictureRecord& record, QTime updated) {
+  LiveStatus status;
+  status.updated = updated;
+  const QString path = LastDrawnFile(record);
+  if (path.isEmpty()) {
+    Clear();
+    return status;
+  }
+  const FileTally::Reading reading = tally_.Read(path);
+  totals_ = reading.totals;
+  rate_.Add(path, clock_(), static_cast<double>(reading.totals.total),
+            static_cast<std::size_t>(reading.totals.channels), reading.restarted);
+  status.total = static_cast<double>(reading.totals.total);
+  status.channels = static_cast<std::size_t>(reading.totals.channels);
+  status.rate = rate_.PerSecond();
+  return status;
+}
+
+void LiveStatusKeeper::Clear() {
+  totals_ = {};
+  tally_.Clear();
+  rate_.Clear();
+}
+
+}  // namespace qkt

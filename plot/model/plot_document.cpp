@@ -1,0 +1,117 @@
+// The document's operations and its undoable edits.
+#include "plot/model/plot_document.h"
+
+#include <QUndoCommand>
+#include <utility>
+
+namespace qkt {
+
+namespace {
+
+// An edit that sets one part of the document to a value, and back.
+template <typename Value, typename Setter>
+class ValueEdit final : public QUndoCommand {
+ public:
+  ValueEdit(Value before, Value after, Setter set, const QString& text)
+      : QUndoCommand(text), before_(std::move(before)), after_(std::move(after)), set_(std::move(set)) {}
+  void redo() override { set_(after_); }
+  void undo() override { set_(before_); }
+
+ private:
+  Value before_;
+  Value after_;
+  Setter set_;
+};
+
+template <typename Value, typename Setter>
+void PushEdit(QUndoStack& stack, Value before, Value after, Setter set, const QString& text) {
+  if (before == after) return;  // nothing to take back
+  stack.push(new ValueEdit<Value, Setter>(std::move(before), std::move(after), std::move(set), text));
+}
+
+}  // namespace
+
+PlotDocument::PlotDocument(QObject* parent) : QObject(parent) {}
+
+void PlotDocument::TakeViewTexts(const std::array<QString, 4>& texts) {
+  TViewParameters view = view_;
+  try {
+    TakeViewParameters(view, texts[0], texts[1], texts[2], texts[3]);
+  } catch (...) {
+    TakeTyped(view);  // what converted before the failing text is kept, as it always was
+    throw;
+  }
+  TakeTyped(view);
+}
+
+void PlotDocument::TakeTyped(const TViewParameters& view) {
+  if (view == view_) return;
+  view_ = view;
+  emit ViewChanged(view, ViewOrigin::Typed);
+}
+
+void PlotDocument::SetView(const TViewParameters& view) {
+  view_ = view;
+  emit ViewChanged(view, ViewOrigin::Gesture);
+}
+
+void PlotDocument::StartPicture() {
+  picture_.Start();
+  emit PictureChanged();
+}
+
+void PlotDocument::ClearPicture() {
+  picture_.Clear();
+  emit PictureChanged();
+}
+
+void PlotDocument::AddEntry(const QString& path, std::int32_t n) {
+  picture_.Add(path, n);
+  emit PictureChanged();
+}
+
+void PlotDocument::FramePicture(const TViewParameters& used) {
+  picture_.Frame(used);
+  emit PictureChanged();
+}
+
+void PlotDocument::RedrawPicture(const TViewParameters& used) {
+  picture_.parameters = used;
+  emit PictureChanged();
+}
+
+void PlotDocument::SetPicture(const PictureRecord& picture) {
+  picture_ = picture;
+  emit PictureChanged();
+}
+
+void PlotDocument::SetCalibration(const std::optional<qkt::Calibration>& calibration) {
+  if (calibration == calibration_) return;
+  calibration_ = calibration;
+  emit CalibrationChanged();
+}
+
+void PlotDocument::SetRegions(std::vector<RegionOfInterest> regions) {
+  if (regions == regions_) return;
+  regions_ = std::move(regions);
+  emit RegionsChanged();
+}
+
+void PlotDocument::EditRegions(std::vector<RegionOfInterest> regions, const QString& text) {
+  EditRegions(regions_, std::move(regions), text);
+}
+
+void PlotDocument::EditRegions(std::vector<RegionOfInterest> before, std::vector<RegionOfInterest> after,
+                               const QString& text) {
+  PushEdit(
+      undo_, std::move(before), std::move(after),
+      [this](const std::vector<RegionOfInterest>& regions) { SetRegions(regions); }, text);
+}
+
+void PlotDocument::EditCalibration(const std::optional<qkt::Calibration>& calibration, const QString& text) {
+  PushEdit(
+      undo_, calibration_, calibration, [this](const std::optional<qkt::Calibration>& value) { SetCalibration(value); },
+      text);
+}
+
+}  // namespace qkt

@@ -1,0 +1,103 @@
+#pragma once
+// The document: what a user's picture is, apart from how it is drawn. It
+// holds the view with its switches, the picture's entries (the list entries
+// it took, in their slots), the energy calibration and the regions of
+// interest; the session file (session_file.h) saves and opens it.
+//
+// Its state is private and changes only through the operations below, each
+// of which signals what changed. The user's edits of the calibration and the
+// regions (by gestures and dialogs) go through its undo stack: EditRegions and
+// EditCalibration push a command that undo takes back. Everything a drawing
+// notes while it draws (the pixel record, the regions' counts, the header
+// line carried from file to file) lives in its drawing context
+// (plot/render/drawing_context.h), not here.
+
+#include <QObject>
+#include <QString>
+#include <QUndoStack>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "plot/axes/calibration.h"
+#include "plot/axes/view_parameters.h"
+#include "plot/model/picture_record.h"
+#include "plot/model/region_of_interest.h"
+
+namespace qkt {
+
+// Where a new view came from.
+enum class ViewOrigin {
+  Typed,    // the edits' texts, read by a plot command: the edits already show it
+  Gesture,  // a gesture over the picture: the edits are to show it
+};
+
+class PlotDocument final : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit PlotDocument(QObject* parent = nullptr);
+
+  // The view of the next drawing, as the last plot command or gesture left it.
+  const TViewParameters& View() const { return view_; }
+  // Converts the four edit texts (X shift, X zoom, Y shift, Y zoom) into the
+  // view as TakeViewParameters does: an empty text keeps its field, and at a
+  // text that does not convert the fields before it keep their new values
+  // and the PlatformError is thrown. Emits ViewChanged (Typed) when the view changed.
+  void TakeViewTexts(const std::array<QString, 4>& texts);
+  // A gesture's view. Emits ViewChanged (Gesture) even when it is the view in
+  // force: the edits may hold texts typed since.
+  void SetView(const TViewParameters& view);
+
+  // What the picture holds. Each operation emits PictureChanged.
+  const PictureRecord& Picture() const { return picture_; }
+  // A plot command blanked the picture for a fresh one / blanked it with
+  // nothing on it / took the list entry at `path` as the n-th / drew the
+  // frame with `used`.
+  void StartPicture();
+  void ClearPicture();
+  void AddEntry(const QString& path, std::int32_t n);
+  void FramePicture(const TViewParameters& used);
+  // A redraw drew the recorded entries again with `used`: the entries are the
+  // same, so what a drawing noted of them still holds (Picture().changes stays).
+  void RedrawPicture(const TViewParameters& used);
+  // A picture taken whole: a copy drawn elsewhere.
+  void SetPicture(const PictureRecord& picture);
+
+  // The energy calibration of the picture's X axis; none: the axis shows
+  // channels, as it always did. Set only with a calibration that
+  // CalibrationRefusal accepts. Emits CalibrationChanged when it changes.
+  const std::optional<qkt::Calibration>& Calibration() const { return calibration_; }
+  void SetCalibration(const std::optional<qkt::Calibration>& calibration);
+
+  // The picture's regions of interest, in the order they were made. Emits
+  // RegionsChanged when they change.
+  const std::vector<RegionOfInterest>& Regions() const { return regions_; }
+  void SetRegions(std::vector<RegionOfInterest> regions);
+
+  // The user's edits, undoable. `text` names the edit in the undo stack. The
+  // two-state forms take the state the edit began from, for an edit that has
+  // shown its steps already (a drag): undo goes back to `before`.
+  void EditRegions(std::vector<RegionOfInterest> regions, const QString& text);
+  void EditRegions(std::vector<RegionOfInterest> before, std::vector<RegionOfInterest> after, const QString& text);
+  void EditCalibration(const std::optional<qkt::Calibration>& calibration, const QString& text);
+  QUndoStack& UndoStack() { return undo_; }
+
+ signals:
+  void ViewChanged(const TViewParameters& view, ViewOrigin origin);
+  void PictureChanged();
+  void CalibrationChanged();
+  void RegionsChanged();
+
+ private:
+  void TakeTyped(const TViewParameters& view);
+
+  TViewParameters view_;
+  PictureRecord picture_;
+  std::optional<qkt::Calibration> calibration_;
+  std::vector<RegionOfInterest> regions_;
+  QUndoStack undo_;
+};
+
+}  // namespace qkt

@@ -1,0 +1,339 @@
+// The session file: writing a session as JSON and reading one back whole or
+// not at all. The reader checks every field before any of it is used, so
+// that the windows never meet a value they could not have made themselves.
+#include "plot/model/session_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QJsonValue>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+#include "platform/file_replacement.h"
+#include "plot/model/curve_colours.h"
+#include "plot/model/view_switches.h"
+
+namespace qkt {
+namespace {
+
+// The largest integer a JSON number (a double) holds exactly.
+constexpr double kExactIntegers = 9007199254740991.0;  // 2^53 - 1
+// The longest text a line edit holds.
+constexpr qsizetype kLongestEdit = 32767;
+
+const char* const kEditKeys[4] = {"X右移", "X放大", "Y上移", "Y放大"};
+
+// Why the text is not a session, as the user reads it.
+struct Refusal {
+  QString problem;
+};
+
+[[noreturn]] void Refuse(const QString& problem) { throw Refusal{problem}; }
+
+QString Quoted(const QString& where) { return QStringLiteral("“%1”").arg(where); }
+
+[[noreturn]] void WrongType(const QString& where, const char* kind) {
+  Refuse(QStringLiteral("%1应为%2").arg(Quoted(where), QString::fromUtf8(kind)));
+}
+
+// The session file's folder, absolute and clean, without a trailing '/' (except the root).
+QString SessionFolder(const QString& session_path) { return QDir::cleanPath(QFileInfo(session_path).absolutePath()); }
+
+// By the file system's rule alone: Qt takes ":/..." for an absolute path into its resources too.
+bool IsAbsolute(const QString& path) { return path.startsWith(QLatin1Char('/')); }
+
+QString StoredPath(const QString& path, const QString& folder) {
+  const QString absolute = QDir::cleanPath(IsAbsolute(path) ? path : QDir::currentPath() + QLatin1Char('/') + path);
+  const QString prefix = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+  if (absolute.startsWith(prefix) && absolute.size() > prefix.size()) return absolute.mid(prefix.size());
+  return absolute;
+}
+
+QString ColourName(Colour c) {
+  return QStringLiteral("#%1%2%3")
+      .arg(c.r, 2, 16, QLatin1Char('0'))
+      .arg(c.g, 2, 16, QLatin1Char('0'))
+      .arg(c.b, 2, 16, QLatin1Char('0'));
+}
+
+const char* BackgroundName(analysis::BackgroundKind kind) {
+  return kind == analysis::BackgroundKind::Shirley ? "shirley" : "linear";
+}
+
+// Reads the fields of one JSON object, naming each by its place in the file.
+class Fields {
+ public:
+  Fields(const QJsonObject& object, QString where) : object_(object), where_(std::move(where)) {}
+
+  QString Place(const char* key) const {
+    const QString name = QString::fromUtf8(key);
+    return where_.isEmpty() ? name : where_ + QLatin1Char('.') + name;
+  }
+  bool Has(const char* key) const { return object_.contains(QString::fromUtf8(key)); }
+  QJsonValue Required(const char* key) const {
+    const QJsonValue value = object_.value(QString::fromUtf8(key));
+    if (value.isUndefined()) Refuse(QStringLiteral("缺少%1").arg(Quoted(Place(key))));
+    return value;
+  }
+  QString Text(const char* key) const {
+    const QJsonValue value = Required(key);
+    if (!value.isString()) WrongType(Place(key), "文本");
+    return value.toString();
+  }
+  double Number(const char* key) const {
+    const QJsonValue value = Required(key);
+    if (!value.isDouble()) WrongType(Place(key), "数");
+    const double number = value.toDouble();
+    // The parser refuses numbers beyond a double's range itself; this holds whatever parser reads the file.
+    if (!std::isfinite(number)) Refuse(QStringLiteral("%1不是有限的数").arg(Quoted(Place(key))));
+    return number;
+  }
+  // An integer in [lowest, highest], which both lie within the exact integers of a double.
+  std::int64_t Integer(const char* key, double lowest, double highest) const {
+    const double number = Number(key);
+    if (number != std::trunc(number) || number < lowest || number > highest) {
+      Refuse(QStringLiteral("%1应为 %2 至 %3 之间的整数")
+                 .arg(Quoted(Place(key)))
+                 .arg(static_cast<qint64>(lowest))
+                 .arg(static_cast<qint64>(highest)));
+    }
+    return static_cast<std::int64_t>(number);
+  }
+  bool Flag(const char* key, bool absent) const {
+    if (!Has(key)) return absent;
+    const QJsonValue value = Required(key);
+    if (!value.isBool()) WrongType(Place(key), " true 或 false");
+    return value.toBool();
+  }
+  QJsonArray List(const char* key) const {
+    const QJsonValue value = Required(key);
+    if (!value.isArray()) WrongType(Place(key), "列表");
+    return value.toArray();
+  }
+
+ private:
+  QJsonObject object_;
+  QString where_;
+};
+
+QJsonObject ObjectAt(const QJsonValue& value, const QString& where) {
+  if (!value.isObject()) WrongType(where, "对象");
+  return value.toObject();
+}
+
+QString Element(const char* key, qsizetype index) {
+  return QStringLiteral("%1[%2]").arg(QString::fromUtf8(key)).arg(index);
+}
+
+// A path as stored, made absolute against the session file's folder as it is now.
+QString ReadPath(const QJsonValue& value, const QString& where, const QString& folder) {
+  if (!value.isString()) WrongType(where, "文本");
+  const QString path = value.toString();
+  if (path.isEmpty()) Refuse(QStringLiteral("%1是空的路径").arg(Quoted(where)));
+  if (path.contains(QChar(u'\0'))) Refuse(QStringLiteral("%1含有空字符").arg(Quoted(where)));
+  return QDir::cleanPath(IsAbsolute(path) ? path : folder + QLatin1Char('/') + path);
+}
+
+SessionEntry ReadEntry(const QJsonValue& value, const QString& where, const QString& folder) {
+  const Fields fields(ObjectAt(value, where), where);
+  SessionEntry entry;
+  entry.path = ReadPath(fields.Required("file"), fields.Place("file"), folder);
+  entry.slot = static_cast<std::int32_t>(
+      fields.Integer("slot", std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+  entry.colour = CurveColourFor(entry.slot);
+  const QString colour = fields.Text("colour");
+  if (colour.compare(ColourName(entry.colour), Qt::CaseInsensitive) != 0) {
+    Refuse(QStringLiteral("%1应为第 %2 位的曲线颜色 %3")
+               .arg(Quoted(fields.Place("colour")))
+               .arg(entry.slot)
+               .arg(ColourName(entry.colour)));
+  }
+  return entry;
+}
+
+SessionRegion ReadRegion(const QJsonValue& value, const QString& where) {
+  const Fields fields(ObjectAt(value, where), where);
+  SessionRegion region;
+  region.channels.from = fields.Integer("from", 0, kExactIntegers);
+  region.channels.to = fields.Integer("to", 0, kExactIntegers);
+  if (region.channels.to < region.channels.from) {
+    Refuse(QStringLiteral("%1的终点道 %2 小于起点道 %3")
+               .arg(Quoted(where))
+               .arg(region.channels.to)
+               .arg(region.channels.from));
+  }
+  const QString background = fields.Text("background");
+  if (background == QLatin1String(BackgroundName(analysis::BackgroundKind::Linear))) {
+    region.background = analysis::BackgroundKind::Linear;
+  } else if (background == QLatin1String(BackgroundName(analysis::BackgroundKind::Shirley))) {
+    region.background = analysis::BackgroundKind::Shirley;
+  } else {
+    Refuse(QStringLiteral("%1应为 linear 或 shirley").arg(Quoted(fields.Place("background"))));
+  }
+  return region;
+}
+
+Calibration ReadCalibration(const QJsonValue& value) {
+  const QString where = QStringLiteral("calibration");
+  const Fields fields(ObjectAt(value, where), where);
+  Calibration c;
+  c.A = fields.Number("A");
+  c.B = fields.Number("B");
+  c.C = fields.Number("C");
+  c.unit = fields.Text("unit");
+  c.binding = fields.Flag("binding", false);
+  c.photon_energy = fields.Has("photon_energy") ? fields.Number("photon_energy") : 0.0;
+  c.work_function = fields.Has("work_function") ? fields.Number("work_function") : 0.0;
+  if (c.B == 0.0 && c.C == 0.0) Refuse(QStringLiteral("%1的 B 和 C 同为 0").arg(Quoted(where)));
+  return c;
+}
+
+// Throws Refusal for anything but a whole session of this or an older format version.
+Session ReadSession(const QByteArray& text, const QString& folder, int& newer_version) {
+  QJsonParseError parse_error{};
+  const QJsonDocument document = QJsonDocument::fromJson(text, &parse_error);
+  if (document.isNull()) {
+    // The parser's offset is just past the byte it stopped at: as a count from 1, that byte's.
+    Refuse(QStringLiteral("不是 JSON 文本（第 %1 个字节处出错）").arg(std::max(parse_error.offset, 1)));
+  }
+  if (!document.isObject()) Refuse(QStringLiteral("最外层应为对象"));
+  const Fields top(document.object(), QString());
+  if (top.Text("format") != QLatin1String(kSessionFormatName)) {
+    Refuse(QStringLiteral("“format”应为 %1").arg(QLatin1String(kSessionFormatName)));
+  }
+  const std::int64_t version = top.Integer("version", 1, std::numeric_limits<std::int32_t>::max());
+  if (version > kSessionFormatVersion) {
+    newer_version = static_cast<int>(version);
+    return {};
+  }
+
+  Session session;
+  const QJsonArray list = top.List("list");
+  for (qsizetype i = 0; i < list.size(); ++i) session.list.push_back(ReadPath(list[i], Element("list", i), folder));
+  const QJsonArray picture = top.List("picture");
+  for (qsizetype i = 0; i < picture.size(); ++i) {
+    session.picture.push_back(ReadEntry(picture[i], Element("picture", i), folder));
+  }
+  const QJsonObject edits = ObjectAt(top.Required("edits"), QStringLiteral("edits"));
+  const Fields edit_fields(edits, QStringLiteral("edits"));
+  for (std::size_t i = 0; i < 4; ++i) {
+    const QString edit = edit_fields.Text(kEditKeys[i]);
+    if (edit.size() > kLongestEdit) {
+      Refuse(QStringLiteral("%1长于 %2 个字符").arg(Quoted(edit_fields.Place(kEditKeys[i]))).arg(kLongestEdit));
+    }
+    session.edits[i] = edit;
+  }
+  // A switch a file does not name is off, as it was before the switch existed.
+  for (const ViewSwitch& row : kViewSwitches) session.switches.*row.field = top.Flag(row.session_key, false);
+  if (top.Has("calibration") && !top.Required("calibration").isNull()) {
+    session.calibration = ReadCalibration(top.Required("calibration"));
+  }
+  if (top.Has("regions")) {
+    const QJsonArray regions = top.List("regions");
+    for (qsizetype i = 0; i < regions.size(); ++i)
+      session.regions.push_back(ReadRegion(regions[i], Element("regions", i)));
+  }
+  return session;
+}
+
+SessionReading Refused(const QString& session_path, const QString& problem) {
+  return {std::nullopt,
+          QStringLiteral("会话文件 %1 不是有效的会话：%2").arg(QDir::toNativeSeparators(session_path), problem)};
+}
+
+}  // namespace
+
+QByteArray SessionText(const Session& session, const QString& session_path) {
+  const QString folder = SessionFolder(session_path);
+  QJsonObject top;
+  top.insert(QStringLiteral("format"), QLatin1String(kSessionFormatName));
+  top.insert(QStringLiteral("version"), kSessionFormatVersion);
+  QJsonArray list;
+  for (const QString& path : session.list) list.append(StoredPath(path, folder));
+  top.insert(QStringLiteral("list"), list);
+  QJsonArray picture;
+  for (const SessionEntry& entry : session.picture) {
+    picture.append(QJsonObject{{QStringLiteral("file"), StoredPath(entry.path, folder)},
+                               {QStringLiteral("slot"), entry.slot},
+                               {QStringLiteral("colour"), ColourName(entry.colour)}});
+  }
+  top.insert(QStringLiteral("picture"), picture);
+  QJsonObject edits;
+  for (std::size_t i = 0; i < 4; ++i) edits.insert(QString::fromUtf8(kEditKeys[i]), session.edits[i]);
+  top.insert(QStringLiteral("edits"), edits);
+  for (const ViewSwitch& row : kViewSwitches) top.insert(QLatin1String(row.session_key), session.switches.*row.field);
+  if (session.calibration) {
+    const Calibration& c = *session.calibration;
+    top.insert(QStringLiteral("calibration"), QJsonObject{{QStringLiteral("A"), c.A},
+                                                          {QStringLiteral("B"), c.B},
+                                                          {QStringLiteral("C"), c.C},
+                                                          {QStringLiteral("unit"), c.unit},
+                                                          {QStringLiteral("binding"), c.binding},
+                                                          {QStringLiteral("photon_energy"), c.photon_energy},
+                                                          {QStringLiteral("work_function"), c.work_function}});
+  } else {
+    top.insert(QStringLiteral("calibration"), QJsonValue::Null);
+  }
+  QJsonArray regions;
+  for (const SessionRegion& region : session.regions) {
+    regions.append(QJsonObject{{QStringLiteral("from"), static_cast<qint64>(region.channels.from)},
+                               {QStringLiteral("to"), static_cast<qint64>(region.channels.to)},
+                               {QStringLiteral("background"), QLatin1String(BackgroundName(region.background))}});
+  }
+  top.insert(QStringLiteral("regions"), regions);
+  return QJsonDocument(top).toJson(QJsonDocument::Indented);
+}
+
+void WriteSessionFile(const Session& session, const QString& session_path) {
+  ReplaceFileContents(session_path, SessionText(session, session_path));
+}
+
+SessionReading ParseSession(const QByteArray& text, const QString& session_path) {
+  int newer_version = 0;
+  try {
+    Session session = ReadSession(text, SessionFolder(session_path), newer_version);
+    if (newer_version > 0) {
+      return {std::nullopt,
+              QStringLiteral("会话文件 %1 的格式版本是 %2，本程序只能读到版本 %3，请用更新的 qktplot 打开")
+                  .arg(QDir::toNativeSeparators(session_path), QString::number(newer_version),
+                       QString::number(kSessionFormatVersion))};
+    }
+    return {std::move(session), QString()};
+  } catch (const Refusal& refusal) {
+    return Refused(session_path, refusal.problem);
+  }
+}
+
+SessionReading ReadSessionFile(const QString& session_path) {
+  QFile file(session_path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    return {std::nullopt,
+            QStringLiteral("无法读取会话文件 %1：%2").arg(QDir::toNativeSeparators(session_path), file.errorString())};
+  }
+  // A folder opens, and a device may never end: only what fits the limit is read.
+  const QByteArray text = file.read(kSessionFileLimit + 1);
+  if (file.error() != QFileDevice::NoError) {
+    return {std::nullopt,
+            QStringLiteral("无法读取会话文件 %1：%2").arg(QDir::toNativeSeparators(session_path), file.errorString())};
+  }
+  if (text.size() > kSessionFileLimit) {
+    return Refused(session_path, QStringLiteral("文件大于 %1 MB").arg(kSessionFileLimit / (1024 * 1024)));
+  }
+  return ParseSession(text, session_path);
+}
+
+TViewParameters SessionView(const Session& session) {
+  TViewParameters view;
+  TakeViewParameters(view, session.edits[0], session.edits[1], session.edits[2], session.edits[3]);
+  CopyViewSwitches(session.switches, view);
+  return view;
+}
+
+}  // namespace qkt

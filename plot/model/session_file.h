@@ -1,0 +1,91 @@
+#pragma once
+// A session: what a morning's work leaves in the program (the list, the
+// picture's entries, the four edits, the axes, the calibration and the
+// regions), and its file, a JSON text with a format version. Paths inside the
+// session file's folder are stored relative to it, so that the folder can be
+// moved or copied whole; others are stored absolute.
+//
+// The reader takes a session file as outside input: it returns a whole
+// session or, for anything it cannot take whole, a message naming the file
+// and the problem, so that nothing is ever half restored. The windows map the
+// session to and from their own state; this file knows nothing of them.
+
+#include <QByteArray>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/colour.h"
+#include "plot/axes/calibration.h"
+#include "plot/axes/view_parameters.h"
+#include "plot/model/region_of_interest.h"
+
+namespace qkt {
+
+// The format version this program writes, and the newest it reads.
+inline constexpr int kSessionFormatVersion = 1;
+// The value of the file's "format" field, which tells a session from other JSON.
+inline constexpr char kSessionFormatName[] = "qktplot-session";
+// A larger file is refused before it is read: a session of ten thousand files is well under 2 MB.
+inline constexpr std::int64_t kSessionFileLimit = 16 * 1024 * 1024;
+
+// One entry of the picture: its file, its slot n (the PlotCount it was drawn
+// with, which places its legend) and its colour, which is the curve colour of
+// that slot (CurveColourFor): a file that gives another is refused.
+struct SessionEntry {
+  QString path;
+  std::int32_t slot = 0;
+  Colour colour;
+  friend bool operator==(const SessionEntry&, const SessionEntry&) = default;
+};
+
+using SessionRegion = RegionOfInterest;
+
+// Every field's default is the program as it is when none of the features
+// beyond the original ones is used, and as it starts.
+struct Session {
+  std::vector<QString> list;          // the file list, in order
+  std::vector<SessionEntry> picture;  // the picture's entries, in drawing order
+  std::array<QString, 4> edits{QString::fromLatin1(kInitialViewTexts[0]), QString::fromLatin1(kInitialViewTexts[1]),
+                               QString::fromLatin1(kInitialViewTexts[2]),
+                               QString::fromLatin1(kInitialViewTexts[3])};  // X右移, X放大, Y上移, Y放大
+  // The view's drawing switches (the rows of kViewSwitches, each under its
+  // session key); its shifts and zooms are the edits' and stay at their defaults here.
+  TViewParameters switches;
+  std::optional<Calibration> calibration;  // none: the axis shows channels
+  std::vector<SessionRegion> regions;
+  friend bool operator==(const Session&, const Session&) = default;
+};
+
+// The view a session's picture is drawn with: its edits' texts converted as
+// a plot command converts them (PlatformError when one does not convert),
+// with its drawing switches.
+TViewParameters SessionView(const Session& session);
+
+// Either a whole session or why there is none, as the user reads it.
+struct SessionReading {
+  std::optional<Session> session;
+  QString error;
+};
+
+// The session as the text of a session file at `session_path` (which need
+// not exist): paths inside its folder become relative to it. Non-finite
+// numbers cannot be written as JSON: the caller holds a calibration the axis
+// took, which has none.
+QByteArray SessionText(const Session& session, const QString& session_path);
+
+// Writes the session file through ReplaceFileContents, so that an existing
+// file keeps its contents unless the new ones are all written. Throws
+// PlatformError as ReplaceFileContents does.
+void WriteSessionFile(const Session& session, const QString& session_path);
+
+// The session in `text`, read as the session file at `session_path`:
+// relative paths are taken from that file's folder as it is now.
+SessionReading ParseSession(const QByteArray& text, const QString& session_path);
+
+// Reads and parses the session file at `session_path`.
+SessionReading ReadSessionFile(const QString& session_path);
+
+}  // namespace qkt

@@ -1,0 +1,275 @@
+// The session file: a session written and read back is the same session,
+// relative paths follow a moved folder, and every kind of bad file is refused
+// whole with a message naming the file and the problem.
+#include "plot/model/session_file.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <limits>
+#include <string>
+
+#include "plot/render/plot_rendering.h"
+#include "tests/support/platform_error.h"
+#include "tests/support/test_files.h"
+
+namespace qkt {
+namespace {
+
+using analysis::BackgroundKind;
+
+// A session that sets every field away from its default.
+Session FullSession(const QString& inside, const QString& outside) {
+  Session s;
+  s.list = {inside + QStringLiteral("/a.dat"), inside + QStringLiteral("/sub/b c.dat"), outside};
+  const std::int32_t big = std::numeric_limits<std::int32_t>::max();
+  const std::int32_t least = std::numeric_limits<std::int32_t>::min();
+  for (const auto& [path, slot] : {std::pair{s.list[1], 0}, std::pair{outside, 6}, std::pair{s.list[0], 12},
+                                   std::pair{s.list[0], big}, std::pair{s.list[2], least}}) {
+    s.picture.push_back({path, slot, CurveColourFor(slot)});
+  }
+  s.edits = {QStringLiteral("-25"), QStringLiteral("0"), QStringLiteral("能量"), QStringLiteral("1e-3")};
+  s.switches.YLog = true;
+  s.calibration = Calibration{0.1, 1.0 / 3.0, -2.5e-7, QStringLiteral("keV"), true, 1486.6, 4.5};
+  s.switches.NiceAxes = true;
+  s.switches.Steps = true;
+  s.switches.LegendNames = true;
+  s.regions = {{{0, 0}, BackgroundKind::Linear}, {{100, 9007199254740991}, BackgroundKind::Shirley}};
+  return s;
+}
+
+TEST(SessionFile, WrittenAndReadBackIsTheSameSession) {
+  const test::ScratchDir dir;
+  const QString path = dir.Path(QStringLiteral("morning.qkt"));
+  const Session written = FullSession(dir.Root(), QStringLiteral("/srv/data/run 7.dat"));
+  WriteSessionFile(written, path);
+  const SessionReading read = ReadSessionFile(path);
+  ASSERT_TRUE(read.session.has_value()) << read.error.toStdString();
+  EXPECT_TRUE(read.error.isEmpty());
+  EXPECT_EQ(*read.session, written);
+}
+
+TEST(SessionFile, AnUnusedSessionComesBackAsTheDefaults) {
+  const test::ScratchDir dir;
+  const QString path = dir.Path(QStringLiteral("empty.qkt"));
+  WriteSessionFile(Session{}, path);
+  const SessionReading read = ReadSessionFile(path);
+  ASSERT_TRUE(read.session.has_value()) << read.error.toStdString();
+  EXPECT_EQ(*read.session, Session{});
+  EXPECT_FALSE(read.session->calibration.has_value());
+}
+
+TEST(SessionFile, OnlyTheFormatVersionListPictureAndEditsAreRequired) {
+  const QByteArray text = R"({"format":"qktplot-session","version":1,"list":[],"picture":[],
+      "edits":{"X右移":"0","X放大":"1.0","Y上移":"0","Y放大":"1.0"}})";
+  const SessionReading read = ParseSession(text, QStringLiteral("/tmp/s.qkt"));
+  ASSERT_TRUE(read.session.has_value()) << read.error.toStdString();
+  EXPECT_EQ(*read.session, Session{});
+}
+
+TEST(SessionFile, PathsInsideTheFolderAreStoredRelativeToItOthersAbsolute) {
+  const Session session = FullSession(QStringLiteral("/home/ann/work"), QStringLiteral("/home/ann/other/x.dat"));
+  const QJsonObject top =
+      QJsonDocument::fromJson(SessionText(session, QStringLiteral("/home/ann/work/s.qkt"))).object();
+  const QJsonArray list = top.value(QStringLiteral("list")).toArray();
+  ASSERT_EQ(list.size(), 3);
+  EXPECT_EQ(list[0].toString(), QStringLiteral("a.dat"));
+  EXPECT_EQ(list[1].toString(), QStringLiteral("sub/b c.dat"));
+  EXPECT_EQ(list[2].toString(), QStringLiteral("/home/ann/other/x.dat"));
+  // A folder whose name only begins like the session's is outside it.
+  Session beside;
+  beside.list = {QStringLiteral("/home/ann/workshop/y.dat")};
+  const QJsonObject other =
+      QJsonDocument::fromJson(SessionText(beside, QStringLiteral("/home/ann/work/s.qkt"))).object();
+  EXPECT_EQ(other.value(QStringLiteral("list")).toArray()[0].toString(), QStringLiteral("/home/ann/workshop/y.dat"));
+}
+
+TEST(SessionFile, RelativePathsFollowTheFolderWhenItMoves) {
+  const test::ScratchDir dir;
+  const QString before = dir.Path(QStringLiteral("before"));
+  const QString after = dir.Path(QStringLiteral("after/deeper"));
+  ASSERT_TRUE(QDir().mkpath(before + QStringLiteral("/sub")));
+  ASSERT_TRUE(QDir().mkpath(dir.Path(QStringLiteral("after"))));
+  const QString outside = dir.Path(QStringLiteral("outside.dat"));
+  WriteSessionFile(FullSession(before, outside), before + QStringLiteral("/s.qkt"));
+  ASSERT_TRUE(QDir().rename(before, after));
+
+  const SessionReading read = ReadSessionFile(after + QStringLiteral("/s.qkt"));
+  ASSERT_TRUE(read.session.has_value()) << read.error.toStdString();
+  EXPECT_EQ(*read.session, FullSession(after, outside));
+}
+
+// A valid session file, compact, that the refusal cases below each break in one place.
+const std::string kValid =
+    R"({"format":"qktplot-session","version":1,"list":["a.dat"],)"
+    R"("picture":[{"file":"a.dat","slot":0,"colour":"#008000"}],)"
+    R"("edits":{"X右移":"0","X放大":"1.0","Y上移":"0","Y放大":"1.0"},"log_axis":false,)"
+    R"("calibration":{"A":0.5,"B":2,"C":0,"unit":"eV","binding":false,"photon_energy":0,"work_function":0},)"
+    R"("axes_follow_view":false,"steps":false,"legend_names":false,)"
+    R"("regions":[{"from":10,"to":20,"background":"linear"}]})";
+
+// The switches' keys are those sessions have been written with: a file
+// written before the switch table keeps its switches, and each is written
+// under its key again.
+TEST(SessionFile, TheSwitchesKeepTheirKeys) {
+  std::string text = kValid;
+  for (const char* key : {"log_axis", "axes_follow_view", "steps", "legend_names"}) {
+    const std::string off = std::string("\"") + key + "\":false";
+    text.replace(text.find(off), off.size(), std::string("\"") + key + "\":true");
+  }
+  const SessionReading read = ParseSession(QByteArray::fromStdString(text), QStringLiteral("/data/s.qkt"));
+  ASSERT_TRUE(read.session.has_value()) << read.error.toStdString();
+  TViewParameters expected;
+  expected.YLog = expected.NiceAxes = expected.Steps = expected.LegendNames = true;
+  EXPECT_EQ(read.session->switches, expected);
+  EXPECT_EQ(SessionView(*read.session), expected);
+  const QJsonObject written =
+      QJsonDocument::fromJson(SessionText(*read.session, QStringLiteral("/data/s.qkt"))).object();
+  for (const char* key : {"log_axis", "axes_follow_view", "steps", "legend_names"}) {
+    EXPECT_EQ(written.value(QLatin1String(key)), QJsonValue(true)) << key;
+  }
+}
+
+// The session path has %-sequences, which must come out as they are.
+const QString kBadPath = QStringLiteral("/data/bad %1 %2.qkt");
+
+TEST(SessionFile, TheValidFixtureIsValid) {
+  const SessionReading read = ParseSession(QByteArray::fromStdString(kValid), kBadPath);
+  ASSERT_TRUE(read.session.has_value()) << read.error.toStdString();
+  EXPECT_EQ(read.session->list, std::vector<QString>{QStringLiteral("/data/a.dat")});
+  EXPECT_EQ(read.session->regions.size(), 1U);
+}
+
+TEST(SessionFile, APathIsAbsoluteOnlyWhenItBeginsWithASlash) {
+  std::string text = kValid;
+  text.replace(text.find(R"(["a.dat"])"), 9, R"([":/a.dat","/b//./c/../d.dat","../e.dat"])");
+  const SessionReading read = ParseSession(QByteArray::fromStdString(text), QStringLiteral("/data/in/s.qkt"));
+  ASSERT_TRUE(read.session.has_value()) << read.error.toStdString();
+  EXPECT_EQ(read.session->list, (std::vector<QString>{QStringLiteral("/data/in/:/a.dat"), QStringLiteral("/b/d.dat"),
+                                                      QStringLiteral("/data/e.dat")}));
+}
+
+struct RefusalCase {
+  const char* name;
+  std::string from;  // the first occurrence of this in kValid
+  std::string to;    // becomes this
+  const char* problem;
+};
+
+class SessionRefusal : public testing::TestWithParam<RefusalCase> {};
+
+TEST_P(SessionRefusal, IsRefusedWholeNamingTheFileAndTheProblem) {
+  const RefusalCase& c = GetParam();
+  std::string text = kValid;
+  const std::size_t at = text.find(c.from);
+  ASSERT_NE(at, std::string::npos) << c.from;
+  text.replace(at, c.from.size(), c.to);
+  const SessionReading read = ParseSession(QByteArray::fromStdString(text), kBadPath);
+  EXPECT_FALSE(read.session.has_value());
+  EXPECT_EQ(read.error.toStdString(), "会话文件 /data/bad %1 %2.qkt 不是有效的会话：" + std::string(c.problem));
+}
+
+const std::string kLongEdit(32768, '9');
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SessionRefusal,
+    testing::Values(
+        RefusalCase{"NotJson", R"("version":1,)", R"("version":1,,)", "不是 JSON 文本（第 41 个字节处出错）"},
+        RefusalCase{"Empty", kValid, "", "不是 JSON 文本（第 1 个字节处出错）"},
+        RefusalCase{"TopIsAList", kValid, "[" + kValid + "]", "最外层应为对象"},
+        RefusalCase{"NoFormat", R"("format":"qktplot-session",)", "", "缺少“format”"},
+        RefusalCase{"OtherFormat", "qktplot-session", "qktplot-sessions", "“format”应为 qktplot-session"},
+        RefusalCase{"VersionText", R"("version":1)", R"("version":"1")", "“version”应为数"},
+        RefusalCase{"VersionZero", R"("version":1)", R"("version":0)", "“version”应为 1 至 2147483647 之间的整数"},
+        RefusalCase{"VersionFraction", R"("version":1)", R"("version":1.5)",
+                    "“version”应为 1 至 2147483647 之间的整数"},
+        RefusalCase{"NoList", R"("list":["a.dat"],)", "", "缺少“list”"},
+        RefusalCase{"ListNotAList", R"(["a.dat"])", R"("a.dat")", "“list”应为列表"},
+        RefusalCase{"PathNotText", R"(["a.dat"])", "[7]", "“list[0]”应为文本"},
+        RefusalCase{"EmptyPath", R"(["a.dat"])", R"([""])", "“list[0]”是空的路径"},
+        RefusalCase{"PathWithNul", R"(["a.dat"])", R"(["a\u0000.dat"])", "“list[0]”含有空字符"},
+        RefusalCase{"EntryNotObject", R"([{"file")", R"([3,{"file")", "“picture[0]”应为对象"},
+        RefusalCase{"EntryFileNull", R"("file":"a.dat")", R"("file":null)", "“picture[0].file”应为文本"},
+        RefusalCase{"NoSlot", R"("slot":0,)", "", "缺少“picture[0].slot”"},
+        RefusalCase{"SlotBeyondInt32", R"("slot":0)", R"("slot":2147483648)",
+                    "“picture[0].slot”应为 -2147483648 至 2147483647 之间的整数"},
+        RefusalCase{"SlotFraction", R"("slot":0)", R"("slot":0.5)",
+                    "“picture[0].slot”应为 -2147483648 至 2147483647 之间的整数"},
+        RefusalCase{"ColourOfAnotherSlot", "#008000", "#808000", "“picture[0].colour”应为第 0 位的曲线颜色 #008000"},
+        RefusalCase{"ColourNoColour", "#008000", "green", "“picture[0].colour”应为第 0 位的曲线颜色 #008000"},
+        RefusalCase{"ColourNumber", R"("#008000")", "32768", "“picture[0].colour”应为文本"},
+        RefusalCase{"NoEdits", R"("edits":{"X右移":"0","X放大":"1.0","Y上移":"0","Y放大":"1.0"},)", "", "缺少“edits”"},
+        RefusalCase{"EditsAList", R"({"X右移":"0","X放大":"1.0","Y上移":"0","Y放大":"1.0"})", R"(["0"])",
+                    "“edits”应为对象"},
+        RefusalCase{"EditNumber", R"("X放大":"1.0")", R"("X放大":1.0)", "“edits.X放大”应为文本"},
+        RefusalCase{"NoEdit", R"("Y上移":"0",)", "", "缺少“edits.Y上移”"},
+        RefusalCase{"EditTooLong", R"("Y放大":"1.0")", R"("Y放大":")" + kLongEdit + "\"",
+                    "“edits.Y放大”长于 32767 个字符"},
+        RefusalCase{"LogAxisNumber", R"("log_axis":false)", R"("log_axis":0)", "“log_axis”应为 true 或 false"},
+        RefusalCase{"StepsNull", R"("steps":false)", R"("steps":null)", "“steps”应为 true 或 false"},
+        RefusalCase{"CalibrationNotObject", R"("calibration":{"A")", R"("calibration":true,"x":{"A")",
+                    "“calibration”应为对象"},
+        RefusalCase{"NumberBeyondDouble", R"("A":0.5)", R"("A":1e999)", "不是 JSON 文本（第 225 个字节处出错）"},
+        RefusalCase{"CalibrationFlat", R"("B":2)", R"("B":0)", "“calibration”的 B 和 C 同为 0"},
+        RefusalCase{"CalibrationNoUnit", R"("unit":"eV",)", "", "缺少“calibration.unit”"},
+        RefusalCase{"PhotonEnergyText", R"("photon_energy":0)", R"("photon_energy":"0")",
+                    "“calibration.photon_energy”应为数"},
+        RefusalCase{"RegionsNotAList", R"([{"from":10,"to":20,"background":"linear"}])", "{}", "“regions”应为列表"},
+        RefusalCase{"RegionNegative", R"("from":10)", R"("from":-1)",
+                    "“regions[0].from”应为 0 至 9007199254740991 之间的整数"},
+        RefusalCase{"RegionBeyondExact", R"("to":20)", R"("to":9007199254740992)",
+                    "“regions[0].to”应为 0 至 9007199254740991 之间的整数"},
+        RefusalCase{"RegionBackwards", R"("to":20)", R"("to":9)", "“regions[0]”的终点道 9 小于起点道 10"},
+        RefusalCase{"RegionBackground", "linear", "cubic", "“regions[0].background”应为 linear 或 shirley"}),
+    [](const testing::TestParamInfo<RefusalCase>& param) { return std::string(param.param.name); });
+
+TEST(SessionFile, ANewerFormatVersionIsRefusedAsSuch) {
+  std::string text = kValid;
+  text.replace(text.find(R"("version":1)"), 11, R"("version":2)");
+  // Its other fields may mean something this program does not know: they are not judged.
+  text.replace(text.find(R"("slot":0)"), 8, R"("slot":"first")");
+  const SessionReading read = ParseSession(QByteArray::fromStdString(text), kBadPath);
+  EXPECT_FALSE(read.session.has_value());
+  EXPECT_EQ(read.error.toStdString(),
+            "会话文件 /data/bad %1 %2.qkt 的格式版本是 2，本程序只能读到版本 1，请用更新的 qktplot 打开");
+}
+
+TEST(SessionFile, AFileThatCannotBeReadIsRefusedNamingIt) {
+  const test::ScratchDir dir;
+  for (const QString& path : {dir.Path(QStringLiteral("missing %1.qkt")), dir.Root()}) {
+    const SessionReading read = ReadSessionFile(path);
+    EXPECT_FALSE(read.session.has_value());
+    EXPECT_TRUE(read.error.startsWith(QStringLiteral("无法读取会话文件 %1：").arg(path))) << read.error.toStdString();
+  }
+}
+
+TEST(SessionFile, AFileBeyondTheLimitIsRefusedUnparsed) {
+  const test::ScratchDir dir;
+  const QString path = dir.Write(QStringLiteral("huge.qkt"), QByteArray(kSessionFileLimit + 1, ' '));
+  const SessionReading read = ReadSessionFile(path);
+  EXPECT_FALSE(read.session.has_value());
+  EXPECT_EQ(read.error, QStringLiteral("会话文件 %1 不是有效的会话：文件大于 16 MB").arg(path));
+}
+
+TEST(SessionFile, WritingOverASessionReplacesItWhole) {
+  const test::ScratchDir dir;
+  const QString path = dir.Write(QStringLiteral("s.qkt"), QByteArray(100000, 'x'));
+  Session session;
+  session.switches.Steps = true;
+  WriteSessionFile(session, path);
+  EXPECT_EQ(test::ReadAll(path), SessionText(session, path));
+}
+
+TEST(SessionFile, ASessionThatCannotBeWrittenSaysSoAndLeavesNoFile) {
+  const test::ScratchDir dir;
+  const QString path = dir.Path(QStringLiteral("no such folder/s.qkt"));
+  EXPECT_EQ(test::ErrorOf([&] { WriteSessionFile(Session{}, path); }), "Cannot create file " + path.toStdString());
+  EXPECT_FALSE(QFile::exists(path));
+}
+
+}  // namespace
+}  // namespace qkt
