@@ -132,6 +132,7 @@ struct Problem {
   std::vector<double> last;            // the parameters of the model's last values
   bool last_ok = false;
   int evaluations = 0;
+  int trials = 0;  // the solver's own evaluations, at its trial points
 
   std::size_t Points() const { return y.size(); }
   std::size_t Count() const { return parameters->size(); }
@@ -197,6 +198,7 @@ struct Problem {
 
 int Residuals(const gsl_vector* u, void* context, gsl_vector* f) {
   auto& problem = *static_cast<Problem*>(context);
+  ++problem.trials;
   problem.ExternalFrom(u);
   const bool ok = problem.EvaluateHere();
   for (std::size_t i = 0; i < problem.Points(); ++i) {
@@ -451,10 +453,10 @@ EngineResult FitEngine(EngineModel& model, std::span<const double> y, std::span<
   // GSL's step tries up to 16 trial points before it reports no progress:
   // three such steps in a row end the fit, as do ten steps in a row that
   // lower χ² by less than chi2_tolerance away from a minimum, and a budget
-  // of evaluations.
+  // of trial points.
   int no_progress = 0;
   int crawling = 0;
-  while (iterations < std::max(options.max_iterations, 1) && problem.evaluations < options.max_evaluations) {
+  while (iterations < std::max(options.max_iterations, 1) && problem.trials < options.max_trials) {
     status = gsl_multifit_nlinear_iterate(workspace.get());
     ++iterations;
     if (status == GSL_ENOPROG && iterations == 1) break;  // not one step lowered χ²

@@ -60,8 +60,9 @@ class EngineModel {
 
 struct EngineOptions {
   int max_iterations = 200;
-  // The model's evaluations a fit may take (with those of its differences).
-  int max_evaluations = 4000;
+  // The trial points a fit may take (each an evaluation of the model; its
+  // differences, where it has no derivatives, are not counted).
+  int max_trials = 1000;
   // The minimiser stops when no parameter moves by more than step_tolerance
   // of itself, or the gradient falls below gradient_tolerance (GSL's tests),
   // or a step lowers χ² by less than chi2_tolerance of itself while the

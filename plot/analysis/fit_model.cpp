@@ -11,6 +11,7 @@
 
 #include "plot/analysis/fit_compiled.h"
 #include "plot/analysis/region_analysis.h"
+#include "plot/analysis/region_table.h"
 
 namespace qkt::analysis {
 namespace detail {
@@ -23,6 +24,9 @@ constexpr double kLargest = 1e150;
 constexpr std::size_t kTougaardPoints = 4096;
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+// A number for a message, as %.10g in the C locale.
+std::string Number(double value) { return FormatNumber(value); }
 
 std::string Place(const FitComponent* component, std::string_view parameter) {
   if (!component) return "本底的参数 " + std::string(parameter);
@@ -126,7 +130,7 @@ std::variant<RangePoints, std::string> PointsOf(const FitModel& model, const Fit
     points.x.push_back(data.x[i]);
     points.y.push_back(data.y[i]);
   }
-  if (points.x.empty()) return "范围 [" + std::to_string(low) + ", " + std::to_string(high) + "] 内没有数据点";
+  if (points.x.empty()) return "范围 [" + FormatNumber(low) + ", " + FormatNumber(high) + "] 内没有数据点";
   return points;
 }
 
@@ -162,6 +166,14 @@ std::variant<Compiled, std::string> Compile(const FitModel& given, const FitData
   for (const FitComponent& component : model.components) {
     if (component.name.empty()) return std::string("有成分没有名称");
     if (!names.insert(component.name).second) return "成分名称 " + Quoted(component.name) + " 重复";
+    // The data say nothing of a line that starts outside them: its fit could
+    // only wander (and a Doniach–Šunjić line's would take long doing it).
+    const double low = points.x.front();
+    const double high = points.x.back();
+    if (component.position.link.empty() && (component.position.value < low || component.position.value > high)) {
+      return Place(&component, "position") + " 的初值 " + Number(component.position.value) + " 在范围内的数据 [" +
+             Number(low) + ", " + Number(high) + "] 之外";
+    }
   }
   // The slots, in the one order of the parameters.
   compiled.components.resize(model.components.size());
@@ -233,7 +245,7 @@ std::variant<Compiled, std::string> Compile(const FitModel& given, const FitData
       return;
     }
     if (!e.link && !p.fixed && (p.value < e.min || p.value > e.max)) {
-      refusal = Place(c, name) + " 的初值 " + std::to_string(p.value) + " 不在上下限之内";
+      refusal = Place(c, name) + " 的初值 " + Number(p.value) + " 不在上下限之内";
       return;
     }
     compiled.parameters.push_back(std::move(e));
