@@ -166,14 +166,6 @@ std::variant<Compiled, std::string> Compile(const FitModel& given, const FitData
   for (const FitComponent& component : model.components) {
     if (component.name.empty()) return std::string("有成分没有名称");
     if (!names.insert(component.name).second) return "成分名称 " + Quoted(component.name) + " 重复";
-    // The data say nothing of a line that starts outside them: its fit could
-    // only wander (and a Doniach–Šunjić line's would take long doing it).
-    const double low = points.x.front();
-    const double high = points.x.back();
-    if (component.position.link.empty() && (component.position.value < low || component.position.value > high)) {
-      return Place(&component, "position") + " 的初值 " + Number(component.position.value) + " 在范围内的数据 [" +
-             Number(low) + ", " + Number(high) + "] 之外";
-    }
   }
   // The slots, in the one order of the parameters.
   compiled.components.resize(model.components.size());
@@ -201,7 +193,12 @@ std::variant<Compiled, std::string> Compile(const FitModel& given, const FitData
     e.name = (c ? c->name : std::string("background")) + "." + std::string(name);
     e.value = p.value;
     e.vary = !p.fixed;
-    const DefaultBounds bounds = DefaultBoundsOf(c, name);
+    DefaultBounds bounds = DefaultBoundsOf(c, name);
+    if (c && name == "position") {
+      // The data say nothing of a line outside them: its fit could only wander
+      // (and a Doniach–Šunjić line's would take long doing it).
+      bounds = {points.x.front(), points.x.back()};
+    }
     e.min = p.min.value_or(bounds.min);
     e.max = p.max.value_or(bounds.max);
     if (!p.link.empty()) {
@@ -245,7 +242,8 @@ std::variant<Compiled, std::string> Compile(const FitModel& given, const FitData
       return;
     }
     if (!e.link && !p.fixed && (p.value < e.min || p.value > e.max)) {
-      refusal = Place(c, name) + " 的初值 " + Number(p.value) + " 不在上下限之内";
+      refusal = Place(c, name) + " 的初值 " + Number(p.value) + " 不在上下限 [" + Number(e.min) + ", " + Number(e.max) +
+                "] 之内";
       return;
     }
     compiled.parameters.push_back(std::move(e));
