@@ -95,6 +95,8 @@ struct ShirleyResult {
 };
 std::optional<ShirleyResult> ShirleyBackground(std::span<const std::int32_t> region_counts,
                                                int max_iterations = kShirleyIterations);
+// The same over real values (the fit model's fixed Shirley background).
+std::optional<ShirleyResult> ShirleyBackground(std::span<const double> values, int max_iterations = kShirleyIterations);
 
 // The full width at half maximum of the net counts of a region (first
 // channel `from`): from the channel of the highest net count (the first of
