@@ -1,10 +1,16 @@
 // A region's line fit over one curve's counts, in the x of the picture's axis.
 #include "plot/render/region_fit.h"
 
+#include <QByteArray>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 #include <utility>
+
+#include "plot/io/spectrum_formats.h"
+#include "plot/io/value_reading.h"
 
 namespace qkt {
 
@@ -33,6 +39,36 @@ RegionFitPoints RegionPoints(const analysis::ChannelCounts& counts, analysis::Re
     points.y.push_back(counts.counts[static_cast<std::size_t>(channel - counts.first_channel)]);
   }
   return points;
+}
+
+CurveCounts ReadCurveCounts(const QString& path) {
+  CurveCounts curve;
+  SpectrumOpener opener;
+  Spectrum& spectrum = opener.Open(path);
+  QByteArray header;
+  spectrum.TakeHeaderLine(header);
+  if (spectrum.Failed()) return curve;
+  curve.opened = true;
+  ReadValuesWith(spectrum, [&](auto& source) {
+    using Key = typename std::remove_reference_t<decltype(source)>::Key;
+    std::array<Key, 4096> keys{};
+    for (;;) {
+      Key smallest = std::numeric_limits<Key>::max();
+      Key largest = std::numeric_limits<Key>::lowest();
+      std::size_t taken = source.Take(keys.data(), keys.size(), smallest, largest);
+      if (taken == 0) {
+        SampleResult stop;
+        if (!source.Next(static_cast<std::int64_t>(curve.counts.size()) + 1, keys[0], stop)) {
+          curve.format_error = stop.kind == SampleResult::Kind::FormatError;
+          break;
+        }
+        taken = 1;
+      }
+      for (std::size_t i = 0; i < taken; ++i) curve.counts.push_back(CountOfValueKey(keys[i]));
+    }
+  });
+  spectrum.Close();
+  return curve;
 }
 
 analysis::FitModel ModelOverRegion(analysis::FitModel model, analysis::Region region, const EntryAbscissa& abscissa) {

@@ -8,6 +8,7 @@
 // shows), channels without one. An energy scale of an entry's own plugs in
 // there.
 
+#include <QString>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -42,6 +43,17 @@ struct RegionFitPoints {
 };
 RegionFitPoints RegionPoints(const analysis::ChannelCounts& counts, analysis::Region region,
                              const EntryAbscissa& abscissa);
+
+// A curve's counts as the picture draws them, read whole from the file at
+// `path`, up to the first value that is not a count (a format error) or
+// the end; `format_error` says which ended it, `opened` whether the file
+// could be read at all.
+struct CurveCounts {
+  std::vector<std::int32_t> counts;  // of channels 0, 1, ...
+  bool opened = false;
+  bool format_error = false;
+};
+CurveCounts ReadCurveCounts(const QString& path);
 
 // `model` over the region: its from and to the x of the region's first and last channel.
 analysis::FitModel ModelOverRegion(analysis::FitModel model, analysis::Region region, const EntryAbscissa& abscissa);
