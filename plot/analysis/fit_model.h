@@ -107,6 +107,7 @@ struct FitData {
 struct FitValue {
   double value = 0.0;
   double error = 0.0;
+  friend bool operator==(const FitValue&, const FitValue&) = default;
 };
 
 // One parameter of the fit, as the engine had it.
@@ -116,6 +117,7 @@ struct FitParameterResult {
   FitValue fitted;
   enum class Role { Free, Fixed, Linked } role = Role::Free;
   bool at_bound = false;  // within 10⁻⁶ of its range of a bound
+  friend bool operator==(const FitParameterResult&, const FitParameterResult&) = default;
 };
 
 // What a component's parameters give, each with its error through the covariance.
@@ -126,6 +128,7 @@ struct FitComponentResult {
   FitValue share;            // total_area over all components' total areas
   FitValue gaussian_fwhm;    // voigt and doniach-sunjic: f_G; others 0
   FitValue lorentzian_fwhm;  // voigt and doniach-sunjic: f_L; others 0
+  friend bool operator==(const FitComponentResult&, const FitComponentResult&) = default;
 };
 
 struct FitResult {
@@ -144,6 +147,7 @@ struct FitResult {
   int free_parameters = 0;
   int ndf = 0;
   int iterations = 0;
+  friend bool operator==(const FitResult&, const FitResult&) = default;
 };
 
 // Why `model` cannot be fitted to `data`, naming the place; nothing when it can.

@@ -22,6 +22,7 @@
 #include "platform/file_system.h"
 #include "platform/number_conversion.h"
 #include "plot/model/curve_colours.h"
+#include "plot/model/session_fit.h"
 #include "plot/model/view_switches.h"
 
 namespace qkt {
@@ -163,7 +164,7 @@ SessionEntry ReadEntry(const QJsonValue& value, const QString& where, const QStr
   return entry;
 }
 
-SessionRegion ReadRegion(const QJsonValue& value, const QString& where) {
+SessionRegion ReadRegion(const QJsonValue& value, const QString& where, std::int64_t version) {
   const Fields fields(ObjectAt(value, where), where);
   SessionRegion region;
   region.channels.from = fields.Integer("from", 0, kExactIntegers);
@@ -181,6 +182,12 @@ SessionRegion ReadRegion(const QJsonValue& value, const QString& where) {
     region.background = analysis::BackgroundKind::Shirley;
   } else {
     Refuse(QStringLiteral("%1应为 linear 或 shirley").arg(Quoted(fields.Place("background"))));
+  }
+  // Fit models came with version 2: a version 1 file is read as it always was.
+  if (version >= 2 && fields.Has("fit") && !fields.Required("fit").isNull()) {
+    QString problem;
+    region.fit = ReadRegionFit(fields.Required("fit"), fields.Place("fit"), problem);
+    if (!region.fit) Refuse(problem);
   }
   return region;
 }
@@ -277,7 +284,7 @@ Session ReadSession(const QByteArray& text, const QString& folder, int& newer_ve
   if (top.Has("regions")) {
     const QJsonArray regions = top.List("regions");
     for (qsizetype i = 0; i < regions.size(); ++i)
-      session.regions.push_back(ReadRegion(regions[i], Element("regions", i)));
+      session.regions.push_back(ReadRegion(regions[i], Element("regions", i), version));
   }
   return session;
 }
@@ -293,7 +300,9 @@ QByteArray SessionText(const Session& session, const QString& session_path) {
   const QString folder = SessionFolder(session_path);
   QJsonObject top;
   top.insert(QStringLiteral("format"), QLatin1String(kSessionFormatName));
-  top.insert(QStringLiteral("version"), kSessionFormatVersion);
+  const bool fits = std::any_of(session.regions.begin(), session.regions.end(),
+                                [](const SessionRegion& region) { return region.fit.has_value(); });
+  top.insert(QStringLiteral("version"), fits ? kSessionFormatVersion : 1);
   QJsonArray list;
   for (const QString& path : session.list) list.append(StoredPath(path, folder));
   top.insert(QStringLiteral("list"), list);
@@ -329,9 +338,11 @@ QByteArray SessionText(const Session& session, const QString& session_path) {
   }
   QJsonArray regions;
   for (const SessionRegion& region : session.regions) {
-    regions.append(QJsonObject{{QStringLiteral("from"), static_cast<qint64>(region.channels.from)},
-                               {QStringLiteral("to"), static_cast<qint64>(region.channels.to)},
-                               {QStringLiteral("background"), QLatin1String(BackgroundName(region.background))}});
+    QJsonObject object{{QStringLiteral("from"), static_cast<qint64>(region.channels.from)},
+                       {QStringLiteral("to"), static_cast<qint64>(region.channels.to)},
+                       {QStringLiteral("background"), QLatin1String(BackgroundName(region.background))}};
+    if (region.fit) object.insert(QStringLiteral("fit"), RegionFitJson(*region.fit));
+    regions.append(object);
   }
   top.insert(QStringLiteral("regions"), regions);
   return QJsonDocument(top).toJson(QJsonDocument::Indented);

@@ -25,8 +25,10 @@
 
 namespace qkt {
 
-// The format version this program writes, and the newest it reads.
-inline constexpr int kSessionFormatVersion = 1;
+// The newest format version this program reads, and writes when a region
+// holds a fit model (version 2); a session without one is written as version
+// 1, as it always was, so that the programs before fit models open it.
+inline constexpr int kSessionFormatVersion = 2;
 // The value of the file's "format" field, which tells a session from other JSON.
 inline constexpr char kSessionFormatName[] = "qktplot-session";
 // A larger file is refused before it is read: a session of ten thousand files is well under 2 MB.

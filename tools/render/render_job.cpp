@@ -40,6 +40,8 @@
 #include "plot/render/plot_rendering.h"
 #include "plot/render/drawing_context.h"
 #include "tools/render/console.h"
+#include "tools/render/fit_stage.h"
+#include "tools/render/make_folders.h"
 #include "tools/render/picture_writer.h"
 
 namespace qkt::render {
@@ -63,28 +65,6 @@ QString MissingFileMessage(const QString& path) {
 }
 
 std::int64_t FileSize(const QString& path) { return IdentityOf(path).size; }
-
-// Makes the folder `path` and those above it, as `mkdir -p` does; throws
-// PlatformError with the system's reason when one cannot be made.
-void MakeFolders(const QString& path) {
-  const std::string native = NativePath(path).toStdString();
-  for (std::size_t end = native.find('/', 1);; end = native.find('/', end + 1)) {
-    const std::string folder = native.substr(0, end);
-    struct stat info {};
-    if (!folder.empty() && ::stat(folder.c_str(), &info) != 0 && ::mkdir(folder.c_str(), 0777) != 0 &&
-        errno != EEXIST) {
-      throw PlatformError(
-          QStringLiteral("cannot create the folder %1: %2")
-              .arg(ReadablePath(PathFromNative(QByteArray::fromStdString(folder))), qt_error_string(errno)));
-    }
-    if (end == std::string::npos) break;
-  }
-  struct stat info {};
-  if (::stat(native.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-    throw PlatformError(QStringLiteral("cannot create the folder %1: %2")
-                            .arg(ReadablePath(path), qt_error_string(S_ISDIR(info.st_mode) ? errno : ENOTDIR)));
-  }
-}
 
 // The four edit texts of the command line, each converted alone in the
 // plot window's order, so that the first that does not convert is named
@@ -234,6 +214,8 @@ class Run {
   // read once, for a calibration's check and a fitted view alike.
   std::vector<CurveExtent> Measure(const QStringList& files);
   void PrintReadouts();
+  // --fit: fits the template to every file and sets the first one's region; false when the template is refused.
+  bool StartFits();
   // Keeps the region rows of the picture just drawn, whose n-th curve is
   // the file at list position first_file + n.
   void KeepRegionRows(qsizetype first_file);
@@ -265,6 +247,7 @@ class Run {
   std::optional<PlotMapping> data_frame_;
   // The output being drawn or written, for a message that stops it.
   QString output_;
+  std::optional<FitStage> fits_;  // --fit's
 };
 
 int Run::Execute() {
@@ -277,6 +260,7 @@ int Run::Execute() {
       if (!options_.fit_view) CheckViewTexts(options_);
       TakeCalibration();
     }
+    if (!options_.fit_model.isEmpty() && !StartFits()) return kExitFailed;
     if (!options_.session.isEmpty()) {
       DrawSession();
     } else if (options_.output.isEmpty()) {
@@ -299,7 +283,15 @@ int Run::Execute() {
   console_.FinishProgress();
   PrintReadouts();
   PrintRegionTable();
-  return status_;
+  if (fits_) PrintFits(*fits_);
+  return fits_ && fits_->refused ? kExitFailed : status_;
+}
+
+bool Run::StartFits() {
+  // After the calibration: the model's range is in the x the axis shows.
+  fits_ = RunFits(options_.fit_model, options_.files, document_.Calibration(), console_);
+  if (fits_ && fits_->region) document_.SetRegions({*fits_->region});
+  return fits_.has_value();
 }
 
 void Run::MakeEachFolder() const { MakeFolders(options_.each_folder); }

@@ -206,12 +206,13 @@ RenderOptions ParseRenderArguments(const QStringList& arguments) {
   const QCommandLineOption energy_unit(QStringLiteral("energy-unit"), {}, QStringLiteral("TEXT"));
   const QCommandLineOption binding_energy(QStringLiteral("binding-energy"), {}, QStringLiteral("HV[,PHI]"));
   const QCommandLineOption fit_view(QStringLiteral("fit-view"));
+  const QCommandLineOption fit(QStringLiteral("fit"), {}, QStringLiteral("MODEL.json"));
   std::vector<QCommandLineOption> switches;  // kViewSwitches' options, row by row
   for (const ViewSwitch& row : kViewSwitches) switches.emplace_back(QString::fromLatin1(row.option));
   const QCommandLineOption session(QStringLiteral("session"), {}, QStringLiteral("S.qkt"));
   parser.addOptions({help, version, geometry, size, x_shift, x_zoom, y_shift, y_zoom, readout, roi, shirley, output,
                      each, format, session});
-  parser.addOptions({calibration, energy_unit, binding_energy, fit_view});
+  parser.addOptions({calibration, energy_unit, binding_energy, fit_view, fit});
   for (const QCommandLineOption& option : switches) parser.addOption(option);
   // The parser skips the first argument, the program's name.
   const bool parsed = parser.parse(QStringList{QStringLiteral("qktplot-render")} + arguments);
@@ -229,6 +230,7 @@ RenderOptions ParseRenderArguments(const QStringList& arguments) {
                                           output,   each, format,  calibration, energy_unit, binding_energy, fit_view};
   once.insert(once.end(), switches.begin(), switches.end());
   once.push_back(session);
+  once.push_back(fit);
   for (const QCommandLineOption& option : once) {
     const QString name = option.names().constFirst();
     const QString written = (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
@@ -281,6 +283,11 @@ RenderOptions ParseRenderArguments(const QStringList& arguments) {
       parser.isSet(shirley) ? analysis::BackgroundKind::Shirley : analysis::BackgroundKind::Linear;
   for (const QString& text : parser.values(roi)) options.regions.push_back({ParseRegion(text), background});
   if (parser.isSet(shirley) && options.regions.empty()) Fail(QStringLiteral("--shirley goes with --roi"));
+  if (parser.isSet(fit)) {
+    options.fit_model = parser.value(fit);
+    if (options.fit_model.isEmpty()) Fail(QStringLiteral("--fit needs a fit template (MODEL.json)"));
+    if (!options.regions.empty()) Fail(QStringLiteral("--fit makes its own region: it cannot be used with --roi"));
+  }
   if (parser.isSet(output)) {
     options.output = parser.value(output);
     if (options.output.isEmpty()) Fail(QStringLiteral("-o needs a file name"));
@@ -308,6 +315,7 @@ RenderOptions ParseRenderArguments(const QStringList& arguments) {
     if (options.output.isEmpty()) Fail(QStringLiteral("--session goes with -o"));
     if (options.kind == PictureKind::Geometry) Fail(QStringLiteral("--session does not apply to --geometry"));
     if (view_text_given) Fail(QStringLiteral("--session brings its own view: give no view parameters with it"));
+    if (!options.fit_model.isEmpty()) Fail(QStringLiteral("--fit does not apply to --session"));
     if (switch_given || options.calibration || options.fit_view || !options.regions.empty()) {
       Fail(QStringLiteral("--session brings its own switches, calibration and regions: give none of them with it"));
     }
@@ -320,6 +328,7 @@ RenderOptions ParseRenderArguments(const QStringList& arguments) {
     if (options.calibration) Fail(QStringLiteral("--calibration does not apply to --geometry"));
     if (options.fit_view) Fail(QStringLiteral("--fit-view does not apply to --geometry"));
     if (!options.regions.empty()) Fail(QStringLiteral("--roi does not apply to --geometry"));
+    if (!options.fit_model.isEmpty()) Fail(QStringLiteral("--fit does not apply to --geometry"));
     RefuseSwitchesWithGeometry(options, SwitchPart::Legend);
     if (options.output_data) Fail(QStringLiteral("-o %1: --geometry draws no counts to list").arg(options.output));
   }
@@ -412,6 +421,13 @@ QString HelpText() {
              "                    output, regions in the order given, then files (may be\n"
              "                    given several times)\n"
              "  --shirley         the regions' background is Shirley's, not a straight line\n"
+             "  --fit MODEL.json  fit the line fit template to each FILE over the channels\n"
+             "                    whose energy (channel without a calibration) lies in\n"
+             "                    its range, after the other options; after drawing, a\n"
+             "                    CSV table of each component over each file goes to\n"
+             "                    standard output, and the picture shows the region. A\n"
+             "                    template that cannot be read or fitted is refused\n"
+             "                    naming the place (status 2). Not with --roi.\n"
              "  --geometry        draw the geometry view (the circle that the header's X, Z\n"
              "                    and R describe) of the first FILE instead; with --each,\n"
              "                    of every FILE. A header line that does not begin with F,\n"
@@ -430,6 +446,11 @@ QString HelpText() {
              "Ten significant digits, the C locale's point, an empty field where a value\n"
              "does not exist (the centroid, too, where the net counts change sign and their\n"
              "mean lies outside the region), lines ending in CR LF.\n"
+             "\n"
+             "With --fit, the table's columns are file, region_from, region_to, component,\n"
+             "shape, position, position_error, fwhm, fwhm_error, area, area_error, height,\n"
+             "height_error, area_share, background_kind, weights, chi2_ndf, dof and\n"
+             "fit_status (ok, no-convergence or refused), one row per component and file.\n"
              "\n"
              "Messages go to standard error: a data-format error prints the first line of\n"
              "the message the plot window shows; other errors print their message, naming\n"

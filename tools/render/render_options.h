@@ -51,6 +51,8 @@ struct RenderOptions {
   // --roi, in the order given, each with the background --shirley chooses:
   // drawn as bands, and their table printed after drawing.
   std::vector<RegionOfInterest> regions;
+  // --fit MODEL.json: the line fit template fitted to each file, its table printed after drawing.
+  QString fit_model;
   QString output;  // -o: one picture of all files
   PictureFileFormat output_format = PictureFileFormat::Png;
   bool output_data = false;  // -o x.csv: the counts in view instead of the picture

@@ -284,13 +284,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SessionFile, ANewerFormatVersionIsRefusedAsSuch) {
   std::string text = kValid;
-  text.replace(text.find(R"("version":1)"), 11, R"("version":2)");
+  text.replace(text.find(R"("version":1)"), 11, R"("version":3)");
   // Its other fields may mean something this program does not know: they are not judged.
   text.replace(text.find(R"("slot":0)"), 8, R"("slot":"first")");
   const SessionReading read = ParseSession(QByteArray::fromStdString(text), kBadPath);
   EXPECT_FALSE(read.session.has_value());
   EXPECT_EQ(read.error.toStdString(),
-            "会话文件 /data/bad %1 %2.qkt 的格式版本是 2，本程序只能读到版本 1，请用更新的 qktplot 打开");
+            "会话文件 /data/bad %1 %2.qkt 的格式版本是 3，本程序只能读到版本 2，请用更新的 qktplot 打开");
 }
 
 // With the reason: a pipe or a device is refused at once, without waiting
