@@ -5,9 +5,12 @@
 #include <QWidget>
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <optional>
 
 #include "platform/colour.h"
+#include "platform/errors.h"
+#include "platform/print_size.h"
 #include "platform/file_system.h"
 #include "platform/plot_surface.h"
 #include "plot/commands/data_export.h"
@@ -34,6 +37,25 @@ QImage PictureToSave(const PlotSurface& surface) {
   return blank;
 }
 
+// The largest picture saved at a chosen size, as the renderer's --size allows.
+constexpr std::int64_t kMaxSide = 32767;
+constexpr std::int64_t kMaxPixels = 50'000'000;
+
+void RefuseTooLarge(const PrintSize& print) {
+  const std::int64_t width = PixelsOfMillimetres(print.width_mm, print.dpi);
+  const std::int64_t height = PixelsOfMillimetres(print.height_mm, print.dpi);
+  if (width >= 1 && height >= 1 && width <= kMaxSide && height <= kMaxSide && width * height <= kMaxPixels) return;
+  throw PlatformError(
+      QStringLiteral("图像尺寸不合适：%1 × %2 毫米、%3 dpi 是 %4 × %5 像素；每边应为 1 到 %6 像素，总共最多 %7 像素")
+          .arg(print.width_mm)
+          .arg(print.height_mm)
+          .arg(print.dpi)
+          .arg(width)
+          .arg(height)
+          .arg(kMaxSide)
+          .arg(kMaxPixels));
+}
+
 }  // namespace
 
 PictureSaving::PictureSaving(DrawingContext& drawing, FileDialogs& dialogs, QWidget* dialog_owner, PictureView& picture,
@@ -57,9 +79,16 @@ PictureSaving::PictureSaving(DrawingContext& drawing, FileDialogs& dialogs, QWid
 
 void PictureSaving::SavePicture() {
   if (!window_->isVisible()) return;  // only a picture on show can be saved
+  const QImage shown = PictureToSave(picture_.Surface());
+  if (size_choice_.as_shown) {
+    // The size part offers the picture's own millimetres at the dpi last chosen.
+    size_choice_.width_mm = shown.width() * kMillimetresPerInch / size_choice_.dpi;
+    size_choice_.height_mm = shown.height() * kMillimetresPerInch / size_choice_.dpi;
+  }
   SavePictureRequest request = save_picture_dialog_;
   int chosen = 0;
   request.chosen_filter = &chosen;
+  request.size_choice = &size_choice_;
   const std::optional<QString> path = dialogs_.SavePicture(dialog_owner_, request);
   if (!path) return;
   RefuseOverwritingInputs(*path, InputFiles ? InputFiles() : QStringList());
@@ -67,7 +96,12 @@ void PictureSaving::SavePicture() {
   // with the JPEG filter holds JPEG data.
   const std::size_t index =
       std::clamp<std::size_t>(static_cast<std::size_t>(std::max(chosen, 0)), 0, kSavedPictureFormats.size() - 1);
-  SavePictureFile(drawing_, PictureToSave(picture_.Surface()), *path, kSavedPictureFormats[index]);
+  std::optional<PrintSize> print;
+  if (!size_choice_.as_shown) {
+    print = PrintSize{size_choice_.width_mm, size_choice_.height_mm, static_cast<double>(size_choice_.dpi)};
+    RefuseTooLarge(*print);
+  }
+  SavePictureFile(drawing_, shown, *path, kSavedPictureFormats[index], print);
 }
 
 void PictureSaving::ExportData() {

@@ -1,7 +1,8 @@
 #pragma once
 // The plot window's saving of its picture: "存储图像" writes the picture on
 // show in the format of the save dialog's filter chosen (JPEG, PNG, SVG,
-// PDF), "导出数据…" its counts in view as CSV. Neither writes over a file the
+// PDF), as on screen or at the size the dialog's size part gives in
+// millimetres and dpi, "导出数据…" its counts in view as CSV. Neither writes over a file the
 // picture was drawn from or the list holds (InputFiles).
 
 #include <QObject>
@@ -46,6 +47,9 @@ class PictureSaving final : public QObject {
   // The save dialog's and the data export dialog's settings.
   SavePictureRequest save_picture_dialog_;
   SavePictureRequest export_data_dialog_;
+  // The save dialog's size part, kept from one save to the next (as on
+  // screen, the picture's own millimetres at its dpi, until changed).
+  PictureSizeChoice size_choice_;
 };
 
 }  // namespace qkt
