@@ -1,16 +1,20 @@
 #include "platform/widgets/file_dialogs.h"
 
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QSettings>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <sys/stat.h>
 
@@ -263,6 +267,53 @@ std::unique_ptr<QFileDialog> MakeOpenFileDialog(QWidget* owner, const OpenFileRe
   return dialog;
 }
 
+namespace {
+
+// The size part under the dialog's file type box: "按屏幕大小" (checked: the
+// picture's own pixels), or width × height in millimetres at a resolution.
+void AddSizePart(QFileDialog& dialog, const PictureSizeChoice& choice) {
+  auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+  if (grid == nullptr) return;
+  auto* part = new QWidget(&dialog);
+  part->setObjectName(QStringLiteral("sizePart"));
+  auto* row = new QHBoxLayout(part);
+  row->setContentsMargins(0, 0, 0, 0);
+  auto* shown = new QCheckBox(QStringLiteral("按屏幕大小"), part);
+  shown->setObjectName(QStringLiteral("sizeAsShown"));
+  shown->setChecked(choice.as_shown);
+  const auto millimetres = [part](const char* name, double value) {
+    auto* box = new QDoubleSpinBox(part);
+    box->setObjectName(QLatin1String(name));
+    box->setRange(1.0, 10000.0);
+    box->setDecimals(1);
+    box->setValue(value);
+    return box;
+  };
+  QDoubleSpinBox* width = millimetres("widthMm", choice.width_mm);
+  QDoubleSpinBox* height = millimetres("heightMm", choice.height_mm);
+  auto* dpi = new QSpinBox(part);
+  dpi->setObjectName(QStringLiteral("dpiBox"));
+  dpi->setRange(10, 10000);
+  dpi->setValue(choice.dpi);
+  row->addWidget(shown);
+  row->addWidget(new QLabel(QStringLiteral("宽"), part));
+  row->addWidget(width);
+  row->addWidget(new QLabel(QStringLiteral("× 高"), part));
+  row->addWidget(height);
+  row->addWidget(new QLabel(QStringLiteral("毫米"), part));
+  row->addWidget(dpi);
+  row->addWidget(new QLabel(QStringLiteral("dpi"), part));
+  row->addStretch();
+  const auto enable = [=](bool as_shown) {
+    for (QWidget* box : std::initializer_list<QWidget*>{width, height, dpi}) box->setEnabled(!as_shown);
+  };
+  enable(choice.as_shown);
+  QObject::connect(shown, &QCheckBox::toggled, part, enable);
+  grid->addWidget(part, grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+}  // namespace
+
 std::unique_ptr<QFileDialog> MakeSavePictureDialog(QWidget* owner, const SavePictureRequest& request) {
   auto dialog = std::make_unique<PicturePreviewDialog>(owner);
   dialog->setAcceptMode(QFileDialog::AcceptSave);
@@ -285,7 +336,17 @@ std::unique_ptr<QFileDialog> MakeSavePictureDialog(QWidget* owner, const SavePic
   }
   dialog->setOption(QFileDialog::DontConfirmOverwrite, !request.confirm_overwrite);
   dialog->setSizeGripEnabled(true);
+  if (request.size_choice != nullptr) AddSizePart(*dialog, *request.size_choice);
   return dialog;
+}
+
+std::optional<PictureSizeChoice> ChosenPictureSize(const QFileDialog& dialog) {
+  const auto* shown = dialog.findChild<QCheckBox*>(QStringLiteral("sizeAsShown"));
+  const auto* width = dialog.findChild<QDoubleSpinBox*>(QStringLiteral("widthMm"));
+  const auto* height = dialog.findChild<QDoubleSpinBox*>(QStringLiteral("heightMm"));
+  const auto* dpi = dialog.findChild<QSpinBox*>(QStringLiteral("dpiBox"));
+  if (shown == nullptr || width == nullptr || height == nullptr || dpi == nullptr) return std::nullopt;
+  return PictureSizeChoice{shown->isChecked(), width->value(), height->value(), dpi->value()};
 }
 
 QLabel* PicturePreview(const QFileDialog& dialog) {
@@ -353,6 +414,9 @@ std::optional<QString> QtFileDialogs::SavePicture(QWidget* owner, const SavePict
   if (request.chosen_filter != nullptr) {
     *request.chosen_filter =
         std::max<int>(0, static_cast<int>(dialog->nameFilters().indexOf(dialog->selectedNameFilter())));
+  }
+  if (request.size_choice != nullptr) {
+    if (const std::optional<PictureSizeChoice> size = ChosenPictureSize(*dialog)) *request.size_choice = *size;
   }
   return chosen.front();
 }

@@ -28,6 +28,15 @@ struct OpenFileRequest {
   QString remembered_folder{};
 };
 
+// The size part of a picture's save dialog: as on screen (the picture's own
+// pixels), or a width and height in millimetres at a resolution.
+struct PictureSizeChoice {
+  bool as_shown = true;
+  double width_mm = 0.0;
+  double height_mm = 0.0;
+  int dpi = 96;
+};
+
 // A save-picture dialog's settings.
 struct SavePictureRequest {
   // Filter pairs, as for OpenFileRequest.
@@ -46,6 +55,9 @@ struct SavePictureRequest {
   // it exists), and a name chosen keeps its folder there. Unset, the user's
   // settings are neither read nor written.
   QString remembered_folder{};
+  // When given, the dialog shows a size part holding this choice, and
+  // writes the choice made there back once a name is chosen.
+  PictureSizeChoice* size_choice = nullptr;
 };
 
 // The names under which dialogs keep their folders between runs: the session
@@ -107,6 +119,10 @@ std::unique_ptr<QFileDialog> MakeOpenFileDialog(QWidget* owner, const OpenFileRe
 // The dialog QtFileDialogs shows for `request`, not yet shown: a save dialog
 // with a preview of the picture file its name box names.
 std::unique_ptr<QFileDialog> MakeSavePictureDialog(QWidget* owner, const SavePictureRequest& request);
+// The size part's choice in a dialog made by MakeSavePictureDialog for a
+// request with a size choice (its controls: "sizeAsShown", "widthMm",
+// "heightMm", "dpiBox"); none for other dialogs.
+std::optional<PictureSizeChoice> ChosenPictureSize(const QFileDialog& dialog);
 // The preview of a dialog made by MakeSavePictureDialog: a label showing the
 // named picture file scaled down to fit, or nothing; nullptr for other dialogs.
 QLabel* PicturePreview(const QFileDialog& dialog);

@@ -18,6 +18,7 @@
 #include "plot/axes/axis_ticks.h"
 #include "plot/axes/calibration.h"
 #include "plot/io/spectrum_formats.h"
+#include "plot/render/axis_titles.h"
 #include "plot/render/curve_trace.h"
 #include "plot/render/picture_pixels.h"
 #include "plot/render/drawing_context.h"
@@ -108,12 +109,38 @@ void DrawTick(PlotSurface& surface, int x0, int y0, int x1, int y1) {
   surface.LineTo(x1 + (x1 > x0 ? 1 : 0), y1 + (y1 < y0 ? -1 : 0));
 }
 
+// The row the labels across stand on, kept inside the picture's `rows`: a
+// view that shifts the baseline down to the bottom edge or past it (a
+// negative Y上移) leaves the labels at the bottom edge, and one that shifts
+// it past the top at the top edge.
+int LabelRow(const PlotMapping& mapping, int rows, int text_height) {
+  return std::clamp(TruncSaturated(static_cast<double>(mapping.Height()) - 18.0 - mapping.Parameters().YShift), 0,
+                    std::max(rows - text_height, 0));
+}
+
+// Where the axes' titles stand in the picture's bitmap, with their texts.
+struct PlacedTitles {
+  AxisTitleTexts texts;
+  AxisTitleBoxes boxes;
+};
+
+PlacedTitles PlaceTitles(const DrawingContext& drawing, PlotSurface& surface, const PlotMapping& mapping) {
+  return {AxisTitlesFor(drawing.Document().Calibration()), AxisTitlePlaces(drawing, surface, mapping)};
+}
+
+void WriteTitles(PlotSurface& surface, const PlacedTitles& titles) {
+  if (titles.boxes.energy)
+    surface.TextOverPicture(titles.boxes.energy->x(), titles.boxes.energy->y(), titles.texts.energy);
+  if (titles.boxes.count) surface.TextOverPicture(titles.boxes.count->x(), titles.boxes.count->y(), titles.texts.count);
+}
+
 // The labels across at round channels or energies, each below its tick on
 // the baseline, and the count axis at the left edge, each label just above
 // its tick so that the lowest one clears the labels across. The labels have
 // no box: every label is whole inside the picture and apart from the others,
 // and none hides a curve drawn before or after it.
-void DrawViewAxes(const DrawingContext& drawing, PlotSurface& surface, const PlotMapping& mapping, QPoint origin) {
+void DrawViewAxes(const DrawingContext& drawing, PlotSurface& surface, const PlotMapping& mapping, QPoint origin,
+                  const AxisTitleBoxes& titles) {
   const QImage& bitmap = surface.Bitmap();
   const int columns = bitmap.width();
   const int rows = bitmap.height();
@@ -121,18 +148,14 @@ void DrawViewAxes(const DrawingContext& drawing, PlotSurface& surface, const Plo
   const int text_height = surface.TextHeight();
   const TextWidth width_of = [&surface](const QString& text) { return surface.TextWidth(text); };
   const Calibration* calibration = drawing.Document().Calibration() ? &*drawing.Document().Calibration() : nullptr;
-  // The row the fixed labels stand on, kept inside the picture: a view that
-  // shifts the baseline down to the bottom edge or past it (a negative Y上移)
-  // leaves the labels at the bottom edge, and one that shifts it past the top
-  // at the top edge. A picture lower than a label shows none.
-  const int label_top =
-      std::clamp(TruncSaturated(static_cast<double>(mapping.Height()) - 18.0 - mapping.Parameters().YShift), 0,
-                 std::max(rows - text_height, 0));
+  // The labels' row, inside the picture; a picture lower than a label shows none.
+  const int label_top = LabelRow(mapping, rows, text_height);
   const bool labels_fit = rows >= text_height;
   for (const AxisTick& tick : ChannelAxisTicks(mapping, calibration, columns, width_of)) {
     DrawTick(surface, tick.position, origin.y() - 1, tick.position, origin.y() - kChannelTickRows);
     const int width = width_of(tick.text);
-    if (labels_fit && tick.text_left >= 0 && tick.text_left + width <= columns) {
+    if (labels_fit && tick.text_left >= 0 && tick.text_left + width <= columns &&
+        !titles.Crowd(QRect(tick.text_left, label_top, width, text_height))) {
       surface.TextOverPicture(tick.text_left, label_top, tick.text);
     }
   }
@@ -143,7 +166,10 @@ void DrawViewAxes(const DrawingContext& drawing, PlotSurface& surface, const Plo
   for (const AxisTick& tick : ticks) {
     const int top = tick.position - text_height;
     const bool clear = top + text_height <= label_top || top >= label_top + text_height;
-    if (!tick.text.isEmpty() && top >= 0 && clear) labelled.push_back(&tick);
+    if (!tick.text.isEmpty() && top >= 0 && clear &&
+        !titles.Crowd(QRect(kCountLabelLeft, top, surface.TextWidth(tick.text), text_height))) {
+      labelled.push_back(&tick);
+    }
   }
   // A minor tick under a label's box is left out, so that no tick crosses a label.
   const auto under_label = [&](int row) {
@@ -153,6 +179,7 @@ void DrawViewAxes(const DrawingContext& drawing, PlotSurface& surface, const Plo
   };
   for (const AxisTick& tick : ticks) {
     if (!tick.major && under_label(tick.position)) continue;
+    if (titles.count && tick.position >= titles.count->top() && tick.position <= titles.count->bottom()) continue;
     DrawTick(surface, 0, tick.position, (tick.major ? kCountTickColumns : kMinorCountTickColumns) - 1, tick.position);
   }
   for (const AxisTick* tick : labelled) {
@@ -161,6 +188,16 @@ void DrawViewAxes(const DrawingContext& drawing, PlotSurface& surface, const Plo
 }
 
 }  // namespace
+
+AxisTitleBoxes AxisTitlePlaces(const DrawingContext& drawing, PlotSurface& surface, const PlotMapping& mapping) {
+  const QSize bitmap = surface.BitmapSize();
+  if (bitmap.isEmpty()) return {};
+  const AxisTitleTexts texts = AxisTitlesFor(drawing.Document().Calibration());
+  const int text_height = surface.TextHeight();
+  return PlaceAxisTitles(bitmap, LabelRow(mapping, bitmap.height(), text_height),
+                         QSize(surface.TextWidth(texts.energy), text_height),
+                         QSize(surface.TextWidth(texts.count), text_height));
+}
 
 bool DrawsViewAxes(const DrawingContext& drawing, const TViewParameters& parameters) {
   return parameters.NiceAxes || parameters.YLog || drawing.Document().Calibration().has_value();
@@ -182,8 +219,11 @@ void PlotFrame(DrawingContext& drawing, PlotSurface& surface, const TViewParamet
   const QPoint origin(mapping.CurveStart().x(), mapping.MapY(0));
   surface.MoveTo(origin.x(), origin.y());
   surface.LineTo(size.width(), origin.y());
+  // The titles' places are known before the labels, so that no label comes near them.
+  const PlacedTitles titles = parameters.AxisTitles ? PlaceTitles(drawing, surface, mapping) : PlacedTitles{};
   if (DrawsViewAxes(drawing, parameters)) {
-    DrawViewAxes(drawing, surface, mapping, origin);
+    DrawViewAxes(drawing, surface, mapping, origin, titles.boxes);
+    WriteTitles(surface, titles);
     surface.MoveTo(size.width(), origin.y());  // where the baseline left the pen
     return;
   }
@@ -193,8 +233,13 @@ void PlotFrame(DrawingContext& drawing, PlotSurface& surface, const TViewParamet
       columns > 0 ? MeasureTickLabelWidths([&surface](const QString& text) { return surface.TextWidth(text); })
                   : TickLabelWidths{};
   for (const TickLabel& label : mapping.TickLabels(widths, columns)) {
+    if (parameters.AxisTitles &&
+        titles.boxes.Crowd(QRect(label.position, QSize(surface.TextWidth(label.text), surface.TextHeight())))) {
+      continue;
+    }
     surface.TextOut(label.position.x(), label.position.y(), label.text);
   }
+  WriteTitles(surface, titles);
 }
 
 QString FormatErrorMessage(const QString& path, std::int64_t ordinal) {

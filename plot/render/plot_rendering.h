@@ -13,6 +13,7 @@
 #include "plot/io/spectrum.h"
 #include "plot/model/curve_colours.h"
 #include "plot/model/picture_record.h"
+#include "plot/render/axis_titles.h"
 
 namespace qkt {
 
@@ -49,9 +50,16 @@ void NewPicture(DrawingContext& drawing, PlotSurface& surface);
 // brought on by the logarithmic count axis or a calibration.
 bool DrawsViewAxes(const DrawingContext& drawing, const TViewParameters& parameters);
 
+// Where the frame writes the axes' titles (AxisTitles) on `surface` with
+// `mapping`: the row of the labels across as the frame places them, the
+// titles' texts in the surface's font; none without a bitmap.
+AxisTitleBoxes AxisTitlePlaces(const DrawingContext& drawing, PlotSurface& surface, const PlotMapping& mapping);
+
 // Draws the session's regions of interest as light bands behind what the
 // picture holds, then the column caption, the baseline and the tick labels in
-// black; the axes that follow the view instead of the fixed labels when DrawsViewAxes.
+// black; the axes that follow the view instead of the fixed labels when
+// DrawsViewAxes; with AxisTitles the axes' titles (AxisTitlePlaces), no
+// label coming near them.
 //
 // With file names in the legend (LegendNames), `legend` names the entries
 // the picture is to hold (their files and slots): the first legend column's

@@ -542,6 +542,7 @@ class TestPlotGestures : public test::WindowTest {
                                  "对数纵轴\tL|",
                                  "刻度随视图\tT|",
                                  "阶梯\tS|",
+                                 "坐标轴标题\tX|",
                                  "图例显示文件名|",
                                  "-",
                                  "全体绘图|",

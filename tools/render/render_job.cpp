@@ -324,9 +324,9 @@ std::array<QString, 4> Run::TextsFor(const QStringList& files) {
 
 void Run::DrawVector(const QStringList& files, const QString& path, PictureFileFormat format, bool& any_drawn) {
   const QSize size = options_.size;
-  const QByteArray bytes =
-      VectorPictureBytes(VectorFormatOf(format), PlotSurface::BitmapSizeFor(size),
-                         DrawnOnRecorder(size, [&](PlotSurface& surface) { DrawFiles(surface, files, any_drawn); }));
+  const QByteArray bytes = VectorPictureBytes(
+      VectorFormatOf(format), PlotSurface::BitmapSizeFor(size),
+      DrawnOnRecorder(size, [&](PlotSurface& surface) { DrawFiles(surface, files, any_drawn); }), options_.print_size);
   // Only a picture with a curve is written with --each; -o always writes one.
   if (any_drawn || !options_.output.isEmpty()) ReplaceFileContents(path, bytes);
 }
@@ -378,11 +378,11 @@ void Run::DrawSession() {
     WriteSessionData(paths, view);
   } else if (IsVectorFormat(options_.output_format)) {
     SaveVectorPicture(options_.output, VectorFormatOf(options_.output_format), PlotSurface::BitmapSizeFor(size),
-                      DrawnOnRecorder(size, draw));
+                      DrawnOnRecorder(size, draw), options_.print_size);
   } else {
     PlotSurface surface([size] { return size; });
     draw(surface);
-    SavePicturePixels(surface.Bitmap(), options_.output, options_.output_format);
+    SavePicturePixels(surface.Bitmap(), options_.output, options_.output_format, options_.print_size);
   }
   if (desktop_.MessagesShown() != messages_before) NoteFileProblem();
 }
@@ -404,7 +404,7 @@ void Run::DrawIntoOne() {
   bool any_drawn = false;
   DrawFiles(surface, options_.files, any_drawn);
   KeepRegionRows(0);
-  SavePicturePixels(surface.Bitmap(), options_.output, options_.output_format);
+  SavePicturePixels(surface.Bitmap(), options_.output, options_.output_format, options_.print_size);
 }
 
 void Run::WriteFilesData() {
@@ -451,7 +451,7 @@ void Run::WriteSessionData(const QStringList& paths, const TViewParameters& view
 void Run::DrawEach() {
   MakeEachFolder();
   const QSize size = options_.size;
-  PictureWriter writer(kWriterThreads, kWriterMemoryBudget);
+  PictureWriter writer(kWriterThreads, kWriterMemoryBudget, options_.print_size);
   for (qsizetype index = 0; index < options_.files.size(); ++index) {
     const QString& path = options_.files[index];
     output_ = EachPictureName(options_.each_folder, path, options_.each_format);
@@ -481,7 +481,7 @@ void Run::DrawGeometries() {
   if (each) MakeEachFolder();
   const QStringList files = each ? options_.files : options_.files.mid(0, 1);
   const QSize size = options_.size;
-  PictureWriter writer(kWriterThreads, kWriterMemoryBudget);
+  PictureWriter writer(kWriterThreads, kWriterMemoryBudget, options_.print_size);
   for (const QString& path : files) {
     const bool existed = FileExists(path);
     if (existed) {
@@ -497,7 +497,8 @@ void Run::DrawGeometries() {
       const PictureFileFormat format = each ? options_.each_format : options_.output_format;
       if (IsVectorFormat(format)) {
         SaveVectorPicture(picture, VectorFormatOf(format), PlotSurface::BitmapSizeFor(size),
-                          DrawnOnRecorder(size, [&](PlotSurface& surface) { DrawGeometry(surface, numbers); }));
+                          DrawnOnRecorder(size, [&](PlotSurface& surface) { DrawGeometry(surface, numbers); }),
+                          options_.print_size);
       } else {
         PlotSurface surface([size] { return size; });
         DrawGeometry(surface, numbers);

@@ -148,6 +148,28 @@ QString SwitchHelpLines() {
 
 }  // namespace
 
+namespace {
+
+// Fails unless a picture of `width` x `height` pixels is within the limits;
+// `what` names the option and its value.
+void CheckPictureLimits(const QString& what, qint64 width, qint64 height) {
+  if (width < 1 || height < 1) {
+    Fail(QStringLiteral("%1: the picture must be at least 1 pixel wide and 1 pixel high").arg(what));
+  }
+  if (width > kMaxPictureSide || height > kMaxPictureSide) {
+    Fail(QStringLiteral("%1: a picture side may be at most %2 pixels").arg(what).arg(kMaxPictureSide));
+  }
+  if (width * height > kMaxPicturePixels) {
+    Fail(QStringLiteral("%1: %2 pixels are too many; a picture may have at most %3 pixels "
+                        "(for example 8000x6250)")
+             .arg(what)
+             .arg(width * height)
+             .arg(kMaxPicturePixels));
+  }
+}
+
+}  // namespace
+
 QSize ParsePictureSize(const QString& text) {
   static const QRegularExpression pattern(QStringLiteral("^([0-9]{1,12})[xX]([0-9]{1,12})$"));
   const QRegularExpressionMatch match = pattern.match(text);
@@ -157,20 +179,33 @@ QSize ParsePictureSize(const QString& text) {
   }
   const qint64 width = match.captured(1).toLongLong();
   const qint64 height = match.captured(2).toLongLong();
-  if (width < 1 || height < 1) {
-    Fail(QStringLiteral("--size %1: the picture must be at least 1 pixel wide and 1 pixel high").arg(text));
-  }
-  if (width > kMaxPictureSide || height > kMaxPictureSide) {
-    Fail(QStringLiteral("--size %1: a picture side may be at most %2 pixels").arg(text).arg(kMaxPictureSide));
-  }
-  if (width * height > kMaxPicturePixels) {
-    Fail(QStringLiteral("--size %1: %2 pixels are too many; a picture may have at most %3 pixels "
-                        "(for example 8000x6250)")
-             .arg(text)
-             .arg(width * height)
-             .arg(kMaxPicturePixels));
-  }
+  CheckPictureLimits(QStringLiteral("--size ") + text, width, height);
   return {static_cast<int>(width), static_cast<int>(height)};
+}
+
+PrintSize ParsePrintSize(const QString& millimetres, const std::optional<QString>& dpi) {
+  static const QRegularExpression sides(
+      QStringLiteral("^([0-9]{1,6}(?:\\.[0-9]{1,6})?)[xX]([0-9]{1,6}(?:\\.[0-9]{1,6})?)$"));
+  static const QRegularExpression resolution(QStringLiteral("^[0-9]{1,6}(?:\\.[0-9]{1,6})?$"));
+  const QRegularExpressionMatch match = sides.match(millimetres);
+  PrintSize print;
+  if (match.hasMatch()) {
+    print.width_mm = match.captured(1).toDouble();
+    print.height_mm = match.captured(2).toDouble();
+  }
+  if (!match.hasMatch() || !(print.width_mm > 0.0) || !(print.height_mm > 0.0)) {
+    Fail(QStringLiteral("--size-mm '%1' is not a size: write it as WIDTHxHEIGHT in millimetres, for example 85x60")
+             .arg(millimetres));
+  }
+  if (dpi) {
+    if (!resolution.match(*dpi).hasMatch() || !(dpi->toDouble() > 0.0)) {
+      Fail(QStringLiteral("--dpi '%1' is not a resolution: write it as dots per inch, for example 600").arg(*dpi));
+    }
+    print.dpi = dpi->toDouble();
+  }
+  CheckPictureLimits(QStringLiteral("--size-mm %1 at %2 dpi").arg(millimetres, QString::number(print.dpi, 'g', 10)),
+                     PixelsOfMillimetres(print.width_mm, print.dpi), PixelsOfMillimetres(print.height_mm, print.dpi));
+  return print;
 }
 
 PictureFileFormat FormatOfFileName(const QString& path) {
@@ -192,6 +227,8 @@ RenderOptions ParseRenderArguments(const QStringList& arguments) {
   const QCommandLineOption version(QStringLiteral("version"));
   const QCommandLineOption geometry(QStringLiteral("geometry"));
   const QCommandLineOption size(QStringLiteral("size"), {}, QStringLiteral("WxH"));
+  const QCommandLineOption size_mm(QStringLiteral("size-mm"), {}, QStringLiteral("WxH"));
+  const QCommandLineOption dpi(QStringLiteral("dpi"), {}, QStringLiteral("N"));
   const QCommandLineOption x_shift(QStringLiteral("x-shift"), {}, QStringLiteral("TEXT"));
   const QCommandLineOption x_zoom(QStringLiteral("x-zoom"), {}, QStringLiteral("TEXT"));
   const QCommandLineOption y_shift(QStringLiteral("y-shift"), {}, QStringLiteral("TEXT"));
@@ -212,7 +249,7 @@ RenderOptions ParseRenderArguments(const QStringList& arguments) {
   const QCommandLineOption session(QStringLiteral("session"), {}, QStringLiteral("S.qkt"));
   parser.addOptions({help, version, geometry, size, x_shift, x_zoom, y_shift, y_zoom, readout, roi, shirley, output,
                      each, format, session});
-  parser.addOptions({calibration, energy_unit, binding_energy, fit_view, fit});
+  parser.addOptions({calibration, energy_unit, binding_energy, fit_view, fit, size_mm, dpi});
   for (const QCommandLineOption& option : switches) parser.addOption(option);
   // The parser skips the first argument, the program's name.
   const bool parsed = parser.parse(QStringList{QStringLiteral("qktplot-render")} + arguments);
@@ -229,8 +266,7 @@ RenderOptions ParseRenderArguments(const QStringList& arguments) {
   std::vector<QCommandLineOption> once = {geometry, size, x_shift, x_zoom,      y_shift,     y_zoom,         shirley,
                                           output,   each, format,  calibration, energy_unit, binding_energy, fit_view};
   once.insert(once.end(), switches.begin(), switches.end());
-  once.push_back(session);
-  once.push_back(fit);
+  once.insert(once.end(), {session, fit, size_mm, dpi});
   for (const QCommandLineOption& option : once) {
     const QString name = option.names().constFirst();
     const QString written = (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
@@ -242,6 +278,14 @@ RenderOptions ParseRenderArguments(const QStringList& arguments) {
   if (parser.isSet(geometry)) options.kind = PictureKind::Geometry;
   std::optional<QSize> picture_size;
   if (parser.isSet(size)) picture_size = ParsePictureSize(parser.value(size));
+  if (parser.isSet(size_mm)) {
+    if (parser.isSet(size)) Fail(QStringLiteral("--size-mm and --size cannot be used together: give one size"));
+    options.print_size = ParsePrintSize(parser.value(size_mm),
+                                        parser.isSet(dpi) ? std::optional<QString>(parser.value(dpi)) : std::nullopt);
+    picture_size = PixelsOf(*options.print_size);
+  } else if (parser.isSet(dpi)) {
+    Fail(QStringLiteral("--dpi goes with --size-mm"));
+  }
   bool view_text_given = false;
   for (const auto& [option, text] : {std::pair{&x_shift, &options.x_shift}, std::pair{&x_zoom, &options.x_zoom},
                                      std::pair{&y_shift, &options.y_shift}, std::pair{&y_zoom, &options.y_zoom}}) {
@@ -332,6 +376,10 @@ RenderOptions ParseRenderArguments(const QStringList& arguments) {
     RefuseSwitchesWithGeometry(options, SwitchPart::Legend);
     if (options.output_data) Fail(QStringLiteral("-o %1: --geometry draws no counts to list").arg(options.output));
   }
+  if (options.print_size && !options.output_data &&
+      (options.output.isEmpty() ? options.each_format : options.output_format) == PictureFileFormat::Jpeg) {
+    Fail(QStringLiteral("--size-mm: a JPEG picture carries no physical size; write PNG, SVG or PDF"));
+  }
   options.size = picture_size.value_or(options.kind == PictureKind::Geometry ? kGeometryPictureSize : kPlotPictureSize);
   CheckOutputs(options);
   return options;
@@ -389,6 +437,13 @@ QString HelpText() {
              "  --size WxH        the picture's size in pixels (default 913x645, the plot\n"
              "                    window's picture; 391x307 with --geometry). At most\n"
              "                    32767 pixels a side and 50000000 pixels in all.\n"
+             "  --size-mm WxH     the picture's size in millimetres, for figures: the\n"
+             "                    pixels are round(mm / 25.4 x dpi) at --dpi (default 96),\n"
+             "                    within the limits of --size; a PNG carries the\n"
+             "                    resolution (pHYs), an SVG its width and height in mm, a\n"
+             "                    PDF its page in points (mm / 25.4 x 72). Not with --size\n"
+             "                    nor with JPEG pictures\n"
+             "  --dpi N           the resolution with --size-mm, in dots per inch\n"
              "  --x-shift TEXT    the plot window's edit \"X右移\" (default 0)\n"
              "  --x-zoom TEXT     the plot window's edit \"X放大\" (default 1.0)\n"
              "  --y-shift TEXT    the plot window's edit \"Y上移\" (default 0)\n"

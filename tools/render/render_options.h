@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/print_size.h"
 #include "plot/axes/calibration.h"
 #include "plot/axes/view_parameters.h"
 #include "plot/commands/picture_export.h"
@@ -33,6 +34,9 @@ struct RenderOptions {
   bool version = false;  // --version: print VersionText() and nothing else
   PictureKind kind = PictureKind::PlotAll;
   QSize size = kPlotPictureSize;  // the picture control's size
+  // --size-mm with --dpi: the picture's physical size, its pixels in `size`;
+  // PNG pictures carry the resolution, SVG and PDF the millimetres.
+  std::optional<PrintSize> print_size;
   // The texts of the plot window's four edits.
   QString x_shift = QString::fromLatin1(qkt::kInitialViewTexts[0]);
   QString x_zoom = QString::fromLatin1(qkt::kInitialViewTexts[1]);
@@ -80,6 +84,10 @@ analysis::Region ParseRegion(const QString& text);
 
 // "WxH" to a size within the limits above; throws UsageError.
 QSize ParsePictureSize(const QString& text);
+
+// --size-mm "WxH" (millimetres) at --dpi `dpi` (96 when not given) to a
+// print size whose pixels are within the limits above; throws UsageError.
+PrintSize ParsePrintSize(const QString& millimetres, const std::optional<QString>& dpi);
 
 // The picture format named by a file's extension (.png, .jpg, .jpeg, .svg, .pdf); throws UsageError.
 PictureFileFormat FormatOfFileName(const QString& path);

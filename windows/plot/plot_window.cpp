@@ -17,7 +17,6 @@
 #include <limits>
 
 #include "platform/colour.h"
-#include "platform/file_system.h"
 #include "platform/plot_surface.h"
 #include "platform/scoped_flag.h"
 #include "platform/widgets/bit_button.h"
@@ -25,13 +24,12 @@
 #include "platform/widgets/handlers.h"
 #include "platform/widgets/labeled_edit.h"
 #include "plot/axes/view_fit.h"
-#include "plot/commands/data_export.h"
-#include "plot/commands/picture_export.h"
 #include "plot/commands/picture_redraw.h"
 #include "plot/interaction/view_gestures.h"
 #include "plot/render/drawing_context.h"
 #include "windows/plot/calibration_controller.h"
 #include "windows/plot/picture_menu.h"
+#include "windows/plot/picture_saving.h"
 #include "windows/plot/picture_view.h"
 #include "windows/plot/plot_status_bar.h"
 #include "windows/plot/plot_window_layout.h"
@@ -40,26 +38,7 @@
 
 namespace qkt {
 
-namespace {
-
 using namespace plot_layout;
-
-// The save dialog's filters, in its order: the first is the default.
-constexpr std::array<PictureFileFormat, 4> kSavedPictureFormats = {PictureFileFormat::Jpeg, PictureFileFormat::Png,
-                                                                   PictureFileFormat::Svg, PictureFileFormat::Pdf};
-
-// The picture as it stands: its bitmap at its own size. A picture never drawn
-// on has no bitmap yet; it is then saved as the blank picture its first
-// drawing would start from (white, the control's current size), without
-// making the bitmap, so that a later plot still fixes the size.
-QImage PictureToSave(const PlotSurface& surface) {
-  if (surface.HasBitmap()) return surface.Bitmap();
-  QImage blank(surface.ControlWidth(), surface.ControlHeight(), QImage::Format_RGB32);
-  blank.fill(colours::kWhite.Argb());
-  return blank;
-}
-
-}  // namespace
 
 PlotWindow::PlotWindow(DrawingContext& drawing, FileDialogs& dialogs, QWidget* dialog_owner, QWidget* parent)
     : Form(QStringLiteral("QKT数据作图"), false, parent),
@@ -78,6 +57,8 @@ PlotWindow::PlotWindow(DrawingContext& drawing, FileDialogs& dialogs, QWidget* d
   regions_ = new RegionController(drawing_, dialogs_, *picture, this);
   regions_->InputFiles = [this] { return InputFiles(); };
   calibration_ = new CalibrationController(drawing_, *picture, this);
+  saving_ = new PictureSaving(drawing_, dialogs_, dialog_owner_, *picture, this);
+  saving_->InputFiles = [this] { return InputFiles(); };
   status_bar_ = new PlotStatusBar(this);
   CreatePictureMenu();
   LayoutControls();
@@ -94,16 +75,6 @@ PlotWindow::PlotWindow(DrawingContext& drawing, FileDialogs& dialogs, QWidget* d
     QPushButton* tools = status_bar_->ToolsButton();
     ShowPictureMenu(tools->mapToGlobal(QPoint(0, tools->height())));
   });
-
-  save_picture_dialog_.filter = QStringLiteral(
-      "JPEG Image File (*.jpg)|*.jpg|PNG Image File (*.png)|*.png|SVG Image File (*.svg)|*.svg|"
-      "PDF Document (*.pdf)|*.pdf");
-  save_picture_dialog_.default_extension = QStringLiteral("jpg");
-  save_picture_dialog_.confirm_overwrite = true;
-  export_data_dialog_.filter = QStringLiteral("CSV File (*.csv)|*.csv");
-  export_data_dialog_.default_extension = QStringLiteral("csv");
-  export_data_dialog_.confirm_overwrite = true;
-  export_data_dialog_.remembered_folder = kExportFolder;
 
   PlotDocument& document = drawing_.Document();
   connect(&document, &PlotDocument::ViewChanged, this, [this](const TViewParameters& view, ViewOrigin origin) {
@@ -398,28 +369,9 @@ void PlotWindow::StepUndo(void (QUndoStack::*step)()) {
   if (drawing_.Document().Calibration() != before) RedrawPicture();
 }
 
-void PlotWindow::SavePicture() {
-  if (!isVisible()) return;  // only a picture on show can be saved
-  SavePictureRequest request = save_picture_dialog_;
-  int chosen = 0;
-  request.chosen_filter = &chosen;
-  const std::optional<QString> path = dialogs_.SavePicture(dialog_owner_, request);
-  if (!path) return;
-  RefuseOverwritingInputs(*path, InputFiles());
-  // The filter chosen decides the format, never the name typed: plot.bmp
-  // with the JPEG filter holds JPEG data.
-  const std::size_t index =
-      std::clamp<std::size_t>(static_cast<std::size_t>(std::max(chosen, 0)), 0, kSavedPictureFormats.size() - 1);
-  SavePictureFile(drawing_, PictureToSave(picture->Surface()), *path, kSavedPictureFormats[index]);
-}
+void PlotWindow::SavePicture() { saving_->SavePicture(); }
 
-void PlotWindow::ExportData() {
-  if (!isVisible()) return;  // as with the picture: only what is on show
-  const std::optional<QString> path = dialogs_.SavePicture(dialog_owner_, export_data_dialog_);
-  if (!path) return;
-  RefuseOverwritingInputs(*path, InputFiles());
-  SaveDataInView(DataInViewOf(drawing_, picture->Surface().PictureSize()), *path);
-}
+void PlotWindow::ExportData() { saving_->ExportData(); }
 
 QStringList PlotWindow::InputFiles() const {
   QStringList inputs = ListedFiles ? ListedFiles() : QStringList();

@@ -12,7 +12,8 @@
 // It composes: what happens over the picture is the picture view's
 // (picture_view.h), the regions and the calibration are their controllers'
 // (region_controller.h, calibration_controller.h), the status line is its
-// own bar (plot_status_bar.h), the menu is made from rows (picture_menu.h),
+// own bar (plot_status_bar.h), saving the picture and its counts is
+// picture_saving.h's, the menu is made from rows (picture_menu.h),
 // and every control stands where plot_window_layout.h places it. The
 // gestures' views are set in the document, whose view the four edits then
 // show; the texts they write show their beginning and carry at most 7
@@ -47,6 +48,7 @@ namespace qkt {
 class CalibrationController;
 class DrawingContext;
 class PictureMenu;
+class PictureSaving;
 class PictureView;
 class PlotStatusBar;
 class RegionController;
@@ -179,6 +181,7 @@ class PlotWindow final : public Form, public PlotPictureSide {
   QActionGroup* follow_group_ = nullptr;
   RegionController* regions_ = nullptr;
   CalibrationController* calibration_ = nullptr;
+  PictureSaving* saving_ = nullptr;  // "存储图像", "导出数据…"
   // Reads the status line again once a plot command has changed the picture
   // and events run: the pointer may not move again for a while.
   QTimer* status_refresh_ = nullptr;
@@ -186,9 +189,6 @@ class PlotWindow final : public Form, public PlotPictureSide {
   // view's part of the status line is worked out again and the counting rate
   // falls when nothing arrives.
   QTimer* live_rate_timer_ = nullptr;
-  // The save dialog's and the data export dialog's settings.
-  SavePictureRequest save_picture_dialog_;
-  SavePictureRequest export_data_dialog_;
   // The edits' texts when they were last taken for a drawing, until that
   // drawing takes the picture: then the history notes the change of view.
   std::optional<ViewTextSet> texts_taken_;

@@ -4,7 +4,10 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QCheckBox>
 #include <QDir>
+#include <QDoubleSpinBox>
+#include <QSpinBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
@@ -146,6 +149,38 @@ class TestFileDialogs : public QObject {
     QVERIFY(PicturePreview(*MakeOpenFileDialog(nullptr, kDataFiles)) == nullptr);
     const auto unconfirmed = MakeSavePictureDialog(nullptr, {kJpegPicture.filter, QStringLiteral("jpg"), false});
     QVERIFY(unconfirmed->testOption(QFileDialog::DontConfirmOverwrite));
+  }
+
+  // The size part: only where the request has a size choice, showing it;
+  // its boxes are off while "按屏幕大小" is checked, and what is set there is
+  // the choice read back.
+  void savePictureDialogSizePart() {
+    QVERIFY(!ChosenPictureSize(*MakeSavePictureDialog(nullptr, kJpegPicture)));
+    PictureSizeChoice choice{true, 241.6, 170.7, 96};
+    SavePictureRequest request = kJpegPicture;
+    request.size_choice = &choice;
+    const auto dialog = MakeSavePictureDialog(nullptr, request);
+    std::optional<PictureSizeChoice> shown = ChosenPictureSize(*dialog);
+    QVERIFY(shown);
+    QVERIFY(shown->as_shown);
+    QCOMPARE(shown->width_mm, 241.6);
+    QCOMPARE(shown->dpi, 96);
+    auto* width = dialog->findChild<QDoubleSpinBox*>(QStringLiteral("widthMm"));
+    auto* height = dialog->findChild<QDoubleSpinBox*>(QStringLiteral("heightMm"));
+    auto* dpi = dialog->findChild<QSpinBox*>(QStringLiteral("dpiBox"));
+    auto* as_shown = dialog->findChild<QCheckBox*>(QStringLiteral("sizeAsShown"));
+    QVERIFY(width && height && dpi && as_shown);
+    QVERIFY(!width->isEnabled());
+    as_shown->setChecked(false);
+    QVERIFY(width->isEnabled() && height->isEnabled() && dpi->isEnabled());
+    width->setValue(85.0);
+    height->setValue(60.0);
+    dpi->setValue(600);
+    shown = ChosenPictureSize(*dialog);
+    QVERIFY(shown && !shown->as_shown);
+    QCOMPARE(shown->width_mm, 85.0);
+    QCOMPARE(shown->height_mm, 60.0);
+    QCOMPARE(shown->dpi, 600);
   }
 
   void savedNames_data() {

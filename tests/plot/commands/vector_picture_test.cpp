@@ -23,7 +23,9 @@
 #include "plot/axes/calibration.h"
 #include "plot/commands/picture_export.h"
 #include "plot/commands/picture_redraw.h"
+#include "plot/render/axis_titles.h"
 #include "plot/render/drawing_context.h"
+#include "plot/render/plot_rendering.h"
 #include "tests/support/random.h"
 #include "tests/support/test_files.h"
 
@@ -318,6 +320,57 @@ TEST_F(VectorPictures, LabelsAcrossStayInsideAtTheBottomEdge) {
         EXPECT_GE(first, 0) << "no label at column " << box.left();
         EXPECT_GE(last - first + 1, height / 2) << "a label cut at column " << box.left();
       }
+    }
+  }
+  session_document_.SetCalibration(std::nullopt);
+}
+
+// The axes' titles in every format: the SVG holds their texts as text, and
+// rasterised back (SVG, PDF) each title's box holds dark ink where the PNG's
+// does, and the gap beside it none, as in the PNG (the file has no counts).
+TEST_F(VectorPictures, TheAxisTitlesAreWrittenInEveryFormat) {
+  const QString path = dir_.Write(QStringLiteral("none.dat"), Spectrum({}));
+  Calibration binding;
+  binding.B = 0.19;
+  binding.binding = true;
+  binding.photon_energy = 1486.6;
+  session_document_.SetCalibration(binding);
+  const QSize size(913, 645);
+  TViewParameters view;
+  view.AxisTitles = true;
+  view.NiceAxes = true;
+  Record({path}, view);
+  const QImage raster = DrawRaster(size);
+  PlotSurface measure([size] { return size; });
+  const AxisTitleBoxes boxes = AxisTitlePlaces(session_, measure, PlotMapping(view, size.width(), size.height()));
+  ASSERT_TRUE(boxes.energy && boxes.count);
+  const auto dark_in = [](const QImage& picture, const QRect& area) {
+    int dark = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+      for (int x = area.left(); x <= area.right(); ++x) dark += qGray(picture.pixel(x, y)) < 128 ? 1 : 0;
+    }
+    return dark;
+  };
+  for (const auto format : {PictureFileFormat::Png, PictureFileFormat::Svg, PictureFileFormat::Pdf}) {
+    SCOPED_TRACE(PictureExtension(format).toStdString());
+    QImage back = raster;
+    if (IsVectorFormat(format)) {
+      const bool svg = format == PictureFileFormat::Svg;
+      const QString out = dir_.Path(svg ? QStringLiteral("titles.svg") : QStringLiteral("titles.pdf"));
+      SavePictureFile(session_, raster, out, format);
+      // As text, in runs of one script each: "结合能", " (", "eV)".
+      if (svg) EXPECT_TRUE(test::ReadAll(out).contains(">结合能</text>")) << "the title as text";
+      if (svg) EXPECT_TRUE(test::ReadAll(out).contains(">电子数</text>"));
+      back = svg ? RasteriseSvg(out, size) : RasterisePdf(out, size);
+    }
+    ASSERT_EQ(back.size(), size);
+    for (const QRect& box : {*boxes.energy, *boxes.count}) {
+      EXPECT_GT(dark_in(back, box), 20) << "no title at column " << box.left();
+      // The gap beside the title's box, a pixel in from it for smoothing: no label there.
+      const QRect left(box.left() - kAxisTitleGap, box.top(), kAxisTitleGap - 1, box.height());
+      const QRect right(box.right() + 2, box.top(), kAxisTitleGap - 1, box.height());
+      EXPECT_EQ(dark_in(back, left.intersected(QRect(QPoint(0, 0), size))), 0);
+      EXPECT_EQ(dark_in(back, right.intersected(QRect(QPoint(0, 0), size))), 0);
     }
   }
   session_document_.SetCalibration(std::nullopt);
