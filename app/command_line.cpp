@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "platform/file_names.h"
 #include "platform/terminal.h"
 #include "plot/io/spectrum_formats.h"
 
@@ -84,7 +85,7 @@ CommandLine ReadCommandLine(const QStringList& arguments) {
 
 CommandLine ReadCommandLine(int argc, char** argv) {
   QStringList arguments;
-  for (int i = 0; i < argc; ++i) arguments.append(QFile::decodeName(argv[i]));
+  for (int i = 0; i < argc; ++i) arguments.append(PathFromNative(argv[i]));
   if (arguments.isEmpty()) arguments.append(QStringLiteral("qktplot"));
   return ReadCommandLine(arguments);
 }

@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
   QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon.read())));
   qkt::InstallQtTranslations(application);  // without them Qt's own buttons stay English
   qkt::WidgetDesktop desktop;
-  qkt::QtFileDialogs dialogs;
+  qkt::QtFileDialogs dialogs(&desktop);
   qkt::SetReportDesktop(&desktop);
   // An exception that escapes start-up or the event loop is shown like any other.
   qkt::RunHandler([&desktop, &dialogs, &command_line] {
@@ -35,7 +35,8 @@ int main(int argc, char** argv) {
     if (command_line.session.isEmpty()) {
       windows.FileList().AddPaths(command_line.files);
     } else {
-      windows.OpenSessionFile(command_line.session);
+      // Whatever the session brings, it ends at most its opening, never the program.
+      qkt::RunHandler([&windows, &command_line] { windows.OpenSessionFile(command_line.session); });
     }
     QApplication::exec();
   });

@@ -8,6 +8,7 @@
 
 #include "platform/desktop.h"
 #include "platform/errors.h"
+#include "platform/file_names.h"
 #include "platform/file_system.h"
 #include "platform/widgets/exception_report.h"
 #include "plot/commands/picture_redraw.h"
@@ -52,6 +53,7 @@ WindowSet::WindowSet(Desktop& desktop, FileDialogs& dialogs)
       .toggle_live_view = [this] { Plot().ToggleLiveView(); },
       .save_session = [this] { SaveSession(); },
       .open_session = [this] { OpenSession(); },
+      .may_quit = [this] { return MayQuit(); },
   });
 }
 
@@ -81,6 +83,7 @@ GeometryWindow& WindowSet::Geometry() {
 void WindowSet::ConnectPlot() {
   FileListWindow* list = file_list_.get();
   PlotWindow& plot = *plot_;
+  plot.ListedFiles = [list] { return list->ListedPaths(); };
   // The plot window's buttons and picture menu items run the same commands as the file list window's.
   ConnectHandler(&plot, &PlotWindow::PlotAllRequested, list, &FileListWindow::PlotAllFiles);
   ConnectHandler(&plot, &PlotWindow::PlotSelectedRequested, list, &FileListWindow::PlotSelectedFiles);
@@ -122,6 +125,8 @@ qkt::Session WindowSet::CurrentSession() {
   if (plot_ != nullptr) saved.edits = plot_->ViewParameterTexts();
   CopyViewSwitches(document_.View(), saved.switches);
   saved.calibration = document_.Calibration();
+  // The pairs the calibration was fitted to, as the dialog holds them.
+  if (saved.calibration && plot_ != nullptr) saved.calibration_pairs = plot_->CalibrationPairs();
   saved.regions = document_.Regions();
   saved.energy_shifts = document_.EnergyShifts();
   saved.axis_kinds = document_.AxisKinds();
@@ -129,10 +134,35 @@ qkt::Session WindowSet::CurrentSession() {
   return saved;
 }
 
-void WindowSet::SaveSession() {
+bool WindowSet::SaveSession() {
   const std::optional<QString> path = dialogs_.SavePicture(file_list_.get(), saveSessionDialog);
-  if (!path) return;
-  WriteSessionFile(CurrentSession(), *path);
+  if (!path) return false;
+  const qkt::Session saved = CurrentSession();
+  // Never over one of the session's own data files.
+  QStringList inputs(saved.list.begin(), saved.list.end());
+  for (const SessionEntry& entry : saved.picture) inputs.push_back(entry.path);
+  RefuseOverwritingInputs(*path, inputs);
+  WriteSessionFile(saved, *path);
+  document_.MarkSaved();
+  return true;
+}
+
+bool WindowSet::MayQuit() {
+  if (!document_.HasUnsavedWork()) return true;
+  MessageRequest request;
+  request.caption = QStringLiteral("保存会话？");
+  request.text = QStringLiteral("区域或能量标定尚未保存在会话中。退出前保存会话吗？");
+  request.buttons = MessageButtons::SaveDiscardCancel;
+  request.icon = MessageIcon::Warning;
+  request.default_answer = MessageAnswer::Save;
+  switch (desktop_.ShowMessage(request)) {
+    case MessageAnswer::Save:
+      return SaveSession();
+    case MessageAnswer::Discard:
+      return true;
+    default:
+      return false;
+  }
 }
 
 void WindowSet::OpenSession() {
@@ -149,14 +179,20 @@ bool WindowSet::OpenSessionFile(const QString& path) {
   }
   const qkt::Session& opened = *reading.session;
   // The edits must convert, or the picture could not be drawn as saved:
-  // refused before anything changes.
+  // refused before anything changes, naming the edit.
   TViewParameters view;
-  try {
-    view = SessionView(opened);
-  } catch (const PlatformError& error) {
-    desktop_.ShowMessage(SessionMessage(
-        QStringLiteral("会话文件 %1 不是有效的会话：%2").arg(QDir::toNativeSeparators(path), error.Message()),
-        MessageIcon::Error));
+  std::optional<QString> problem = SessionEditsProblem(opened);
+  if (!problem) {
+    try {
+      view = SessionView(opened);
+    } catch (const PlatformError& error) {
+      problem = error.Message();
+    }
+  }
+  if (problem) {
+    desktop_.ShowMessage(
+        SessionMessage(QStringLiteral("会话文件 %1 不是有效的会话：%2").arg(QDir::toNativeSeparators(path), *problem),
+                       MessageIcon::Error));
     return false;
   }
 
@@ -176,29 +212,40 @@ bool WindowSet::OpenSessionFile(const QString& path) {
   PlotWindow& plot = Plot();
   plot.ShowEditTexts(opened.edits);
   document_.SetCalibration(opened.calibration);
+  plot.ShowSessionCalibration(opened.calibration, opened.calibration_pairs);
   document_.SetRegions(opened.regions);
   document_.SetEnergyShifts(opened.energy_shifts);
   document_.SetAxisKinds(opened.axis_kinds);
-  // The edits before the session's are not the session's to take back.
+  // The edits before the session's are not the session's to take back, and
+  // what it holds is saved.
   document_.UndoStack().clear();
+  document_.MarkSaved();
   document_.TakeViewTexts(opened.edits);
   document_.SetView(view);
   drawing_.AddToPlotPending = false;
 
-  // One message for every missing file, each named once.
+  // One message for the missing files, each named once: the first few, then how many more.
   QStringList missing;
-  QSet<QString> named;
+  qsizetype more = 0;
+  QSet<QString> seen;
   auto note_missing = [&](const QString& entry) {
     const QString file = FileOfEntry(entry);
-    if (FileExists(file) || named.contains(file)) return;
-    named.insert(file);
-    missing.append(QDir::toNativeSeparators(file));
+    if (seen.contains(file)) return;
+    seen.insert(file);
+    if (FileExists(file)) return;
+    if (missing.size() < kMissingFilesNamed) {
+      missing.append(ReadablePath(QDir::toNativeSeparators(file)));
+    } else {
+      ++more;
+    }
   };
   for (const QString& file : opened.list) note_missing(file);
   for (const SessionEntry& entry : opened.picture) note_missing(entry.path);
   if (!missing.isEmpty()) {
+    QString names = missing.join(u'\n');
+    if (more > 0) names += QStringLiteral("\n……以及另外 %1 个文件").arg(more);
     desktop_.ShowMessage(SessionMessage(QStringLiteral("会话 %1 中的这些文件不存在，它们在图中的位置留空：\n%2")
-                                            .arg(QDir::toNativeSeparators(path), missing.join(u'\n')),
+                                            .arg(QDir::toNativeSeparators(path), names),
                                         MessageIcon::Warning));
   }
 
@@ -219,7 +266,17 @@ bool WindowSet::OpenSessionFile(const QString& path) {
   list.PlotCount = next;
   plot.ShowInFront();
   plot.SetReadoutScale(ReadoutScaleOf(view));
-  DrawRecordedPicture(drawing_, PictureToDraw(drawing_, plot), view);
+  try {
+    DrawRecordedPicture(drawing_, PictureToDraw(drawing_, plot), view);
+  } catch (const PlatformError& error) {
+    // A view that converts but cannot be drawn (X放大 0 divides the tick
+    // labels by zero) stops the picture as a plot command with it would:
+    // the session is open, its picture waits for a view that draws.
+    desktop_.ShowMessage(
+        SessionMessage(QStringLiteral("会话 %1 已打开，但它的图无法按保存的视图画出：%2。改正视图后可重画")
+                           .arg(QDir::toNativeSeparators(path), error.Message()),
+                       MessageIcon::Warning));
+  }
   return true;
 }
 

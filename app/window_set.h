@@ -52,15 +52,25 @@ class WindowSet {
   // Sessions. "保存会话" (the picture menu, Ctrl+S in the list window) writes
   // what the windows hold to the session file named in a save dialog;
   // "打开会话" (Ctrl+O) restores the one chosen in an open dialog.
-  void SaveSession();
+  // Whether a session was written: a dialog cancelled writes none.
+  bool SaveSession();
   void OpenSession();
+  // Closing the file list window ends the program: with work a session does
+  // not hold yet (PlotDocument::HasUnsavedWork), "保存会话？" asks first:
+  // "保存" runs the session's save dialog (cancelled there, the program goes
+  // on), "不保存" ends it, "取消" goes on. Without such work it ends at once.
+  bool MayQuit();
   // Restores the session file at `path`: the list, the edits, the view's
   // switches, the calibration, the regions and the picture, drawn as saved
   // with PlotCount after its last slot. Files that are missing keep their
-  // slots and are named in one message. A file that is not a session this
-  // program reads is refused with a message naming it and the problem, and
-  // nothing changes; false then.
+  // slots and are named in one message (the first kMissingFilesNamed of
+  // them, then how many more). A file that is not a session this program
+  // reads is refused with a message naming it and the problem, and nothing
+  // changes; false then. A session whose picture cannot be drawn with its
+  // view (X放大 0) is opened with the picture stopped where a plot command
+  // with that view stops, and a message naming the session.
   bool OpenSessionFile(const QString& path);
+  static constexpr qsizetype kMissingFilesNamed = 10;
   // What the windows hold now, as a session.
   qkt::Session CurrentSession();
   // The session dialogs' settings.

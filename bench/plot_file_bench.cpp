@@ -11,7 +11,7 @@
 // drawing anything shows how much of the whole view's time is the reading.
 // That reading, and skipping over every count (as a curve that has left the
 // picture reads the rest), are timed with each way of scanning the processor
-// runs (plain, SSE2, AVX-512), each against the plain one.
+// runs (plain, SSE2, AVX2, AVX-512), each against the plain one.
 // With regions of interest the curve's drawing keeps the counts the regions
 // hold: a region in view costs next to nothing, one at the file's end makes
 // the reading go on converting keys where it would skip; each is set beside
@@ -297,6 +297,12 @@ int main(int argc, char** argv) {
     }
     const auto high = times.find("BM_PlotHighAmplitude");
     const auto high_whole = times.find("BM_PlotHighAmplitudeWholeSpectrumInView");
+    if (high_whole != times.end() && baseline != times.end()) {
+      std::printf(
+          "High amplitude, whole spectrum in view / line-feed count (%s): %.2f ms / %.2f ms = %.2f "
+          "(target: at most 1.3)\n",
+          statistic, high_whole->second, baseline->second, high_whole->second / baseline->second);
+    }
     if (high != times.end() && high_whole != times.end()) {
       std::printf(
           "High amplitude, whole spectrum in view / default view (%s): %.2f ms / %.2f ms = %.2f "
@@ -324,7 +330,8 @@ int main(int argc, char** argv) {
     }
     for (const char* name : {"BM_ReadHighAmplitudeCounts", "BM_SkipHighAmplitudeCounts"}) {
       const auto plain = times.find(VariantBenchmark(name, qkt::count_scanning::Variant::Plain));
-      for (const auto variant : {qkt::count_scanning::Variant::Sse2, qkt::count_scanning::Variant::Avx512}) {
+      for (const auto variant : {qkt::count_scanning::Variant::Sse2, qkt::count_scanning::Variant::Avx2,
+                                 qkt::count_scanning::Variant::Avx512}) {
         const auto timed = times.find(VariantBenchmark(name, variant));
         if (plain == times.end() || timed == times.end()) continue;
         std::printf("%s, %s / plain (%s): %.2f ms / %.2f ms = %.2f\n", name + 3, qkt::count_scanning::NameOf(variant),

@@ -102,15 +102,21 @@ void WriteHighSpectrum(const std::string& path, std::int64_t counts) {
 }
 
 std::int64_t CountLineFeeds(const std::string& path, std::int64_t from) {
-  static std::vector<char> block(std::size_t{1} << 20);
+  // Placed as the file's bytes lie in their pages, so that the kernel's copy
+  // runs at its full speed: into a block that begins 1 to 31 bytes further
+  // into a page than the file's bytes (as a large allocation does) some
+  // processors copy several times slower.
+  constexpr std::size_t kBlock = std::size_t{1} << 20;
+  alignas(4096) static char storage[kBlock + 4096];
+  char* const block = storage + (from > 0 ? from % 4096 : 0);
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return -1;
   if (from > 0) ::lseek(fd, from, SEEK_SET);
   std::int64_t line_feeds = 0;
   for (;;) {
-    const ssize_t n = ::read(fd, block.data(), block.size());
+    const ssize_t n = ::read(fd, block, kBlock);
     if (n <= 0) break;
-    line_feeds += std::count(block.data(), block.data() + n, '\n');
+    line_feeds += std::count(block, block + n, '\n');
   }
   ::close(fd);
   return line_feeds;

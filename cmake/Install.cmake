@@ -77,8 +77,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://qktplot.example.org/)
 # dpkg-shlibdeps (dpkg-dev) finds the libraries the programs link: Qt 6 Core, Gui and Widgets,
-# libjpeg62-turbo, ICU, the C++ runtime. Qt loads its platform plugins and its own
-# translations (the Chinese texts of its dialogs and buttons) at run time, so those
+# libjpeg62-turbo, ICU, GSL, libcerf (the line fit, once a program calls it), the C++
+# runtime. Qt loads its platform plugins and its own translations (the Chinese texts of its dialogs and buttons) at run time, so those
 # packages are named here; the Chinese captions need a CJK font, and "查数" opens files
 # through xdg-open.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -40,6 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const qkt::SessionEntry& entry : session.picture) {
     if (!entry.path.startsWith(QLatin1Char('/'))) Fail("a picture path that is not absolute");
     if (!(entry.colour == qkt::CurveColourFor(entry.slot))) Fail("a colour that is not its slot's");
+    if (entry.slot < 0 || entry.slot > qkt::kLastSessionSlot) Fail("a slot the plot count cannot reach");
   }
   for (const qkt::SessionRegion& region : session.regions) {
     if (region.channels.from < 0 || region.channels.to < region.channels.from) Fail("a region out of range");

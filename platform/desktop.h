@@ -8,9 +8,10 @@
 
 namespace qkt {
 
-enum class MessageButtons { Ok, OkCancel };
+// SaveDiscardCancel: "保存", "不保存", "取消", for work that would be lost.
+enum class MessageButtons { Ok, OkCancel, SaveDiscardCancel };
 enum class MessageIcon { None, Error, Warning, Information };
-enum class MessageAnswer { Ok, Cancel };
+enum class MessageAnswer { Ok, Cancel, Save, Discard };
 
 // Why the desktop could not open a document, learnt after OpenDocument returned.
 enum class OpenFailure {

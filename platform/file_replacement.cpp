@@ -1,16 +1,21 @@
 #include "platform/file_replacement.h"
 
+#include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <string>
+#include <utility>
+#include <vector>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/errors.h"
+#include "platform/file_error.h"
+#include "platform/file_names.h"
 
 namespace qkt {
 namespace {
@@ -22,14 +27,19 @@ constexpr std::size_t kMaxTemporaryStem = 200;
 constexpr mode_t kWriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
 constexpr mode_t kPermissionBits = 0777;
 constexpr mode_t kNewFileBits = 0666;
+// Staged contents are copied over the file in pieces of this size.
+constexpr std::size_t kCopyPiece = std::size_t{1} << 20;
 
-[[noreturn]] void CannotCreate(const QString& path) {
-  throw PlatformError(QString::fromLatin1(messages::kCannotCreateFile).arg(path));
+[[noreturn]] void Fail(FileAction action, const QString& path, FileProblem problem) {
+  throw FileError(action, path, std::move(problem));
+}
+
+[[noreturn]] void CannotCreate(const QString& path, int error) {
+  Fail(FileAction::Create, path, FileProblem::System(error));
 }
 
 [[noreturn]] void CannotWrite(const QString& path, int error) {
-  // One arg() call for both, so a "%2" inside the path stays as it is.
-  throw PlatformError(QString::fromLatin1(messages::kCannotWriteFile).arg(path, qt_error_string(error)));
+  Fail(FileAction::Write, path, FileProblem::System(error));
 }
 
 // Everything up to and including the last '/', empty for a bare name.
@@ -44,13 +54,15 @@ std::string FileName(const std::string& path) {
 }
 
 // Follows symbolic links from `path` to the file that writing through it
-// would reach; a link to a missing file leads to that file's name. False when
-// the path cannot be followed (a loop, an unreadable folder...).
-bool ResolveLinks(std::string& path, struct stat& info, bool& exists) {
+// would reach; a link to a missing file leads to that file's name. False,
+// with the system's reason in `error`, when the path cannot be followed (a
+// loop, an unreadable folder...).
+bool ResolveLinks(std::string& path, struct stat& info, bool& exists, int& error) {
   for (int hop = 0; hop <= kMaxLinks; ++hop) {
     if (::lstat(path.c_str(), &info) != 0) {
+      error = errno;
       exists = false;
-      return errno == ENOENT;
+      return error == ENOENT;
     }
     if (!S_ISLNK(info.st_mode)) {
       exists = true;
@@ -58,11 +70,41 @@ bool ResolveLinks(std::string& path, struct stat& info, bool& exists) {
     }
     char target[PATH_MAX];
     const ssize_t length = ::readlink(path.c_str(), target, sizeof target);
-    if (length <= 0 || static_cast<std::size_t>(length) >= sizeof target) return false;
+    if (length <= 0 || static_cast<std::size_t>(length) >= sizeof target) {
+      error = length < 0 ? errno : ENAMETOOLONG;
+      return false;
+    }
     std::string next(target, static_cast<std::size_t>(length));
     path = next.front() == '/' ? next : FolderPrefix(path) + next;
   }
+  error = ELOOP;
   return false;
+}
+
+// Where writing through a path leads, and what is there now.
+struct Target {
+  std::string path;
+  struct stat info {};
+  bool exists = false;
+};
+
+// The file that writing through `path` would give new contents, checked: an
+// existing one must be a regular file that the user may write and that its
+// owner did not mark read-only (the super-user could write it, but should
+// not). Throws FileError "Cannot create file" with the reason otherwise.
+Target CheckedTarget(const QString& path) {
+  if (path.isEmpty()) CannotCreate(path, ENOENT);
+  Target target;
+  target.path = NativePath(path).toStdString();
+  int error = 0;
+  if (!ResolveLinks(target.path, target.info, target.exists, error)) CannotCreate(path, error);
+  if (!target.exists && FileName(target.path).empty()) CannotCreate(path, EISDIR);
+  if (!target.exists) return target;
+  const FileKind kind = FileKindOf(target.info.st_mode);
+  if (kind != FileKind::Regular) Fail(FileAction::Create, path, FileProblem::Refused(kind));
+  if ((target.info.st_mode & kWriteBits) == 0) Fail(FileAction::Create, path, FileProblem::ReadOnly());
+  if (::faccessat(AT_FDCWD, target.path.c_str(), W_OK, AT_EACCESS) != 0) CannotCreate(path, errno);
+  return target;
 }
 
 // The process's file creation mask, read without changing it.
@@ -83,11 +125,12 @@ mode_t CurrentUmask() {
   return mask;
 }
 
-// A uniquely named file made beside the target; removed again unless kept.
+// A uniquely named file made from a template ending in XXXXXX; removed again unless kept.
 class TemporaryFile {
  public:
   explicit TemporaryFile(std::string name_template) : path_(std::move(name_template)) {
     descriptor_ = ::mkostemp(path_.data(), O_CLOEXEC);
+    if (descriptor_ < 0) error_ = errno;
   }
   ~TemporaryFile() {
     if (descriptor_ >= 0) ::close(descriptor_);
@@ -97,6 +140,8 @@ class TemporaryFile {
   TemporaryFile& operator=(const TemporaryFile&) = delete;
 
   bool Created() const { return descriptor_ >= 0 || closed_; }
+  // Why it could not be made.
+  int Error() const { return error_; }
   int Descriptor() const { return descriptor_; }
   const std::string& Path() const { return path_; }
   // Closes the file; the system's error number, or 0.
@@ -114,13 +159,35 @@ class TemporaryFile {
  private:
   std::string path_;
   int descriptor_ = -1;
+  int error_ = 0;
   bool closed_ = false;
   bool kept_ = false;
 };
 
-void WriteAll(const QString& path, int descriptor, const QByteArray& contents, const WriteCall& write) {
-  const char* data = contents.constData();
-  auto left = static_cast<std::size_t>(contents.size());
+// A temporary file beside the target, named after it.
+std::unique_ptr<TemporaryFile> TemporaryBeside(const std::string& target) {
+  return std::make_unique<TemporaryFile>(FolderPrefix(target) + "." + FileName(target).substr(0, kMaxTemporaryStem) +
+                                         ".XXXXXX");
+}
+
+// Gives a temporary file that is to take the place of `existing` (null: of
+// no file) its owner and permission bits.
+void TakeOverAttributes(int descriptor, const struct stat* existing) {
+  if (existing != nullptr) {
+    if ((existing->st_uid != ::geteuid() || existing->st_gid != ::getegid()) &&
+        ::fchown(descriptor, existing->st_uid, existing->st_gid) != 0) {
+      // Not allowed to give the file away: it stays ours, with the old permissions.
+    }
+    if (::fchmod(descriptor, existing->st_mode & kPermissionBits) != 0) {
+      // A file system without permission bits: the file keeps what it was given.
+    }
+  } else if (::fchmod(descriptor, kNewFileBits & ~CurrentUmask()) != 0) {
+    // As above.
+  }
+}
+
+void WriteAll(const QString& path, int descriptor, const char* data, std::size_t size, const WriteCall& write) {
+  std::size_t left = size;
   while (left > 0) {
     const ssize_t written = write ? write(descriptor, data, left) : ::write(descriptor, data, left);
     const int error = errno;
@@ -147,40 +214,37 @@ void SyncFolder(const std::string& prefix) {
   }
 }
 
-// Writes the contents to a temporary file beside `target` and renames it over
-// the target. False, with nothing changed and nothing left behind, when the
-// folder refuses: the temporary file cannot be made there, or (a folder with
-// the sticky bit, such as /tmp) an existing target of another owner may not
-// be replaced. `existing` describes the target, or is null when there is none.
-bool ReplaceThroughTemporary(const QString& path, const std::string& target, const struct stat* existing,
-                             const QByteArray& contents, const WriteCall& write) {
-  const std::string prefix = FolderPrefix(target);
-  TemporaryFile temporary(prefix + "." + FileName(target).substr(0, kMaxTemporaryStem) + ".XXXXXX");
-  if (!temporary.Created()) return false;
-  const int descriptor = temporary.Descriptor();
-  if (existing != nullptr) {
-    if ((existing->st_uid != ::geteuid() || existing->st_gid != ::getegid()) &&
-        ::fchown(descriptor, existing->st_uid, existing->st_gid) != 0) {
-      // Not allowed to give the file away: it stays ours, with the old permissions.
-    }
-    if (::fchmod(descriptor, existing->st_mode & kPermissionBits) != 0) {
-      // A file system without permission bits: the file keeps what it was given.
-    }
-  } else if (::fchmod(descriptor, kNewFileBits & ~CurrentUmask()) != 0) {
-    // As above.
-  }
-
-  WriteAll(path, descriptor, contents, write);
-  if (::fsync(descriptor) != 0 && errno != EINVAL) CannotWrite(path, errno);
-  if (const int error = temporary.Close()) CannotWrite(path, error);
-  if (::rename(temporary.Path().c_str(), target.c_str()) != 0) {
+// Renames the written and closed temporary file over the target. False,
+// with nothing changed, when the folder refuses (a folder with the sticky
+// bit, such as /tmp, where an existing target of another owner may not be
+// replaced).
+bool RenameOver(const QString& path, TemporaryFile& temporary, const Target& target) {
+  if (::rename(temporary.Path().c_str(), target.path.c_str()) != 0) {
     const int error = errno;
-    if (existing != nullptr && (error == EPERM || error == EACCES)) return false;
+    if (target.exists && (error == EPERM || error == EACCES)) return false;
     CannotWrite(path, error);
   }
   temporary.Keep();
-  SyncFolder(prefix);
+  SyncFolder(FolderPrefix(target.path));
   return true;
+}
+
+// Writes the contents to a temporary file beside the target and renames it
+// over the target. False, with nothing changed and nothing left behind, when
+// the folder refuses: the temporary file cannot be made there (its reason in
+// `error`), or the renaming is refused (RenameOver).
+bool ReplaceThroughTemporary(const QString& path, const Target& target, const QByteArray& contents,
+                             const WriteCall& write, int& error) {
+  const std::unique_ptr<TemporaryFile> temporary = TemporaryBeside(target.path);
+  if (!temporary->Created()) {
+    error = temporary->Error();
+    return false;
+  }
+  TakeOverAttributes(temporary->Descriptor(), target.exists ? &target.info : nullptr);
+  WriteAll(path, temporary->Descriptor(), contents.constData(), static_cast<std::size_t>(contents.size()), write);
+  if (::fsync(temporary->Descriptor()) != 0 && errno != EINVAL) CannotWrite(path, errno);
+  if (const int close_error = temporary->Close()) CannotWrite(path, close_error);
+  return RenameOver(path, *temporary, target);
 }
 
 // An open descriptor, closed when it goes out of scope unless closed before.
@@ -205,30 +269,32 @@ class Descriptor {
   int descriptor_;
 };
 
-// Gives the existing regular file `target` (described by `existing`) the new
-// contents in place: the same file, so its owner, permissions, extended
-// attributes and every hard link to it stay as they are. The bytes are all
-// in memory before the file is touched, so a failed encoding never reaches
-// it; a file size limit or a full disk or quota is found out before the
-// first byte is written (the room is reserved where the file system can), so
-// those leave the file as it was too. The new bytes overwrite the old from
-// the start and the rest is cut off afterwards: the file is never seen empty.
-// Only an error part-way through the writing itself (an I/O error, or a full
-// disk where no room could be reserved) leaves it damaged; the error says so.
-void RewriteInPlace(const QString& path, const std::string& target, const struct stat& existing,
-                    const QByteArray& contents, const WriteCall& write) {
+// Writes every byte of the new contents to the descriptor it is given.
+using ContentsWriter = std::function<void(int descriptor)>;
+
+// Gives the existing regular file `target` new contents of `size` bytes in
+// place: the same file, so its owner, permissions, extended attributes and
+// every hard link to it stay as they are. The bytes are all written down
+// (in memory, or staged in a file) before the file is touched, so a failed
+// encoding never reaches it; a file size limit or a full disk or quota is
+// found out before the first byte is written (the room is reserved where the
+// file system can), so those leave the file as it was too. The new bytes
+// overwrite the old from the start and the rest is cut off afterwards: the
+// file is never seen empty. Only an error part-way through the writing
+// itself (an I/O error, or a full disk where no room could be reserved)
+// leaves it damaged; the error says so.
+void RewriteInPlace(const QString& path, const Target& target, std::int64_t size, const ContentsWriter& write_all) {
   // O_NOFOLLOW and O_NONBLOCK: should the name have become a link or a pipe
   // since it was looked at, opening fails or returns at once, and the check
   // below refuses it.
-  Descriptor file(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
-  if (file.Get() < 0) CannotCreate(path);
+  Descriptor file(::open(target.path.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+  if (file.Get() < 0) CannotCreate(path, errno);
   struct stat opened {};
-  if (::fstat(file.Get(), &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_dev != existing.st_dev ||
-      opened.st_ino != existing.st_ino) {
-    CannotCreate(path);
-  }
+  if (::fstat(file.Get(), &opened) != 0) CannotCreate(path, errno);
+  if (!S_ISREG(opened.st_mode)) Fail(FileAction::Create, path, FileProblem::Refused(FileKindOf(opened.st_mode)));
+  // Another file has taken the name since it was looked at.
+  if (opened.st_dev != target.info.st_dev || opened.st_ino != target.info.st_ino) CannotCreate(path, ESTALE);
 
-  const auto size = static_cast<off_t>(contents.size());
   rlimit limit{};
   if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
       static_cast<rlim_t>(size) > limit.rlim_cur) {
@@ -237,49 +303,110 @@ void RewriteInPlace(const QString& path, const std::string& target, const struct
   if (size > 0) {
     int result = 0;
     do {
-      result = ::fallocate(file.Get(), FALLOC_FL_KEEP_SIZE, 0, size);
+      result = ::fallocate(file.Get(), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size));
     } while (result != 0 && errno == EINTR);
     // A file system that cannot reserve room (EOPNOTSUPP) leaves it to the writing.
     if (result != 0 && (errno == ENOSPC || errno == EDQUOT || errno == EFBIG)) CannotWrite(path, errno);
   }
 
-  WriteAll(path, file.Get(), contents, write);
-  if (::ftruncate(file.Get(), size) != 0) CannotWrite(path, errno);
+  write_all(file.Get());
+  if (::ftruncate(file.Get(), static_cast<off_t>(size)) != 0) CannotWrite(path, errno);
   if (::fsync(file.Get()) != 0 && errno != EINVAL) CannotWrite(path, errno);
   if (const int error = file.Close()) CannotWrite(path, error);
+}
+
+// Copies the `size` bytes staged in the file open at `staged` over the target in place.
+void CopyInPlace(const QString& path, const Target& target, int staged, std::int64_t size, const WriteCall& write) {
+  RewriteInPlace(path, target, size, [&](int descriptor) {
+    std::vector<char> piece(kCopyPiece);
+    std::int64_t offset = 0;
+    while (offset < size) {
+      const std::size_t wanted = static_cast<std::size_t>(std::min<std::int64_t>(size - offset, kCopyPiece));
+      const ssize_t got = ::pread(staged, piece.data(), wanted, static_cast<off_t>(offset));
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) CannotWrite(path, got < 0 ? errno : EIO);
+      WriteAll(path, descriptor, piece.data(), static_cast<std::size_t>(got), write);
+      offset += got;
+    }
+  });
 }
 
 }  // namespace
 
 void ReplaceFileContents(const QString& path, const QByteArray& contents, const WriteCall& write) {
-  if (path.isEmpty()) CannotCreate(path);
-  std::string target = QFile::encodeName(path).toStdString();
-  struct stat info {};
-  bool exists = false;
-  if (!ResolveLinks(target, info, exists)) CannotCreate(path);
-  if (FileName(target).empty()) CannotCreate(path);
-  if (!exists) {
-    if (!ReplaceThroughTemporary(path, target, nullptr, contents, write)) CannotCreate(path);
-    return;
-  }
-  // Only a regular file is replaced; a read-only one is refused even where
-  // the super-user could write it, as its owner marked it so.
-  if (!S_ISREG(info.st_mode) || (info.st_mode & kWriteBits) == 0 ||
-      ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
-    CannotCreate(path);
-  }
+  const Target target = CheckedTarget(path);
+  const auto size = static_cast<std::int64_t>(contents.size());
+  const ContentsWriter write_all = [&](int descriptor) {
+    WriteAll(path, descriptor, contents.constData(), static_cast<std::size_t>(contents.size()), write);
+  };
   // A file with other hard links is rewritten in place: replacing it by a new
   // file would leave the other names holding the old picture, while saving
   // over a file is expected to change that file, under every name it has.
-  if (info.st_nlink > 1) {
-    RewriteInPlace(path, target, info, contents, write);
+  if (target.exists && target.info.st_nlink > 1) {
+    RewriteInPlace(path, target, size, write_all);
     return;
   }
+  int error = 0;
+  if (ReplaceThroughTemporary(path, target, contents, write, error)) return;
+  if (!target.exists) CannotCreate(path, error);
   // A file the user may write, in a folder where a new file cannot be made
   // (or this one not be replaced), is rewritten in place too.
-  if (!ReplaceThroughTemporary(path, target, &info, contents, write)) {
-    RewriteInPlace(path, target, info, contents, write);
+  RewriteInPlace(path, target, size, write_all);
+}
+
+struct FileReplacement::State {
+  QString path;
+  WriteCall write;
+  Target target;
+  std::unique_ptr<TemporaryFile> temporary;
+  // The pieces are staged, to be copied over the target at Commit.
+  bool in_place = false;
+  std::int64_t written = 0;
+};
+
+FileReplacement::FileReplacement(const QString& path, WriteCall write) : state_(std::make_unique<State>()) {
+  State& s = *state_;
+  s.path = path;
+  s.write = std::move(write);
+  s.target = CheckedTarget(path);
+  s.in_place = s.target.exists && s.target.info.st_nlink > 1;
+  s.temporary = TemporaryBeside(s.target.path);
+  if (!s.temporary->Created()) {
+    if (!s.target.exists) CannotCreate(path, s.temporary->Error());
+    // The folder takes no new file: the pieces wait in the system's temporary folder.
+    s.in_place = true;
+    const QByteArray folder = NativePath(QDir::tempPath());
+    s.temporary = std::make_unique<TemporaryFile>(folder.toStdString() + "/.qktplot-staging.XXXXXX");
+    if (!s.temporary->Created()) CannotCreate(path, s.temporary->Error());
   }
+  if (!s.in_place) TakeOverAttributes(s.temporary->Descriptor(), s.target.exists ? &s.target.info : nullptr);
+}
+
+FileReplacement::~FileReplacement() = default;
+
+void FileReplacement::Write(const char* data, std::size_t size) {
+  State& s = *state_;
+  if (s.temporary == nullptr || s.temporary->Descriptor() < 0) CannotWrite(s.path, EBADF);
+  WriteAll(s.path, s.temporary->Descriptor(), data, size, s.write);
+  s.written += static_cast<std::int64_t>(size);
+}
+
+void FileReplacement::Commit() {
+  State& s = *state_;
+  if (s.temporary == nullptr || s.temporary->Descriptor() < 0) CannotWrite(s.path, EBADF);
+  const int staged = s.temporary->Descriptor();
+  if (!s.in_place) {
+    if (::fsync(staged) != 0 && errno != EINVAL) CannotWrite(s.path, errno);
+    // Reopened for reading, should the folder refuse the renaming.
+    Descriptor reread(::open(s.temporary->Path().c_str(), O_RDONLY | O_CLOEXEC));
+    if (const int error = s.temporary->Close()) CannotWrite(s.path, error);
+    if (RenameOver(s.path, *s.temporary, s.target)) return;
+    if (reread.Get() < 0) CannotWrite(s.path, EACCES);
+    CopyInPlace(s.path, s.target, reread.Get(), s.written, s.write);
+    return;
+  }
+  CopyInPlace(s.path, s.target, staged, s.written, s.write);
+  s.temporary.reset();  // the staged copy goes
 }
 
 }  // namespace qkt

@@ -1,16 +1,20 @@
 #include "platform/file_system.h"
 
-#include <QFile>
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/file_names.h"
+
 namespace qkt {
 
 bool FileExists(const QString& path) {
   if (path.isEmpty()) return false;
-  const QByteArray native = QFile::encodeName(path);
+  const QByteArray native = NativePath(path);
   struct stat info {};
   return ::stat(native.constData(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
@@ -25,9 +29,30 @@ FileIdentity IdentityFrom(const struct stat& info) {
 
 }  // namespace
 
+namespace {
+
+QString CleanAbsolute(const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
+
+}  // namespace
+
+std::optional<QString> InputOverwrittenBy(const QString& output, const QStringList& inputs) {
+  const FileIdentity written = IdentityOf(output);
+  const QString key = CleanAbsolute(output);
+  for (const QString& input : inputs) {
+    if (written.exists ? IdentityOf(input).SameFile(written) : CleanAbsolute(input) == key) return input;
+  }
+  return std::nullopt;
+}
+
+void RefuseOverwritingInputs(const QString& output, const QStringList& inputs) {
+  if (const std::optional<QString> input = InputOverwrittenBy(output, inputs)) {
+    throw FileError(FileAction::Create, output, FileProblem::IsInput(*input));
+  }
+}
+
 FileIdentity IdentityOf(const QString& path) {
   if (path.isEmpty()) return {};
-  const QByteArray native = QFile::encodeName(path);
+  const QByteArray native = NativePath(path);
   struct stat info {};
   return ::stat(native.constData(), &info) == 0 ? IdentityFrom(info) : FileIdentity{};
 }
@@ -36,17 +61,34 @@ InputFile::~InputFile() { Close(); }
 
 bool InputFile::Open(const QString& path) {
   Close();
-  if (path.isEmpty()) return false;
-  const QByteArray native = QFile::encodeName(path);
+  if (path.isEmpty()) {
+    problem_ = FileProblem::System(ENOENT);
+    return false;
+  }
+  const QByteArray native = NativePath(path);
   // Non-blocking, so that opening a pipe without a writer cannot hang.
   const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    const int error = errno;
+    // A socket cannot be opened at all: say what it is rather than ENXIO.
+    struct stat info {};
+    const bool other_kind = ::stat(native.constData(), &info) == 0 && !S_ISREG(info.st_mode);
+    problem_ = other_kind ? FileProblem::Refused(FileKindOf(info.st_mode)) : FileProblem::System(error);
+    return false;
+  }
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+  if (::fstat(fd, &info) != 0) {
+    problem_ = FileProblem::System(errno);
+    ::close(fd);
+    return false;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    problem_ = FileProblem::Refused(FileKindOf(info.st_mode));
     ::close(fd);
     return false;
   }
   descriptor_ = fd;
+  problem_ = {};
   return true;
 }
 
@@ -84,6 +126,27 @@ void InputFile::Close() {
     ::close(descriptor_);
     descriptor_ = -1;
   }
+}
+
+QByteArray ReadWholeFile(const QString& path, std::int64_t limit) {
+  InputFile file;
+  if (!file.Open(path)) throw FileError(FileAction::Read, path, file.Problem());
+  constexpr std::int64_t kPiece = std::int64_t{1} << 16;
+  QByteArray bytes;
+  while (bytes.size() <= limit) {
+    const qsizetype before = bytes.size();
+    const std::int64_t wanted = std::min<std::int64_t>(kPiece, limit + 1 - before);
+    bytes.resize(before + static_cast<qsizetype>(wanted));
+    errno = 0;
+    const std::size_t got = file.Read(bytes.data() + before, static_cast<std::size_t>(wanted));
+    const int error = errno;
+    bytes.resize(before + static_cast<qsizetype>(got));
+    if (got == 0) {
+      if (error != 0) throw FileError(FileAction::Read, path, FileProblem::System(error));
+      break;
+    }
+  }
+  return bytes;
 }
 
 }  // namespace qkt

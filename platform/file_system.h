@@ -2,9 +2,14 @@
 // Reading files: whether a path names a file, which file it is, and a file
 // opened for reading. Writing them is file_replacement.h's.
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+
+#include "platform/file_error.h"
 
 namespace qkt {
 
@@ -28,6 +33,14 @@ struct FileIdentity {
 // folder or a missing path.
 FileIdentity IdentityOf(const QString& path);
 
+// The first of `inputs` that writing `output` would overwrite: the same
+// file (by device and inode, so through links and other hard links too), or
+// the same clean absolute path where neither exists yet. Nothing when none.
+std::optional<QString> InputOverwrittenBy(const QString& output, const QStringList& inputs);
+
+// Throws FileError (Create, IsInput) when writing `output` would overwrite one of `inputs`.
+void RefuseOverwritingInputs(const QString& output, const QStringList& inputs);
+
 // A file opened for reading only, shared with other programs, closed on destruction.
 class InputFile {
  public:
@@ -38,8 +51,10 @@ class InputFile {
 
   // Opens an existing regular file; false (and closed) when that fails. Other
   // kinds of file (pipes, devices, sockets) are refused, so that reading can
-  // neither block nor run forever.
+  // neither block nor run forever: Problem() then says why.
   bool Open(const QString& path);
+  // Why the last Open failed.
+  const FileProblem& Problem() const { return problem_; }
   // Reads up to `size` bytes; returns how many were read, 0 at the end or on an error.
   std::size_t Read(char* buffer, std::size_t size);
   // Moves back to the first byte; false on an error.
@@ -55,6 +70,13 @@ class InputFile {
 
  private:
   int descriptor_ = -1;
+  FileProblem problem_;
 };
+
+// The bytes of the regular file at `path`, read without blocking (through
+// InputFile), up to `limit` + 1 of them: more than `limit` tells a file too
+// large. Throws FileError (Read) naming `path` for something other than a
+// regular file, or one that cannot be opened or read.
+QByteArray ReadWholeFile(const QString& path, std::int64_t limit);
 
 }  // namespace qkt

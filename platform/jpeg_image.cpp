@@ -10,7 +10,7 @@
 #include <jpeglib.h>
 #include <new>
 
-#include "platform/errors.h"
+#include "platform/file_error.h"
 #include "platform/file_replacement.h"
 
 namespace qkt {
@@ -164,8 +164,9 @@ void SaveJpeg(const QImage& bitmap, const QString& path) {
   {
     JpegCompressor compressor;
     if (!compressor.Encode(bitmap, bytes)) {
-      const QString reason = compressor.OutOfMemory() ? QStringLiteral("Insufficient memory") : compressor.Error();
-      throw PlatformError(QString::fromLatin1(messages::kCannotWriteFile).arg(path, reason));
+      throw FileError(FileAction::Write, path,
+                      compressor.OutOfMemory() ? FileProblem::Detail(QStringLiteral("Insufficient memory"))
+                                               : FileProblem::Detail(compressor.Error()));
     }
   }
   ReplaceFileContents(path, bytes);

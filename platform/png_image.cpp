@@ -9,8 +9,9 @@
 #include <png.h>
 #include <zlib.h>
 
-#include "platform/errors.h"
+#include "platform/file_error.h"
 #include "platform/file_replacement.h"
+#include "platform/print_size.h"
 
 namespace qkt {
 namespace {
@@ -57,8 +58,9 @@ class PngCompressor {
   PngCompressor& operator=(const PngCompressor&) = delete;
 
   // Encodes `bitmap` (32-bit RGB) into `bytes`; false, with Error(), when that fails.
-  bool Encode(const QImage& bitmap, QByteArray& bytes) noexcept {
+  bool Encode(const QImage& bitmap, QByteArray& bytes, std::optional<double> dpi) noexcept {
     source_ = &bitmap;
+    dpi_ = dpi;
     state_.bytes = &bytes;
     return Run();
   }
@@ -80,6 +82,10 @@ class PngCompressor {
     png_set_compression_strategy(png_, Z_RLE);
     png_set_IHDR(png_, info_, static_cast<png_uint_32>(source_->width()), static_cast<png_uint_32>(source_->height()),
                  8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+    if (dpi_) {
+      const png_uint_32 per_metre = PixelsPerMetre(*dpi_);
+      png_set_pHYs(png_, info_, per_metre, per_metre, PNG_RESOLUTION_METER);
+    }
     png_write_info(png_, info_);
     // A 32-bit RGB pixel is one native 0xffRRGGBB word: the library drops the
     // unused byte and, on a little-endian machine, takes the colours in reverse.
@@ -101,22 +107,22 @@ class PngCompressor {
   png_infop info_ = nullptr;
   PngState state_;
   const QImage* source_ = nullptr;
+  std::optional<double> dpi_;
 };
 
 }  // namespace
 
-void SavePng(const QImage& bitmap, const QString& path) {
+void SavePng(const QImage& bitmap, const QString& path, std::optional<double> dpi) {
   QByteArray bytes;
   {
     // Pictures are drawn as 32-bit RGB; any other format is converted first.
     const QImage rgb = bitmap.format() == QImage::Format_RGB32 ? bitmap : bitmap.convertToFormat(QImage::Format_RGB32);
     if (rgb.isNull() && !bitmap.isNull()) {
-      throw PlatformError(
-          QString::fromLatin1(messages::kCannotWriteFile).arg(path, QStringLiteral("Insufficient memory")));
+      throw FileError(FileAction::Write, path, FileProblem::Detail(QStringLiteral("Insufficient memory")));
     }
     PngCompressor compressor;
-    if (!compressor.Encode(rgb, bytes)) {
-      throw PlatformError(QString::fromLatin1(messages::kCannotWriteFile).arg(path, compressor.Error()));
+    if (!compressor.Encode(rgb, bytes, dpi)) {
+      throw FileError(FileAction::Write, path, FileProblem::Detail(compressor.Error()));
     }
   }
   ReplaceFileContents(path, bytes);

@@ -2,6 +2,8 @@
 // Saving a picture as a PNG file, quickly: a batch of pictures is written as
 // fast as it is drawn.
 
+#include <optional>
+
 class QImage;
 class QString;
 
@@ -15,7 +17,9 @@ namespace qkt {
 // files a little larger. The whole picture is encoded in memory before the
 // file is touched; see ReplaceFileContents for how the file is replaced and
 // the errors, which name `path`. An encoder failure raises "Cannot write file
-// <path>: <the encoder's reason>".
-void SavePng(const QImage& bitmap, const QString& path);
+// <path>: <the encoder's reason>". With `dpi`, the file's pHYs chunk says
+// the pixels are counted at that resolution (pixels a metre, rounded);
+// without it the file has no pHYs chunk.
+void SavePng(const QImage& bitmap, const QString& path, std::optional<double> dpi = std::nullopt);
 
 }  // namespace qkt

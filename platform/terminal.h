@@ -3,6 +3,7 @@
 // (help, version, usage errors): whether one is attached to a terminal, so
 // that progress is shown only to a person watching, and writing text to one.
 
+#include <QByteArray>
 #include <QString>
 
 namespace qkt {
@@ -15,5 +16,9 @@ bool IsTerminal(StandardStream stream);
 // Writes `text` to `stream` as UTF-8, as it is (the caller adds line ends),
 // and flushes it, so that the lines keep their order with those of others.
 void WriteText(StandardStream stream, const QString& text);
+
+// Writes `bytes` to `stream` as they are (a table whose file names keep
+// their own bytes), and flushes it.
+void WriteBytes(StandardStream stream, const QByteArray& bytes);
 
 }  // namespace qkt

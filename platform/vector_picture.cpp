@@ -4,6 +4,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QSvgGenerator>
 #include <algorithm>
 #include <memory>
@@ -19,10 +20,32 @@ QColor ToQColor(Colour c) { return {c.r, c.g, c.b}; }
 // The centre of pixel (x, y).
 QPointF Centre(int x, int y) { return {x + 0.5, y + 0.5}; }
 
+// The SVG generator writes the root's width and height in millimetres of its
+// whole-dpi resolution: they become the picture's own millimetres, the
+// view box (the pixels) staying as it is.
+void SetSvgMillimetres(QByteArray& svg, const PrintSize& print) {
+  const qsizetype root = svg.indexOf("<svg");
+  const qsizetype end = root < 0 ? -1 : svg.indexOf('>', root);
+  if (end < 0) return;
+  QByteArray head = svg.mid(root, end - root);
+  static const QRegularExpression width(QStringLiteral(" width=\"[^\"]*\""));
+  static const QRegularExpression height(QStringLiteral(" height=\"[^\"]*\""));
+  QString text = QString::fromLatin1(head);
+  text.replace(width, QStringLiteral(" width=\"%1mm\"").arg(print.width_mm, 0, 'g', 10));
+  text.replace(height, QStringLiteral(" height=\"%1mm\"").arg(print.height_mm, 0, 'g', 10));
+  svg.replace(root, end - root, text.toLatin1());
+}
+
 }  // namespace
 
-VectorPicture::VectorPicture(QPaintDevice& device, QSize size) : size_(size) {
+VectorPicture::VectorPicture(QPaintDevice& device, QSize size) : VectorPicture(device, size, QSizeF(size)) {}
+
+VectorPicture::VectorPicture(QPaintDevice& device, QSize size, QSizeF device_size) : size_(size) {
   painter_.begin(&device);
+  // Drawn in the picture's pixels, whatever the device's size: the same calls fill it.
+  if (device_size != QSizeF(size) && !size.isEmpty()) {
+    painter_.scale(device_size.width() / size.width(), device_size.height() / size.height());
+  }
   // Pixels are either painted or not in the raster picture: the vector one is
   // drawn without smoothing where the viewer honours it.
   painter_.setRenderHint(QPainter::Antialiasing, false);
@@ -137,11 +160,13 @@ void VectorPicture::Ellipse(const QRect& box, Colour pen, Colour brush) {
 }
 
 QByteArray VectorPictureBytes(VectorFormat format, QSize size,
-                              const std::function<void(SurfaceRecorder& recorder)>& draw) {
+                              const std::function<void(SurfaceRecorder& recorder)>& draw,
+                              const std::optional<PrintSize>& print) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   std::unique_ptr<QPaintDevice> device;
+  QSizeF device_size(size);
   if (format == VectorFormat::Svg) {
     auto svg = std::make_unique<QSvgGenerator>();
     svg->setOutputDevice(&buffer);
@@ -153,17 +178,20 @@ QByteArray VectorPictureBytes(VectorFormat format, QSize size,
   } else {
     auto pdf = std::make_unique<QPdfWriter>(&buffer);
     // One device pixel a point: the page is the picture's size in points,
-    // with no rounding between them.
+    // with no rounding between them, or its millimetres in whole points.
     pdf->setResolution(72);
-    pdf->setPageLayout(
-        QPageLayout(QPageSize(QSizeF(size.width(), size.height()), QPageSize::Point, QString(), QPageSize::ExactMatch),
-                    QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    const QSizeF page_size =
+        print ? QSizeF(PointsOfMillimetres(print->width_mm), PointsOfMillimetres(print->height_mm)) : QSizeF(size);
+    pdf->setPageLayout(QPageLayout(QPageSize(page_size, QPageSize::Point, QString(), QPageSize::ExactMatch),
+                                   QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    // Qt's PDF writer makes the page whole points: the picture fills that page.
+    device_size = QSizeF(pdf->width(), pdf->height());
     pdf->setCreator(QStringLiteral("qktplot"));
     pdf->setTitle(QStringLiteral("qktplot"));
     device = std::move(pdf);
   }
   {
-    VectorPicture picture(*device, size);
+    VectorPicture picture(*device, size, device_size);
     draw(picture);
     // A buffer in memory takes every byte: only a painter that never started fails.
     if (!picture.Finish()) throw PlatformError(QStringLiteral("The picture could not be drawn as a vector picture"));
@@ -174,13 +202,15 @@ QByteArray VectorPictureBytes(VectorFormat format, QSize size,
     // draw the shapes without smoothing too (text keeps its own).
     const qsizetype root = bytes.indexOf("<svg");
     if (root >= 0) bytes.insert(root + 4, " shape-rendering=\"crispEdges\"");
+    if (print) SetSvgMillimetres(bytes, *print);
   }
   return bytes;
 }
 
 void SaveVectorPicture(const QString& path, VectorFormat format, QSize size,
-                       const std::function<void(SurfaceRecorder& recorder)>& draw) {
-  ReplaceFileContents(path, VectorPictureBytes(format, size, draw));
+                       const std::function<void(SurfaceRecorder& recorder)>& draw,
+                       const std::optional<PrintSize>& print) {
+  ReplaceFileContents(path, VectorPictureBytes(format, size, draw, print));
 }
 
 }  // namespace qkt

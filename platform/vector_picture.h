@@ -18,6 +18,7 @@
 #include <optional>
 #include <functional>
 
+#include "platform/print_size.h"
 #include "platform/surface_recorder.h"
 
 class QPaintDevice;
@@ -29,8 +30,10 @@ enum class VectorFormat { Svg, Pdf };
 class VectorPicture final : public SurfaceRecorder {
  public:
   // Starts painting a picture of `size` pixels on `device`, which must have
-  // that many device pixels; the device must outlive Finish().
+  // that many device pixels, or `device_size` device pixels (the picture
+  // scaled to fill them); the device must outlive Finish().
   VectorPicture(QPaintDevice& device, QSize size);
+  VectorPicture(QPaintDevice& device, QSize size, QSizeF device_size);
   ~VectorPicture() override;
   VectorPicture(const VectorPicture&) = delete;
   VectorPicture& operator=(const VectorPicture&) = delete;
@@ -68,12 +71,17 @@ class VectorPicture final : public SurfaceRecorder {
 // Writes the picture that `draw` draws, on a surface of `size` pixels with
 // the recorder it is handed attached, to `path` as SVG or PDF (fonts
 // embedded). The file is replaced as ReplaceFileContents does, only once the
-// picture is complete; its errors name `path`.
+// picture is complete; its errors name `path`. Without `print` the SVG is
+// the pixels at 96 dpi and the PDF page the pixels in points; with it the
+// SVG's width and height are its millimetres and the PDF's page is them in
+// points, the picture scaled to fill it.
 void SaveVectorPicture(const QString& path, VectorFormat format, QSize size,
-                       const std::function<void(SurfaceRecorder& recorder)>& draw);
+                       const std::function<void(SurfaceRecorder& recorder)>& draw,
+                       const std::optional<PrintSize>& print = std::nullopt);
 
 // The bytes of that picture, without a file.
 QByteArray VectorPictureBytes(VectorFormat format, QSize size,
-                              const std::function<void(SurfaceRecorder& recorder)>& draw);
+                              const std::function<void(SurfaceRecorder& recorder)>& draw,
+                              const std::optional<PrintSize>& print = std::nullopt);
 
 }  // namespace qkt

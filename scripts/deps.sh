@@ -3,11 +3,11 @@
 # Usage: scripts/deps.sh [run|package|test|bench]
 set -euo pipefail
 need=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-qpa-plugins qt6-translations-l10n
-      libjpeg62-turbo-dev libpng-dev libicu-dev libgsl-dev fonts-noto-cjk fonts-dejavu-core)
+      libjpeg62-turbo-dev libpng-dev libicu-dev libgsl-dev libcerf-dev fonts-noto-cjk fonts-dejavu-core)
 mode=${1:-test}
 if [ "$mode" = test ] || [ "$mode" = bench ]; then
   need+=(libgtest-dev libbenchmark-dev xvfb xauth openbox wmctrl xdotool x11-utils imagemagick clang libclang-rt-14-dev
-        python3 desktop-file-utils python3-scipy lintian appstream man-db clang-format-14 git
+        python3 desktop-file-utils python3-scipy python3-lmfit lintian appstream man-db clang-format-14 git
         librsvg2-bin poppler-utils)  # vector pictures rasterised back in their tests
 fi
 if [ "$mode" != run ]; then

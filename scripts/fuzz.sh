@@ -12,7 +12,7 @@ shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   targets=(spectrum_reader view_parameters fixed_text dropped_files session_file vamas_reader specs_xy_reader
-           text_columns_reader)
+           text_columns_reader derive_recipe fit_template)
 fi
 scripts/deps.sh test
 cmake --preset fuzz >/dev/null

@@ -7,6 +7,7 @@
 
 #include "platform/desktop.h"
 #include "platform/errors.h"
+#include "platform/file_error.h"
 
 namespace qkt {
 namespace {
@@ -36,6 +37,9 @@ void ReportCurrentException() noexcept {
   try {
     try {
       throw;
+    } catch (const FileError& error) {
+      // The window speaks Chinese: what failed, the file and the reason.
+      ShowExceptionReport(error.Text(Language::Chinese));
     } catch (const PlatformError& error) {
       ShowExceptionReport(error.Message());
     } catch (const std::bad_alloc&) {

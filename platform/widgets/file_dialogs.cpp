@@ -1,16 +1,28 @@
 #include "platform/widgets/file_dialogs.h"
 
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QSettings>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <sys/stat.h>
+
+#include "platform/desktop.h"
+#include "platform/file_error.h"
+#include "platform/file_names.h"
+
+#include "platform/widgets/window_placement.h"
 
 namespace qkt {
 namespace {
@@ -76,6 +88,46 @@ class AnyFilesDialog final : public QFileDialog {
 constexpr QLatin1String kSettingsName("qktplot");
 const QString kFoldersGroup = QStringLiteral("folders/");
 
+// The folder QSettings keeps the files of `scope` in, as it names them (a
+// test may have moved it): learnt from the name it gives a file that does
+// not exist, so that it reads none of the program's own.
+QString SettingsFolder(QSettings::Scope scope) {
+  const QSettings probe(QSettings::NativeFormat, scope, QStringLiteral("qktplot-settings-folder"));
+  return QFileInfo(probe.fileName()).absolutePath();
+}
+
+// The files QSettings reads for the program's settings: the user's, then
+// the system's.
+QStringList SettingsFiles() {
+  QStringList folders{SettingsFolder(QSettings::UserScope), SettingsFolder(QSettings::SystemScope)};
+  const QStringList standard = QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation);
+  for (qsizetype i = 1; i < standard.size(); ++i) folders << standard[i];
+  QStringList files;
+  for (const QString& folder : folders) {
+    files << folder + QStringLiteral("/qktplot/qktplot.conf") << folder + QStringLiteral("/qktplot.conf");
+  }
+  return files;
+}
+
+}  // namespace
+
+std::optional<QString> SettingsRefusal() {
+  for (const QString& file : SettingsFiles()) {
+    struct stat info {};
+    // Following links: a link to a regular file is used, as any file is.
+    if (::stat(NativePath(file).constData(), &info) != 0) continue;
+    const FileKind kind = FileKindOf(info.st_mode);
+    // A pipe would stop the window until something writes to it, a device be read or replaced.
+    if (kind != FileKind::Regular) {
+      return QStringLiteral("设置文件 %1 无法使用：%2；对话框的文件夹不会被记住")
+          .arg(ReadablePath(file), FileProblemText(FileProblem::Refused(kind), Language::Chinese));
+    }
+  }
+  return std::nullopt;
+}
+
+namespace {
+
 QString RememberedFolder(const QString& name) {
   const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, kSettingsName, kSettingsName);
   const QString folder = settings.value(kFoldersGroup + name).toString();
@@ -84,11 +136,20 @@ QString RememberedFolder(const QString& name) {
   return folder;
 }
 
-void RememberFolder(const QString& name, const QString& folder) {
+// Keeps `folder` under `name`; why it was not kept, or nothing.
+std::optional<QString> RememberFolder(const QString& name, const QString& folder) {
   QSettings settings(QSettings::NativeFormat, QSettings::UserScope, kSettingsName, kSettingsName);
+  // A file that does not read as settings is some other file (the settings
+  // file a link to it, say): writing the settings would replace its text.
+  (void)settings.allKeys();  // the file is read at its first use, and the status set then
+  if (settings.status() == QSettings::FormatError) {
+    return QStringLiteral("设置文件 %1 不是本程序的设置，没有改写它；对话框的文件夹不会被记住")
+        .arg(ReadablePath(settings.fileName()));
+  }
   settings.setValue(kFoldersGroup + name, folder);
   // A settings file that cannot be written costs the next run only its start
   // folder, which is not worth a message in the middle of saving a file.
+  return std::nullopt;
 }
 
 constexpr QSize kPreviewSize(160, 120);
@@ -206,6 +267,53 @@ std::unique_ptr<QFileDialog> MakeOpenFileDialog(QWidget* owner, const OpenFileRe
   return dialog;
 }
 
+namespace {
+
+// The size part under the dialog's file type box: "按屏幕大小" (checked: the
+// picture's own pixels), or width × height in millimetres at a resolution.
+void AddSizePart(QFileDialog& dialog, const PictureSizeChoice& choice) {
+  auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+  if (grid == nullptr) return;
+  auto* part = new QWidget(&dialog);
+  part->setObjectName(QStringLiteral("sizePart"));
+  auto* row = new QHBoxLayout(part);
+  row->setContentsMargins(0, 0, 0, 0);
+  auto* shown = new QCheckBox(QStringLiteral("按屏幕大小"), part);
+  shown->setObjectName(QStringLiteral("sizeAsShown"));
+  shown->setChecked(choice.as_shown);
+  const auto millimetres = [part](const char* name, double value) {
+    auto* box = new QDoubleSpinBox(part);
+    box->setObjectName(QLatin1String(name));
+    box->setRange(1.0, 10000.0);
+    box->setDecimals(1);
+    box->setValue(value);
+    return box;
+  };
+  QDoubleSpinBox* width = millimetres("widthMm", choice.width_mm);
+  QDoubleSpinBox* height = millimetres("heightMm", choice.height_mm);
+  auto* dpi = new QSpinBox(part);
+  dpi->setObjectName(QStringLiteral("dpiBox"));
+  dpi->setRange(10, 10000);
+  dpi->setValue(choice.dpi);
+  row->addWidget(shown);
+  row->addWidget(new QLabel(QStringLiteral("宽"), part));
+  row->addWidget(width);
+  row->addWidget(new QLabel(QStringLiteral("× 高"), part));
+  row->addWidget(height);
+  row->addWidget(new QLabel(QStringLiteral("毫米"), part));
+  row->addWidget(dpi);
+  row->addWidget(new QLabel(QStringLiteral("dpi"), part));
+  row->addStretch();
+  const auto enable = [=](bool as_shown) {
+    for (QWidget* box : std::initializer_list<QWidget*>{width, height, dpi}) box->setEnabled(!as_shown);
+  };
+  enable(choice.as_shown);
+  QObject::connect(shown, &QCheckBox::toggled, part, enable);
+  grid->addWidget(part, grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+}  // namespace
+
 std::unique_ptr<QFileDialog> MakeSavePictureDialog(QWidget* owner, const SavePictureRequest& request) {
   auto dialog = std::make_unique<PicturePreviewDialog>(owner);
   dialog->setAcceptMode(QFileDialog::AcceptSave);
@@ -228,7 +336,17 @@ std::unique_ptr<QFileDialog> MakeSavePictureDialog(QWidget* owner, const SavePic
   }
   dialog->setOption(QFileDialog::DontConfirmOverwrite, !request.confirm_overwrite);
   dialog->setSizeGripEnabled(true);
+  if (request.size_choice != nullptr) AddSizePart(*dialog, *request.size_choice);
   return dialog;
+}
+
+std::optional<PictureSizeChoice> ChosenPictureSize(const QFileDialog& dialog) {
+  const auto* shown = dialog.findChild<QCheckBox*>(QStringLiteral("sizeAsShown"));
+  const auto* width = dialog.findChild<QDoubleSpinBox*>(QStringLiteral("widthMm"));
+  const auto* height = dialog.findChild<QDoubleSpinBox*>(QStringLiteral("heightMm"));
+  const auto* dpi = dialog.findChild<QSpinBox*>(QStringLiteral("dpiBox"));
+  if (shown == nullptr || width == nullptr || height == nullptr || dpi == nullptr) return std::nullopt;
+  return PictureSizeChoice{shown->isChecked(), width->value(), height->value(), dpi->value()};
 }
 
 QLabel* PicturePreview(const QFileDialog& dialog) {
@@ -242,10 +360,24 @@ QStringList ChosenFiles(const QFileDialog& dialog) {
   return dialog.selectedFiles();
 }
 
-QString QtFileDialogs::StartFolder(const QString& remembered) const {
+void QtFileDialogs::Tell(const QString& text) {
+  if (told_ || desktop_ == nullptr) return;
+  told_ = true;  // once a run: the next dialogs would say the same
+  MessageRequest request;
+  request.text = text;
+  request.caption = QStringLiteral("设置");
+  request.icon = MessageIcon::Warning;
+  desktop_->ShowMessage(request);
+}
+
+QString QtFileDialogs::StartFolder(const QString& remembered) {
   if (!remembered.isEmpty()) {
-    const QString folder = RememberedFolder(remembered);
-    if (!folder.isEmpty()) return folder;
+    if (const std::optional<QString> refusal = SettingsRefusal()) {
+      Tell(*refusal);
+    } else {
+      const QString folder = RememberedFolder(remembered);
+      if (!folder.isEmpty()) return folder;
+    }
   }
   return last_folder_.isEmpty() ? QDir::currentPath() : last_folder_;
 }
@@ -253,11 +385,18 @@ QString QtFileDialogs::StartFolder(const QString& remembered) const {
 void QtFileDialogs::Accepted(const QString& remembered, const QString& folder, const QStringList& chosen) {
   last_folder_ = folder;
   // The folder of the file chosen, which a typed path may have put elsewhere than the dialog's.
-  if (!remembered.isEmpty() && !chosen.isEmpty()) RememberFolder(remembered, QFileInfo(chosen.front()).absolutePath());
+  if (remembered.isEmpty() || chosen.isEmpty()) return;
+  if (const std::optional<QString> refusal = SettingsRefusal()) {
+    Tell(*refusal);
+  } else if (const std::optional<QString> not_kept =
+                 RememberFolder(remembered, QFileInfo(chosen.front()).absolutePath())) {
+    Tell(*not_kept);
+  }
 }
 
 std::optional<QStringList> QtFileDialogs::OpenFiles(QWidget* owner, const OpenFileRequest& request) {
-  const std::unique_ptr<QFileDialog> dialog = MakeOpenFileDialog(owner, request);
+  // Above the window that stays on top, whoever asks.
+  const std::unique_ptr<QFileDialog> dialog = MakeOpenFileDialog(DialogOwner(owner), request);
   dialog->setDirectory(StartFolder(request.remembered_folder));
   if (dialog->exec() != QDialog::Accepted) return std::nullopt;
   const QStringList chosen = ChosenFiles(*dialog);
@@ -266,7 +405,7 @@ std::optional<QStringList> QtFileDialogs::OpenFiles(QWidget* owner, const OpenFi
 }
 
 std::optional<QString> QtFileDialogs::SavePicture(QWidget* owner, const SavePictureRequest& request) {
-  const std::unique_ptr<QFileDialog> dialog = MakeSavePictureDialog(owner, request);
+  const std::unique_ptr<QFileDialog> dialog = MakeSavePictureDialog(DialogOwner(owner), request);
   dialog->setDirectory(StartFolder(request.remembered_folder));
   if (dialog->exec() != QDialog::Accepted) return std::nullopt;
   const QStringList chosen = ChosenFiles(*dialog);
@@ -275,6 +414,9 @@ std::optional<QString> QtFileDialogs::SavePicture(QWidget* owner, const SavePict
   if (request.chosen_filter != nullptr) {
     *request.chosen_filter =
         std::max<int>(0, static_cast<int>(dialog->nameFilters().indexOf(dialog->selectedNameFilter())));
+  }
+  if (request.size_choice != nullptr) {
+    if (const std::optional<PictureSizeChoice> size = ChosenPictureSize(*dialog)) *request.size_choice = *size;
   }
   return chosen.front();
 }

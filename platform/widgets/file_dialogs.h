@@ -14,6 +14,8 @@ class QWidget;
 
 namespace qkt {
 
+class Desktop;
+
 // An open-file dialog's settings.
 struct OpenFileRequest {
   // Filter pairs in the form "description|pattern|description|pattern"; a
@@ -24,6 +26,15 @@ struct OpenFileRequest {
   bool must_exist = true;
   // See SavePictureRequest::remembered_folder.
   QString remembered_folder{};
+};
+
+// The size part of a picture's save dialog: as on screen (the picture's own
+// pixels), or a width and height in millimetres at a resolution.
+struct PictureSizeChoice {
+  bool as_shown = true;
+  double width_mm = 0.0;
+  double height_mm = 0.0;
+  int dpi = 96;
 };
 
 // A save-picture dialog's settings.
@@ -44,6 +55,9 @@ struct SavePictureRequest {
   // it exists), and a name chosen keeps its folder there. Unset, the user's
   // settings are neither read nor written.
   QString remembered_folder{};
+  // When given, the dialog shows a size part holding this choice, and
+  // writes the choice made there back once a name is chosen.
+  PictureSizeChoice* size_choice = nullptr;
 };
 
 // The names under which dialogs keep their folders between runs: the session
@@ -66,19 +80,34 @@ class FileDialogs {
 // ended. A dialog with a remembered folder starts in the folder kept under its
 // name in the user's settings ($XDG_CONFIG_HOME/qktplot/qktplot.conf on
 // Linux), when there is one.
+//
+// Only regular settings files are read and written: where one of them is a
+// pipe, a device or a socket (reading a pipe would stop the window until
+// something writes to it), and where the user's file does not read as
+// settings (a link to some other file), the folders are not kept, and
+// `desktop` (when given) says so once a run.
 class QtFileDialogs final : public FileDialogs {
  public:
+  explicit QtFileDialogs(Desktop* desktop = nullptr) : desktop_(desktop) {}
   std::optional<QStringList> OpenFiles(QWidget* owner, const OpenFileRequest& request) override;
   std::optional<QString> SavePicture(QWidget* owner, const SavePictureRequest& request) override;
 
  private:
   // Where a dialog that keeps its folder under `remembered` starts.
-  QString StartFolder(const QString& remembered) const;
+  QString StartFolder(const QString& remembered);
   // An accepted dialog ended in `folder` and chose `chosen`.
   void Accepted(const QString& remembered, const QString& folder, const QStringList& chosen);
+  // Shows why the folders are not kept, the first time.
+  void Tell(const QString& text);
 
+  Desktop* desktop_;
+  bool told_ = false;
   QString last_folder_;
 };
+
+// Why the settings files cannot be used (one is not a regular file), as the
+// window says it; nothing when they can.
+std::optional<QString> SettingsRefusal();
 
 // The toolkit's name filters for a filter in "description|pattern" form; a
 // description that already ends with its patterns in brackets is used as it
@@ -90,6 +119,10 @@ std::unique_ptr<QFileDialog> MakeOpenFileDialog(QWidget* owner, const OpenFileRe
 // The dialog QtFileDialogs shows for `request`, not yet shown: a save dialog
 // with a preview of the picture file its name box names.
 std::unique_ptr<QFileDialog> MakeSavePictureDialog(QWidget* owner, const SavePictureRequest& request);
+// The size part's choice in a dialog made by MakeSavePictureDialog for a
+// request with a size choice (its controls: "sizeAsShown", "widthMm",
+// "heightMm", "dpiBox"); none for other dialogs.
+std::optional<PictureSizeChoice> ChosenPictureSize(const QFileDialog& dialog);
 // The preview of a dialog made by MakeSavePictureDialog: a label showing the
 // named picture file scaled down to fit, or nothing; nullptr for other dialogs.
 QLabel* PicturePreview(const QFileDialog& dialog);

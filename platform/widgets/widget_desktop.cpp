@@ -4,6 +4,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "platform/widgets/window_placement.h"
+
 namespace qkt {
 namespace {
 
@@ -24,12 +26,30 @@ QMessageBox::Icon BoxIcon(MessageIcon icon) {
 }  // namespace
 
 MessageAnswer WidgetDesktop::ShowMessage(const MessageRequest& request) {
-  const bool with_cancel = request.buttons == MessageButtons::OkCancel;
-  // Owned by the active window, so a window that stays on top cannot cover the box.
-  QMessageBox box(BoxIcon(request.icon), request.caption, request.text,
-                  with_cancel ? (QMessageBox::Ok | QMessageBox::Cancel) : QMessageBox::Ok,
-                  QApplication::activeWindow());
+  // Owned by a window that stays on top (the active one when it does), so
+  // that none covers the box: also at start-up, before any window is active.
+  QMessageBox box(BoxIcon(request.icon), request.caption, request.text, QMessageBox::NoButton, DialogOwner());
   box.setTextFormat(Qt::PlainText);
+  if (request.buttons == MessageButtons::SaveDiscardCancel) {
+    box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    box.button(QMessageBox::Save)->setText(QStringLiteral("保存"));
+    box.button(QMessageBox::Discard)->setText(QStringLiteral("不保存"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("取消"));
+    box.setDefaultButton(request.default_answer == MessageAnswer::Discard  ? QMessageBox::Discard
+                         : request.default_answer == MessageAnswer::Cancel ? QMessageBox::Cancel
+                                                                           : QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+      case QMessageBox::Save:
+        return MessageAnswer::Save;
+      case QMessageBox::Discard:
+        return MessageAnswer::Discard;
+      default:
+        return MessageAnswer::Cancel;
+    }
+  }
+  const bool with_cancel = request.buttons == MessageButtons::OkCancel;
+  box.setStandardButtons(with_cancel ? (QMessageBox::Ok | QMessageBox::Cancel) : QMessageBox::Ok);
   box.setDefaultButton(with_cancel && request.default_answer == MessageAnswer::Cancel ? QMessageBox::Cancel
                                                                                       : QMessageBox::Ok);
   box.setEscapeButton(with_cancel ? QMessageBox::Cancel : QMessageBox::Ok);

@@ -12,7 +12,7 @@ class WidgetDesktop final : public Desktop {
  public:
   // A modal message box with the request's caption, text, buttons, icon and
   // default button; closing it by its title bar answers Cancel (or Ok when
-  // Ok is the only button).
+  // Ok is the only button). SaveDiscardCancel shows "保存", "不保存" and "取消".
   MessageAnswer ShowMessage(const MessageRequest& request) override;
   // Opens the file at `path` through DocumentOpener: the path is one
   // argument, absolute, so that no character of it can act as a command or

@@ -37,12 +37,18 @@ EndMeans EndMeansOf(std::span<const std::int32_t> counts) {
 }
 
 // Centroid Σ i·(c_i − b_i) / N and its error √(Σ (i − C)²·c_i) / N, for N > 0.
+// Net counts of one sign put it inside the region; where they change sign it
+// can fall outside, and then none is given.
 void SetCentroid(std::span<const std::int32_t> counts, std::span<const double> net_counts, double net,
                  std::int64_t from, RegionAnalysis& result) {
   if (!(net > 0.0)) return;
   double moment = 0.0;
   for (std::size_t i = 0; i < net_counts.size(); ++i) moment += static_cast<double>(i) * net_counts[i];
   const double offset = moment / net;  // from the region's first channel
+  if (!(offset >= 0.0 && offset <= static_cast<double>(net_counts.size() - 1))) {
+    result.centroid_outside = std::isfinite(offset);
+    return;
+  }
   const auto centroid = Finite(static_cast<double>(from) + offset);
   if (!centroid) return;
   result.centroid = centroid;
@@ -80,20 +86,35 @@ std::optional<std::vector<double>> LinearBackground(std::span<const std::int32_t
 }
 
 std::optional<ShirleyResult> ShirleyBackground(std::span<const std::int32_t> region_counts, int max_iterations) {
-  const auto n = static_cast<std::int64_t>(region_counts.size());
+  // Counts are exact in doubles, and so are the sums of three of them: the
+  // same numbers as an iteration over the integers.
+  const std::vector<double> values(region_counts.begin(), region_counts.end());
+  return ShirleyBackground(std::span<const double>(values), max_iterations);
+}
+
+std::optional<ShirleyResult> ShirleyBackground(std::span<const double> values, int max_iterations) {
+  const auto n = static_cast<std::int64_t>(values.size());
   if (n < kShortestRegion) return std::nullopt;
-  const EndMeans means = EndMeansOf(region_counts);
+  const auto ends = static_cast<std::size_t>(kEndChannels);
+  double left = 0.0;
+  double right = 0.0;
+  for (std::size_t i = 0; i < ends; ++i) {
+    left += values[i];
+    right += values[values.size() - 1 - i];
+  }
+  const EndMeans means{left / static_cast<double>(kEndChannels), right / static_cast<double>(kEndChannels)};
+  if (!std::isfinite(means.left) || !std::isfinite(means.right)) return std::nullopt;
   ShirleyResult result;
-  result.background.assign(region_counts.size(), means.right);
+  result.background.assign(values.size(), means.right);
   if (means.left == means.right) {  // no step: the flat start is the answer
     result.converged = true;
     return result;
   }
-  std::vector<double> above(region_counts.size());  // A(i), the net counts from i to the end
+  std::vector<double> above(values.size());  // A(i), the net counts from i to the end
   while (result.iterations < max_iterations) {
     double tail = 0.0;
-    for (std::size_t i = region_counts.size(); i-- > 0;) {
-      tail += static_cast<double>(region_counts[i]) - result.background[i];
+    for (std::size_t i = values.size(); i-- > 0;) {
+      tail += values[i] - result.background[i];
       above[i] = tail;
     }
     const double net = tail;

@@ -63,6 +63,10 @@ struct RegionAnalysis {
   std::optional<double> background;  // Σ b_i over from..to
   std::optional<double> net, net_error;
   std::optional<double> centroid, centroid_error;
+  // The net counts change sign, and weighted by them the channels' mean
+  // falls outside the region (a step, or counts of both signs): no centroid
+  // is given, as no channel of the region has it.
+  bool centroid_outside = false;
   std::optional<double> fwhm;
   PeakFit fit;
 };
@@ -91,6 +95,8 @@ struct ShirleyResult {
 };
 std::optional<ShirleyResult> ShirleyBackground(std::span<const std::int32_t> region_counts,
                                                int max_iterations = kShirleyIterations);
+// The same over real values (the fit model's fixed Shirley background).
+std::optional<ShirleyResult> ShirleyBackground(std::span<const double> values, int max_iterations = kShirleyIterations);
 
 // The full width at half maximum of the net counts of a region (first
 // channel `from`): from the channel of the highest net count (the first of

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
 
@@ -39,7 +40,12 @@ std::vector<AxisTick> FirstStepApart(RoundStep step, double lo, double hi, doubl
     if (!MultiplesWithin(step, lo, hi, first, last)) return {};
     if (last - first + 1.0 > most) continue;
     ticks.clear();
-    for (double k = first; k <= last; k += 1.0) {
+    // Counted by a whole number of at most `most`: beyond 2^53 adding 1 to
+    // a double k no longer changes it, and multiples that close together
+    // stand for one value (duplicates, which `apart` refuses).
+    const auto count = static_cast<std::int64_t>(last - first) + 1;
+    for (std::int64_t i = 0; i < count; ++i) {
+      const double k = first + static_cast<double>(i);
       if (std::optional<AxisTick> tick = tick_of(step.Times(k), step)) ticks.push_back(std::move(*tick));
     }
     if (apart(ticks)) return ticks;

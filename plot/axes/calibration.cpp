@@ -106,9 +106,14 @@ int Calibration::Decimals(double channel) const {
 
 std::optional<QString> CalibrationRefusal(const Calibration& calibration, std::int64_t last_channel) {
   const Calibration& c = calibration;
-  const bool finite = std::isfinite(c.A) && std::isfinite(c.B) && std::isfinite(c.C) &&
-                      (!c.binding || (std::isfinite(c.photon_energy) && std::isfinite(c.work_function)));
-  if (!finite) return QStringLiteral("标定系数必须是有限的数，标定未被采用");
+  // Each number that is not finite is named: the coefficients, then h·ν and φ.
+  const std::pair<const char*, double> numbers[] = {{"A", c.A}, {"B", c.B}, {"C", c.C}};
+  for (const auto& [name, value] : numbers) {
+    if (!std::isfinite(value))
+      return QStringLiteral("标定系数 %1 必须是有限的数，标定未被采用").arg(QLatin1String(name));
+  }
+  if (c.binding && !std::isfinite(c.photon_energy)) return QStringLiteral("光子能量 h·ν 必须是有限的数，标定未被采用");
+  if (c.binding && !std::isfinite(c.work_function)) return QStringLiteral("功函数 φ 必须是有限的数，标定未被采用");
   if (c.B == 0.0 && c.C == 0.0) return QStringLiteral("B 和 C 不能同时为 0（能量不随道变化），标定未被采用");
   if (last_channel >= 1) {
     const double last = static_cast<double>(last_channel);

@@ -63,6 +63,7 @@ std::optional<QString> CalibrationRefusal(const Calibration& calibration, std::i
 struct CalibrationPair {
   double channel = 0.0;
   double energy = 0.0;
+  friend bool operator==(const CalibrationPair&, const CalibrationPair&) = default;
 };
 
 struct CalibrationFit {

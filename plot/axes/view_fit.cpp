@@ -138,7 +138,24 @@ QString RoundedDownText(double value, int digits, QChar separator) {
   return DecimalOf(mantissa, exponent, digits, separator);
 }
 
-FittedView FitView(std::span<const CurveExtent> curves, int width, int height, CountAxis axis, QChar separator) {
+int RowBelowLegend(LegendLines legend, int width, int height) {
+  // At H = 100 the slots divide by zero; below it they wrap in ways no legend the user reads follows.
+  if (legend.count <= 0 || height <= 100) return 0;
+  constexpr int kLinePitch = 15;
+  const PlotMapping mapping(TViewParameters{}, width, height);
+  // The slots' rows repeat within H − 100 slots; their columns move right with n.
+  const std::int64_t period = std::min<std::int64_t>(legend.count, std::int64_t{height} - 100);
+  int below = 0;
+  for (std::int32_t n = 0; n < period; ++n) {
+    const QPoint slot = mapping.LegendSlot(n);
+    if (slot.x() >= width) break;
+    below = std::max(below, slot.y() + kLinePitch);
+  }
+  return below;
+}
+
+FittedView FitView(std::span<const CurveExtent> curves, int width, int height, CountAxis axis, LegendLines legend,
+                   QChar separator) {
   std::int64_t channels = 0;
   bool any_count = false;
   std::int32_t highest = 0;
@@ -162,23 +179,26 @@ FittedView FitView(std::span<const CurveExtent> curves, int width, int height, C
                          [&](float zoom) { return mapping_with(zoom, 1.0F).MapX(channels - 1) <= width - 1; });
   }
 
-  // Up: the curve area is the rows above the baseline Y0 = H − 20.
+  // Up: the curve area is the rows from under the legend (the top without
+  // one) down to the baseline Y0 = H − 20.
   const double y0 = static_cast<double>(height) - 20.0;
+  const int area_top = RowBelowLegend(legend, width, height);
+  const double rows = y0 - area_top;
   QString y_text = InitialZoom(separator);
-  if (y0 > 0.0 && any_count) {
+  if (rows > 0.0 && any_count) {
     if (axis == CountAxis::Log) {
       // Whole decades from 1 up to the first power of ten at or above the highest count.
       const double decades = highest > 1 ? std::max(1.0, std::ceil(std::log10(static_cast<double>(highest)))) : 1.0;
       const double top = std::pow(10.0, decades);
-      y_text = FittingZoom(y0 / (100.0 * decades), separator, [&](float zoom) {
-        return CountScale(mapping_with(1.0F, zoom), CountAxis::Log).RowOfValue(top) >= 0;
+      y_text = FittingZoom(rows / (100.0 * decades), separator, [&](float zoom) {
+        return CountScale(mapping_with(1.0F, zoom), CountAxis::Log).RowOfValue(top) >= area_top;
       });
     } else if (highest > 0) {
-      // The highest count 5 % of the area below the top: inside the top tenth.
-      const double bound = 0.95 * y0 * 140.0 / static_cast<double>(highest);
+      // The highest count 5 % of the area below its top: inside its top tenth.
+      const double bound = 0.95 * rows * 140.0 / static_cast<double>(highest);
       y_text = FittingZoom(bound, separator, [&](float zoom) {
         const std::int32_t row = mapping_with(1.0F, zoom).MapY(highest);
-        return row >= 0 && row <= y0 / 10.0;
+        return row >= area_top && row <= area_top + rows / 10.0;
       });
     }
   }

@@ -54,6 +54,7 @@ struct TViewParameters {
   bool NiceAxes = false;     // round-value labels that follow the view, and a count axis
   bool Steps = false;        // each count as a step across its channel's width, when wide enough
   bool LegendNames = false;  // each legend line starts with its file's name
+  bool AxisTitles = false;   // the axes' titles: the energy's under the curves, the count's at the top left
 
   friend bool operator==(const TViewParameters&, const TViewParameters&) = default;
 };

@@ -3,14 +3,17 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QIODevice>
-#include <QSaveFile>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "platform/errors.h"
+#include "platform/file_error.h"
+#include "platform/file_names.h"
+#include "platform/file_replacement.h"
 #include "platform/file_system.h"
 #include "plot/axes/energy_axis.h"
 #include "plot/io/imported_blocks.h"
@@ -30,7 +33,8 @@ constexpr std::size_t kValueBlock = 1024;
 constexpr qsizetype kChunk = qsizetype{1} << 16;
 
 void AppendField(QByteArray& line, const QString& text) {
-  QByteArray bytes = text.toUtf8();
+  // A file name as the system knows it (UTF-8 but for bytes that are not).
+  QByteArray bytes = NativePath(text);
   if (bytes.contains(',') || bytes.contains('"') || bytes.contains('\n') || bytes.contains('\r')) {
     bytes.replace("\"", "\"\"");
     line += '"';
@@ -48,21 +52,21 @@ void AppendNumber(QByteArray& line, T value) {
   line.append(text, result.ptr - text);
 }
 
+// Where the rows go, a chunk at a time; it throws when they cannot go.
+using Sink = std::function<void(const QByteArray& chunk)>;
+
 class Output {
  public:
-  Output(QIODevice& out, const QString& name) : out_(out), name_(name) {}
+  explicit Output(Sink sink) : sink_(std::move(sink)) {}
   QByteArray& Line() { return pending_; }
   void Flush(bool all) {
     if (pending_.isEmpty() || (!all && pending_.size() < kChunk)) return;
-    if (out_.write(pending_) != pending_.size()) {
-      throw PlatformError(QString::fromLatin1(messages::kCannotWriteFile).arg(name_, out_.errorString()));
-    }
+    sink_(pending_);
     pending_.clear();
   }
 
  private:
-  QIODevice& out_;
-  QString name_;
+  Sink sink_;
   QByteArray pending_;
 };
 
@@ -210,8 +214,10 @@ QStringList DataColumnHeadings(const DataInView& data) {
   return headings;
 }
 
-void WriteDataInView(const DataInView& data, QIODevice& out, const QString& name) {
-  Output output(out, name);
+namespace {
+
+void WriteRows(const DataInView& data, Sink sink) {
+  Output output(std::move(sink));
   if (HasEnergyEntries(data)) {
     WritePointsInView(data, output);
     output.Flush(true);
@@ -275,15 +281,20 @@ void WriteDataInView(const DataInView& data, QIODevice& out, const QString& name
   output.Flush(true);
 }
 
-void SaveDataInView(const DataInView& data, const QString& path) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) {
-    throw PlatformError(QString::fromLatin1(messages::kCannotCreateFile).arg(path));
-  }
-  WriteDataInView(data, file, path);
-  if (!file.commit()) {
-    throw PlatformError(QString::fromLatin1(messages::kCannotWriteFile).arg(path, file.errorString()));
-  }
+}  // namespace
+
+void WriteDataInView(const DataInView& data, QIODevice& out, const QString& name) {
+  WriteRows(data, [&](const QByteArray& chunk) {
+    if (out.write(chunk) != chunk.size()) {
+      throw PlatformError(QString::fromLatin1(messages::kCannotWriteFile).arg(ReadablePath(name), out.errorString()));
+    }
+  });
+}
+
+void SaveDataInView(const DataInView& data, const QString& path, const WriteCall& write) {
+  FileReplacement file(path, write);
+  WriteRows(data, [&](const QByteArray& chunk) { file.Write(chunk); });
+  file.Commit();
 }
 
 }  // namespace qkt

@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 
+#include "platform/file_replacement.h"
 #include "plot/axes/calibration.h"
 #include "plot/axes/view_parameters.h"
 #include "plot/io/spectrum.h"
@@ -56,8 +57,10 @@ QStringList DataColumnHeadings(const DataInView& data);
 // refuses bytes, `name` being how the message names the output.
 void WriteDataInView(const DataInView& data, QIODevice& out, const QString& name);
 
-// Writes the table to the file at `path`, which keeps its old contents
-// unless the whole table was written. Throws PlatformError naming `path`.
-void SaveDataInView(const DataInView& data, const QString& path);
+// Writes the table to the file at `path` through FileReplacement, so that
+// it keeps its old contents unless the whole table was written, and only a
+// regular file (or a new one) is written. Throws FileError naming `path`
+// and the reason. `write` stands in for ::write(2) in tests.
+void SaveDataInView(const DataInView& data, const QString& path, const WriteCall& write = {});
 
 }  // namespace qkt

@@ -14,34 +14,15 @@
 
 namespace qkt {
 
-std::optional<PictureFileFormat> PictureFormatOfName(const QString& path) {
-  const QString suffix = QFileInfo(path).suffix().toLower();
-  if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg")) return PictureFileFormat::Jpeg;
-  if (suffix == QLatin1String("png")) return PictureFileFormat::Png;
-  if (suffix == QLatin1String("svg")) return PictureFileFormat::Svg;
-  if (suffix == QLatin1String("pdf")) return PictureFileFormat::Pdf;
-  return std::nullopt;
-}
-
-QString PictureExtension(PictureFileFormat format) {
-  switch (format) {
-    case PictureFileFormat::Jpeg:
-      return QStringLiteral("jpg");
-    case PictureFileFormat::Png:
-      return QStringLiteral("png");
-    case PictureFileFormat::Svg:
-      return QStringLiteral("svg");
-    case PictureFileFormat::Pdf:
-      return QStringLiteral("pdf");
-  }
-  return {};
-}
-
 VectorFormat VectorFormatOf(PictureFileFormat format) {
   return format == PictureFileFormat::Svg ? VectorFormat::Svg : VectorFormat::Pdf;
 }
 
-void DrawPictureAgain(const DrawingContext& drawing, QSize size, SurfaceRecorder& recorder) {
+namespace {
+
+// The picture drawn again on a surface of `size`, with `recorder` (when
+// given) attached; its pixels.
+QImage DrawAgain(const DrawingContext& drawing, QSize size, SurfaceRecorder* recorder) {
   // A document and a drawing of their own: the drawing notes its pixels,
   // header line and colours there, and the messages of its format errors,
   // which the user saw when the picture was drawn, go nowhere.
@@ -54,21 +35,31 @@ void DrawPictureAgain(const DrawingContext& drawing, QSize size, SurfaceRecorder
   DrawingContext copy(document, silent);
   copy.HeaderLine = drawing.HeaderLine;
   PlotSurface surface([size] { return size; });
-  surface.SetRecorder(&recorder);
+  surface.SetRecorder(recorder);
   if (document.Picture().framed) {
     DrawRecordedPicture(copy, surface, document.Picture().parameters);
   } else {
     surface.StartPicture();  // a picture cleared or never drawn: white
   }
+  return surface.Bitmap();
 }
 
-void SavePicturePixels(const QImage& pixels, const QString& path, PictureFileFormat format) {
+}  // namespace
+
+void DrawPictureAgain(const DrawingContext& drawing, QSize size, SurfaceRecorder& recorder) {
+  DrawAgain(drawing, size, &recorder);
+}
+
+QImage PicturePixelsAgain(const DrawingContext& drawing, QSize size) { return DrawAgain(drawing, size, nullptr); }
+
+void SavePicturePixels(const QImage& pixels, const QString& path, PictureFileFormat format,
+                       const std::optional<PrintSize>& print) {
   switch (format) {
     case PictureFileFormat::Jpeg:
       SaveJpeg(pixels, path);
       return;
     case PictureFileFormat::Png:
-      SavePng(pixels, path);
+      SavePng(pixels, path, print ? std::optional<double>(print->dpi) : std::nullopt);
       return;
     case PictureFileFormat::Svg:
     case PictureFileFormat::Pdf:
@@ -76,14 +67,16 @@ void SavePicturePixels(const QImage& pixels, const QString& path, PictureFileFor
   }
 }
 
-void SavePictureFile(const DrawingContext& drawing, const QImage& shown, const QString& path,
-                     PictureFileFormat format) {
+void SavePictureFile(const DrawingContext& drawing, const QImage& shown, const QString& path, PictureFileFormat format,
+                     const std::optional<PrintSize>& print) {
+  const QSize size = print ? PixelsOf(*print) : shown.size();
   if (!IsVectorFormat(format)) {
-    SavePicturePixels(shown, path, format);
+    SavePicturePixels(print ? PicturePixelsAgain(drawing, size) : shown, path, format, print);
     return;
   }
-  SaveVectorPicture(path, VectorFormatOf(format), shown.size(),
-                    [&](SurfaceRecorder& recorder) { DrawPictureAgain(drawing, shown.size(), recorder); });
+  SaveVectorPicture(
+      path, VectorFormatOf(format), size, [&](SurfaceRecorder& recorder) { DrawPictureAgain(drawing, size, recorder); },
+      print);
 }
 
 }  // namespace qkt

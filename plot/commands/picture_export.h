@@ -8,6 +8,8 @@
 #include <QString>
 #include <optional>
 
+#include "platform/print_size.h"
+
 class QImage;
 
 namespace qkt {
@@ -38,16 +40,24 @@ QString PictureExtension(PictureFileFormat format);
 // lines only) on a fresh surface of `size` with `recorder` attached. The
 // session itself is left as it was; format errors are not shown again.
 void DrawPictureAgain(const DrawingContext& drawing, QSize size, SurfaceRecorder& recorder);
+// The same picture's pixels, drawn again at `size`.
+QImage PicturePixelsAgain(const DrawingContext& drawing, QSize size);
 
 // Writes `pixels` to `path` as JPEG (as the plot window has always saved
 // it) or lossless PNG, replacing the file as ReplaceFileContents does. Throws
 // PlatformError naming `path` when it cannot, and for SVG and PDF, which are
-// drawn from the drawing calls, never made from pixels.
-void SavePicturePixels(const QImage& pixels, const QString& path, PictureFileFormat format);
+// drawn from the drawing calls, never made from pixels. A PNG with `print`
+// carries its resolution (the pixels are its millimetres at that resolution).
+void SavePicturePixels(const QImage& pixels, const QString& path, PictureFileFormat format,
+                       const std::optional<PrintSize>& print = std::nullopt);
 
 // Writes the picture to `path` in `format`: `shown`, the picture's pixels,
 // for JPEG and PNG; for SVG and PDF the session's picture drawn again at the
-// size of `shown`. Throws PlatformError naming `path` when it cannot.
-void SavePictureFile(const DrawingContext& drawing, const QImage& shown, const QString& path, PictureFileFormat format);
+// size of `shown`. With `print`, every format is the session's picture drawn
+// again at the print size's pixels (PixelsOf), carrying its physical size
+// (see SavePicturePixels, SaveVectorPicture). Throws PlatformError naming
+// `path` when it cannot.
+void SavePictureFile(const DrawingContext& drawing, const QImage& shown, const QString& path, PictureFileFormat format,
+                     const std::optional<PrintSize>& print = std::nullopt);
 
 }  // namespace qkt

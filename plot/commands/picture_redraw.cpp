@@ -66,7 +66,7 @@ void DrawRecordedPicture(DrawingContext& drawing, PlotSurface& picture, const TV
   document.RedrawPicture(parameters);
   const std::uint64_t changes = document.Picture().changes;
   NewPicture(drawing, picture);  // at the control's present size, as a plot command's picture
-  PlotFrame(drawing, picture, parameters);
+  PlotFrame(drawing, picture, parameters, files);
   CurveTail tail;
   SpectrumOpener spectra;
   for (const PictureFile& entry : files) {

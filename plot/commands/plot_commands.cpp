@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/errors.h"
+#include "platform/file_names.h"
 #include "platform/file_system.h"
 #include "platform/plot_surface.h"
 #include "plot/axes/view_parameters.h"
@@ -40,10 +41,13 @@ void StartPicture(DrawingContext& drawing, PlotSurface& picture) {
 
 // The frame, recorded first: a frame that fails (a zero zoom) fails again
 // when redrawn. The entries the command was to take, `entries()`, are then
-// noted beside the record, so that the counts in view still list them.
-void DrawFrame(DrawingContext& drawing, PlotSurface& picture, const std::function<std::vector<QString>()>& entries) {
-  // A picture of spectra with energies gets its energy axis once, from the
-  // entries it is started with (or first given): the curves on it stay put.
+// noted beside the record, so that the counts in view still list them. With
+// file names in the legend the frame is told those entries, from slot
+// `first_slot` on, to stand the caption over their lines' numbers. A picture
+// of spectra with energies gets its energy axis once, from the entries it is
+// started with (or first given): the curves on it stay put.
+void DrawFrame(DrawingContext& drawing, PlotSurface& picture, std::int32_t first_slot,
+               const std::function<std::vector<QString>()>& entries) {
   if (!drawing.Document().Picture().energy_axis) {
     const std::vector<QString> keys = entries();
     if (std::optional<Calibration> axis = EnergyAxisOfEntries(drawing.Document(), keys)) {
@@ -52,7 +56,15 @@ void DrawFrame(DrawingContext& drawing, PlotSurface& picture, const std::functio
   }
   drawing.Document().FramePicture(drawing.Document().View());
   try {
-    PlotFrame(drawing, picture, drawing.Document().View());
+    std::vector<PictureFile> legend;
+    if (drawing.Document().View().LegendNames) {
+      std::int32_t n = first_slot;
+      for (QString& path : entries()) {
+        legend.push_back({std::move(path), n});
+        CountOne(n);
+      }
+    }
+    PlotFrame(drawing, picture, drawing.Document().View(), legend);
   } catch (const PlatformError&) {
     drawing.FrameFailed(entries());
     throw;
@@ -99,9 +111,10 @@ QPersistentModelIndex SelectedAfter(const PlotListSide& list, int row) {
 
 }  // namespace
 
-QString MissingFileNote(const QString& path) { return QStringLiteral("文件不存在：") + path; }
+// The status line is one line: a name holding a line feed is written readably.
+QString MissingFileNote(const QString& path) { return QStringLiteral("文件不存在：") + ReadablePath(path); }
 
-QString NoProgramNote(const QString& path) { return QStringLiteral("没有打开此文件的程序：") + path; }
+QString NoProgramNote(const QString& path) { return QStringLiteral("没有打开此文件的程序：") + ReadablePath(path); }
 
 PlotSurface& PictureToDraw(DrawingContext& drawing, PlotPictureSide& window) {
   PlotSurface& picture = window.PlotPicture();
@@ -124,7 +137,7 @@ void PlotAll(DrawingContext& drawing, PlotListSide& list, PlotPictureSide& windo
   window.ShowPlotWindow();
   PlotSurface& picture = PictureToDraw(drawing, window);
   StartPicture(drawing, picture);
-  DrawFrame(drawing, picture, [&list] {
+  DrawFrame(drawing, picture, list.PlotCounter(), [&list] {
     std::vector<QString> paths;
     for (int row = 0; row < list.ListModel().rowCount(); ++row) paths.push_back(PathAt(list.ListModel().index(row, 0)));
     return paths;
@@ -152,7 +165,7 @@ void PlotSelected(DrawingContext& drawing, PlotListSide& list, PlotPictureSide& 
     list.PlotCounter() = 0;
   }
   drawing.AddToPlotPending = false;
-  DrawFrame(drawing, picture, [&list] {
+  DrawFrame(drawing, picture, list.PlotCounter(), [&list] {
     std::vector<QString> paths;
     for (int row = NextSelectedRow(list.ListSelection(), -1); row >= 0;
          row = NextSelectedRow(list.ListSelection(), row)) {

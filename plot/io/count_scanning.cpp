@@ -1,7 +1,10 @@
 // The reader's block counting and bulk taking in their variants: sixteen
 // bytes classified at once with SSE2, and, where the processor has AVX-512
-// with its byte permutes, eight counts taken at once.
+// with its byte permutes, eight counts taken at once. The AVX2 variant is in
+// count_scanning_avx2.cpp.
 #include "plot/io/count_scanning.h"
+
+#include "plot/io/count_scanning_avx2.h"
 
 // The wide taking is compiled for its instruction sets alone and chosen when
 // the processor has them, so the program still runs on any x86-64.
@@ -342,6 +345,8 @@ bool Runnable(Variant variant) {
 #else
       return false;
 #endif
+    case Variant::Avx2:
+      return avx2::Runnable();
     case Variant::Avx512:
       return WideTakingAvailable();
   }
@@ -350,6 +355,7 @@ bool Runnable(Variant variant) {
 
 Variant BestVariant() {
   static const Variant best = Runnable(Variant::Avx512) ? Variant::Avx512
+                              : Runnable(Variant::Avx2) ? Variant::Avx2
                               : Runnable(Variant::Sse2) ? Variant::Sse2
                                                         : Variant::Plain;
   return best;
@@ -361,14 +367,20 @@ const char* NameOf(Variant variant) {
       return "plain";
     case Variant::Sse2:
       return "sse2";
+    case Variant::Avx2:
+      return "avx2";
     case Variant::Avx512:
       return "avx512";
   }
   return "?";
 }
 
-// Avx512 counts as Sse2 does: it has no block counting of its own.
+// Avx512 counts as Avx2 does (every processor with its permutes has AVX2
+// and BMI2): it has no block counting of its own.
 std::int64_t CountPlainCounts(Variant variant, const char* p, const char* end, const char*& resume) {
+  if ((variant == Variant::Avx2 || variant == Variant::Avx512) && avx2::Runnable()) {
+    return avx2::CountPlainCounts(p, end, resume);
+  }
 #if defined(__SSE2__)
   if (variant != Variant::Plain) return CountPlainCountsSse2(p, end, resume);
 #else
@@ -379,14 +391,20 @@ std::int64_t CountPlainCounts(Variant variant, const char* p, const char* end, c
   return 0;
 }
 
-// The wide taking goes as far as whole blocks allow; the SSE2 one takes the
-// rest from its last count, up to the exact byte where it must stop.
+// The wide takings go as far as whole blocks allow; the SSE2 one takes the
+// rest from their last count, up to the exact byte where it must stop.
 std::size_t TakePlainCountKeys(Variant variant, const char* p, const char* end, std::int64_t* keys,
                                std::size_t capacity, std::int64_t& smallest, std::int64_t& largest,
                                const char*& resume) {
 #if QKT_WIDE_TAKING
   if (variant == Variant::Avx512) {
     const std::size_t wide = TakeEightAtOnce(p, end, keys, capacity, smallest, largest, resume);
+    if (wide > 0) return wide + TakeKeysSse2(resume, end, keys + wide, capacity - wide, smallest, largest, resume);
+  }
+#endif
+#if defined(__SSE2__)
+  if (variant == Variant::Avx2) {
+    const std::size_t wide = avx2::TakeKeys(p, end, keys, capacity, smallest, largest, resume);
     if (wide > 0) return wide + TakeKeysSse2(resume, end, keys + wide, capacity - wide, smallest, largest, resume);
   }
 #endif

@@ -66,18 +66,20 @@ inline std::int32_t ValueOf(const BufferedCount& count) {
 
 // The ways of scanning in blocks, plainest first. Plain scans none: the
 // reader reads every count by itself. Sse2 classifies sixteen bytes at once.
+// Avx2 classifies 32 bytes at once with byte shuffles and takes four counts
+// at once (AVX2, BMI1, BMI2), and does the rest of a taking as Sse2 does.
 // Avx512 takes eight counts at once with AVX-512 and its byte permutes (F,
-// BW, VBMI, VBMI2), and does the rest as Sse2 does.
-enum class Variant { Plain, Sse2, Avx512 };
-inline constexpr Variant kVariants[] = {Variant::Plain, Variant::Sse2, Variant::Avx512};
+// BW, VBMI, VBMI2), counts as Avx2 does, and does the rest as Sse2 does.
+enum class Variant { Plain, Sse2, Avx2, Avx512 };
+inline constexpr Variant kVariants[] = {Variant::Plain, Variant::Sse2, Variant::Avx2, Variant::Avx512};
 
 // Whether this build can run `variant` on this processor: Sse2 needs an
-// SSE2 build, Avx512 an x86-64 build by GCC or Clang and the processor's
-// AVX-512 as above. Plain runs everywhere.
+// SSE2 build, Avx2 and Avx512 an x86-64 build by GCC or Clang and the
+// processor's instruction sets as above. Plain runs everywhere.
 bool Runnable(Variant variant);
 // The best runnable variant: what a reader takes unless told otherwise.
 Variant BestVariant();
-// "plain", "sse2" or "avx512", for test and benchmark names.
+// "plain", "sse2", "avx2" or "avx512", for test and benchmark names.
 const char* NameOf(Variant variant);
 
 // Counts the counts from `p`, a point between counts, as far as the text is

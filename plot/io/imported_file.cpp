@@ -1,11 +1,11 @@
 // Reading an imported spectrum's file from its path: only regular files, up
 // to a size limit, then the reader of its format.
 #include <QDir>
-#include <QFile>
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
 
+#include "platform/file_names.h"
 #include "platform/file_system.h"
 #include "plot/io/imported_spectrum.h"
 
@@ -36,7 +36,7 @@ ImportFileBytes ReadImportFileBytes(const QString& path, std::int64_t limit) {
   // What the path names is looked at before it is opened: opening a pipe or
   // a device may block or never end.
   struct stat info {};
-  const QByteArray native = QFile::encodeName(path);
+  const QByteArray native = NativePath(path);  // the name's own bytes, as InputFile opens it
   if (path.isEmpty() || ::stat(native.constData(), &info) != 0) {
     return refuse(errno == ENOENT || path.isEmpty()
                       ? QStringLiteral("文件不存在")

@@ -15,6 +15,8 @@ namespace {
 
 // Room behind the valid bytes for their closing NUL and for eight-byte loads.
 constexpr std::size_t kPadding = 16;
+// The valid bytes may begin anywhere within this many bytes of the storage's start.
+constexpr std::size_t kPlacement = 64;
 constexpr char kEndOfText = 26;  // Ctrl-Z
 constexpr std::uint64_t kSaturated = std::uint64_t{1} << 33;
 
@@ -84,8 +86,9 @@ class Significand {
 SpectrumReader::SpectrumReader(std::size_t buffer_size, count_scanning::Variant variant)
     : variant_(count_scanning::Runnable(variant) ? variant : count_scanning::BestVariant()),
       capacity_(std::max<std::size_t>(buffer_size, 2)),
-      buffer_(new char[capacity_ + kPadding]) {
-  std::memset(buffer_.get(), 0, kPadding);
+      storage_(new char[capacity_ + kPlacement + kPadding]),
+      buffer_(storage_.get()) {
+  std::memset(buffer_, 0, kPadding);
 }
 
 SpectrumReader::~SpectrumReader() = default;
@@ -115,6 +118,7 @@ std::int64_t CompleteTextEnd(const InputFile& file) {
 void SpectrumReader::Open(const QString& path, TextExtent extent) {
   Close();
   failed_ = !file_.Open(path);
+  file_position_ = 0;
   if (!failed_ && extent == TextExtent::CompleteLines) remaining_ = text_end_ = CompleteTextEnd(file_);
 }
 
@@ -122,13 +126,14 @@ void SpectrumReader::OpenAt(const QString& path, std::int64_t offset, TextExtent
   Open(path, extent);
   if (failed_) return;
   failed_ = !file_.Seek(offset);
+  file_position_ = offset;
   if (text_end_ >= 0) remaining_ = std::max<std::int64_t>(0, text_end_ - offset);
 }
 
 void SpectrumReader::Close() {
   file_.Close();
   pos_ = len_ = 0;
-  std::memset(buffer_.get(), 0, kPadding);
+  std::memset(buffer_, 0, kPadding);
   eof_ = false;
   failed_ = false;
   at_end_ = false;
@@ -140,20 +145,33 @@ void SpectrumReader::Close() {
 // Keeps the unread bytes, appends what the file gives and cuts the text at a
 // Ctrl-Z. Returns the byte at the read position, or -1 at the end of the text.
 int SpectrumReader::Refill() {
-  if (pos_ > 0) {
-    std::memmove(buffer_.get(), buffer_.get() + pos_, len_ - pos_);
-    len_ -= pos_;
+  // The unread bytes move so that the file's next byte lands at the same
+  // offset within 64 bytes as it has in the file, and so in its page of the
+  // page cache. The kernel's copy runs several times slower on some
+  // processors (AMD's Zen 3 among them) when its destination lies 1 to 31
+  // bytes past its source within a page: a buffer that began 16 bytes into
+  // a page, as a large allocation does, met that slow copy at every refill
+  // (31 ms instead of 4 for the 84 MB spectrum of the benchmarks).
+  const std::size_t unread = len_ - pos_;
+  const auto text_start = static_cast<std::uintptr_t>(file_position_) - unread;
+  char* const placed =
+      storage_.get() + ((text_start - reinterpret_cast<std::uintptr_t>(storage_.get())) & (kPlacement - 1));
+  if (placed != buffer_ || pos_ > 0) {
+    std::memmove(placed, buffer_ + pos_, unread);
+    buffer_ = placed;
+    len_ = unread;
     pos_ = 0;
   }
   if (!eof_ && len_ < capacity_) {
     const std::size_t room =
         static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(capacity_ - len_), remaining_));
-    const std::size_t got = room == 0 ? 0 : file_.Read(buffer_.get() + len_, room);
+    const std::size_t got = room == 0 ? 0 : file_.Read(buffer_ + len_, room);
     remaining_ -= static_cast<std::int64_t>(got);
+    file_position_ += static_cast<std::int64_t>(got);
     if (got == 0) {
       eof_ = true;
     } else {
-      char* fresh = buffer_.get() + len_;
+      char* fresh = buffer_ + len_;
       if (void* stop = std::memchr(fresh, kEndOfText, got)) {
         len_ += static_cast<std::size_t>(static_cast<char*>(stop) - fresh);
         eof_ = true;
@@ -163,7 +181,7 @@ int SpectrumReader::Refill() {
       }
     }
   }
-  std::memset(buffer_.get() + len_, 0, kPadding);
+  std::memset(buffer_ + len_, 0, kPadding);
   return pos_ < len_ ? static_cast<unsigned char>(buffer_[pos_]) : -1;
 }
 
@@ -207,9 +225,9 @@ bool SpectrumReader::TakeHeaderLine(QByteArray& text) {
 
 void SpectrumReader::SkipWhitespace() {
   for (;;) {
-    const char* p = buffer_.get() + pos_;
+    const char* p = buffer_ + pos_;
     while (count_scanning::IsSpace(static_cast<unsigned char>(*p))) ++p;
-    pos_ = static_cast<std::size_t>(p - buffer_.get());
+    pos_ = static_cast<std::size_t>(p - buffer_);
     if (pos_ < len_ || Refill() < 0) return;
   }
 }
@@ -233,8 +251,8 @@ SampleResult SpectrumReader::SkipSamples(std::int64_t ordinal, std::int64_t& rea
   std::int32_t value = last;
   for (;;) {
     if (!failed_ && !at_end_) {
-      const char* p = buffer_.get() + pos_;
-      const char* const end = buffer_.get() + len_;
+      const char* p = buffer_ + pos_;
+      const char* const end = buffer_ + len_;
       count_scanning::BufferedCount count{};
       count_scanning::BufferedCount scanned{};
       bool any = false;
@@ -247,7 +265,7 @@ SampleResult SpectrumReader::SkipSamples(std::int64_t ordinal, std::int64_t& rea
         ++counts;
       }
       if (any) value = count_scanning::ValueOf(count);
-      pos_ = static_cast<std::size_t>(p - buffer_.get());
+      pos_ = static_cast<std::size_t>(p - buffer_);
     }
     const SampleResult result = NextSampleSlowly(ordinal + counts);
     if (result.kind != SampleResult::Kind::Sample) {
@@ -277,9 +295,9 @@ CountKey KeyOfCount(std::int32_t count) {
 std::size_t SpectrumReader::TakeCountKeys(CountKey* keys, std::size_t capacity, CountKey& smallest, CountKey& largest) {
   if (failed_ || at_end_) return 0;
   const char* resume = nullptr;
-  const std::size_t taken = count_scanning::TakePlainCountKeys(variant_, buffer_.get() + pos_, buffer_.get() + len_,
-                                                               keys, capacity, smallest, largest, resume);
-  if (taken > 0) pos_ = static_cast<std::size_t>(resume - buffer_.get());
+  const std::size_t taken = count_scanning::TakePlainCountKeys(variant_, buffer_ + pos_, buffer_ + len_, keys, capacity,
+                                                               smallest, largest, resume);
+  if (taken > 0) pos_ = static_cast<std::size_t>(resume - buffer_);
   return taken;
 }
 
@@ -307,12 +325,12 @@ bool SpectrumReader::ReadInteger(std::int32_t& value) {
   std::uint64_t magnitude = 0;
   bool ran_to_end = false;
   for (;;) {
-    const char* p = buffer_.get() + pos_;
+    const char* p = buffer_ + pos_;
     for (unsigned char c = static_cast<unsigned char>(*p); IsDigit(c); c = static_cast<unsigned char>(*++p)) {
       magnitude = magnitude * 10 + (c - '0');
       if (magnitude > kSaturated) magnitude = kSaturated;
     }
-    pos_ = static_cast<std::size_t>(p - buffer_.get());
+    pos_ = static_cast<std::size_t>(p - buffer_);
     if (pos_ < len_) break;
     if (Refill() < 0) {
       ran_to_end = true;
@@ -387,11 +405,12 @@ bool SpectrumReader::ReadSingle(float& value) {
 HeaderNumbers SpectrumReader::ReadHeaderNumbers() {
   HeaderNumbers numbers;
   pos_ = len_ = 0;
-  std::memset(buffer_.get(), 0, kPadding);
+  std::memset(buffer_, 0, kPadding);
   eof_ = false;
   at_end_ = false;
   remaining_ = text_end_ >= 0 ? text_end_ : kUnlimited;
   failed_ = !file_.Rewind();
+  file_position_ = 0;
   if (failed_) return numbers;
   if (!ReadInteger(numbers.f)) return numbers;
   numbers.numbers_read = 1;

@@ -112,9 +112,9 @@ class SpectrumReader {
  private:
   bool TakeBufferedCount(std::int32_t& value) {
     count_scanning::BufferedCount count{};
-    if (!count_scanning::ScanBufferedCount(buffer_.get() + pos_, buffer_.get() + len_, count)) return false;
+    if (!count_scanning::ScanBufferedCount(buffer_ + pos_, buffer_ + len_, count)) return false;
     value = count_scanning::ValueOf(count);
-    pos_ = static_cast<std::size_t>(count.digits + count.length - buffer_.get());
+    pos_ = static_cast<std::size_t>(count.digits + count.length - buffer_);
     return true;
   }
 
@@ -137,7 +137,11 @@ class SpectrumReader {
   InputFile file_;
   count_scanning::Variant variant_;
   std::size_t capacity_;
-  std::unique_ptr<char[]> buffer_;
+  std::unique_ptr<char[]> storage_;
+  // Where the valid bytes begin, within the storage's first 64 bytes: placed
+  // for each read so that the kernel's copy into it runs at full speed.
+  char* buffer_;
+  std::int64_t file_position_ = 0;  // the file's read position: just after the last byte read
   std::size_t pos_ = 0;
   std::size_t len_ = 0;
   bool eof_ = false;                     // no more bytes will come from the file

@@ -97,15 +97,25 @@ LiveStatus LiveStatusKeeper::Update(const PictureRecord& record, QTime updated) 
   const QString path = LastDrawnFile(record);
   if (path.isEmpty()) {
     Clear();
+    last_ = status;
     return status;
   }
   const FileTally::Reading reading = tally_.Read(path);
   totals_ = reading.totals;
-  rate_.Add(path, clock_(), static_cast<double>(reading.totals.total),
-            static_cast<std::size_t>(reading.totals.channels), reading.restarted);
+  const Milliseconds now = clock_();
+  rate_.Add(path, now, static_cast<double>(reading.totals.total), static_cast<std::size_t>(reading.totals.channels),
+            reading.restarted);
   status.total = static_cast<double>(reading.totals.total);
   status.channels = static_cast<std::size_t>(reading.totals.channels);
-  status.rate = rate_.PerSecond();
+  status.rate = rate_.PerSecond(now);
+  last_ = status;
+  return status;
+}
+
+std::optional<LiveStatus> LiveStatusKeeper::Current() const {
+  if (!last_) return std::nullopt;
+  LiveStatus status = *last_;
+  status.rate = rate_.PerSecond(clock_());
   return status;
 }
 
@@ -113,6 +123,7 @@ void LiveStatusKeeper::Clear() {
   totals_ = {};
   tally_.Clear();
   rate_.Clear();
+  last_.reset();
 }
 
 }  // namespace qkt

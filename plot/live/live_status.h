@@ -15,6 +15,7 @@
 #include <QString>
 #include <QTime>
 #include <cstdint>
+#include <optional>
 
 #include "platform/file_system.h"
 #include "plot/io/spectrum.h"
@@ -67,6 +68,11 @@ class LiveStatusKeeper {
   // Looks at the picture's last-drawn file again; `updated` is the wall
   // clock's time of the update, which the status shows.
   LiveStatus Update(const PictureRecord& record, QTime updated);
+  // The status of the last update with its rate worked out again at the
+  // clock's present time, without reading the file: while nothing arrives
+  // the rate falls, to 0 once the last 5 seconds hold nothing new. Nothing
+  // before the first update and after Clear.
+  std::optional<LiveStatus> Current() const;
   // Forgets the file and its rate (live view switched off).
   void Clear();
   // The last-drawn file's totals at the last update.
@@ -77,6 +83,7 @@ class LiveStatusKeeper {
   FileTotals totals_;
   FileTally tally_;
   CountingRate rate_;
+  std::optional<LiveStatus> last_;
 };
 
 }  // namespace qkt

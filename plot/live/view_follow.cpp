@@ -44,7 +44,8 @@ TViewParameters FitCounts(const TViewParameters& view, const FileTotals& totals,
   const CountScale scale(PlotMapping(view, width, height), axis);
   if (scale.Row(totals.highest) >= 0) return view;  // inside the picture
   const std::array<CurveExtent, 1> curves = {CurveExtent{totals.channels, totals.highest}};
-  const FittedView fitted = FitView(curves, width, height, axis);
+  // The highest count in the top tenth of the whole picture, the legend not kept clear of.
+  const FittedView fitted = FitView(curves, width, height, axis, LegendLines{});
   TViewParameters zoomed = view;
   zoomed.YZoom = fitted.view.YZoom;
   return zoomed;

@@ -159,6 +159,17 @@ void PlotDocument::EditRegions(std::vector<RegionOfInterest> before, std::vector
       [this](const std::vector<RegionOfInterest>& regions) { SetRegions(regions); }, text);
 }
 
+void PlotDocument::EditRegionFit(std::size_t index, std::optional<RegionFit> fit, const QString& text) {
+  if (index >= regions_.size()) return;
+  std::vector<RegionOfInterest> after = regions_;
+  after[index].fit = std::move(fit);
+  EditRegions(std::move(after), text);
+}
+
+bool PlotDocument::HasUnsavedWork() const {
+  return (!regions_.empty() || calibration_.has_value()) && !undo_.isClean();
+}
+
 void PlotDocument::EditCalibration(const std::optional<qkt::Calibration>& calibration, const QString& text) {
   PushEdit(
       undo_, calibration_, calibration, [this](const std::optional<qkt::Calibration>& value) { SetCalibration(value); },

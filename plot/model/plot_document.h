@@ -16,6 +16,7 @@
 #include <QString>
 #include <QUndoStack>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -111,7 +112,18 @@ class PlotDocument final : public QObject {
   void EditRegions(std::vector<RegionOfInterest> before, std::vector<RegionOfInterest> after, const QString& text);
   void EditCalibration(const std::optional<qkt::Calibration>& calibration, const QString& text);
   void EditEnergyShifts(std::map<QString, double> shifts, const QString& text);
+  // Sets the fit model and result of the region at `index` (none: the region
+  // holds no model) as one undoable step; nothing when there is no such region.
+  void EditRegionFit(std::size_t index, std::optional<RegionFit> fit, const QString& text);
   QUndoStack& UndoStack() { return undo_; }
+
+  // Whether the document holds work a session does not hold yet: regions
+  // (with their fit models and results) or a calibration, changed since the last session saved or opened (the undo
+  // stack away from its clean state). A document without them (the original
+  // use) never does.
+  bool HasUnsavedWork() const;
+  // A session saved or opened holds the document as it stands.
+  void MarkSaved() { undo_.setClean(); }
 
  signals:
   void ViewChanged(const TViewParameters& view, ViewOrigin origin);

@@ -4,7 +4,6 @@
 #include "plot/model/session_file.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -14,12 +13,18 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <utility>
 
+#include "platform/errors.h"
+#include "platform/file_error.h"
 #include "platform/file_replacement.h"
 #include "plot/io/spectrum_entry.h"
 #include "plot/io/spectrum_formats.h"
+#include "platform/file_system.h"
+#include "platform/number_conversion.h"
 #include "plot/model/curve_colours.h"
+#include "plot/model/session_fit.h"
 #include "plot/model/view_switches.h"
 
 namespace qkt {
@@ -165,8 +170,9 @@ SessionEntry ReadEntry(const QJsonValue& value, const QString& where, const QStr
   SessionEntry entry;
   entry.path = ReadPath(fields.Required("file"), fields.Place("file"), folder);
   if (version >= 2 && fields.Has("block")) entry.path = ReadBlockKey(fields, entry.path, names);
-  entry.slot = static_cast<std::int32_t>(
-      fields.Integer("slot", std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+  // A plot count the windows reach by counting from 0, with room for the
+  // next one: PlotCount goes on after the last slot.
+  entry.slot = static_cast<std::int32_t>(fields.Integer("slot", 0, kLastSessionSlot));
   entry.colour = CurveColourFor(entry.slot);
   const QString colour = fields.Text("colour");
   if (colour.compare(ColourName(entry.colour), Qt::CaseInsensitive) != 0) {
@@ -178,7 +184,7 @@ SessionEntry ReadEntry(const QJsonValue& value, const QString& where, const QStr
   return entry;
 }
 
-SessionRegion ReadRegion(const QJsonValue& value, const QString& where) {
+SessionRegion ReadRegion(const QJsonValue& value, const QString& where, std::int64_t version) {
   const Fields fields(ObjectAt(value, where), where);
   SessionRegion region;
   region.channels.from = fields.Integer("from", 0, kExactIntegers);
@@ -197,10 +203,22 @@ SessionRegion ReadRegion(const QJsonValue& value, const QString& where) {
   } else {
     Refuse(QStringLiteral("%1应为 linear 或 shirley").arg(Quoted(fields.Place("background"))));
   }
+  // Fit models came with version 2: a version 1 file is read as it always was.
+  if (version >= 2 && fields.Has("fit") && !fields.Required("fit").isNull()) {
+    QString problem;
+    region.fit = ReadRegionFit(fields.Required("fit"), fields.Place("fit"), problem);
+    if (!region.fit) Refuse(problem);
+  }
   return region;
 }
 
-Calibration ReadCalibration(const QJsonValue& value, const QString& where = QStringLiteral("calibration")) {
+CalibrationPair ReadPair(const QJsonValue& value, const QString& where) {
+  const Fields fields(ObjectAt(value, where), where);
+  return {fields.Number("channel"), fields.Number("energy")};
+}
+
+Calibration ReadCalibration(const QJsonValue& value, std::vector<CalibrationPair>& pairs,
+                            const QString& where = QStringLiteral("calibration")) {
   const Fields fields(ObjectAt(value, where), where);
   Calibration c;
   c.A = fields.Number("A");
@@ -211,7 +229,36 @@ Calibration ReadCalibration(const QJsonValue& value, const QString& where = QStr
   c.photon_energy = fields.Has("photon_energy") ? fields.Number("photon_energy") : 0.0;
   c.work_function = fields.Has("work_function") ? fields.Number("work_function") : 0.0;
   if (c.B == 0.0 && c.C == 0.0) Refuse(QStringLiteral("%1的 B 和 C 同为 0").arg(Quoted(where)));
+  if (fields.Has("pairs")) {
+    const QJsonArray list = fields.List("pairs");
+    for (qsizetype i = 0; i < list.size(); ++i) {
+      pairs.push_back(ReadPair(list[i], where + QLatin1Char('.') + Element("pairs", i)));
+    }
+  }
   return c;
+}
+
+// Why the text of the edit `index` (X右移, X放大, Y上移, Y放大) does not convert
+// as the plot window converts it; nothing when it does (an empty text keeps
+// its field).
+std::optional<QString> EditProblem(std::size_t index, const QString& text) {
+  if (text.isEmpty()) return std::nullopt;
+  const bool shift = index % 2 == 0;
+  try {
+    if (shift) {
+      StrToInt(text);
+    } else {
+      const double zoom = StrToFloat(text);
+      try {
+        ToSingle(zoom);
+      } catch (const PlatformError&) {
+        return QStringLiteral("超出单精度实数的范围");
+      }
+    }
+  } catch (const PlatformError&) {
+    return shift ? QStringLiteral("不是有效的整数") : QStringLiteral("不是有效的数");
+  }
+  return std::nullopt;
 }
 
 // Throws Refusal for anything but a whole session of this or an older format version.
@@ -255,12 +302,12 @@ Session ReadSession(const QByteArray& text, const QString& folder, int& newer_ve
   // A switch a file does not name is off, as it was before the switch existed.
   for (const ViewSwitch& row : kViewSwitches) session.switches.*row.field = top.Flag(row.session_key, false);
   if (top.Has("calibration") && !top.Required("calibration").isNull()) {
-    session.calibration = ReadCalibration(top.Required("calibration"));
+    session.calibration = ReadCalibration(top.Required("calibration"), session.calibration_pairs);
   }
   if (top.Has("regions")) {
     const QJsonArray regions = top.List("regions");
     for (qsizetype i = 0; i < regions.size(); ++i)
-      session.regions.push_back(ReadRegion(regions[i], Element("regions", i)));
+      session.regions.push_back(ReadRegion(regions[i], Element("regions", i), version));
   }
   if (v < 2) return session;
   if (top.Has("energy_shifts")) {
@@ -290,7 +337,8 @@ Session ReadSession(const QByteArray& text, const QString& folder, int& newer_ve
     }
   }
   if (top.Has("energy_axis") && !top.Required("energy_axis").isNull()) {
-    session.energy_axis = ReadCalibration(top.Required("energy_axis"), QStringLiteral("energy_axis"));
+    std::vector<CalibrationPair> none;  // the energy axis is made, never fitted to pairs
+    session.energy_axis = ReadCalibration(top.Required("energy_axis"), none, QStringLiteral("energy_axis"));
   }
   return session;
 }
@@ -311,7 +359,9 @@ int SessionVersionFor(const Session& session) {
   const bool blocks = std::any_of(session.list.begin(), session.list.end(), new_entry) ||
                       std::any_of(session.picture.begin(), session.picture.end(),
                                   [&](const SessionEntry& entry) { return new_entry(entry.path); });
-  return blocks || !session.energy_shifts.empty() || !session.axis_kinds.empty() || session.energy_axis ? 2 : 1;
+  const bool fits = std::any_of(session.regions.begin(), session.regions.end(),
+                                [](const SessionRegion& region) { return region.fit.has_value(); });
+  return fits || blocks || !session.energy_shifts.empty() || !session.axis_kinds.empty() || session.energy_axis ? 2 : 1;
 }
 
 QByteArray SessionText(const Session& session, const QString& session_path) {
@@ -358,15 +408,31 @@ QByteArray SessionText(const Session& session, const QString& session_path) {
                        {QStringLiteral("work_function"), c.work_function}};
   };
   if (session.calibration) {
-    top.insert(QStringLiteral("calibration"), calibration_object(*session.calibration));
+    const Calibration& c = *session.calibration;
+    QJsonObject calibration{{QStringLiteral("A"), c.A},
+                            {QStringLiteral("B"), c.B},
+                            {QStringLiteral("C"), c.C},
+                            {QStringLiteral("unit"), c.unit},
+                            {QStringLiteral("binding"), c.binding},
+                            {QStringLiteral("photon_energy"), c.photon_energy},
+                            {QStringLiteral("work_function"), c.work_function}};
+    QJsonArray pairs;
+    for (const CalibrationPair& pair : session.calibration_pairs) {
+      if (!std::isfinite(pair.channel) || !std::isfinite(pair.energy)) continue;
+      pairs.append(QJsonObject{{QStringLiteral("channel"), pair.channel}, {QStringLiteral("energy"), pair.energy}});
+    }
+    if (!pairs.isEmpty()) calibration.insert(QStringLiteral("pairs"), pairs);
+    top.insert(QStringLiteral("calibration"), calibration);
   } else {
     top.insert(QStringLiteral("calibration"), QJsonValue::Null);
   }
   QJsonArray regions;
   for (const SessionRegion& region : session.regions) {
-    regions.append(QJsonObject{{QStringLiteral("from"), static_cast<qint64>(region.channels.from)},
-                               {QStringLiteral("to"), static_cast<qint64>(region.channels.to)},
-                               {QStringLiteral("background"), QLatin1String(BackgroundName(region.background))}});
+    QJsonObject object{{QStringLiteral("from"), static_cast<qint64>(region.channels.from)},
+                       {QStringLiteral("to"), static_cast<qint64>(region.channels.to)},
+                       {QStringLiteral("background"), QLatin1String(BackgroundName(region.background))}};
+    if (region.fit) object.insert(QStringLiteral("fit"), RegionFitJson(*region.fit));
+    regions.append(object);
   }
   top.insert(QStringLiteral("regions"), regions);
   if (SessionVersionFor(session) >= 2) {
@@ -410,21 +476,30 @@ SessionReading ParseSession(const QByteArray& text, const QString& session_path)
 }
 
 SessionReading ReadSessionFile(const QString& session_path) {
-  QFile file(session_path);
-  if (!file.open(QIODevice::ReadOnly)) {
+  QByteArray text;
+  try {
+    // Only a regular file is read (a pipe could wait for ever, a device never
+    // end), and only what fits the limit.
+    text = ReadWholeFile(session_path, kSessionFileLimit);
+  } catch (const FileError& error) {
     return {std::nullopt,
-            QStringLiteral("无法读取会话文件 %1：%2").arg(QDir::toNativeSeparators(session_path), file.errorString())};
-  }
-  // A folder opens, and a device may never end: only what fits the limit is read.
-  const QByteArray text = file.read(kSessionFileLimit + 1);
-  if (file.error() != QFileDevice::NoError) {
-    return {std::nullopt,
-            QStringLiteral("无法读取会话文件 %1：%2").arg(QDir::toNativeSeparators(session_path), file.errorString())};
+            QStringLiteral("无法读取会话文件 %1：%2")
+                .arg(QDir::toNativeSeparators(session_path), FileProblemText(error.Problem(), Language::Chinese))};
   }
   if (text.size() > kSessionFileLimit) {
     return Refused(session_path, QStringLiteral("文件大于 %1 MB").arg(kSessionFileLimit / (1024 * 1024)));
   }
   return ParseSession(text, session_path);
+}
+
+std::optional<QString> SessionEditsProblem(const Session& session) {
+  for (std::size_t i = 0; i < 4; ++i) {
+    if (const std::optional<QString> problem = EditProblem(i, session.edits[i])) {
+      return QStringLiteral("%1的“%2”%3")
+          .arg(Quoted(QStringLiteral("edits.") + QString::fromUtf8(kEditKeys[i])), session.edits[i], *problem);
+    }
+  }
+  return std::nullopt;
 }
 
 TViewParameters SessionView(const Session& session) {

@@ -1,7 +1,8 @@
 #pragma once
 // A session: what a morning's work leaves in the program (the list, the
-// picture's entries, the four edits, the axes, the calibration and the
-// regions), and its file, a JSON text with a format version. Paths inside the
+// picture's entries, the four edits, the axes, the calibration with the
+// pairs it was fitted to, and the regions), and its file, a JSON text with a
+// format version. Paths inside the
 // session file's folder are stored relative to it, so that the folder can be
 // moved or copied whole; others are stored absolute.
 //
@@ -26,19 +27,24 @@
 
 namespace qkt {
 
-// The newest format version this program reads and writes. Version 2 holds
-// what version 1 cannot: entries of one block of a file (and files of other
-// programs' formats, which an older program would read as ".dat"), charge shifts, the
-// kinds of energies given to files and the picture's energy axis; a session
-// without them is written as version 1, which older programs read.
+// The newest format version this program reads, and writes when a session
+// holds what version 1 cannot: a region's fit model, entries of one block of
+// a file (and files of other programs' formats, which an older program would
+// read as ".dat"), charge shifts, the kinds of energies given to files or the
+// picture's energy axis (version 2); a session without them is written as
+// version 1, as it always was, so that the programs before them open it.
 inline constexpr int kSessionFormatVersion = 2;
 // The value of the file's "format" field, which tells a session from other JSON.
 inline constexpr char kSessionFormatName[] = "qktplot-session";
 // A larger file is refused before it is read: a session of ten thousand files is well under 2 MB.
 inline constexpr std::int64_t kSessionFileLimit = 16 * 1024 * 1024;
+// The largest slot a session's entry may have: 2^31 − 2.
+inline constexpr std::int32_t kLastSessionSlot = 2147483646;
 
-// One entry of the picture: its file (its key, spectrum_entry.h, for a block of a file), its slot n (the PlotCount it
-// was drawn with, which places its legend) and its colour, which is the curve colour of that slot (CurveColourFor): a
+// One entry of the picture: its file (its key, spectrum_entry.h, for a block
+// of a file), its slot n (the PlotCount it was drawn with, which places its
+// legend; 0 to kLastSessionSlot, so that the PlotCount after it is one too)
+// and its colour, which is the curve colour of that slot (CurveColourFor): a
 // file that gives another is refused.
 struct SessionEntry {
   QString path;
@@ -61,6 +67,10 @@ struct Session {
   // session key); its shifts and zooms are the edits' and stay at their defaults here.
   TViewParameters switches;
   std::optional<Calibration> calibration;  // none: the axis shows channels
+  // The calibration dialog's (channel, energy) pairs, kept with a
+  // calibration (in its object, "pairs"; none without one). Optional in the
+  // file: a reader of format version 1 that predates them ignores them.
+  std::vector<CalibrationPair> calibration_pairs;
   std::vector<SessionRegion> regions;
   // Version 2: the names of the blocks the list and the picture take (by entry key), for their captions;
   std::map<QString, QString> block_names;
@@ -75,6 +85,10 @@ struct Session {
 // The view a session's picture is drawn with: its edits' texts converted as
 // a plot command converts them (PlatformError when one does not convert),
 // with its drawing switches.
+// Why the session's edits would not convert as the plot window converts
+// them, naming the first that does not ("“edits.X右移”的“abc”不是有效的整数");
+// nothing when they all do.
+std::optional<QString> SessionEditsProblem(const Session& session);
 TViewParameters SessionView(const Session& session);
 
 // Either a whole session or why there is none, as the user reads it.
@@ -86,7 +100,10 @@ struct SessionReading {
 // The session as the text of a session file at `session_path` (which need
 // not exist): paths inside its folder become relative to it. Non-finite
 // numbers cannot be written as JSON: the caller holds a calibration the axis
-// took, which has none.
+// took, which has none, and pairs whose numbers the dialog converted (a pair
+// that is not finite is left out). The pairs are written only with a
+// calibration, and only when there are some, so that a session without them
+// is written as it always was.
 QByteArray SessionText(const Session& session, const QString& session_path);
 
 // The format version SessionText writes for `session`: 1 unless it holds what only version 2 can.

@@ -63,6 +63,11 @@ inline constexpr auto kViewSwitches = std::to_array<ViewSwitch>({
      "it, while a channel is wider than 3 pixels (X放大 above\n"
      "34.5)",
      "stepsAction", "阶梯", Qt::Key_S, KeyScope::OverPicture, SwitchPart::Drawing},
+    {&TViewParameters::AxisTitles, "axis_titles", "axis-titles",
+     "the axes' titles, as \"坐标轴标题\" writes them: \"结合能 (eV)\",\n"
+     "\"动能 (eV)\" or \"道\" at the right end of the labels across\n"
+     "(the calibration's unit), \"电子数\" at the top left",
+     "axisTitlesAction", "坐标轴标题", Qt::Key_X, KeyScope::OverPicture, SwitchPart::Drawing},
     {&TViewParameters::LegendNames, "legend_names", "legend-names",
      "start each legend line with its file's name (without the\n"
      "folder), as the picture menu's \"图例显示文件名\" does; the\n"

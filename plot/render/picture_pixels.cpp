@@ -61,6 +61,7 @@ void PicturePixels::Follow(const PlotSurface& surface) {
   frame_.reset();
   curves_.clear();
   legend_widths_.clear();
+  legend_numbers_.reset();
 }
 
 void PicturePixels::Blanked(const PlotSurface& surface) {
@@ -68,6 +69,7 @@ void PicturePixels::Blanked(const PlotSurface& surface) {
   frame_.reset();
   curves_.clear();
   legend_widths_.clear();
+  legend_numbers_.reset();
 }
 
 void PicturePixels::FrameDrawn(const PlotSurface& surface, const PlotMapping& mapping) {
@@ -81,6 +83,11 @@ void PicturePixels::LegendLineWritten(const PlotSurface& surface, std::int64_t c
   const auto index = static_cast<std::size_t>(column);
   if (legend_widths_.size() <= index) legend_widths_.resize(index + 1, 0);
   legend_widths_[index] = std::max(legend_widths_[index], width);
+}
+
+void PicturePixels::LegendNumbersSet(const PlotSurface& surface, int offset) {
+  Follow(surface);
+  legend_numbers_ = offset;
 }
 
 CurvePixels& PicturePixels::CurveStarted(const PlotSurface& surface, const QString& path) {

@@ -87,6 +87,11 @@ class PicturePixels {
   // the legend's columns (0, 1, ...), so that a later column starts past it.
   const std::vector<int>& LegendWidths() const { return legend_widths_; }
   void LegendLineWritten(const PlotSurface& surface, std::int64_t column, int width);
+  // With file names in the legend: where, from the first column's left edge,
+  // its lines' header numbers start and the caption stands, as the frame set
+  // it for this picture (0: right after each name); nothing until then.
+  const std::optional<int>& LegendNumbers() const { return legend_numbers_; }
+  void LegendNumbersSet(const PlotSurface& surface, int offset);
 
   // The path of the curve nearest to pixel (x, y) within `radius` pixels (the
   // one drawn last of equally near ones: it lies on top), or an empty text.
@@ -101,6 +106,7 @@ class PicturePixels {
   std::optional<PlotMapping> frame_;
   std::vector<CurvePixels> curves_;
   std::vector<int> legend_widths_;
+  std::optional<int> legend_numbers_;
 };
 
 // The status line's text for the pointer over pixel (x, y) of the picture:

@@ -10,6 +10,7 @@
 
 #include "platform/curve_raster.h"
 #include "platform/desktop.h"
+#include "platform/file_names.h"
 #include "platform/plot_surface.h"
 #include "platform/text_codec.h"
 #include "plot/analysis/count_gatherer.h"
@@ -19,6 +20,7 @@
 #include "plot/axes/energy_axis.h"
 #include "plot/io/spectrum_entry.h"
 #include "plot/io/spectrum_formats.h"
+#include "plot/render/axis_titles.h"
 #include "plot/render/curve_trace.h"
 #include "plot/render/picture_pixels.h"
 #include "plot/render/drawing_context.h"
@@ -43,6 +45,41 @@ void NewPicture(DrawingContext& drawing, PlotSurface& surface) {
 }
 
 namespace {
+
+// With file names in the legend, a column is as wide as its longest line
+// and a gap, and never narrower than the usual pitch.
+constexpr int kLegendLeft = 200;
+constexpr int kLegendPitch = 150;
+constexpr int kLegendGap = 10;
+
+// What stands before the header numbers of the legend line of the file at
+// `path`, with file names in the legend: its name without the folder and two blanks.
+// (For a block of a file of several, the file's name: the header line is the block's name.)
+QString LegendNamePrefix(const QString& path) { return QFileInfo(FileOfEntry(path)).fileName() + QStringLiteral("  "); }
+
+// The legend line of the file at `path`: its name without the folder, then the header line.
+QString NamedLegendLine(const QString& path, const QString& header) {
+  return header.isEmpty() ? QFileInfo(FileOfEntry(path)).fileName() : LegendNamePrefix(path) + header;
+}
+
+// With file names in the legend, where the first legend column's header
+// numbers start, from its left edge: past the widest name of the entries of
+// `legend` whose slots lie in that column. Set by a picture's first frame;
+// a frame drawn again on the kept picture keeps it.
+int LegendNumbersFor(DrawingContext& drawing, PlotSurface& surface, const PlotMapping& mapping,
+                     std::span<const PictureFile> legend) {
+  if (const std::optional<int>& set = drawing.Pixels.LegendNumbers()) return *set;
+  int offset = 0;
+  if (mapping.Height() != 100) {  // the slots divide by H − 100
+    for (const PictureFile& entry : legend) {
+      if (mapping.LegendSlot(entry.n).x() == kLegendLeft) {
+        offset = std::max(offset, surface.TextWidth(LegendNamePrefix(entry.path)));
+      }
+    }
+  }
+  drawing.Pixels.LegendNumbersSet(surface, offset);
+  return offset;
+}
 
 // Each region's columns, from its first channel's to its last's, over the
 // whole height, wherever the picture is still blank: on a kept picture the
@@ -76,26 +113,53 @@ void DrawTick(PlotSurface& surface, int x0, int y0, int x1, int y1) {
   surface.LineTo(x1 + (x1 > x0 ? 1 : 0), y1 + (y1 < y0 ? -1 : 0));
 }
 
+// The row the labels across stand on, kept inside the picture's `rows`: a
+// view that shifts the baseline down to the bottom edge or past it (a
+// negative Y上移) leaves the labels at the bottom edge, and one that shifts
+// it past the top at the top edge.
+int LabelRow(const PlotMapping& mapping, int rows, int text_height) {
+  return std::clamp(TruncSaturated(static_cast<double>(mapping.Height()) - 18.0 - mapping.Parameters().YShift), 0,
+                    std::max(rows - text_height, 0));
+}
+
+// Where the axes' titles stand in the picture's bitmap, with their texts.
+struct PlacedTitles {
+  AxisTitleTexts texts;
+  AxisTitleBoxes boxes;
+};
+
+PlacedTitles PlaceTitles(const DrawingContext& drawing, PlotSurface& surface, const PlotMapping& mapping) {
+  return {AxisTitlesFor(drawing.Document().AxisCalibration()), AxisTitlePlaces(drawing, surface, mapping)};
+}
+
+void WriteTitles(PlotSurface& surface, const PlacedTitles& titles) {
+  if (titles.boxes.energy)
+    surface.TextOverPicture(titles.boxes.energy->x(), titles.boxes.energy->y(), titles.texts.energy);
+  if (titles.boxes.count) surface.TextOverPicture(titles.boxes.count->x(), titles.boxes.count->y(), titles.texts.count);
+}
+
 // The labels across at round channels or energies, each below its tick on
 // the baseline, and the count axis at the left edge, each label just above
 // its tick so that the lowest one clears the labels across. The labels have
 // no box: every label is whole inside the picture and apart from the others,
 // and none hides a curve drawn before or after it.
-void DrawViewAxes(const DrawingContext& drawing, PlotSurface& surface, const PlotMapping& mapping, QPoint origin) {
+void DrawViewAxes(const DrawingContext& drawing, PlotSurface& surface, const PlotMapping& mapping, QPoint origin,
+                  const AxisTitleBoxes& titles) {
   const QImage& bitmap = surface.Bitmap();
   const int columns = bitmap.width();
   const int rows = bitmap.height();
   if (columns <= 0 || rows <= 0) return;
   const int text_height = surface.TextHeight();
   const TextWidth width_of = [&surface](const QString& text) { return surface.TextWidth(text); };
-  const std::optional<Calibration> axis = drawing.Document().AxisCalibration();
-  const Calibration* calibration = axis ? &*axis : nullptr;
-  // The row the fixed labels stand on.
-  const int label_top = TruncSaturated(static_cast<double>(mapping.Height()) - 18.0 - mapping.Parameters().YShift);
+  const Calibration* calibration = drawing.Document().Axis();
+  // The labels' row, inside the picture; a picture lower than a label shows none.
+  const int label_top = LabelRow(mapping, rows, text_height);
+  const bool labels_fit = rows >= text_height;
   for (const AxisTick& tick : ChannelAxisTicks(mapping, calibration, columns, width_of)) {
     DrawTick(surface, tick.position, origin.y() - 1, tick.position, origin.y() - kChannelTickRows);
     const int width = width_of(tick.text);
-    if (tick.text_left >= 0 && tick.text_left + width <= columns) {
+    if (labels_fit && tick.text_left >= 0 && tick.text_left + width <= columns &&
+        !titles.Crowd(QRect(tick.text_left, label_top, width, text_height))) {
       surface.TextOverPicture(tick.text_left, label_top, tick.text);
     }
   }
@@ -106,7 +170,10 @@ void DrawViewAxes(const DrawingContext& drawing, PlotSurface& surface, const Plo
   for (const AxisTick& tick : ticks) {
     const int top = tick.position - text_height;
     const bool clear = top + text_height <= label_top || top >= label_top + text_height;
-    if (!tick.text.isEmpty() && top >= 0 && clear) labelled.push_back(&tick);
+    if (!tick.text.isEmpty() && top >= 0 && clear &&
+        !titles.Crowd(QRect(kCountLabelLeft, top, surface.TextWidth(tick.text), text_height))) {
+      labelled.push_back(&tick);
+    }
   }
   // A minor tick under a label's box is left out, so that no tick crosses a label.
   const auto under_label = [&](int row) {
@@ -116,6 +183,7 @@ void DrawViewAxes(const DrawingContext& drawing, PlotSurface& surface, const Plo
   };
   for (const AxisTick& tick : ticks) {
     if (!tick.major && under_label(tick.position)) continue;
+    if (titles.count && tick.position >= titles.count->top() && tick.position <= titles.count->bottom()) continue;
     DrawTick(surface, 0, tick.position, (tick.major ? kCountTickColumns : kMinorCountTickColumns) - 1, tick.position);
   }
   for (const AxisTick* tick : labelled) {
@@ -125,11 +193,22 @@ void DrawViewAxes(const DrawingContext& drawing, PlotSurface& surface, const Plo
 
 }  // namespace
 
+AxisTitleBoxes AxisTitlePlaces(const DrawingContext& drawing, PlotSurface& surface, const PlotMapping& mapping) {
+  const QSize bitmap = surface.BitmapSize();
+  if (bitmap.isEmpty()) return {};
+  const AxisTitleTexts texts = AxisTitlesFor(drawing.Document().AxisCalibration());
+  const int text_height = surface.TextHeight();
+  return PlaceAxisTitles(bitmap, LabelRow(mapping, bitmap.height(), text_height),
+                         QSize(surface.TextWidth(texts.energy), text_height),
+                         QSize(surface.TextWidth(texts.count), text_height));
+}
+
 bool DrawsViewAxes(const DrawingContext& drawing, const TViewParameters& parameters) {
   return parameters.NiceAxes || parameters.YLog || drawing.Document().AxisCalibration().has_value();
 }
 
-void PlotFrame(DrawingContext& drawing, PlotSurface& surface, const TViewParameters& parameters) {
+void PlotFrame(DrawingContext& drawing, PlotSurface& surface, const TViewParameters& parameters,
+               std::span<const PictureFile> legend) {
   // The baseline, the tick labels and the curves all map with the picture's
   // size, so on a kept picture the labels reach exactly as far as the curves.
   const QSize size = surface.PictureSize();
@@ -137,13 +216,18 @@ void PlotFrame(DrawingContext& drawing, PlotSurface& surface, const TViewParamet
   drawing.Pixels.FrameDrawn(surface, mapping);
   DrawRegionBands(drawing, surface, mapping);
   surface.SetFontColour(colours::kBlack);
-  surface.TextOut(200, 10, QString::fromLatin1(kColumnCaption));
+  // Over the legend lines' header numbers, which file names move right.
+  const int numbers = parameters.LegendNames ? LegendNumbersFor(drawing, surface, mapping, legend) : 0;
+  surface.TextOut(kLegendLeft + numbers, 10, QString::fromLatin1(kColumnCaption));
   surface.SetPenColour(colours::kBlack);
   const QPoint origin(mapping.CurveStart().x(), mapping.MapY(0));
   surface.MoveTo(origin.x(), origin.y());
   surface.LineTo(size.width(), origin.y());
+  // The titles' places are known before the labels, so that no label comes near them.
+  const PlacedTitles titles = parameters.AxisTitles ? PlaceTitles(drawing, surface, mapping) : PlacedTitles{};
   if (DrawsViewAxes(drawing, parameters)) {
-    DrawViewAxes(drawing, surface, mapping, origin);
+    DrawViewAxes(drawing, surface, mapping, origin, titles.boxes);
+    WriteTitles(surface, titles);
     surface.MoveTo(size.width(), origin.y());  // where the baseline left the pen
     return;
   }
@@ -153,8 +237,13 @@ void PlotFrame(DrawingContext& drawing, PlotSurface& surface, const TViewParamet
       columns > 0 ? MeasureTickLabelWidths([&surface](const QString& text) { return surface.TextWidth(text); })
                   : TickLabelWidths{};
   for (const TickLabel& label : mapping.TickLabels(widths, columns)) {
+    if (parameters.AxisTitles &&
+        titles.boxes.Crowd(QRect(label.position, QSize(surface.TextWidth(label.text), surface.TextHeight())))) {
+      continue;
+    }
     surface.TextOut(label.position.x(), label.position.y(), label.text);
   }
+  WriteTitles(surface, titles);
 }
 
 QString ChargeShiftText(double shift) {
@@ -163,8 +252,9 @@ QString ChargeShiftText(double shift) {
 }
 
 QString FormatErrorMessage(const QString& path, std::int64_t ordinal) {
-  return QStringLiteral("出错文件为：") + FileOfEntry(path) + QStringLiteral("，位置在第") + QString::number(ordinal) +
-         QStringLiteral("行\n是否在继续进行的同时还查看这个文件?");
+  // A name holding a line feed stays on the message's first line, which the renderer prints.
+  return QStringLiteral("出错文件为：") + ReadablePath(FileOfEntry(path)) + QStringLiteral("，位置在第") +
+         QString::number(ordinal) + QStringLiteral("行\n是否在继续进行的同时还查看这个文件?");
 }
 
 void ReportFormatError(Desktop& desktop, const QString& path, std::int64_t ordinal) {
@@ -183,18 +273,6 @@ namespace {
 void TakeCurveColour(DrawingContext& drawing, PlotSurface& surface, std::int32_t n) {
   drawing.CurveColour = CurveColourFor(n);
   surface.SetPenColour(drawing.CurveColour);
-}
-
-// With file names in the legend, a column is as wide as its longest line
-// and a gap, and never narrower than the usual pitch.
-constexpr int kLegendLeft = 200;
-constexpr int kLegendPitch = 150;
-constexpr int kLegendGap = 10;
-
-// The legend line of the file at `path`: its name without the folder, then the header line.
-QString NamedLegendLine(const QString& path, const QString& header) {
-  const QString name = QFileInfo(FileOfEntry(path)).fileName();
-  return header.isEmpty() ? name : name + QStringLiteral("  ") + header;
 }
 
 // Where the legend line at `slot` goes with file names: its column moved
@@ -235,8 +313,17 @@ PlotMapping DrawLegend(DrawingContext& drawing, PlotSurface& surface, const TVie
   std::int64_t column = -1;
   // The widths of this picture's columns; a surface the record does not follow has none yet.
   const std::vector<int> none;
-  const QPoint named =
-      NamedLegendSlot(drawing.Pixels.Follows(surface) ? drawing.Pixels.LegendWidths() : none, slot, column);
+  const bool follows = drawing.Pixels.Follows(surface);
+  const QPoint named = NamedLegendSlot(follows ? drawing.Pixels.LegendWidths() : none, slot, column);
+  // In the first column the numbers stand under the caption, past the widest name its frame knew of.
+  const int numbers = follows && column == 0 ? drawing.Pixels.LegendNumbers().value_or(0) : 0;
+  const QString prefix = LegendNamePrefix(path);
+  if (!header.isEmpty() && numbers > 0 && surface.TextWidth(prefix) <= numbers) {
+    surface.TextOut(named.x(), named.y(), prefix);
+    surface.TextOut(named.x() + numbers, named.y(), header);
+    drawing.Pixels.LegendLineWritten(surface, column, numbers + surface.TextWidth(header));
+    return mapping;
+  }
   surface.TextOut(named.x(), named.y(), line);
   drawing.Pixels.LegendLineWritten(surface, column, surface.TextWidth(line));
   return mapping;

@@ -6,11 +6,14 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <span>
 
 #include "platform/colour.h"
 #include "plot/axes/view_parameters.h"
 #include "plot/io/spectrum.h"
 #include "plot/model/curve_colours.h"
+#include "plot/model/picture_record.h"
+#include "plot/render/axis_titles.h"
 
 namespace qkt {
 
@@ -47,10 +50,27 @@ void NewPicture(DrawingContext& drawing, PlotSurface& surface);
 // brought on by the logarithmic count axis or a calibration.
 bool DrawsViewAxes(const DrawingContext& drawing, const TViewParameters& parameters);
 
+// Where the frame writes the axes' titles (AxisTitles) on `surface` with
+// `mapping`: the row of the labels across as the frame places them, the
+// titles' texts in the surface's font; none without a bitmap.
+AxisTitleBoxes AxisTitlePlaces(const DrawingContext& drawing, PlotSurface& surface, const PlotMapping& mapping);
+
 // Draws the session's regions of interest as light bands behind what the
 // picture holds, then the column caption, the baseline and the tick labels in
-// black; the axes that follow the view instead of the fixed labels when DrawsViewAxes.
-void PlotFrame(DrawingContext& drawing, PlotSurface& surface, const TViewParameters& parameters);
+// black; the axes that follow the view instead of the fixed labels when
+// DrawsViewAxes; with AxisTitles the axes' titles (AxisTitlePlaces), no
+// label coming near them.
+//
+// With file names in the legend (LegendNames), `legend` names the entries
+// the picture is to hold (their files and slots): the first legend column's
+// lines put their header numbers past the widest of its names, and the
+// caption stands over them. The first frame of a picture sets that column;
+// a frame drawn again on a kept picture keeps it, and a line added later
+// whose name is wider puts its numbers right after its name. Without
+// `legend` the caption stands where it always did and each line's numbers
+// follow its name.
+void PlotFrame(DrawingContext& drawing, PlotSurface& surface, const TViewParameters& parameters,
+               std::span<const PictureFile> legend = {});
 
 // Draws the file at `path` as the n-th curve of the picture, reporting a
 // data-format error through the session's desktop. Throws PlatformError for
@@ -80,7 +100,8 @@ CurveOutcome ContinueCurve(DrawingContext& drawing, PlotSurface& surface, const 
 // What the legend adds to an entry's line for its charge shift: "  （荷电校正 −1.50 eV）".
 QString ChargeShiftText(double shift);
 
-// The message shown for a data-format error at the `ordinal`-th count of `path`.
+// The message shown for a data-format error at the `ordinal`-th count of
+// `path`, the path written as ReadablePath writes it.
 QString FormatErrorMessage(const QString& path, std::int64_t ordinal);
 
 // Shows the data-format error on `desktop` and, if the user answers OK, opens

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/file_names.h"
 #include "plot/analysis/region_table.h"
 #include "plot/io/spectrum_entry.h"
 #include "plot/render/energy_entries.h"
@@ -263,11 +264,18 @@ std::string EnergyRegionTableRow(std::string_view file, const analysis::RegionAn
   return row;
 }
 
-QByteArray RegionCsvText(const std::vector<RegionRow>& rows) {
-  std::string text = analysis::RegionTableHeader() + '\n';
+QByteArray RegionCsvText(const std::vector<RegionRow>& rows, const std::optional<Calibration>& calibration) {
+  // The path is the one field that may need quoting: numbers and names do
+  // not. A file name in its own bytes; CR LF, as every CSV of the program (RFC 4180).
+  const auto line = [](const std::string& first, const QStringList& fields) {
+    std::string text = analysis::CsvField(first);
+    for (qsizetype i = 1; i < fields.size(); ++i) text += ',' + fields[i].toStdString();
+    return text + "\r\n";
+  };
+  const QStringList columns = RegionListColumns(calibration.has_value());
+  std::string text = line(columns.front().toStdString(), columns);
   for (const RegionRow& row : rows) {
-    text += analysis::RegionTableRow(CaptionOfEntry(row.path).toStdString(), row.analysis);
-    text += '\n';
+    text += line(NativePath(CaptionOfEntry(row.path)).toStdString(), RegionListFields(row, calibration));
   }
   return QByteArray::fromStdString(text);
 }

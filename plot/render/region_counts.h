@@ -121,8 +121,10 @@ QStringList RegionListColumns(bool calibrated);
 QStringList RegionListFields(const RegionRow& row, const std::optional<Calibration>& calibration);
 // The rows as tab-separated text, the columns first, each line ended, fields quoted as spreadsheets read them.
 QString RegionListText(const std::vector<RegionRow>& rows, const std::optional<Calibration>& calibration);
-// The rows as the renderer prints them: the CSV table (UTF-8), each line ended.
-QByteArray RegionCsvText(const std::vector<RegionRow>& rows);
+// The rows as the renderer prints them: the CSV table (UTF-8, a file name
+// in its own bytes) under the region table's columns (the energies of `from`
+// and `to` after `to` when calibrated), each line ended in CR LF.
+QByteArray RegionCsvText(const std::vector<RegionRow>& rows, const std::optional<Calibration>& calibration);
 
 // The CSV table of the regions with their energies on a picture's energy
 // axis: after `to`, from_energy, to_energy, centroid_energy and

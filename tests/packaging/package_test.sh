@@ -115,10 +115,15 @@ unexpected=$(cd "$root" && find . -type f ! -path ./usr/bin/qktplot ! -path ./us
 
 # Every library the programs load comes from a package the .deb depends on.
 arch=$(dpkg --print-architecture)
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || gcc -print-multiarch)
 for binary in "${programs[@]/#/usr/bin/}" "${modules[@]}"; do
   program=$(basename "$binary")
   for soname in $(readelf -d "$root/$binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
     owner=$(dpkg -S "*/$soname" 2>/dev/null | grep ":$arch: " | cut -d: -f1 | sort -u | head -1) || true
+    # A package that is not Multi-Arch: same (libcerf1) is listed without its
+    # architecture: taken where it holds the library in this architecture's folder.
+    [ -n "$owner" ] || owner=$(dpkg -S "*/$soname" 2>/dev/null | grep -E "^[^:]+: (/usr)?/lib/$multiarch/" |
+      cut -d: -f1 | sort -u | head -1) || true
     [ -n "$owner" ] || fail "no installed package holds $soname"
     has_depend "$owner" || fail "$program needs $soname from $owner, which Depends lacks: $(field Depends)"
   done

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "platform/errors.h"
+#include "platform/file_error.h"
 #include "tests/support/test_files.h"
 
 namespace qkt {
@@ -114,6 +115,48 @@ TEST_P(ReplaceWithWrites, InPlaceNamesThePathAndNeverEmptiesTheFile) {
   EXPECT_EQ(test::ReadAll(other), test::ReadAll(path));
   EXPECT_EQ(StatOf(path).st_nlink, 2u);
   EXPECT_EQ(Entries(dir), (QStringList{QStringLiteral("other.jpg"), QStringLiteral("plot.jpg")}));
+}
+
+// The same contents handed over in pieces, as the counts in view are.
+void ReplaceInPieces(const QString& path, const QByteArray& contents, const WriteCall& write) {
+  FileReplacement file(path, write);
+  constexpr qsizetype kPiece = 7000;
+  for (qsizetype at = 0; at < contents.size(); at += kPiece) file.Write(contents.mid(at, kPiece));
+  file.Commit();
+}
+
+// In pieces, a failure leaves the file as it was, with a single name or
+// more: where it is to be rewritten in place, the pieces are staged first.
+TEST_P(ReplaceWithWrites, InPiecesReplacesOnlyWhenEveryByteWasWritten) {
+  const FailingWrite& plan = GetParam();
+  for (const bool linked : {false, true}) {
+    SCOPED_TRACE(linked ? "hard-linked" : "one name");
+    test::ScratchDir dir;
+    const QString path = dir.Write(QStringLiteral("data.csv"), kEarlier);
+    const QString other = dir.Path(QStringLiteral("other.csv"));
+    if (linked) {
+      ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
+    }
+    const ino_t inode = StatOf(path).st_ino;
+    const QByteArray contents = NewContents();
+    const bool succeeds = plan.budget >= static_cast<std::size_t>(contents.size());
+    try {
+      ReplaceInPieces(path, contents, MakeWrite(plan));
+      EXPECT_TRUE(succeeds) << "no error reported";
+    } catch (const FileError& error) {
+      EXPECT_FALSE(succeeds) << error.what();
+      const int reason = plan.error == 0 ? ENOSPC : plan.error;
+      EXPECT_EQ(error.Message(), QString::fromLatin1(messages::kCannotWriteFile).arg(path, qt_error_string(reason)));
+    }
+    EXPECT_EQ(test::ReadAll(path), succeeds ? contents : kEarlier);
+    if (linked) {
+      EXPECT_EQ(test::ReadAll(other), test::ReadAll(path));
+      EXPECT_EQ(StatOf(path).st_ino, inode);
+      EXPECT_EQ(Entries(dir), (QStringList{QStringLiteral("data.csv"), QStringLiteral("other.csv")}));
+    } else {
+      EXPECT_EQ(Entries(dir), QStringList{QStringLiteral("data.csv")});  // no temporary file left
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ReplaceWithWrites,
@@ -222,14 +265,96 @@ TEST(ReplaceFileContents, RelativePathAndLongNameWork) {
   EXPECT_EQ(Entries(dir).size(), 2);
 }
 
+TEST(FileReplacement, WithoutCommitNothingChanges) {
+  test::ScratchDir dir;
+  const QString path = dir.Write(QStringLiteral("data.csv"), kEarlier);
+  const QString fresh = dir.Path(QStringLiteral("new.csv"));
+  {
+    FileReplacement replaced(path);
+    replaced.Write(NewContents());
+    FileReplacement created(fresh);
+    created.Write(NewContents());
+  }
+  EXPECT_EQ(test::ReadAll(path), kEarlier);
+  EXPECT_EQ(Entries(dir), QStringList{QStringLiteral("data.csv")});
+  ReplaceInPieces(dir.Path(QStringLiteral("empty.csv")), {}, {});  // a new, empty file
+  EXPECT_TRUE(QFileInfo(dir.Path(QStringLiteral("empty.csv"))).isFile());
+}
+
+// What stands at the name instead of a regular file is refused before
+// anything is written, and stays as it was: a pipe would block the writing
+// or swallow it, a device would be replaced by a file (or written to).
+TEST(ReplaceFileContents, OnlyRegularFilesAreWritten) {
+  test::ScratchDir dir;
+  const QString fifo = dir.Path(QStringLiteral("p.csv"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+  const QString device_link = dir.Path(QStringLiteral("out.csv"));
+  ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), device_link));
+  const QString read_only = dir.Write(QStringLiteral("kept.csv"), kEarlier);
+  ASSERT_EQ(::chmod(QFile::encodeName(read_only).constData(), 0444), 0);
+  const struct {
+    QString path;
+    const char* reason;
+  } cases[] = {{fifo, "it is a named pipe, not a regular file"},
+               {device_link, "it is a device, not a regular file"},
+               {read_only, "the file is read-only"}};
+  for (const auto& c : cases) {
+    const QString expected = QStringLiteral("Cannot create file %1: %2").arg(c.path, QLatin1String(c.reason));
+    for (const bool in_pieces : {false, true}) {
+      try {
+        if (in_pieces) {
+          ReplaceInPieces(c.path, NewContents(), {});
+        } else {
+          ReplaceFileContents(c.path, NewContents());
+        }
+        ADD_FAILURE() << "wrote " << c.path.toStdString();
+      } catch (const FileError& error) {
+        EXPECT_EQ(error.Action(), FileAction::Create);
+        EXPECT_EQ(error.Message().toStdString(), expected.toStdString());
+      }
+    }
+  }
+  EXPECT_TRUE(S_ISFIFO(StatOf(fifo).st_mode));
+  EXPECT_TRUE(S_ISLNK(StatOf(device_link).st_mode));
+  EXPECT_TRUE(S_ISCHR(StatOf(QStringLiteral("/dev/null")).st_mode));
+  EXPECT_EQ(test::ReadAll(read_only), kEarlier);
+  EXPECT_EQ(Entries(dir),
+            (QStringList{QStringLiteral("kept.csv"), QStringLiteral("out.csv"), QStringLiteral("p.csv")}));
+}
+
+// The messages in the window's language: the same path and reason.
+TEST(FileError, ChineseText) {
+  const struct {
+    FileError error;
+    const char* chinese;
+  } cases[] = {
+      {FileError(FileAction::Create, QStringLiteral("/x/p.csv"), FileProblem::Refused(FileKind::Pipe)),
+       "无法创建文件 /x/p.csv：这是命名管道，不是普通文件"},
+      {FileError(FileAction::Write, QStringLiteral("/x/d.csv"), FileProblem::System(ENOSPC)),
+       "无法写入文件 /x/d.csv：磁盘已满"},
+      // A line feed in the name keeps the message on its line.
+      {FileError(FileAction::Create, QStringLiteral("/x/a\nb.png"), FileProblem::System(EACCES)),
+       "无法创建文件 \"/x/a\\nb.png\"：权限不够"},
+      {FileError(FileAction::Read, QStringLiteral("/x/s.qkt"), FileProblem::System(EPROTO)),
+       "无法读取文件 /x/s.qkt：系统错误 71（Protocol error）"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.error.Text(Language::Chinese).toStdString(), std::string(c.chinese));
+  EXPECT_EQ(cases[1].error.Message(), QStringLiteral("Cannot write file /x/d.csv: No space left on device"));
+}
+
 TEST(ReplaceFileContents, EmptyOrFolderLikePathCannotBeCreated) {
   test::ScratchDir dir;
-  for (const QString& path : {QString(), dir.Path(QStringLiteral("missing/")), dir.Root() + u'/'}) {
+  const std::pair<QString, const char*> cases[] = {
+      {QString(), "No such file or directory"},
+      {dir.Path(QStringLiteral("missing/")), "Is a directory"},  // a folder's name
+      {dir.Root() + u'/', "it is a folder"}};
+  for (const auto& [path, reason] : cases) {
     try {
       ReplaceFileContents(path, kEarlier);
       ADD_FAILURE() << "no error for '" << path.toStdString() << "'";
     } catch (const PlatformError& error) {
-      EXPECT_EQ(error.Message(), QString::fromLatin1(messages::kCannotCreateFile).arg(path));
+      EXPECT_EQ(error.Message().toStdString(),
+                QStringLiteral("Cannot create file %1: %2").arg(path, QLatin1String(reason)).toStdString());
     }
   }
   EXPECT_TRUE(Entries(dir).isEmpty());

@@ -243,7 +243,9 @@ std::map<QString, QString> Snapshot(const QString& root) {
   return entries;
 }
 
-QString CannotCreate(const QString& path) { return QString::fromLatin1(messages::kCannotCreateFile).arg(path); }
+QString CannotCreate(const QString& path, const QString& reason) {
+  return QStringLiteral("Cannot create file %1: %2").arg(path, reason);
+}
 QString CannotWrite(const QString& path, const QString& reason) {
   return QString::fromLatin1(messages::kCannotWriteFile).arg(path, reason);
 }
@@ -255,6 +257,8 @@ struct FailureCase {
   QSize bitmap_size;
   // Empty for "Cannot create file", else the reason after "Cannot write file <path>: ".
   const char* write_reason;
+  // The reason after "Cannot create file <path>: ".
+  const char* create_reason = "";
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
@@ -277,8 +281,8 @@ TEST_P(SaveJpegFailure, LeavesEverythingAsItWasAndNamesThePath) {
     SaveJpeg(picture, path);
     ADD_FAILURE() << "no error for " << path.toStdString();
   } catch (const PlatformError& error) {
-    const QString expected =
-        *c.write_reason == '\0' ? CannotCreate(path) : CannotWrite(path, QString::fromLatin1(c.write_reason));
+    const QString expected = *c.write_reason == '\0' ? CannotCreate(path, QString::fromLatin1(c.create_reason))
+                                                     : CannotWrite(path, QString::fromLatin1(c.write_reason));
     EXPECT_EQ(error.Message(), expected);
   }
   EXPECT_EQ(Snapshot(dir.Root()), before);
@@ -288,70 +292,73 @@ constexpr QSize kSmall(64, 48);
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SaveJpegFailure,
-    ::testing::Values(
-        FailureCase{"FolderIsARegularFile",
-                    [](const test::ScratchDir& d) {
-                      return d.Write(QStringLiteral("file.dat"), "100 1 2 3\n") + QStringLiteral("/x.jpg");
-                    },
-                    kSmall, ""},
-        FailureCase{"MissingFolder",
-                    [](const test::ScratchDir& d) { return d.Path(QStringLiteral("no%2folder/x.jpg")); }, kSmall, ""},
-        FailureCase{"FolderNobodyMayWriteTo",
-                    [](const test::ScratchDir&) {
-                      return QDir(QStringLiteral("/proc")).exists()
-                                 ? QStringLiteral("/proc/qkt-export-%1.jpg").arg(::getpid())
-                                 : QString();
-                    },
-                    kSmall, ""},
-        FailureCase{"FolderWithoutWritePermission",
-                    [](const test::ScratchDir& d) {
-                      if (::geteuid() == 0) return QString();  // permission bits do not stop the super-user
-                      QDir(d.Root()).mkdir(QStringLiteral("locked"));
-                      QFile::setPermissions(d.Path(QStringLiteral("locked")),
-                                            QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-                      return d.Path(QStringLiteral("locked/x.jpg"));
-                    },
-                    kSmall, ""},
-        FailureCase{"ReadOnlyTarget",
-                    [](const test::ScratchDir& d) {
-                      const QString path = d.Write(QStringLiteral("x.jpg"), "read-only picture");
-                      ::chmod(QFile::encodeName(path).constData(), 0444);
-                      return path;
-                    },
-                    kSmall, ""},
-        FailureCase{"NameIsAFolder",
-                    [](const test::ScratchDir& d) {
-                      QDir(d.Root()).mkdir(QStringLiteral("x.jpg"));
-                      d.Write(QStringLiteral("x.jpg/inside.txt"), "kept");
-                      return d.Path(QStringLiteral("x.jpg"));
-                    },
-                    kSmall, ""},
-        FailureCase{"NameIsAPipe",
-                    [](const test::ScratchDir& d) {
-                      const QString path = d.Path(QStringLiteral("x.jpg"));
-                      ::mkfifo(QFile::encodeName(path).constData(), 0644);
-                      return path;
-                    },
-                    kSmall, ""},
-        FailureCase{"LinkToAFolder",
-                    [](const test::ScratchDir& d) {
-                      QDir(d.Root()).mkdir(QStringLiteral("folder"));
-                      QFile::link(QStringLiteral("folder"), d.Path(QStringLiteral("x.jpg")));
-                      return d.Path(QStringLiteral("x.jpg"));
-                    },
-                    kSmall, ""},
-        FailureCase{"LinkLoop",
-                    [](const test::ScratchDir& d) {
-                      QFile::link(QStringLiteral("b.jpg"), d.Path(QStringLiteral("a.jpg")));
-                      QFile::link(QStringLiteral("a.jpg"), d.Path(QStringLiteral("b.jpg")));
-                      return d.Path(QStringLiteral("a.jpg"));
-                    },
-                    kSmall, ""},
-        FailureCase{"PictureTooWideForJpeg",
-                    [](const test::ScratchDir& d) { return d.Path(QStringLiteral("earlier.jpg")); }, QSize(65501, 2),
-                    "Maximum supported image dimension is 65500 pixels"},
-        FailureCase{"NoPicture", [](const test::ScratchDir& d) { return d.Path(QStringLiteral("earlier.jpg")); },
-                    QSize(), "Empty JPEG image (DNL not supported)"}),
+    ::testing::Values(FailureCase{"FolderIsARegularFile",
+                                  [](const test::ScratchDir& d) {
+                                    return d.Write(QStringLiteral("file.dat"), "100 1 2 3\n") +
+                                           QStringLiteral("/x.jpg");
+                                  },
+                                  kSmall, "", "Not a directory"},
+                      FailureCase{"MissingFolder",
+                                  [](const test::ScratchDir& d) { return d.Path(QStringLiteral("no%2folder/x.jpg")); },
+                                  kSmall, "", "No such file or directory"},
+                      FailureCase{"FolderNobodyMayWriteTo",
+                                  [](const test::ScratchDir&) {
+                                    return QDir(QStringLiteral("/proc")).exists()
+                                               ? QStringLiteral("/proc/qkt-export-%1.jpg").arg(::getpid())
+                                               : QString();
+                                  },
+                                  kSmall, "", "No such file or directory"},
+                      FailureCase{"FolderWithoutWritePermission",
+                                  [](const test::ScratchDir& d) {
+                                    if (::geteuid() == 0)
+                                      return QString();  // permission bits do not stop the super-user
+                                    QDir(d.Root()).mkdir(QStringLiteral("locked"));
+                                    QFile::setPermissions(d.Path(QStringLiteral("locked")),
+                                                          QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+                                    return d.Path(QStringLiteral("locked/x.jpg"));
+                                  },
+                                  kSmall, "", "Permission denied"},
+                      FailureCase{"ReadOnlyTarget",
+                                  [](const test::ScratchDir& d) {
+                                    const QString path = d.Write(QStringLiteral("x.jpg"), "read-only picture");
+                                    ::chmod(QFile::encodeName(path).constData(), 0444);
+                                    return path;
+                                  },
+                                  kSmall, "", "the file is read-only"},
+                      FailureCase{"NameIsAFolder",
+                                  [](const test::ScratchDir& d) {
+                                    QDir(d.Root()).mkdir(QStringLiteral("x.jpg"));
+                                    d.Write(QStringLiteral("x.jpg/inside.txt"), "kept");
+                                    return d.Path(QStringLiteral("x.jpg"));
+                                  },
+                                  kSmall, "", "it is a folder"},
+                      FailureCase{"NameIsAPipe",
+                                  [](const test::ScratchDir& d) {
+                                    const QString path = d.Path(QStringLiteral("x.jpg"));
+                                    ::mkfifo(QFile::encodeName(path).constData(), 0644);
+                                    return path;
+                                  },
+                                  kSmall, "", "it is a named pipe, not a regular file"},
+                      FailureCase{"LinkToAFolder",
+                                  [](const test::ScratchDir& d) {
+                                    QDir(d.Root()).mkdir(QStringLiteral("folder"));
+                                    QFile::link(QStringLiteral("folder"), d.Path(QStringLiteral("x.jpg")));
+                                    return d.Path(QStringLiteral("x.jpg"));
+                                  },
+                                  kSmall, "", "it is a folder"},
+                      FailureCase{"LinkLoop",
+                                  [](const test::ScratchDir& d) {
+                                    QFile::link(QStringLiteral("b.jpg"), d.Path(QStringLiteral("a.jpg")));
+                                    QFile::link(QStringLiteral("a.jpg"), d.Path(QStringLiteral("b.jpg")));
+                                    return d.Path(QStringLiteral("a.jpg"));
+                                  },
+                                  kSmall, "", "Too many levels of symbolic links"},
+                      FailureCase{"PictureTooWideForJpeg",
+                                  [](const test::ScratchDir& d) { return d.Path(QStringLiteral("earlier.jpg")); },
+                                  QSize(65501, 2), "Maximum supported image dimension is 65500 pixels"},
+                      FailureCase{"NoPicture",
+                                  [](const test::ScratchDir& d) { return d.Path(QStringLiteral("earlier.jpg")); },
+                                  QSize(), "Empty JPEG image (DNL not supported)"}),
     [](const ::testing::TestParamInfo<FailureCase>& param_info) { return param_info.param.name; });
 
 // Lowers the largest file size this process may write, as a full disk would

@@ -103,7 +103,7 @@ TEST(SavePng, FailuresNameTheFileAndKeepTheOldOne) {
     SavePng(MixedPicture(5, 5, 1), nowhere);
     ADD_FAILURE() << "no error";
   } catch (const PlatformError& error) {
-    EXPECT_EQ(error.Message(), QStringLiteral("Cannot create file %1").arg(nowhere));
+    EXPECT_EQ(error.Message(), QStringLiteral("Cannot create file %1: No such file or directory").arg(nowhere));
   }
   // The encoder refuses a picture without pixels: the existing file keeps its bytes.
   const QString kept = dir.Write(QStringLiteral("kept.png"), "old bytes");

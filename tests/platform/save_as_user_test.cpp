@@ -28,7 +28,7 @@ enum class Owner { Root, User };
 enum class Outcome {
   InPlace,       // saved; the same file (inode, owner, mode, links) holds the new picture
   Replaced,      // saved; a new file took the name, with the old one's mode
-  CannotCreate,  // "Cannot create file <path>"; the folder and the file as they were
+  CannotCreate,  // "Cannot create file <path>: <reason>"; the folder and the file as they were
   EncoderFails,  // "Cannot write file <path>: <the encoder's reason>"; as they were
 };
 
@@ -203,8 +203,11 @@ TEST_P(SaveAsUser, FolderAndFilePermissionsDecideHowTheFileIsWritten) {
     }
     case Outcome::CannotCreate:
     case Outcome::EncoderFails: {
+      // A file without write bits is read-only whoever asks; otherwise the system refuses.
+      const QString reason = c.file_exists && (c.file_mode & 0222) == 0 ? QStringLiteral("the file is read-only")
+                                                                        : QStringLiteral("Permission denied");
       const QString message = c.expected == Outcome::CannotCreate
-                                  ? QString::fromLatin1(messages::kCannotCreateFile).arg(path)
+                                  ? QStringLiteral("Cannot create file %1: %2").arg(path, reason)
                                   : QString::fromLatin1(messages::kCannotWriteFile)
                                         .arg(path, QStringLiteral("Empty JPEG image (DNL not supported)"));
       EXPECT_EQ(run.exit_code, 1);

@@ -25,6 +25,10 @@ std::optional<QString> FakeFileDialogs::SavePicture(QWidget* owner, const SavePi
     *request.chosen_filter = save_filters.empty() ? 0 : save_filters.front();
     if (!save_filters.empty()) save_filters.pop_front();
   }
+  if (answer && request.size_choice != nullptr && !save_sizes.empty()) {
+    *request.size_choice = save_sizes.front();
+    save_sizes.pop_front();
+  }
   return answer;
 }
 

@@ -26,6 +26,9 @@ class FakeFileDialogs final : public FileDialogs {
   // The filter each answered save dialog says was chosen (its index), in
   // turn; 0, the first filter, when none is left.
   std::deque<int> save_filters;
+  // The size part's choice each answered save dialog with a size part makes,
+  // in turn; the choice it was shown with when none is left.
+  std::deque<PictureSizeChoice> save_sizes;
   std::vector<SavePictureRequest> save_requests;
   std::vector<QWidget*> save_owners;
 

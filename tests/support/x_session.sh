@@ -113,6 +113,23 @@ x_session_launch() {
   x_session_app_pid=$!
 }
 
+# x_session_launch_with FOLDER PROGRAM ARGUMENT...: starts PROGRAM with its ARGUMENTs, as
+# x_session_launch starts it (without extra environment).
+x_session_launch_with() {
+  local folder=$1 program=$2
+  shift 2
+  mkdir -p "$x_session_work/config" "$x_session_work/runtime"
+  chmod 700 "$x_session_work/runtime"
+  (
+    cd "$folder"
+    unset QT_QPA_PLATFORM
+    export LC_ALL=C.UTF-8 LANGUAGE=C XDG_CONFIG_HOME="$x_session_work/config" \
+           XDG_RUNTIME_DIR="$x_session_work/runtime"
+    exec "$program" "$@"
+  ) >"$x_session_work/app.log" 2>&1 &
+  x_session_app_pid=$!
+}
+
 # x_session_find_window CAPTION: the id of the visible window captioned exactly CAPTION (waits up to 30 s).
 x_session_find_window() {
   timeout 30 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -1

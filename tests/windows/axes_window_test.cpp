@@ -24,6 +24,8 @@
 #include "platform/number_conversion.h"
 #include "platform/widgets/labeled_edit.h"
 #include "platform/widgets/picture_control.h"
+#include "platform/plot_surface.h"
+#include "plot/axes/axis_ticks.h"
 #include "plot/axes/calibration.h"
 #include "plot/render/drawing_context.h"
 #include "tests/support/qtest_main.h"
@@ -284,7 +286,11 @@ class TestAxesWindow : public test::WindowTest {
     QCOMPARE(Dialog()->cEdit->text(), QStringLiteral("0.001"));
     Dialog()->pairsTable->item(1, 1)->setText(QStringLiteral("3x"));
     QTest::mouseClick(Dialog()->fitButton, Qt::LeftButton);
-    QVERIFY(Dialog()->messageLabel->text().startsWith(QStringLiteral("第 2 对的能量：")));
+    QCOMPARE(Dialog()->messageLabel->text(), QStringLiteral("第 2 对的能量：“3x”不是有效的数"));
+    Dialog()->pairsTable->item(1, 1)->setText(QStringLiteral("400"));
+    Dialog()->pairsTable->item(0, 0)->setText(QStringLiteral("1e999"));
+    QTest::mouseClick(Dialog()->fitButton, Qt::LeftButton);
+    QCOMPARE(Dialog()->messageLabel->text(), QStringLiteral("第 1 对的道：“1e999”超出实数的范围"));
   }
 
   // A refused calibration shows its reason and the one before stays.
@@ -307,8 +313,9 @@ class TestAxesWindow : public test::WindowTest {
         {"0", "1", "-0.01", "能量在道 0 至 299 之间不是严格单调的，标定未被采用"},
         {"7", "0", "0", "B 和 C 不能同时为 0（能量不随道变化），标定未被采用"},
         {"7", "1e308", "1e308", "能量在道 299 超出实数的范围，标定未被采用"},
-        {"abc", "1", "0", "A：'abc' is not a valid floating point value，标定未被采用"},
-        {"0", "", "0", "B：'' is not a valid floating point value，标定未被采用"},
+        {"abc", "1", "0", "A：“abc”不是有效的数，标定未被采用"},
+        {"0", "", "0", "B：请填入一个数，标定未被采用"},
+        {"0", "1", "1e999", "C：“1e999”超出实数的范围，标定未被采用"},
     };
     for (const auto& r : refused) {
       Dialog()->aEdit->setText(QString::fromUtf8(r.a));
@@ -343,7 +350,25 @@ class TestAxesWindow : public test::WindowTest {
     QTest::mouseClick(Dialog()->applyButton, Qt::LeftButton);
     QVERIFY(Dialog()->messageLabel->text().startsWith(QStringLiteral("结合能需要光子能量 h·ν")));
     QVERIFY(!test::Document().Calibration());
+    // Each number names its field, in Chinese.
+    const struct {
+      QLineEdit* edit;
+      const char* text;
+      const char* message;
+    } wrong[] = {
+        {Dialog()->photonEnergyEdit, "1e999", "h·ν：“1e999”超出实数的范围，标定未被采用"},
+        {Dialog()->photonEnergyEdit, "x", "h·ν：“x”不是有效的数，标定未被采用"},
+    };
+    for (const auto& w : wrong) {
+      w.edit->setText(QString::fromUtf8(w.text));
+      QTest::mouseClick(Dialog()->applyButton, Qt::LeftButton);
+      QCOMPARE(Dialog()->messageLabel->text(), QString::fromUtf8(w.message));
+      QVERIFY(!test::Document().Calibration());
+    }
     Dialog()->photonEnergyEdit->setText(QStringLiteral("1486.6"));
+    Dialog()->workFunctionEdit->setText(QStringLiteral("-1e400"));
+    QTest::mouseClick(Dialog()->applyButton, Qt::LeftButton);
+    QCOMPARE(Dialog()->messageLabel->text(), QStringLiteral("φ：“-1e400”超出实数的范围，标定未被采用"));
     Dialog()->workFunctionEdit->setText(QStringLiteral("4.5"));
     QTest::mouseClick(Dialog()->applyButton, Qt::LeftButton);
     QVERIFY(test::Document().Calibration());
@@ -380,22 +405,79 @@ class TestAxesWindow : public test::WindowTest {
     QCOMPARE(fixture_->fakes.desktop.messages.size(), std::size_t{0});
   }
 
+  // "刻度随视图" with a binding-energy calibration: a rectangle dragged above
+  // the baseline leaves Y上移 below −20, the baseline below the picture; the
+  // energies across stay whole at the picture's bottom edge, and the PNG
+  // saved from that view holds them (each pixel a label paints alone is
+  // painted), as the SVG and PDF do (tests/plot/commands/vector_picture_test).
+  void energyLabelsStayAtTheBottomEdgeAfterARectangleZoom() {
+    Calibration binding;
+    binding.B = 0.19;
+    binding.binding = true;
+    binding.photon_energy = 1486.6;
+    test::Document().SetCalibration(binding);
+    KeyOverPicture(Qt::Key_T);
+    QVERIFY(test::Document().View().NiceAxes);
+    QTest::mousePress(Picture(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 400));
+    QTest::mouseMove(Picture(), QPoint(110, 510));
+    QTest::mouseMove(Picture(), QPoint(200, 620));
+    QTest::mouseRelease(Picture(), Qt::LeftButton, Qt::NoModifier, QPoint(200, 620));
+    QVERIFY2(test::ViewEdit(3)->text().toInt() < -20, qPrintable(test::ViewEdit(3)->text()));
+    const PlotMapping mapping = *test::Drawing().Pixels.Frame();
+    QVERIFY(mapping.MapY(0) >= mapping.Height());
+    const QImage picture = fixture_->Picture().convertToFormat(QImage::Format_RGB32);
+    const QSize size = picture.size();
+    PlotSurface alone([size] { return size; });
+    const int top = size.height() - alone.TextHeight();
+    int labels = 0;
+    for (const AxisTick& tick : ChannelAxisTicks(mapping, &binding, size.width(),
+                                                 [&alone](const QString& text) { return alone.TextWidth(text); })) {
+      if (tick.text_left < 0 || tick.text_left + alone.TextWidth(tick.text) > size.width()) continue;
+      alone.TextOverPicture(tick.text_left, top, tick.text);
+      ++labels;
+    }
+    QVERIFY(labels >= 3);
+    const auto missing_in = [&alone](const QImage& image) {
+      int missing = 0;
+      for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+          if (alone.Bitmap().pixel(x, y) != qRgb(255, 255, 255) && image.pixel(x, y) == qRgb(255, 255, 255)) ++missing;
+        }
+      }
+      return missing;
+    };
+    QCOMPARE(missing_in(picture), 0);
+    const QString png = fixture_->dir.Path(QStringLiteral("zoomed.png"));
+    fixture_->fakes.dialogs.save_answers.push_back(png);
+    fixture_->fakes.dialogs.save_filters.push_back(1);
+    fixture_->Trigger("plot.savePictureButton");
+    QCOMPARE(missing_in(QImage(png).convertToFormat(QImage::Format_RGB32)), 0);
+  }
+
   // A over the picture: 300 channels across 902 columns (34.69230...), the
-  // highest count 5086 5 % under the top of 625 rows (16.34388...), both
-  // rounded down to 7 digits; the picture drawn with them.
+  // highest count 5086 under the legend's one line (rows 25 to 39), 5 % below
+  // the top of the 585 rows from row 40 to the baseline (0.95 × 585 × 140 /
+  // 5086 = 15.29787...), both rounded down to 7 digits; the picture drawn
+  // with them, no curve pixel in the legend's rows.
   void fitToDataWithTheKey() {
     const std::vector<int> counts = PeakCounts();
     QCOMPARE(*std::max_element(counts.begin(), counts.end()), 5086);
     KeyOverPicture(Qt::Key_A);
-    QCOMPARE(EditTexts(), QStringList({"0", "34.6923", "0", "16.34388"}));
+    QCOMPARE(EditTexts(), QStringList({"0", "34.6923", "0", "15.29787"}));
     QCOMPARE(test::Drawing().Pixels.Frame()->Parameters().XZoom.value, 34.6923F);
-    QCOMPARE(test::Drawing().Pixels.Frame()->Parameters().YZoom.value, 16.34388F);
-    // The highest count near the top tenth, the last channel at the right edge.
-    QCOMPARE(test::Drawing().Pixels.Frame()->MapY(5086), 31);
+    QCOMPARE(test::Drawing().Pixels.Frame()->Parameters().YZoom.value, 15.29787F);
+    // The highest count near the top tenth under the legend, the last channel at the right edge.
+    QCOMPARE(test::Drawing().Pixels.Frame()->MapY(5086), 69);
     QCOMPARE(test::Drawing().Pixels.Frame()->MapX(299), 911);
+    const QImage picture = fixture_->Picture();
+    int green_above = 0;
+    for (int y = 0; y < 40; ++y) {
+      for (int x = 280; x < picture.width(); ++x) green_above += picture.pixel(x, y) == qRgb(0, 128, 0) ? 1 : 0;
+    }
+    QCOMPARE(green_above, 0);  // right of the legend's line, nothing of the curve in its rows
     // The menu's row does the same; the fit of a fitted picture changes nothing.
     test::PlotAction("fitViewAction")->trigger();
-    QCOMPARE(EditTexts(), QStringList({"0", "34.6923", "0", "16.34388"}));
+    QCOMPARE(EditTexts(), QStringList({"0", "34.6923", "0", "15.29787"}));
   }
 
   void fitToAnEmptyFileKeepsTheInitialZooms() {

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "platform/plot_surface.h"
@@ -296,6 +297,50 @@ class TestLiveView : public test::WindowTest {
     QCOMPARE(right->text(), QStringLiteral("一条提示"));
   }
 
+  // While live view is on, the window works the rate out again every second
+  // on the status's clock, the file unchanged: a minute after the writer
+  // stopped it reads 0; right after the file is replaced it reads "—".
+  void theRateFallsWhenNothingArrives() {
+    const QString a = fixture_->dir.Write("a.dat", "100 10 -5 4\n100\n200\n");
+    fixture_->Add({a});
+    fixture_->Trigger("plotAllButton");
+    QTimer* timer = test::PlotControl<QTimer>("liveRateTimer");
+    QVERIFY(!timer->isActive());
+    PlotWin()->liveStatus = LiveStatusKeeper([this] { return now_; });
+    QTest::mouseClick(test::PlotControl<QPushButton>("liveViewButton"), Qt::LeftButton);
+    QVERIFY(timer->isActive());
+    QCOMPARE(timer->interval(), 1000);
+    QLabel* right = test::PlotControl<QLabel>("statusRight");
+    now_ += Milliseconds{1000};
+    Append(a, "922134\n");
+    PlotWin()->live.FileChanged(a);
+    PlotWin()->live.UpdateNow();
+    QCOMPARE(right->text().mid(12), QStringLiteral("  计数 922434  道数 3  计数率 922134/s"));
+    const auto tick = [&] { QVERIFY(QMetaObject::invokeMethod(timer, "timeout")); };
+    now_ += Milliseconds{1000};
+    tick();
+    QCOMPARE(right->text().mid(12), QStringLiteral("  计数 922434  道数 3  计数率 461067/s"));  // over 2 s
+    now_ += Milliseconds{60000};
+    tick();
+    QCOMPARE(right->text().mid(12), QStringLiteral("  计数 922434  道数 3  计数率 0.00/s"));
+
+    // Replaced: no rate right after, nor at the next seconds without growth.
+    const QString fresh = fixture_->dir.Write("fresh.tmp", "100 10 -5 4\n5\n");
+    QVERIFY(QFile::remove(a));
+    QVERIFY(QFile::rename(fresh, a));
+    PlotWin()->live.FileChanged(a);
+    PlotWin()->live.UpdateNow();
+    QCOMPARE(right->text().mid(12), QStringLiteral("  计数 5  道数 1  计数率 —"));
+    now_ += Milliseconds{1000};
+    tick();
+    QCOMPARE(right->text().mid(12), QStringLiteral("  计数 5  道数 1  计数率 —"));
+
+    QTest::mouseClick(test::PlotControl<QPushButton>("liveViewButton"), Qt::LeftButton);  // off
+    QVERIFY(!timer->isActive());
+    tick();  // a last tick after live view went off shows nothing
+    QVERIFY(right->text().isEmpty());
+  }
+
   void liveViewsPartGoesWithLiveView() {
     const QString a = fixture_->Spectrum("a.dat", 10);
     fixture_->Add({a});
@@ -368,7 +413,7 @@ class TestLiveView : public test::WindowTest {
     live.UpdateNow();
     const QSize size = PlotWin()->picture->size();
     const std::array<CurveExtent, 1> curve = {CurveExtent{301, 2000}};
-    const FittedView fitted = FitView(curve, size.width(), size.height(), CountAxis::Linear);
+    const FittedView fitted = FitView(curve, size.width(), size.height(), CountAxis::Linear, LegendLines{});
     QCOMPARE(test::ViewEdit(4)->text(), fitted.texts[3]);
     QCOMPARE(test::Document().View().YZoom, fitted.view.YZoom);
     const int row = PlotMapping(test::Document().View(), size.width(), size.height()).MapY(2000);

@@ -214,19 +214,81 @@ class TestPictureExport : public test::WindowTest {
     QVERIFY(!bytes.contains("<text"));
   }
 
+  // The save dialog's size part: offered as on screen, with the picture's
+  // own millimetres at 96 dpi (a save that keeps it writes the picture's
+  // pixels, as the tests above check); a size chosen in millimetres and dpi
+  // draws the picture again at its pixels, the PNG carrying the dpi, the SVG
+  // the millimetres; the choice is kept for the next save.
+  void aSizeChosenInMillimetres() {
+    fixture_->Add({fixture_->Spectrum("a.dat")});
+    fixture_->Trigger("plotAllButton");
+    const QImage picture = fixture_->Picture();
+    test::FakeFileDialogs& dialogs = fixture_->fakes.dialogs;
+    dialogs.save_answers.push_back(fixture_->dir.Path("screen.png"));
+    dialogs.save_filters.push_back(1);
+    fixture_->Trigger("plot.savePictureButton");
+    QVERIFY(dialogs.save_requests.back().size_choice != nullptr);
+    const PictureSizeChoice offered = *dialogs.save_requests.back().size_choice;
+    QVERIFY(offered.as_shown);
+    QCOMPARE(offered.dpi, 96);
+    QVERIFY(std::abs(offered.width_mm - picture.width() * 25.4 / 96) < 1e-9);
+    QVERIFY(std::abs(offered.height_mm - picture.height() * 25.4 / 96) < 1e-9);
+    const QByteArray screen = test::ReadAll(fixture_->dir.Path("screen.png"));
+    QCOMPARE(QImage::fromData(screen, "PNG").convertToFormat(QImage::Format_RGB32), picture);
+    QVERIFY(!screen.contains("pHYs"));  // as it always was
+
+    dialogs.save_answers.push_back(fixture_->dir.Path("figure.png"));
+    dialogs.save_filters.push_back(1);
+    dialogs.save_sizes.push_back(PictureSizeChoice{false, 85.0, 60.0, 300});
+    fixture_->Trigger("plot.savePictureButton");
+    QVERIFY(fixture_->fakes.desktop.messages.empty());
+    const QImage figure = QImage::fromData(test::ReadAll(fixture_->dir.Path("figure.png")), "PNG");
+    QCOMPARE(figure.size(), QSize(1004, 709));  // 85 / 25.4 × 300 = 1003.9, 60 / 25.4 × 300 = 708.7
+    QVERIFY(std::abs(figure.dotsPerMeterX() * 0.0254 - 300.0) < 0.01);
+    QCOMPARE(fixture_->Picture(), picture);  // the window's picture stays as it was
+
+    dialogs.save_answers.push_back(fixture_->dir.Path("figure.svg"));
+    dialogs.save_filters.push_back(2);
+    fixture_->Trigger("plot.savePictureButton");
+    const PictureSizeChoice kept = *dialogs.save_requests.back().size_choice;
+    QVERIFY(!kept.as_shown);
+    QCOMPARE(kept.width_mm, 85.0);
+    const QByteArray svg = test::ReadAll(fixture_->dir.Path("figure.svg"));
+    QVERIFY2(svg.contains("width=\"85mm\" height=\"60mm\""), svg.left(300).constData());
+    QVERIFY(svg.contains("viewBox=\"0 0 1004 709\""));
+  }
+
+  void aSizeTooLargeIsRefused() {
+    fixture_->Add({fixture_->Spectrum("a.dat")});
+    fixture_->Trigger("plotAllButton");
+    fixture_->fakes.dialogs.save_answers.push_back(fixture_->dir.Path("huge.png"));
+    fixture_->fakes.dialogs.save_filters.push_back(1);
+    fixture_->fakes.dialogs.save_sizes.push_back(PictureSizeChoice{false, 2000.0, 60.0, 600});
+    fixture_->Trigger("plot.savePictureButton");
+    QCOMPARE(fixture_->fakes.desktop.messages.size(), std::size_t{1});
+    QVERIFY2(fixture_->fakes.desktop.messages.front().text.contains(QStringLiteral("每边应为 1 到 32767 像素")),
+             qPrintable(fixture_->fakes.desktop.messages.front().text));
+    QVERIFY(!QFile::exists(fixture_->dir.Path("huge.png")));
+  }
+
   void failuresAreReportedAndKeepTheEarlierFile_data() {
     QTest::addColumn<QString>("target");  // in the scratch folder
     QTest::addColumn<QString>("folder");  // a folder to make there first, or none
+    QTest::addColumn<QString>("reason");  // as the report gives it, in the window's language
     QTest::newRow("folder missing") << "missing/plot.jpg"
-                                    << "";
+                                    << ""
+                                    << "没有那个文件或文件夹";
     QTest::newRow("target is a folder") << "pictures"
-                                        << "pictures";
+                                        << "pictures"
+                                        << "这是一个文件夹";
     QTest::newRow("a file stands for the folder") << "plot.jpg/plot.jpg"
-                                                  << "";
+                                                  << ""
+                                                  << "路径中有一段不是文件夹";
   }
   void failuresAreReportedAndKeepTheEarlierFile() {
     QFETCH(QString, target);
     QFETCH(QString, folder);
+    QFETCH(QString, reason);
     if (!folder.isEmpty()) QVERIFY(QDir(fixture_->dir.Root()).mkdir(folder));
     fixture_->Add({fixture_->Spectrum("a.dat")});
     fixture_->Trigger("plotAllButton");
@@ -241,7 +303,7 @@ class TestPictureExport : public test::WindowTest {
     fixture_->Trigger("savePictureButton");
     QCOMPARE(fixture_->fakes.desktop.messages.size(), std::size_t{1});
     const MessageRequest& report = fixture_->fakes.desktop.messages.front();
-    QCOMPARE(report.text, ExceptionReportText(QString::fromLatin1(messages::kCannotCreateFile).arg(path)));
+    QCOMPARE(report.text, QStringLiteral("无法创建文件 %1：%2.").arg(path, reason));
     QCOMPARE(report.caption, QStringLiteral("QKT数据绘图"));
     QCOMPARE(test::ReadAll(earlier), earlier_bytes);
     QCOMPARE(QDir(fixture_->dir.Root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(),
@@ -283,7 +345,7 @@ class TestPictureExport : public test::WindowTest {
     test::PlotAction("exportDataAction")->trigger();
     QCOMPARE(fixture_->fakes.desktop.messages.size(), std::size_t{1});
     QCOMPARE(fixture_->fakes.desktop.messages.front().text,
-             ExceptionReportText(QString::fromLatin1(messages::kCannotCreateFile).arg(nowhere)));
+             QStringLiteral("无法创建文件 %1：没有那个文件或文件夹.").arg(nowhere));
   }
 
   // A plot at X放大 0 fails at its frame (every channel maps to one column,

@@ -3,6 +3,7 @@
 // The fixture's spectrum is a flat line of 1400 counts: row 615, columns 10 to
 // 35 at the defaults, with the curve's first segment down column 10 from row 595.
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QMenu>
 #include <QLabel>
@@ -16,6 +17,7 @@
 #include "platform/widgets/labeled_edit.h"
 #include "platform/widgets/picture_control.h"
 #include "plot/axes/axis_mapping.h"
+#include "plot/axes/calibration.h"
 #include "plot/interaction/view_gestures.h"
 #include "plot/model/view_switches.h"
 #include "plot/render/drawing_context.h"
@@ -265,10 +267,45 @@ class TestPlotGestures : public test::WindowTest {
     QTest::mouseMove(Picture(), QPoint(150, 350));
     QCOMPARE(Picture()->toolTip(), clicked);
     QTest::mouseRelease(Picture(), Qt::LeftButton, Qt::NoModifier, QPoint(150, 350));
-    QCOMPARE(Picture()->toolTip(), clicked);
+    // The rectangle shows a new view: the click read the one before, and its readout goes.
+    QCOMPARE(Picture()->toolTip(), QString());
     // A click still writes its readout.
     QTest::mouseClick(Picture(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 300));
     QVERIFY(Picture()->toolTip() != clicked);
+  }
+
+  // The click's readout is of the picture it clicked: a new view or
+  // calibration takes it away (the status line reads the new picture), a
+  // plot command with the same view keeps it, as it always did.
+  void aNewViewForgetsTheReadout() {
+    fixture_->Trigger("plotAllButton");
+    const auto click = [] {
+      QTest::mouseClick(Picture(), Qt::LeftButton, Qt::NoModifier, QPoint(97, 615));
+      QVERIFY(!Picture()->toolTip().isEmpty());
+    };
+    click();
+    QCOMPARE(Picture()->toolTip(), QStringLiteral("能量：1000  电子数：1400"));
+    fixture_->Trigger("plotAllButton");
+    QCOMPARE(Picture()->toolTip(), QStringLiteral("能量：1000  电子数：1400"));
+    MoveTo(QPoint(300, 300));
+    Turn(120, Qt::NoModifier, QPoint(300, 300));
+    QCOMPARE(Picture()->toolTip(), QString());
+    click();
+    QTest::keyClick(test::ViewEdit(2), Qt::Key_Home);
+    QCOMPARE(Picture()->toolTip(), QString());
+    click();
+    QTest::keyClick(test::ViewEdit(2), Qt::Key_A);
+    QCOMPARE(Picture()->toolTip(), QString());
+    click();
+    QTest::keyClick(test::ViewEdit(2), Qt::Key_Left, Qt::AltModifier);
+    QCOMPARE(Picture()->toolTip(), QString());
+    click();
+    QTest::keyClick(test::ViewEdit(2), Qt::Key_L);
+    QCOMPARE(Picture()->toolTip(), QString());
+    QTest::keyClick(test::ViewEdit(2), Qt::Key_L);
+    click();
+    test::Document().EditCalibration(Calibration{0.0, 2.0, 0.0}, QStringLiteral("应用标定"));
+    QCOMPARE(Picture()->toolTip(), QString());
   }
 
   // After a new picture the status line reads the pointer's present position
@@ -506,6 +543,7 @@ class TestPlotGestures : public test::WindowTest {
                                  "对数纵轴\tL|",
                                  "刻度随视图\tT|",
                                  "阶梯\tS|",
+                                 "坐标轴标题\tX|",
                                  "图例显示文件名|",
                                  "-",
                                  "全体绘图|",
@@ -553,6 +591,37 @@ class TestPlotGestures : public test::WindowTest {
     QTRY_VERIFY(menu->isVisible());
     QTest::keyClick(menu, Qt::Key_Escape);
     QTRY_VERIFY(!menu->isVisible());
+
+    // On X the window system follows the key with a context menu for the
+    // control with the focus: over the picture it is the picture menu, not
+    // the edit's own (undo, cut, copy...), and it opens once.
+    const auto edit_menus = [] {
+      int shown = 0;
+      for (QWidget* shown_window : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QMenu*>(shown_window) != nullptr &&
+            shown_window != PlotWin()->findChild<QMenu*>("pictureMenu") && shown_window->isVisible()) {
+          ++shown;
+        }
+      }
+      return shown;
+    };
+    MoveTo(QPoint(330, 320));  // back over the picture: the closed menu's window had the pointer
+    QContextMenuEvent by_key(QContextMenuEvent::Keyboard, QPoint(5, 5), test::ViewEdit(1)->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(test::ViewEdit(1), &by_key);
+    QTRY_VERIFY(menu->isVisible());
+    QCOMPARE(edit_menus(), 0);
+    QTest::keyClick(test::ViewEdit(1), Qt::Key_Menu);  // the key itself, after its context menu
+    QTest::keyClick(menu, Qt::Key_Escape);
+    QTRY_VERIFY(!menu->isVisible());
+    // Away from the picture the edit keeps its own menu.
+    Leave();
+    QContextMenuEvent away(QContextMenuEvent::Keyboard, QPoint(5, 5), test::ViewEdit(1)->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(test::ViewEdit(1), &away);
+    QTRY_COMPARE(edit_menus(), 1);
+    QVERIFY(!menu->isVisible());
+    for (QWidget* open_menu : QApplication::topLevelWidgets()) {
+      if (qobject_cast<QMenu*>(open_menu) != nullptr && open_menu->isVisible()) open_menu->close();
+    }
   }
 
   // L, T and S with the pointer over the picture, whichever control has the

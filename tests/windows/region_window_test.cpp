@@ -397,7 +397,31 @@ class TestRegionWindow : public test::WindowTest {
     QCOMPARE(test::Document().UndoStack().index(), 1);
   }
 
-  // "存为CSV" writes what the renderer prints.
+  // Where the net counts change sign and put their mean outside the region,
+  // the table's centroid says so, the CSV field stays empty. Ends of 0: net
+  // = counts, N = 1, Σ i·net = 306, far beyond channels 0..9.
+  void aCentroidOutsideTheRegionIsANote() {
+    const QString mixed =
+        fixture_->dir.Write("mixed.dat", SpectrumText({0, 0, 0, -100, 0, 0, 101, 0, 0, 0, 5, 5, 5, 5}));
+    fixture_->Trigger("clearListButton");
+    fixture_->Add({mixed});
+    fixture_->Trigger("plotAllButton");
+    test::Document().SetRegions({{{0, 9}, BackgroundKind::Linear}});
+    test::PlotAction("regionTableAction")->trigger();
+    QTableWidget* table = test::RegionTable()->table;
+    QCOMPARE(table->rowCount(), 1);
+    const int centroid = static_cast<int>(RegionListColumns(false).indexOf(QStringLiteral("centroid")));
+    QCOMPARE(table->item(0, centroid)->text(), kCentroidOutsideNote);
+    QVERIFY(!table->item(0, centroid)->toolTip().isEmpty());
+    const int net = static_cast<int>(RegionListColumns(false).indexOf(QStringLiteral("net")));
+    QCOMPARE(table->item(0, net)->text(), QStringLiteral("1"));
+    const QString csv = fixture_->dir.Path("mixed.csv");
+    fixture_->fakes.dialogs.save_answers.push_back(csv);
+    test::RegionTable()->saveButton->click();
+    QVERIFY(test::ReadAll(csv).contains(",1,0,1,1,,,"));  // gross, background, net, error, then no centroid
+  }
+
+  // "存为CSV" writes what the renderer prints, lines ended in CR LF.
   void tableSavesAsCsv() {
     test::Document().SetRegions({{{1150, 1253}, BackgroundKind::Linear}});
     test::PlotAction("regionTableAction")->trigger();
@@ -409,14 +433,27 @@ class TestRegionWindow : public test::WindowTest {
     QVERIFY(file.open(QIODevice::ReadOnly));
     const std::vector<std::int32_t> flat(300, 1400);
     const std::string expected =
-        analysis::RegionTableHeader() + "\n" +
+        analysis::RegionTableHeader() + "\r\n" +
         analysis::RegionTableRow(path_.toStdString(),
                                  analysis::AnalyseRegion({counts_, 0}, {1150, 1253}, BackgroundKind::Linear)) +
-        "\n" +
+        "\r\n" +
         analysis::RegionTableRow(flat_.toStdString(),
                                  analysis::AnalyseRegion({flat, 0}, {1150, 1253}, BackgroundKind::Linear)) +
-        "\n";
+        "\r\n";
     QCOMPARE(file.readAll().toStdString(), expected);
+    file.close();
+
+    // Calibrated, the energies of the region's ends follow its channels, as the table shows them.
+    test::Document().SetCalibration(Calibration{100.0, 0.5, 0.0});
+    fixture_->fakes.dialogs.save_answers.push_back(csv);
+    QTest::mouseClick(test::RegionTable()->saveButton, Qt::LeftButton);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    QVERIFY(lines[0].startsWith("file,from,to,from_energy,to_energy,gross,background,"));
+    QCOMPARE(lines[0].count(','), qsizetype{20});
+    QVERIFY(lines[1].startsWith((path_ + QStringLiteral(",1150,1253,675,726.5,")).toUtf8()));
+    QCOMPARE(lines[1].count(','), qsizetype{20});
+    QCOMPARE(lines.size(), qsizetype{4});  // two rows, each line ended
   }
 
  private:

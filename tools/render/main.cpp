@@ -9,6 +9,7 @@
 #include <QFile>
 #include <string>
 
+#include "platform/file_names.h"
 #include "platform/terminal.h"
 #include "tools/render/entry_list.h"
 #include "tools/render/curve_preparer.h"
@@ -57,7 +58,7 @@ DrawingEntry LoadDrawing(QString& error) {
 
 int main(int argc, char** argv) {
   QStringList arguments;
-  for (int i = 1; i < argc; ++i) arguments.append(QFile::decodeName(argv[i]));
+  for (int i = 1; i < argc; ++i) arguments.append(qkt::PathFromNative(argv[i]));
   RenderOptions options;
   try {
     options = ParseRenderArguments(arguments);

@@ -4,7 +4,8 @@
 
 namespace qkt::render {
 
-PictureWriter::PictureWriter(int threads, std::int64_t memory_budget) : memory_budget_(memory_budget) {
+PictureWriter::PictureWriter(int threads, std::int64_t memory_budget, std::optional<PrintSize> print)
+    : print_(print), memory_budget_(memory_budget) {
   for (int i = 0; i < std::max(threads, 1); ++i) threads_.emplace_back([this] { Work(); });
 }
 
@@ -51,7 +52,7 @@ void PictureWriter::Work() {
       lock.unlock();
       std::exception_ptr failure;
       try {
-        SavePicturePixels(job.picture, job.path, job.format);
+        SavePicturePixels(job.picture, job.path, job.format, print_);
       } catch (...) {
         failure = std::current_exception();
       }

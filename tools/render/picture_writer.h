@@ -19,8 +19,9 @@ namespace qkt::render {
 class PictureWriter {
  public:
   // `threads` writers; pictures of at most `memory_budget` bytes in all wait
-  // or are being written at a time (one picture always may).
-  PictureWriter(int threads, std::int64_t memory_budget);
+  // or are being written at a time (one picture always may). PNG pictures
+  // carry the resolution of `print`, when given.
+  PictureWriter(int threads, std::int64_t memory_budget, std::optional<PrintSize> print = std::nullopt);
   // Waits for the pictures handed over; their failures are no longer reported.
   ~PictureWriter();
   PictureWriter(const PictureWriter&) = delete;
@@ -42,6 +43,8 @@ class PictureWriter {
   };
   void Work();
   void ThrowFailure();  // with the lock held
+
+  const std::optional<PrintSize> print_;
 
   const std::int64_t memory_budget_;
   std::mutex mutex_;

@@ -5,16 +5,24 @@
 #include <QImage>
 #include <QItemSelectionModel>
 #include <QStringListModel>
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
 #include <utility>
 #include <vector>
+#include <cerrno>
+#include <string>
+#include <sys/stat.h>
 
 #include "platform/errors.h"
+#include "platform/file_error.h"
+#include "platform/file_names.h"
 #include "platform/file_replacement.h"
 #include "platform/file_system.h"
 #include "platform/plot_surface.h"
@@ -37,6 +45,8 @@
 #include "plot/render/drawing_context.h"
 #include "tools/render/console.h"
 #include "tools/render/energy_options.h"
+#include "tools/render/fit_stage.h"
+#include "tools/render/make_folders.h"
 #include "tools/render/picture_writer.h"
 
 namespace qkt::render {
@@ -48,13 +58,43 @@ namespace {
 constexpr int kWriterThreads = 2;
 constexpr std::int64_t kWriterMemoryBudget = std::int64_t{16} << 20;
 
+constexpr QLatin1String kPrefix("qktplot-render: ");
+
 // Why a listed path is not drawn: it is missing, or it is a folder.
 QString MissingFileMessage(const QString& path) {
-  if (QFileInfo(path).isDir()) return QStringLiteral("qktplot-render: %1: a folder, not a data file").arg(path);
-  return QStringLiteral("qktplot-render: %1: no such file").arg(path);
+  struct stat info {};
+  if (::stat(NativePath(path).constData(), &info) == 0 && S_ISDIR(info.st_mode)) {
+    return kPrefix + QStringLiteral("%1: a folder, not a data file").arg(ReadablePath(path));
+  }
+  return kPrefix + QStringLiteral("%1: no such file").arg(ReadablePath(path));
 }
 
-std::int64_t FileSize(const QString& path) { return QFileInfo(path).size(); }
+std::int64_t FileSize(const QString& path) { return IdentityOf(path).size; }
+
+// The four edit texts of the command line, each converted alone in the
+// plot window's order, so that the first that does not convert is named
+// with its option before anything is drawn.
+void CheckViewTexts(const RenderOptions& options) {
+  const std::array<std::pair<const char*, const QString*>, 4> texts{{{"--x-shift", &options.x_shift},
+                                                                     {"--x-zoom", &options.x_zoom},
+                                                                     {"--y-shift", &options.y_shift},
+                                                                     {"--y-zoom", &options.y_zoom}}};
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    std::array<QString, 4> alone;
+    alone[i] = *texts[i].second;
+    TViewParameters scratch;
+    try {
+      TakeViewParameters(scratch, alone[0], alone[1], alone[2], alone[3]);
+    } catch (const PlatformError& error) {
+      const QString option = QLatin1String(texts[i].first);
+      const QString& text = *texts[i].second;
+      // "'abc' is not a valid integer value" quotes the text already; "Floating point overflow" does not.
+      throw PlatformError(error.Message().contains(u'\'' + text + u'\'')
+                              ? QStringLiteral("%1: %2").arg(option, error.Message())
+                              : QStringLiteral("%1 %2: %3").arg(option, text, error.Message()));
+    }
+  }
+}
 
 // Where the values of the file at `path` stop when read through to the end
 // with `extent`, as drawing its curve reads them: at their end, or at a
@@ -184,6 +224,8 @@ class Run {
   // read once, for a calibration's check and a fitted view alike.
   std::vector<CurveExtent> Measure(const QStringList& files);
   void PrintReadouts();
+  // --fit: fits the template to every file and sets the first one's region; false when the template is refused.
+  bool StartFits();
   // Keeps the region rows of the picture just drawn, whose n-th curve is
   // the file at list position first_file + n.
   void KeepRegionRows(qsizetype first_file);
@@ -224,6 +266,9 @@ class Run {
   std::optional<std::vector<CurveExtent>> list_extents_;  // Measure's, of options_.files
   // The mapping of the table written in place of a picture, for the readouts.
   std::optional<PlotMapping> data_frame_;
+  // The output being drawn or written, for a message that stops it.
+  QString output_;
+  std::optional<FitStage> fits_;  // --fit's
 };
 
 int Run::Execute() {
@@ -233,9 +278,11 @@ int Run::Execute() {
       return status_;
     }
     if (options_.session.isEmpty()) {
+      if (!options_.fit_view) CheckViewTexts(options_);
       TakeCalibration();
       TakeEnergyOptions();
     }
+    if (!options_.fit_model.isEmpty() && !StartFits()) return kExitFailed;
     if (!options_.session.isEmpty()) {
       DrawSession();
     } else if (options_.output.isEmpty()) {
@@ -243,28 +290,40 @@ int Run::Execute() {
     } else {
       DrawIntoOne();
     }
+  } catch (const FileError& error) {
+    console_.Message(kPrefix + error.Message());
+    return kExitFailed;
   } catch (const PlatformError& error) {
-    console_.Message(error.Message());
+    // An error of the drawing's arithmetic (a zoom of 0, a picture too low
+    // for its legend) names the picture it stopped.
+    console_.Message(kPrefix +
+                     (output_.isEmpty()
+                          ? error.Message()
+                          : QStringLiteral("cannot draw %1: %2").arg(ReadablePath(output_), error.Message())));
     return kExitFailed;
   }
   console_.FinishProgress();
   PrintReadouts();
   PrintRegionTable();
-  return status_;
+  if (fits_) PrintFits(*fits_);
+  return fits_ && fits_->refused ? kExitFailed : status_;
 }
 
-void Run::MakeEachFolder() const {
-  if (!QDir().mkpath(options_.each_folder)) {
-    throw PlatformError(QStringLiteral("qktplot-render: cannot create the folder %1").arg(options_.each_folder));
-  }
+bool Run::StartFits() {
+  // After the calibration: the model's range is in the x the axis shows.
+  fits_ = RunFits(options_.fit_model, options_.files, document_.Calibration(), console_);
+  if (fits_ && fits_->region) document_.SetRegions({*fits_->region});
+  return fits_.has_value();
 }
+
+void Run::MakeEachFolder() const { MakeFolders(options_.each_folder); }
 
 void Run::TakeCalibration() {
   if (!options_.calibration) return;
   // Checked over the channels of the longest file, as the plot window checks over its picture's curves.
   const std::vector<CurveExtent> extents = Measure(keys_);
   if (const std::optional<QString> refusal = CalibrationRefusal(*options_.calibration, LastChannel(extents))) {
-    throw PlatformError(QStringLiteral("qktplot-render: --calibration: ") + *refusal);
+    throw PlatformError(QStringLiteral("--calibration: ") + *refusal);
   }
   document_.SetCalibration(options_.calibration);
 }
@@ -281,23 +340,39 @@ std::array<QString, 4> Run::TextsFor(const QStringList& files) {
       document_.Calibration() ? document_.Calibration() : EnergyAxisOfEntries(document_, files);
   const std::vector<CurveExtent> extents = energies ? MeasureEntries(document_, files, &*energies) : Measure(files);
   const CountAxis axis = document_.View().YLog ? CountAxis::Log : CountAxis::Linear;
-  return FitView(extents, options_.size.width(), options_.size.height(), axis).texts;
+  // Plot-all draws the files' legend lines in slots 0, 1, ...: the counts fit under them.
+  const LegendLines legend{
+      static_cast<std::int32_t>(std::min<qsizetype>(files.size(), std::numeric_limits<std::int32_t>::max()))};
+  return FitView(extents, options_.size.width(), options_.size.height(), axis, legend).texts;
 }
 
 void Run::DrawVector(const QStringList& files, const QString& path, PictureFileFormat format, bool& any_drawn) {
   const QSize size = options_.size;
-  const QByteArray bytes =
-      VectorPictureBytes(VectorFormatOf(format), PlotSurface::BitmapSizeFor(size),
-                         DrawnOnRecorder(size, [&](PlotSurface& surface) { DrawFiles(surface, files, any_drawn); }));
+  const QByteArray bytes = VectorPictureBytes(
+      VectorFormatOf(format), PlotSurface::BitmapSizeFor(size),
+      DrawnOnRecorder(size, [&](PlotSurface& surface) { DrawFiles(surface, files, any_drawn); }), options_.print_size);
   // Only a picture with a curve is written with --each; -o always writes one.
   if (any_drawn || !options_.output.isEmpty()) ReplaceFileContents(path, bytes);
 }
 
 void Run::DrawSession() {
   const SessionReading reading = ReadSessionFile(options_.session);
-  if (!reading.session) throw PlatformError(QStringLiteral("qktplot-render: ") + reading.error);
+  if (!reading.session) throw PlatformError(reading.error);
   const qkt::Session& opened = *reading.session;
-  const TViewParameters view = SessionView(opened);
+  QStringList entries;
+  for (const SessionEntry& entry : opened.picture) entries.push_back(entry.path);
+  if (const std::optional<QString> input = InputOverwrittenBy(options_.output, entries)) {
+    throw PlatformError(QStringLiteral("the output %1 would overwrite the session's data file %2")
+                            .arg(ReadablePath(options_.output), ReadablePath(*input)));
+  }
+  TViewParameters view;
+  try {
+    view = SessionView(opened);
+  } catch (const PlatformError& error) {
+    throw PlatformError(
+        QStringLiteral("the session %1 cannot be drawn: %2").arg(ReadablePath(options_.session), error.Message()));
+  }
+  output_ = options_.output;
   document_.SetCalibration(opened.calibration);
   document_.SetRegions(opened.regions);
   document_.SetEnergyShifts(opened.energy_shifts);
@@ -313,23 +388,35 @@ void Run::DrawSession() {
   readout_scale_ = ReadoutScaleOf(view);
   const QSize size = options_.size;
   const int messages_before = desktop_.MessagesShown();
-  const auto draw = [&](PlotSurface& surface) { DrawRecordedPicture(drawing_, surface, view); };
+  // A view that converts but cannot be drawn (X放大 0) names the session it came from.
+  const auto draw = [&](PlotSurface& surface) {
+    try {
+      DrawRecordedPicture(drawing_, surface, view);
+    } catch (const FileError&) {
+      throw;
+    } catch (const PlatformError& error) {
+      output_.clear();
+      throw PlatformError(QStringLiteral("the session %1 cannot be drawn into %2: %3")
+                              .arg(ReadablePath(options_.session), ReadablePath(options_.output), error.Message()));
+    }
+  };
   if (options_.output_data) {
     QStringList paths;
     for (const SessionEntry& entry : opened.picture) paths.push_back(entry.path);
     WriteSessionData(paths, view);
   } else if (IsVectorFormat(options_.output_format)) {
     SaveVectorPicture(options_.output, VectorFormatOf(options_.output_format), PlotSurface::BitmapSizeFor(size),
-                      DrawnOnRecorder(size, draw));
+                      DrawnOnRecorder(size, draw), options_.print_size);
   } else {
     PlotSurface surface([size] { return size; });
     draw(surface);
-    SavePicturePixels(surface.Bitmap(), options_.output, options_.output_format);
+    SavePicturePixels(surface.Bitmap(), options_.output, options_.output_format, options_.print_size);
   }
   if (desktop_.MessagesShown() != messages_before) NoteFileProblem();
 }
 
 void Run::DrawIntoOne() {
+  output_ = options_.output;
   if (options_.output_data) {
     WriteFilesData();
     return;
@@ -345,7 +432,7 @@ void Run::DrawIntoOne() {
   bool any_drawn = false;
   DrawFiles(surface, keys_, any_drawn);
   KeepRegionRows(0);
-  SavePicturePixels(surface.Bitmap(), options_.output, options_.output_format);
+  SavePicturePixels(surface.Bitmap(), options_.output, options_.output_format, options_.print_size);
 }
 
 void Run::WriteFilesData() {
@@ -396,9 +483,10 @@ void Run::WriteSessionData(const QStringList& paths, const TViewParameters& view
 void Run::DrawEach() {
   MakeEachFolder();
   const QSize size = options_.size;
-  PictureWriter writer(kWriterThreads, kWriterMemoryBudget);
+  PictureWriter writer(kWriterThreads, kWriterMemoryBudget, options_.print_size);
   for (qsizetype index = 0; index < keys_.size(); ++index) {
     const QString& path = keys_[index];
+    output_ = EachPictureName(options_.each_folder, path, options_.each_format);
     if (IsVectorFormat(options_.each_format)) {
       bool drawn = false;
       DrawVector(QStringList{path}, EachPictureName(options_.each_folder, path, options_.each_format),
@@ -425,22 +513,24 @@ void Run::DrawGeometries() {
   if (each) MakeEachFolder();
   const QStringList files = each ? options_.files : options_.files.mid(0, 1);
   const QSize size = options_.size;
-  PictureWriter writer(kWriterThreads, kWriterMemoryBudget);
+  PictureWriter writer(kWriterThreads, kWriterMemoryBudget, options_.print_size);
   for (const QString& path : files) {
     const bool existed = FileExists(path);
     if (existed) {
       const HeaderNumbers numbers = ReadGeometry(path);
       if (numbers.numbers_read < 4) {  // F, X, Z and R
         console_.Message(
-            QStringLiteral("qktplot-render: %1: the header line does not begin with F, X, Z and R").arg(path));
+            kPrefix + QStringLiteral("%1: the header line does not begin with F, X, Z and R").arg(ReadablePath(path)));
         NoteFileProblem();
       }
       const QString picture =
           each ? EachPictureName(options_.each_folder, path, options_.each_format) : options_.output;
+      output_ = picture;
       const PictureFileFormat format = each ? options_.each_format : options_.output_format;
       if (IsVectorFormat(format)) {
         SaveVectorPicture(picture, VectorFormatOf(format), PlotSurface::BitmapSizeFor(size),
-                          DrawnOnRecorder(size, [&](PlotSurface& surface) { DrawGeometry(surface, numbers); }));
+                          DrawnOnRecorder(size, [&](PlotSurface& surface) { DrawGeometry(surface, numbers); }),
+                          options_.print_size);
       } else {
         PlotSurface surface([size] { return size; });
         DrawGeometry(surface, numbers);
@@ -484,7 +574,8 @@ void Run::PrintReadouts() {
           frame ? AxisReadoutTextAt(*frame, axis ? &*axis : nullptr, point.x(), point.y()) : std::nullopt;
       PrintLine(text ? *text : ReadoutText(ReadoutAt(readout_scale_, options_.size.height(), point.x(), point.y())));
     } catch (const PlatformError& error) {
-      console_.Message(error.Message());
+      console_.Message(kPrefix +
+                       QStringLiteral("--readout %1,%2: %3").arg(point.x()).arg(point.y()).arg(error.Message()));
       status_ = kExitFailed;
     }
   }
@@ -498,23 +589,34 @@ void Run::KeepRegionRows(qsizetype first_file) {
 
 void Run::PrintRegionTable() {
   if (regions_.empty()) return;
-  const std::optional<Calibration> axis = energy_columns_ ? document_.AxisCalibration() : std::nullopt;
-  std::string table = axis ? EnergyRegionTableHeader() : analysis::RegionTableHeader();
-  table += '\n';
+  // A region over a file not drawn (missing) has no counts: its row holds only the region.
+  const auto analysis_of = [this](std::size_t r, qsizetype f) {
+    const auto drawn = region_rows_.find(f);
+    return drawn != region_rows_.end() && r < drawn->second.size()
+               ? drawn->second[r]
+               : analysis::AnalyseRegion({}, regions_[r].channels, regions_[r].background);
+  };
+  // On an axis of energies (spectra with energies, or --roi-energy) the table gives the energies of the
+  // regions' ends and centroids.
+  if (const std::optional<Calibration> axis = energy_columns_ ? document_.AxisCalibration() : std::nullopt) {
+    std::string table = EnergyRegionTableHeader() + "\r\n";
+    for (std::size_t r = 0; r < regions_.size(); ++r) {
+      for (qsizetype f = 0; f < keys_.size(); ++f) {
+        table += EnergyRegionTableRow(captions_[f].toStdString(), analysis_of(r, f), *axis) + "\r\n";
+      }
+    }
+    WriteBytes(StandardStream::Output, QByteArray::fromStdString(table));
+    return;
+  }
+  std::vector<RegionRow> rows;
   for (std::size_t r = 0; r < regions_.size(); ++r) {
-    const RegionOfInterest& region = regions_[r];
     for (qsizetype f = 0; f < keys_.size(); ++f) {
-      const auto drawn = region_rows_.find(f);
-      // A file not drawn (missing) has no counts: its row holds only the region.
-      const analysis::RegionAnalysis row = drawn != region_rows_.end() && r < drawn->second.size()
-                                               ? drawn->second[r]
-                                               : analysis::AnalyseRegion({}, region.channels, region.background);
-      const std::string name = captions_[f].toStdString();
-      table += axis ? EnergyRegionTableRow(name, row, *axis) : analysis::RegionTableRow(name, row);
-      table += '\n';
+      rows.push_back({keys_[f], static_cast<std::int32_t>(f), analysis_of(r, f)});
     }
   }
-  WriteText(StandardStream::Output, QString::fromStdString(table));
+  // Calibrated, the energies of each region's ends follow its channels, as in the plot window's table.
+  // The paths in their own bytes, whatever they are; lines in CR LF, as every CSV of the program.
+  WriteBytes(StandardStream::Output, RegionCsvText(rows, document_.Calibration()));
 }
 
 void Run::TakeEnergyOptions() {

@@ -11,6 +11,8 @@
 #include <optional>
 #include <utility>
 
+#include "platform/file_names.h"
+#include "platform/file_system.h"
 #include "plot/model/view_switches.h"
 
 namespace qkt::render {
@@ -85,29 +87,38 @@ PictureFileFormat ParseFormatName(const QString& text) {
 // The absolute, cleaned form of a path, for telling whether two paths name the same file.
 QString SamePathKey(const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
 
-// Refuses a run whose pictures would overwrite an input file or each other.
+// Refuses a run whose outputs would overwrite an input file (the same file,
+// however it is named: through a link, another hard link or another path)
+// or each other.
 void CheckOutputs(const RenderOptions& options) {
-  QMap<QString, QString> inputs;
-  for (const QString& file : options.files) inputs.insert(SamePathKey(file), file);
-  auto refuse_input = [&inputs](const QString& picture) {
-    const auto input = inputs.constFind(SamePathKey(picture));
-    if (input != inputs.cend()) {
-      Fail(QStringLiteral("the picture %1 would overwrite the input file %2").arg(picture, input.value()));
+  QStringList inputs = options.files;
+  if (!options.session.isEmpty()) inputs.append(options.session);
+  auto refuse_input = [&inputs](const QString& output) {
+    if (const std::optional<QString> input = InputOverwrittenBy(output, inputs)) {
+      Fail(QStringLiteral("the output %1 would overwrite the input file %2")
+               .arg(ReadablePath(output), ReadablePath(*input)));
     }
   };
   if (!options.output.isEmpty()) {
     refuse_input(options.output);
     return;
   }
-  QMap<QString, QString> pictures;  // picture key -> the data file it is drawn from
+  QMap<QString, QString> pictures;    // picture key -> the data file it is drawn from
+  QMap<QString, QString> identities;  // "device:inode" of an existing picture -> the data file
   for (const QString& file : options.files) {
     const QString picture = EachPictureName(options.each_folder, file, options.each_format);
     refuse_input(picture);
-    const auto earlier = pictures.constFind(SamePathKey(picture));
-    if (earlier != pictures.cend()) {
-      Fail(QStringLiteral("%1 and %2 would both be drawn into %3").arg(earlier.value(), file, picture));
+    const FileIdentity identity = IdentityOf(picture);
+    const QString identity_key =
+        identity.exists ? QStringLiteral("%1:%2").arg(identity.device).arg(identity.inode) : QString();
+    QString earlier = pictures.value(SamePathKey(picture));
+    if (earlier.isNull() && identity.exists) earlier = identities.value(identity_key);
+    if (!earlier.isNull()) {
+      Fail(QStringLiteral("%1 and %2 would both be drawn into %3")
+               .arg(ReadablePath(earlier), ReadablePath(file), ReadablePath(picture)));
     }
     pictures.insert(SamePathKey(picture), file);
+    if (identity.exists) identities.insert(identity_key, file);
   }
 }
 
@@ -167,6 +178,27 @@ std::pair<QString, double> ParseEnergyShift(const QString& text) {
   }
   return {text.left(equals), *shift};
 }
+namespace {
+
+// Fails unless a picture of `width` x `height` pixels is within the limits;
+// `what` names the option and its value.
+void CheckPictureLimits(const QString& what, qint64 width, qint64 height) {
+  if (width < 1 || height < 1) {
+    Fail(QStringLiteral("%1: the picture must be at least 1 pixel wide and 1 pixel high").arg(what));
+  }
+  if (width > kMaxPictureSide || height > kMaxPictureSide) {
+    Fail(QStringLiteral("%1: a picture side may be at most %2 pixels").arg(what).arg(kMaxPictureSide));
+  }
+  if (width * height > kMaxPicturePixels) {
+    Fail(QStringLiteral("%1: %2 pixels are too many; a picture may have at most %3 pixels "
+                        "(for example 8000x6250)")
+             .arg(what)
+             .arg(width * height)
+             .arg(kMaxPicturePixels));
+  }
+}
+
+}  // namespace
 
 QSize ParsePictureSize(const QString& text) {
   static const QRegularExpression pattern(QStringLiteral("^([0-9]{1,12})[xX]([0-9]{1,12})$"));
@@ -177,20 +209,33 @@ QSize ParsePictureSize(const QString& text) {
   }
   const qint64 width = match.captured(1).toLongLong();
   const qint64 height = match.captured(2).toLongLong();
-  if (width < 1 || height < 1) {
-    Fail(QStringLiteral("--size %1: the picture must be at least 1 pixel wide and 1 pixel high").arg(text));
-  }
-  if (width > kMaxPictureSide || height > kMaxPictureSide) {
-    Fail(QStringLiteral("--size %1: a picture side may be at most %2 pixels").arg(text).arg(kMaxPictureSide));
-  }
-  if (width * height > kMaxPicturePixels) {
-    Fail(QStringLiteral("--size %1: %2 pixels are too many; a picture may have at most %3 pixels "
-                        "(for example 8000x6250)")
-             .arg(text)
-             .arg(width * height)
-             .arg(kMaxPicturePixels));
-  }
+  CheckPictureLimits(QStringLiteral("--size ") + text, width, height);
   return {static_cast<int>(width), static_cast<int>(height)};
+}
+
+PrintSize ParsePrintSize(const QString& millimetres, const std::optional<QString>& dpi) {
+  static const QRegularExpression sides(
+      QStringLiteral("^([0-9]{1,6}(?:\\.[0-9]{1,6})?)[xX]([0-9]{1,6}(?:\\.[0-9]{1,6})?)$"));
+  static const QRegularExpression resolution(QStringLiteral("^[0-9]{1,6}(?:\\.[0-9]{1,6})?$"));
+  const QRegularExpressionMatch match = sides.match(millimetres);
+  PrintSize print;
+  if (match.hasMatch()) {
+    print.width_mm = match.captured(1).toDouble();
+    print.height_mm = match.captured(2).toDouble();
+  }
+  if (!match.hasMatch() || !(print.width_mm > 0.0) || !(print.height_mm > 0.0)) {
+    Fail(QStringLiteral("--size-mm '%1' is not a size: write it as WIDTHxHEIGHT in millimetres, for example 85x60")
+             .arg(millimetres));
+  }
+  if (dpi) {
+    if (!resolution.match(*dpi).hasMatch() || !(dpi->toDouble() > 0.0)) {
+      Fail(QStringLiteral("--dpi '%1' is not a resolution: write it as dots per inch, for example 600").arg(*dpi));
+    }
+    print.dpi = dpi->toDouble();
+  }
+  CheckPictureLimits(QStringLiteral("--size-mm %1 at %2 dpi").arg(millimetres, QString::number(print.dpi, 'g', 10)),
+                     PixelsOfMillimetres(print.width_mm, print.dpi), PixelsOfMillimetres(print.height_mm, print.dpi));
+  return print;
 }
 
 PictureFileFormat FormatOfFileName(const QString& path) {
@@ -216,6 +261,8 @@ RenderOptions ParseRenderArguments(const QStringList& arguments) {
   const QCommandLineOption version(QStringLiteral("version"));
   const QCommandLineOption geometry(QStringLiteral("geometry"));
   const QCommandLineOption size(QStringLiteral("size"), {}, QStringLiteral("WxH"));
+  const QCommandLineOption size_mm(QStringLiteral("size-mm"), {}, QStringLiteral("WxH"));
+  const QCommandLineOption dpi(QStringLiteral("dpi"), {}, QStringLiteral("N"));
   const QCommandLineOption x_shift(QStringLiteral("x-shift"), {}, QStringLiteral("TEXT"));
   const QCommandLineOption x_zoom(QStringLiteral("x-zoom"), {}, QStringLiteral("TEXT"));
   const QCommandLineOption y_shift(QStringLiteral("y-shift"), {}, QStringLiteral("TEXT"));
@@ -230,6 +277,7 @@ RenderOptions ParseRenderArguments(const QStringList& arguments) {
   const QCommandLineOption energy_unit(QStringLiteral("energy-unit"), {}, QStringLiteral("TEXT"));
   const QCommandLineOption binding_energy(QStringLiteral("binding-energy"), {}, QStringLiteral("HV[,PHI]"));
   const QCommandLineOption fit_view(QStringLiteral("fit-view"));
+  const QCommandLineOption fit(QStringLiteral("fit"), {}, QStringLiteral("MODEL.json"));
   std::vector<QCommandLineOption> switches;  // kViewSwitches' options, row by row
   for (const ViewSwitch& row : kViewSwitches) switches.emplace_back(QString::fromLatin1(row.option));
   const QCommandLineOption session(QStringLiteral("session"), {}, QStringLiteral("S.qkt"));
@@ -239,7 +287,7 @@ RenderOptions ParseRenderArguments(const QStringList& arguments) {
   const QCommandLineOption list(QStringLiteral("list"));
   parser.addOptions({help, version, geometry, size, x_shift, x_zoom, y_shift, y_zoom, readout, roi, shirley, output,
                      each, format, session});
-  parser.addOptions({calibration, energy_unit, binding_energy, fit_view});
+  parser.addOptions({calibration, energy_unit, binding_energy, fit_view, fit, size_mm, dpi});
   parser.addOptions({roi_energy, energy_shift, charge_reference, list});
   for (const QCommandLineOption& option : switches) parser.addOption(option);
   // The parser skips the first argument, the program's name.
@@ -257,9 +305,7 @@ RenderOptions ParseRenderArguments(const QStringList& arguments) {
   std::vector<QCommandLineOption> once = {geometry, size, x_shift, x_zoom,      y_shift,     y_zoom,         shirley,
                                           output,   each, format,  calibration, energy_unit, binding_energy, fit_view};
   once.insert(once.end(), switches.begin(), switches.end());
-  once.push_back(session);
-  once.push_back(charge_reference);
-  once.push_back(list);
+  once.insert(once.end(), {session, fit, size_mm, dpi, charge_reference, list});
   for (const QCommandLineOption& option : once) {
     const QString name = option.names().constFirst();
     const QString written = (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
@@ -278,6 +324,14 @@ RenderOptions ParseRenderArguments(const QStringList& arguments) {
   if (parser.isSet(geometry)) options.kind = PictureKind::Geometry;
   std::optional<QSize> picture_size;
   if (parser.isSet(size)) picture_size = ParsePictureSize(parser.value(size));
+  if (parser.isSet(size_mm)) {
+    if (parser.isSet(size)) Fail(QStringLiteral("--size-mm and --size cannot be used together: give one size"));
+    options.print_size = ParsePrintSize(parser.value(size_mm),
+                                        parser.isSet(dpi) ? std::optional<QString>(parser.value(dpi)) : std::nullopt);
+    picture_size = PixelsOf(*options.print_size);
+  } else if (parser.isSet(dpi)) {
+    Fail(QStringLiteral("--dpi goes with --size-mm"));
+  }
   bool view_text_given = false;
   for (const auto& [option, text] : {std::pair{&x_shift, &options.x_shift}, std::pair{&x_zoom, &options.x_zoom},
                                      std::pair{&y_shift, &options.y_shift}, std::pair{&y_zoom, &options.y_zoom}}) {
@@ -336,6 +390,11 @@ RenderOptions ParseRenderArguments(const QStringList& arguments) {
       Fail(QStringLiteral("--charge-reference takes its peak from the first region: give --roi-energy (or --roi)"));
     }
   }
+  if (parser.isSet(fit)) {
+    options.fit_model = parser.value(fit);
+    if (options.fit_model.isEmpty()) Fail(QStringLiteral("--fit needs a fit template (MODEL.json)"));
+    if (!options.regions.empty()) Fail(QStringLiteral("--fit makes its own region: it cannot be used with --roi"));
+  }
   if (parser.isSet(output)) {
     options.output = parser.value(output);
     if (options.output.isEmpty()) Fail(QStringLiteral("-o needs a file name"));
@@ -363,6 +422,7 @@ RenderOptions ParseRenderArguments(const QStringList& arguments) {
     if (options.output.isEmpty()) Fail(QStringLiteral("--session goes with -o"));
     if (options.kind == PictureKind::Geometry) Fail(QStringLiteral("--session does not apply to --geometry"));
     if (view_text_given) Fail(QStringLiteral("--session brings its own view: give no view parameters with it"));
+    if (!options.fit_model.isEmpty()) Fail(QStringLiteral("--fit does not apply to --session"));
     if (switch_given || options.calibration || options.fit_view || !options.regions.empty() ||
         !options.energy_regions.empty() || !options.energy_shifts.empty() || options.charge_reference) {
       Fail(QStringLiteral("--session brings its own switches, calibration and regions: give none of them with it"));
@@ -381,8 +441,13 @@ RenderOptions ParseRenderArguments(const QStringList& arguments) {
     if (!options.energy_shifts.empty() || options.charge_reference) {
       Fail(QStringLiteral("--energy-shift and --charge-reference do not apply to --geometry"));
     }
+    if (!options.fit_model.isEmpty()) Fail(QStringLiteral("--fit does not apply to --geometry"));
     RefuseSwitchesWithGeometry(options, SwitchPart::Legend);
     if (options.output_data) Fail(QStringLiteral("-o %1: --geometry draws no counts to list").arg(options.output));
+  }
+  if (options.print_size && !options.output_data &&
+      (options.output.isEmpty() ? options.each_format : options.output_format) == PictureFileFormat::Jpeg) {
+    Fail(QStringLiteral("--size-mm: a JPEG picture carries no physical size; write PNG, SVG or PDF"));
   }
   options.size = picture_size.value_or(options.kind == PictureKind::Geometry ? kGeometryPictureSize : kPlotPictureSize);
   CheckOutputs(options);
@@ -429,6 +494,10 @@ QString HelpText() {
              "                    channel, energy (with a calibration) and one per FILE,\n"
              "                    headed by its name, holding the file's own\n"
              "                    counts (empty where it has none); RFC 4180, C locale.\n"
+             "                    OUT must not be one of the FILEs (under any name: a\n"
+             "                    link or another hard link), and only a regular file\n"
+             "                    (or a new one) is written: a pipe or a device there\n"
+             "                    ends the run.\n"
              "  --each DIR        draw every FILE as its own picture (as plot all with that\n"
              "                    file alone) into DIR, named after the file: a.dat gives\n"
              "                    DIR/a.jpg. DIR is created if needed. Missing files give no\n"
@@ -440,11 +509,19 @@ QString HelpText() {
              "                    calibration and regions, as the plot window shows it\n"
              "                    when the session is opened. Goes with -o, without FILEs\n"
              "                    and view parameters. A session file that cannot be read\n"
-             "                    ends the run (status 2); its missing files are reported\n"
-             "                    (status 1) and keep their slots.\n"
+             "                    ends the run (status 2), and so does one whose view\n"
+             "                    cannot be drawn (X放大 0), naming it; its missing files\n"
+             "                    are reported (status 1) and keep their slots.\n"
              "  --size WxH        the picture's size in pixels (default 913x645, the plot\n"
              "                    window's picture; 391x307 with --geometry). At most\n"
              "                    32767 pixels a side and 50000000 pixels in all.\n"
+             "  --size-mm WxH     the picture's size in millimetres, for figures: the\n"
+             "                    pixels are round(mm / 25.4 x dpi) at --dpi (default 96),\n"
+             "                    within the limits of --size; a PNG carries the\n"
+             "                    resolution (pHYs), an SVG its width and height in mm, a\n"
+             "                    PDF its page in points (mm / 25.4 x 72). Not with --size\n"
+             "                    nor with JPEG pictures\n"
+             "  --dpi N           the resolution with --size-mm, in dots per inch\n"
              "  --x-shift TEXT    the plot window's edit \"X右移\" (default 0)\n"
              "  --x-zoom TEXT     the plot window's edit \"X放大\" (default 1.0)\n"
              "  --y-shift TEXT    the plot window's edit \"Y上移\" (default 0)\n"
@@ -498,6 +575,13 @@ QString HelpText() {
              "                    output, regions in the order given, then files (may be\n"
              "                    given several times)\n"
              "  --shirley         the regions' background is Shirley's, not a straight line\n"
+             "  --fit MODEL.json  fit the line fit template to each FILE over the channels\n"
+             "                    whose energy (channel without a calibration) lies in\n"
+             "                    its range, after the other options; after drawing, a\n"
+             "                    CSV table of each component over each file goes to\n"
+             "                    standard output, and the picture shows the region. A\n"
+             "                    template that cannot be read or fitted is refused\n"
+             "                    naming the place (status 2). Not with --roi.\n"
              "  --geometry        draw the geometry view (the circle that the header's X, Z\n"
              "                    and R describe) of the first FILE instead; with --each,\n"
              "                    of every FILE. A header line that does not begin with F,\n"
@@ -512,11 +596,21 @@ QString HelpText() {
              "background, net, net_error, centroid, centroid_error, fwhm, fit_centroid,\n"
              "fit_centroid_error, fit_sigma, fit_sigma_error, fit_area, fit_area_error,\n"
              "fit_chi2_ndf, background_kind (linear or shirley) and fit_status (ok,\n"
-             "no-convergence or none); ten significant digits, the C locale's point, and an\n"
-             "empty field where a value does not exist.\n"
+             "no-convergence or none); calibrated, from_energy and to_energy follow to.\n"
+             "Ten significant digits, the C locale's point, an empty field where a value\n"
+             "does not exist (the centroid, too, where the net counts change sign and their\n"
+             "mean lies outside the region), lines ending in CR LF.\n"
+             "\n"
+             "With --fit, the table's columns are file, region_from, region_to, component,\n"
+             "shape, position, position_error, fwhm, fwhm_error, area, area_error, height,\n"
+             "height_error, area_share, background_kind, weights, chi2_ndf, dof and\n"
+             "fit_status (ok, no-convergence or refused), one row per component and file.\n"
              "\n"
              "Messages go to standard error: a data-format error prints the first line of\n"
-             "the message the plot window shows; other errors print their message. When\n"
+             "the message the plot window shows; other errors print their message, naming\n"
+             "the option or the file and the system's reason. A name holding a control\n"
+             "character (a line feed) or bytes that are not UTF-8 is printed in double\n"
+             "quotes with C's escapes (\"a\\nb.dat\", \"\\xCA\\xFD.dat\"). When\n"
              "a run takes more than about a second and standard error is a terminal, a\n"
              "progress line shows the files done and the bytes read.\n"
              "\n"

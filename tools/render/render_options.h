@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/print_size.h"
 #include "plot/axes/calibration.h"
 #include "plot/axes/view_parameters.h"
 #include "plot/commands/picture_export.h"
@@ -34,6 +35,9 @@ struct RenderOptions {
   bool version = false;  // --version: print VersionText() and nothing else
   PictureKind kind = PictureKind::PlotAll;
   QSize size = kPlotPictureSize;  // the picture control's size
+  // --size-mm with --dpi: the picture's physical size, its pixels in `size`;
+  // PNG pictures carry the resolution, SVG and PDF the millimetres.
+  std::optional<PrintSize> print_size;
   // The texts of the plot window's four edits.
   QString x_shift = QString::fromLatin1(qkt::kInitialViewTexts[0]);
   QString x_zoom = QString::fromLatin1(qkt::kInitialViewTexts[1]);
@@ -68,7 +72,9 @@ struct RenderOptions {
   // centroid of its first region stands at EV on the picture's axis.
   std::optional<double> charge_reference;
   bool list = false;  // --list: the FILEs' entries, one line each, instead of a picture
-  QString output;     // -o: one picture of all files
+  // --fit MODEL.json: the line fit template fitted to each file, its table printed after drawing.
+  QString fit_model;
+  QString output;  // -o: one picture of all files
   PictureFileFormat output_format = PictureFileFormat::Png;
   bool output_data = false;  // -o x.csv: the counts in view instead of the picture
   QString session;           // --session: the picture of a saved session, instead of FILEs
@@ -101,6 +107,10 @@ std::pair<QString, double> ParseEnergyShift(const QString& text);
 
 // "WxH" to a size within the limits above; throws UsageError.
 QSize ParsePictureSize(const QString& text);
+
+// --size-mm "WxH" (millimetres) at --dpi `dpi` (96 when not given) to a
+// print size whose pixels are within the limits above; throws UsageError.
+PrintSize ParsePrintSize(const QString& millimetres, const std::optional<QString>& dpi);
 
 // The picture format named by a file's extension (.png, .jpg, .jpeg, .svg, .pdf); throws UsageError.
 PictureFileFormat FormatOfFileName(const QString& path);

@@ -337,6 +337,13 @@ void FileListWindow::AddDroppedFiles(const QList<QUrl>& files) {
 
 void FileListWindow::ShowContextMenu(const QPoint& global_position) { contextMenu->Popup(global_position); }
 
+QStringList FileListWindow::ListedPaths() const {
+  QStringList paths;
+  paths.reserve(fileList->topLevelItemCount());
+  for (int row = 0; row < fileList->topLevelItemCount(); ++row) paths.push_back(fileList->topLevelItem(row)->text(0));
+  return paths;
+}
+
 std::optional<QString> FileListWindow::FirstSelectedPath() const {
   for (int row = 0; row < fileList->topLevelItemCount(); ++row) {
     const QTreeWidgetItem* item = fileList->topLevelItem(row);
@@ -433,6 +440,13 @@ void FileListWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void FileListWindow::closeEvent(QCloseEvent* event) {
+  // Work a session does not hold yet may keep the program running.
+  bool may_quit = false;
+  RunHandler([this, &may_quit] { may_quit = !links_.may_quit || links_.may_quit(); });
+  if (!may_quit) {
+    event->ignore();
+    return;
+  }
   event->accept();
   // The main window: closing it ends the program, whatever other windows show.
   QCoreApplication::quit();

@@ -60,6 +60,8 @@ class FileListWindow final : public Form, private PlotListSide {
     // The sessions: saving what the windows hold, opening a saved one.
     std::function<void()> save_session;
     std::function<void()> open_session;
+    // Asked before the window closes (and the program ends): false keeps it open.
+    std::function<bool()> may_quit;
   };
 
   // `session`, `desktop` (which opens the listed files) and `dialogs` (the
@@ -130,6 +132,9 @@ class FileListWindow final : public Form, private PlotListSide {
   void AddPaths(const QStringList& paths) { AppendItems(paths); }
   // Lists `entries` as they are (a session's list), and sorts the list.
   void AddEntries(const std::vector<ListedEntry>& entries);
+
+  // Every listed path, in list order.
+  QStringList ListedPaths() const;
 
   // The path of the first selected item in list order, if any.
   std::optional<QString> FirstSelectedPath() const;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/widgets/exception_report.h"
+#include "platform/widgets/window_placement.h"
 #include "plot/axes/view_fit.h"
 #include "plot/io/spectrum_formats.h"
 #include "plot/render/drawing_context.h"
@@ -26,15 +27,32 @@ constexpr int kPeakReach = 5;
 CalibrationController::CalibrationController(DrawingContext& drawing, PictureView& picture, QWidget* owner)
     : QObject(owner), drawing_(drawing), picture_(picture), owner_(owner) {}
 
-void CalibrationController::Open() {
+CalibrationDialog& CalibrationController::MadeDialog() {
   if (dialog_ == nullptr) {
     dialog_ = new CalibrationDialog(owner_);
     connect(dialog_, &CalibrationDialog::Applied, this,
             [this](const std::optional<Calibration>& c) { RunHandler([&] { Apply(c); }); });
   }
+  return *dialog_;
+}
+
+std::vector<CalibrationPair> CalibrationController::Pairs() const {
+  return dialog_ != nullptr ? dialog_->Pairs() : std::vector<CalibrationPair>{};
+}
+
+void CalibrationController::ShowSession(const std::optional<Calibration>& calibration,
+                                        std::span<const CalibrationPair> pairs) {
+  if (pairs.empty() && dialog_ == nullptr) return;
+  CalibrationDialog& dialog = MadeDialog();
+  dialog.ShowCalibration(calibration);
+  dialog.ShowPairs(pairs);
+}
+
+void CalibrationController::Open() {
+  MadeDialog();
   if (!dialog_->isVisible()) dialog_->ShowCalibration(drawing_.Document().Calibration());
-  dialog_->show();
-  dialog_->raise();
+  // Beside the plot window, off the peaks to be clicked.
+  ShowToolWindow(dialog_, owner_);
   dialog_->activateWindow();
 }
 

@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QPoint>
 #include <optional>
+#include <span>
+#include <vector>
 
 #include "plot/axes/calibration.h"
 
@@ -31,6 +33,12 @@ class CalibrationController final : public QObject {
   CalibrationDialog* Dialog() const { return dialog_; }
   // Opens the dialog, or brings it to the front.
   void Open();
+  // The dialog's pairs that a session keeps (CalibrationDialog::Pairs); none before it was first opened.
+  std::vector<CalibrationPair> Pairs() const;
+  // A session opened: the dialog shows its calibration and pairs (an empty
+  // table for none). With pairs the dialog is made for them, not shown; with
+  // none and no dialog yet nothing changes.
+  void ShowSession(const std::optional<Calibration>& calibration, std::span<const CalibrationPair> pairs);
   // The dialog's "应用" (a calibration) or "取消标定" (none): one the
   // picture's curves accept becomes the document's and the picture is drawn again.
   void Apply(const std::optional<Calibration>& calibration);
@@ -43,6 +51,8 @@ class CalibrationController final : public QObject {
   void RedrawRequested();
 
  private:
+  // The dialog, made (not shown) if it is not yet.
+  CalibrationDialog& MadeDialog();
   void AddPeakAt(QPoint at);
 
   DrawingContext& drawing_;

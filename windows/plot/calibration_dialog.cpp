@@ -32,13 +32,20 @@ QString RealText(double value) {
   return text.replace(u'.', DecimalSeparator());
 }
 
-// The number in `text`, for the field `name`; throws PlatformError naming the field.
+// The finite number in `text`, for the field `name`; throws PlatformError
+// naming the field and what it holds.
 double FieldValue(const QString& name, const QString& text) {
+  double value = 0.0;
   try {
-    return StrToFloat(text);
-  } catch (const PlatformError& error) {
-    throw PlatformError(QStringLiteral("%1：%2").arg(name, error.Message()));
+    value = StrToFloat(text);
+  } catch (const PlatformError&) {
+    throw PlatformError(text.trimmed().isEmpty() ? QStringLiteral("%1：请填入一个数").arg(name)
+                                                 : QStringLiteral("%1：“%2”不是有效的数").arg(name, text.trimmed()));
   }
+  if (!std::isfinite(value)) {
+    throw PlatformError(QStringLiteral("%1：“%2”超出实数的范围").arg(name, text.trimmed()));
+  }
+  return value;
 }
 
 QString CellText(const QTableWidget& table, int row, int column) {
@@ -171,6 +178,37 @@ void CalibrationDialog::AddChannel(double channel) {
   pairsTable->setItem(row, kResidualColumn, residual);
   pairsTable->setCurrentCell(row, kEnergyColumn);
   ShowMessage(QStringLiteral("已加入道 %1，请填入它的能量").arg(DecimalText(channel, 2)));
+}
+
+std::vector<CalibrationPair> CalibrationDialog::Pairs() const {
+  std::vector<CalibrationPair> pairs;
+  for (int row = 0; row < pairsTable->rowCount(); ++row) {
+    try {
+      const QString channel = CellText(*pairsTable, row, kChannelColumn);
+      const QString energy = CellText(*pairsTable, row, kEnergyColumn);
+      if (!channel.isEmpty() && !energy.isEmpty()) pairs.push_back({StrToFloat(channel), StrToFloat(energy)});
+    } catch (const PlatformError&) {
+      // Typed wrongly: not a pair to keep.
+    }
+  }
+  return pairs;
+}
+
+void CalibrationDialog::ShowPairs(std::span<const CalibrationPair> pairs) {
+  {
+    const QSignalBlocker quiet(pairsTable);  // one residual update for the whole table
+    pairsTable->setRowCount(0);
+    for (const CalibrationPair& pair : pairs) {
+      const int row = pairsTable->rowCount();
+      pairsTable->insertRow(row);
+      pairsTable->setItem(row, kChannelColumn, new QTableWidgetItem(RealText(pair.channel)));
+      pairsTable->setItem(row, kEnergyColumn, new QTableWidgetItem(RealText(pair.energy)));
+      QTableWidgetItem* residual = new QTableWidgetItem(QString());
+      residual->setFlags(residual->flags() & ~Qt::ItemIsEditable);
+      pairsTable->setItem(row, kResidualColumn, residual);
+    }
+  }
+  UpdateResiduals();
 }
 
 std::vector<CalibrationPair> CalibrationDialog::CompletePairs() const {

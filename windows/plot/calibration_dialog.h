@@ -11,6 +11,8 @@
 
 #include <QDialog>
 #include <optional>
+#include <span>
+#include <vector>
 
 #include "plot/axes/calibration.h"
 
@@ -53,6 +55,11 @@ class CalibrationDialog final : public QDialog {
   void ShowCalibration(const std::optional<Calibration>& calibration);
   // Adds a pair with `channel` and no energy yet, and puts the cursor in its energy cell.
   void AddChannel(double channel);
+  // The pairs whose channel and energy both convert, in table order (one
+  // still being typed, or typed wrongly, is left out): what a session keeps.
+  std::vector<CalibrationPair> Pairs() const;
+  // Replaces the table's pairs with `pairs`, each residual under the coefficients shown.
+  void ShowPairs(std::span<const CalibrationPair> pairs);
   // The least-squares fit of the complete pairs, of the chosen degree, into
   // the coefficient edits; a refusal shows in the message line.
   void Fit();

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QRubberBand>
+#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -50,10 +51,7 @@ void PictureView::TakeKeysFrom(QWidget* control) { control->installEventFilter(t
 
 bool PictureView::HandleKey(const QKeyEvent& key) {
   if (!pointer_) return false;
-  if (key.key() == Qt::Key_Menu && key.modifiers() == Qt::NoModifier) {
-    emit PictureMenuRequested(mapToGlobal(*pointer_));
-    return true;
-  }
+  if (key.key() == Qt::Key_Menu && key.modifiers() == Qt::NoModifier) return HandleMenuKey();
   const QKeySequence pressed(key.keyCombination());
   for (const PictureKey& picture_key : keys_) {
     if (picture_key.keys != pressed) continue;
@@ -63,7 +61,20 @@ bool PictureView::HandleKey(const QKeyEvent& key) {
   return false;
 }
 
+bool PictureView::HandleMenuKey() {
+  if (!pointer_) return false;
+  emit PictureMenuRequested(mapToGlobal(*pointer_));
+  return true;
+}
+
 bool PictureView::eventFilter(QObject* watched, QEvent* event) {
+  // The window system follows the Menu key with a context menu for the
+  // control with the focus (an edit would open its own): over the picture it
+  // is the picture menu's, as the picture's other keys are.
+  if (event->type() == QEvent::ContextMenu &&
+      static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard && HandleMenuKey()) {
+    return true;
+  }
   if (event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
     // An edit's own undo and redo stay the edit's; its other keys over the
@@ -95,6 +106,10 @@ bool PictureView::event(QEvent* event) {
       }
     });
     if (taken) return true;
+  }
+  if (type == QEvent::ContextMenu && static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard &&
+      HandleMenuKey()) {
+    return true;  // the Menu key with the focus on the picture itself
   }
   if (type == QEvent::ContextMenu && static_cast<QContextMenuEvent*>(event)->modifiers().testFlag(Qt::ShiftModifier)) {
     // Shift+right-click: the picture menu; a plain right-click keeps the file list window's menu.
@@ -130,6 +145,13 @@ std::optional<QPoint> PictureView::MenuPoint() const {
 void PictureView::NoteMenuAt(const QPoint& global_position) {
   const QPoint local = mapFromGlobal(global_position);
   menu_point_ = rect().contains(local) ? std::optional<QPoint>(local) : std::nullopt;
+}
+
+void PictureView::ForgetReadout() {
+  if (toolTip().isEmpty()) return;
+  setToolTip(QString());
+  tooltip_before_press_.reset();
+  if (QToolTip::isVisible()) QToolTip::hideText();
 }
 
 void PictureView::ShowReadout(Qt::MouseButton button, int x, int y) {

@@ -42,6 +42,10 @@ class PictureView final : public PictureControl {
   void TakeKeysFrom(QWidget* control);
   // A key pressed anywhere in the window; false when it is not one of the picture's.
   bool HandleKey(const QKeyEvent& key);
+  // The Menu key, as its key press or as the context menu the window system
+  // sends for it to the control with the focus: the picture menu while the
+  // pointer is over the picture (false otherwise: the control's own menu).
+  bool HandleMenuKey();
 
   // The readout scale of the last plot command whose edits converted.
   const TReadoutScale& ReadoutScale() const { return readout_scale_; }
@@ -57,6 +61,9 @@ class PictureView final : public PictureControl {
   std::optional<QPoint> MenuPoint() const;
   // The picture menu opens at `global_position`.
   void NoteMenuAt(const QPoint& global_position);
+  // A new view or calibration: the click's readout, which read the picture
+  // before, is no longer the picture's (the next click reads the new one).
+  void ForgetReadout();
 
  signals:
   // A rectangle or the wheel asks for `view`.

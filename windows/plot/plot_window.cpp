@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QContextMenuEvent>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -12,6 +13,8 @@
 #include <QTimer>
 #include <QUndoStack>
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "platform/colour.h"
 #include "platform/plot_surface.h"
@@ -21,8 +24,6 @@
 #include "platform/widgets/handlers.h"
 #include "platform/widgets/labeled_edit.h"
 #include "plot/axes/view_fit.h"
-#include "plot/commands/data_export.h"
-#include "plot/commands/picture_export.h"
 #include "plot/commands/picture_redraw.h"
 #include "plot/interaction/view_gestures.h"
 #include "plot/render/drawing_context.h"
@@ -30,6 +31,7 @@
 #include "windows/plot/charge_correction.h"
 #include "windows/plot/picture_menu.h"
 #include "plot/render/energy_entries.h"
+#include "windows/plot/picture_saving.h"
 #include "windows/plot/picture_view.h"
 #include "windows/plot/plot_status_bar.h"
 #include "windows/plot/plot_window_layout.h"
@@ -38,26 +40,7 @@
 
 namespace qkt {
 
-namespace {
-
 using namespace plot_layout;
-
-// The save dialog's filters, in its order: the first is the default.
-constexpr std::array<PictureFileFormat, 4> kSavedPictureFormats = {PictureFileFormat::Jpeg, PictureFileFormat::Png,
-                                                                   PictureFileFormat::Svg, PictureFileFormat::Pdf};
-
-// The picture as it stands: its bitmap at its own size. A picture never drawn
-// on has no bitmap yet; it is then saved as the blank picture its first
-// drawing would start from (white, the control's current size), without
-// making the bitmap, so that a later plot still fixes the size.
-QImage PictureToSave(const PlotSurface& surface) {
-  if (surface.HasBitmap()) return surface.Bitmap();
-  QImage blank(surface.ControlWidth(), surface.ControlHeight(), QImage::Format_RGB32);
-  blank.fill(colours::kWhite.Argb());
-  return blank;
-}
-
-}  // namespace
 
 PlotWindow::PlotWindow(DrawingContext& drawing, FileDialogs& dialogs, QWidget* dialog_owner, QWidget* parent)
     : Form(QStringLiteral("QKT数据作图"), false, parent),
@@ -74,7 +57,10 @@ PlotWindow::PlotWindow(DrawingContext& drawing, FileDialogs& dialogs, QWidget* d
   for (LabeledEdit* edit : edits_->Edits()) picture->TakeKeysFrom(edit);  // Home over the picture
   for (QPushButton* button : panel_->findChildren<QPushButton*>()) picture->TakeKeysFrom(button);
   regions_ = new RegionController(drawing_, dialogs_, *picture, this);
+  regions_->InputFiles = [this] { return InputFiles(); };
   calibration_ = new CalibrationController(drawing_, *picture, this);
+  saving_ = new PictureSaving(drawing_, dialogs_, dialog_owner_, *picture, this);
+  saving_->InputFiles = [this] { return InputFiles(); };
   status_bar_ = new PlotStatusBar(this);
   CreatePictureMenu();
   LayoutControls();
@@ -92,24 +78,18 @@ PlotWindow::PlotWindow(DrawingContext& drawing, FileDialogs& dialogs, QWidget* d
     ShowPictureMenu(tools->mapToGlobal(QPoint(0, tools->height())));
   });
 
-  save_picture_dialog_.filter = QStringLiteral(
-      "JPEG Image File (*.jpg)|*.jpg|PNG Image File (*.png)|*.png|SVG Image File (*.svg)|*.svg|"
-      "PDF Document (*.pdf)|*.pdf");
-  save_picture_dialog_.default_extension = QStringLiteral("jpg");
-  save_picture_dialog_.confirm_overwrite = true;
-  export_data_dialog_.filter = QStringLiteral("CSV File (*.csv)|*.csv");
-  export_data_dialog_.default_extension = QStringLiteral("csv");
-  export_data_dialog_.confirm_overwrite = true;
-  export_data_dialog_.remembered_folder = kExportFolder;
-
   PlotDocument& document = drawing_.Document();
   connect(&document, &PlotDocument::ViewChanged, this, [this](const TViewParameters& view, ViewOrigin origin) {
     // A view the edits were read for is shown already: an edit is never rewritten because a command read it.
-    if (origin == ViewOrigin::Gesture) edits_->Show(view, ViewTexts(view));
+    if (origin == ViewOrigin::Gesture) {
+      edits_->Show(view, ViewTexts(view));
+      picture->ForgetReadout();  // a gesture, a switch, live view's following: the click read another view
+    }
     menu_->ShowSwitches(view);
   });
-  // The readouts under a still pointer follow the calibration.
+  // The readouts under a still pointer follow the calibration; the click's no longer holds.
   connect(&document, &PlotDocument::CalibrationChanged, this, &PlotWindow::UpdateStatus);
+  connect(&document, &PlotDocument::CalibrationChanged, picture, &PictureView::ForgetReadout);
   connect(&drawing_, &DrawingContext::NoteShown, status_bar_, &PlotStatusBar::Note);
   connect(&drawing_, &DrawingContext::Drawn, this, &PlotWindow::NoteDrawnView);
   status_refresh_ = new QTimer(this);
@@ -122,6 +102,12 @@ PlotWindow::PlotWindow(DrawingContext& drawing, FileDialogs& dialogs, QWidget* d
   connect(&live, &LiveView::Switched, this, [this](bool on) {
     if (!on) RefreshLiveStatus();
   });
+  live_rate_timer_ = new QTimer(this);
+  live_rate_timer_->setObjectName(QStringLiteral("liveRateTimer"));
+  live_rate_timer_->setInterval(1000);
+  connect(live_rate_timer_, &QTimer::timeout, this, &PlotWindow::RefreshLiveRate);
+  connect(&live, &LiveView::Switched, live_rate_timer_,
+          [this](bool on) { on ? live_rate_timer_->start() : live_rate_timer_->stop(); });
   live.SetUpdate([this](const QSet<QString>& changed) { return UpdateLiveView(changed); });
 }
 
@@ -253,6 +239,8 @@ void PlotWindow::CreateFollowMenu() {
 }
 
 void PlotWindow::ShowPictureMenu(const QPoint& global_position) {
+  // The Menu key comes as a key and as a context menu: the menu opens once.
+  if (menu_->isVisible()) return;
   // "删除区域" acts on the region under the point the menu opens at, when it opens over one.
   picture->NoteMenuAt(global_position);
   menu_->Item("deleteRegionAction")->setEnabled(regions_->RegionAtMenuPoint());
@@ -271,7 +259,15 @@ const TReadoutScale& PlotWindow::ReadoutScale() const { return picture->ReadoutS
 
 void PlotWindow::ShowEditTexts(const std::array<QString, 4>& texts) { edits_->Write(texts); }
 
+std::vector<CalibrationPair> PlotWindow::CalibrationPairs() const { return calibration_->Pairs(); }
+
+void PlotWindow::ShowSessionCalibration(const std::optional<Calibration>& calibration,
+                                        std::span<const CalibrationPair> pairs) {
+  calibration_->ShowSession(calibration, pairs);
+}
+
 void PlotWindow::ResetView() {
+  picture->ForgetReadout();
   edits_->Write({QString::fromLatin1(kInitialViewTexts[0]), QString::fromLatin1(kInitialViewTexts[1]),
                  QString::fromLatin1(kInitialViewTexts[2]), QString::fromLatin1(kInitialViewTexts[3])});
   if (picture->ShownMapping() == nullptr) return;  // nothing drawn to draw again
@@ -300,6 +296,12 @@ void PlotWindow::UpdateStatus() { status_bar_->SetPointer(picture->PointerStatus
 void PlotWindow::keyPressEvent(QKeyEvent* event) {
   if (picture->HandleKey(*event)) return;
   Form::keyPressEvent(event);
+}
+
+void PlotWindow::contextMenuEvent(QContextMenuEvent* event) {
+  // The Menu key with the focus on no control of the window's.
+  if (event->reason() == QContextMenuEvent::Keyboard && picture->HandleMenuKey()) return;
+  Form::contextMenuEvent(event);
 }
 
 void PlotWindow::ShowInFront() {
@@ -334,11 +336,18 @@ void PlotWindow::FitToData() {
     return;
   }
   std::vector<QString> paths;
-  for (const PictureFile& file : drawing_.Document().Picture().files) paths.push_back(file.path);
+  std::int64_t legend_slots = 0;  // the legend's lines: up to the last slot drawn in
+  for (const PictureFile& file : drawing_.Document().Picture().files) {
+    paths.push_back(file.path);
+    legend_slots = std::max(legend_slots, std::int64_t{file.n} + 1);
+  }
   const std::vector<CurveExtent> extents = MeasureEntries(drawing_.Document(), paths, drawing_.Document().Axis());
   const PlotSurface& surface = picture->Surface();
   const CountAxis axis = drawing_.Document().View().YLog ? CountAxis::Log : CountAxis::Linear;
-  const FittedView fitted = FitView(extents, surface.ControlWidth(), surface.ControlHeight(), axis);
+  const LegendLines legend{
+      static_cast<std::int32_t>(std::min<std::int64_t>(legend_slots, std::numeric_limits<std::int32_t>::max()))};
+  const FittedView fitted = FitView(extents, surface.ControlWidth(), surface.ControlHeight(), axis, legend);
+  picture->ForgetReadout();
   edits_->Write(fitted.texts);
   DrawAgain();
 }
@@ -361,6 +370,7 @@ void PlotWindow::GoBack() {
     drawing_.Note(QStringLiteral("没有上一视图"));
     return;
   }
+  picture->ForgetReadout();
   edits_->Write(*previous);
   const ScopedFlag back(going_back_);
   DrawAgain();
@@ -376,25 +386,14 @@ void PlotWindow::StepUndo(void (QUndoStack::*step)()) {
   }
 }
 
-void PlotWindow::SavePicture() {
-  if (!isVisible()) return;  // only a picture on show can be saved
-  SavePictureRequest request = save_picture_dialog_;
-  int chosen = 0;
-  request.chosen_filter = &chosen;
-  const std::optional<QString> path = dialogs_.SavePicture(dialog_owner_, request);
-  if (!path) return;
-  // The filter chosen decides the format, never the name typed: plot.bmp
-  // with the JPEG filter holds JPEG data.
-  const std::size_t index =
-      std::clamp<std::size_t>(static_cast<std::size_t>(std::max(chosen, 0)), 0, kSavedPictureFormats.size() - 1);
-  SavePictureFile(drawing_, PictureToSave(picture->Surface()), *path, kSavedPictureFormats[index]);
-}
+void PlotWindow::SavePicture() { saving_->SavePicture(); }
 
-void PlotWindow::ExportData() {
-  if (!isVisible()) return;  // as with the picture: only what is on show
-  const std::optional<QString> path = dialogs_.SavePicture(dialog_owner_, export_data_dialog_);
-  if (!path) return;
-  SaveDataInView(DataInViewOf(drawing_, picture->Surface().PictureSize()), *path);
+void PlotWindow::ExportData() { saving_->ExportData(); }
+
+QStringList PlotWindow::InputFiles() const {
+  QStringList inputs = ListedFiles ? ListedFiles() : QStringList();
+  for (const PictureFile& file : drawing_.Document().Picture().files) inputs.push_back(file.path);
+  return inputs;
 }
 
 void PlotWindow::RedrawPicture() {
@@ -461,6 +460,11 @@ void PlotWindow::RefreshLiveStatus() {
     return;
   }
   status_bar_->SetLive(liveStatus.Update(drawing_.Document().Picture(), QTime::currentTime()));
+}
+
+void PlotWindow::RefreshLiveRate() {
+  if (!live.IsOn()) return;
+  if (std::optional<LiveStatus> status = liveStatus.Current()) status_bar_->SetLive(std::move(status));
 }
 
 void PlotWindow::SetFollowMode(FollowMode mode) {

@@ -12,18 +12,24 @@
 // It composes: what happens over the picture is the picture view's
 // (picture_view.h), the regions and the calibration are their controllers'
 // (region_controller.h, calibration_controller.h), the status line is its
-// own bar (plot_status_bar.h), the menu is made from rows (picture_menu.h),
+// own bar (plot_status_bar.h), saving the picture and its counts is
+// picture_saving.h's, the menu is made from rows (picture_menu.h),
 // and every control stands where plot_window_layout.h places it. The
 // gestures' views are set in the document, whose view the four edits then
 // show; the texts they write show their beginning and carry at most 7
 // significant digits, and the picture is drawn with exactly those.
 
 #include <QPoint>
+#include <QStringList>
+#include <functional>
 #include <array>
 #include <optional>
+#include <span>
+#include <vector>
 
 #include "platform/widgets/file_dialogs.h"
 #include "platform/widgets/form.h"
+#include "plot/axes/calibration.h"
 #include "plot/axes/view_parameters.h"
 #include "plot/commands/plot_commands.h"
 #include "plot/interaction/view_history.h"
@@ -43,6 +49,7 @@ class CalibrationController;
 class ChargeCorrectionDialog;
 class DrawingContext;
 class PictureMenu;
+class PictureSaving;
 class PictureView;
 class PlotStatusBar;
 class RegionController;
@@ -70,8 +77,18 @@ class PlotWindow final : public Form, public PlotPictureSide {
 
   // The view parameters of the last plot command whose edits converted.
   const TReadoutScale& ReadoutScale() const;
+  // The file list's paths (app/ sets it): saving the picture, the counts in
+  // view or the region table over one of them, or over a file of the
+  // picture, is refused, as it would destroy the data.
+  std::function<QStringList()> ListedFiles;
+  // The files a save must not overwrite: the list's and the picture's.
+  QStringList InputFiles() const;
   // Writes a session's texts into the four edits, their beginnings on show.
   void ShowEditTexts(const std::array<QString, 4>& texts);
+  // The calibration dialog's pairs that a session keeps (none before the dialog was first opened).
+  std::vector<CalibrationPair> CalibrationPairs() const;
+  // A session's calibration and pairs in the calibration dialog (CalibrationController::ShowSession).
+  void ShowSessionCalibration(const std::optional<Calibration>& calibration, std::span<const CalibrationPair> pairs);
 
   // Shows the window in front of the others, centred on the desktop the first time.
   void ShowInFront();
@@ -119,6 +136,7 @@ class PlotWindow final : public Form, public PlotPictureSide {
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   void CreatePanel();
@@ -152,6 +170,8 @@ class PlotWindow final : public Form, public PlotPictureSide {
   bool UpdateLiveView(const QSet<QString>& changed);
   // Live view's part of the status line after an update, or switched off.
   void RefreshLiveStatus();
+  // Live view's part of the status line as of now, its file not read again (live_rate_timer_).
+  void RefreshLiveRate();
   // Before a live update in a following mode: the view that keeps the data
   // in the picture, set in the document and shown in the edits.
   void FollowTheData();
@@ -168,12 +188,14 @@ class PlotWindow final : public Form, public PlotPictureSide {
   RegionController* regions_ = nullptr;
   CalibrationController* calibration_ = nullptr;
   ChargeCorrectionDialog* charge_ = nullptr;
+  PictureSaving* saving_ = nullptr;  // "存储图像", "导出数据…"
   // Reads the status line again once a plot command has changed the picture
   // and events run: the pointer may not move again for a while.
   QTimer* status_refresh_ = nullptr;
-  // The save dialog's and the data export dialog's settings.
-  SavePictureRequest save_picture_dialog_;
-  SavePictureRequest export_data_dialog_;
+  // "liveRateTimer": runs every second while live view is on, so that live
+  // view's part of the status line is worked out again and the counting rate
+  // falls when nothing arrives.
+  QTimer* live_rate_timer_ = nullptr;
   // The edits' texts when they were last taken for a drawing, until that
   // drawing takes the picture: then the history notes the change of view.
   std::optional<ViewTextSet> texts_taken_;

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/widgets/exception_report.h"
+#include "platform/widgets/window_placement.h"
 #include "plot/interaction/region_gestures.h"
 #include "plot/render/drawing_context.h"
 #include "plot/render/region_counts.h"
@@ -20,9 +21,11 @@ RegionController::RegionController(DrawingContext& drawing, FileDialogs& dialogs
 }
 
 void RegionController::ShowTable() {
-  if (table_ == nullptr) table_ = new RegionTableWindow(drawing_, dialogs_, owner_);
-  table_->show();
-  table_->raise();
+  if (table_ == nullptr) {
+    table_ = new RegionTableWindow(drawing_, dialogs_, owner_);
+    table_->InputFiles = InputFiles;
+  }
+  ShowToolWindow(table_, owner_);
 }
 
 bool RegionController::RegionAtMenuPoint() const {

@@ -7,6 +7,8 @@
 // again (a background chosen leaves the counts as they stand).
 
 #include <QObject>
+#include <QStringList>
+#include <functional>
 #include <vector>
 
 #include "platform/widgets/file_dialogs.h"
@@ -33,6 +35,8 @@ class RegionController final : public QObject {
   RegionTableWindow* Table() const { return table_; }
   // "区域列表": shows the region table.
   void ShowTable();
+  // The files the table's CSV must not overwrite (the list's and the picture's).
+  std::function<QStringList()> InputFiles;
   // Whether a region lies under the point the picture menu opened at.
   bool RegionAtMenuPoint() const;
   // "删除区域": removes that region.

@@ -14,6 +14,7 @@
 #include <set>
 
 #include "platform/file_replacement.h"
+#include "platform/file_system.h"
 #include "platform/widgets/handlers.h"
 #include "plot/render/drawing_context.h"
 
@@ -72,11 +73,17 @@ void RegionTableWindow::Refresh() {
   table->setColumnCount(static_cast<int>(columns.size()));
   table->setHorizontalHeaderLabels(columns);
   table->setRowCount(static_cast<int>(rows.size()));
+  const qsizetype centroid_column = columns.indexOf(QStringLiteral("centroid"));
   for (std::size_t r = 0; r < rows.size(); ++r) {
     const QStringList fields = RegionListFields(rows[r], calibration);
     for (qsizetype c = 0; c < fields.size(); ++c) {
       auto* item = new QTableWidgetItem(fields[c]);
       if (c > 0) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      // An empty centroid says why, where the reason is not plain from the other fields.
+      if (c == centroid_column && rows[r].analysis.centroid_outside) {
+        item->setText(kCentroidOutsideNote);
+        item->setToolTip(QStringLiteral("净计数有正有负，按它们加权的道的平均落在区域之外，故不给重心"));
+      }
       table->setItem(static_cast<int>(r), static_cast<int>(c), item);
     }
   }
@@ -106,7 +113,9 @@ void RegionTableWindow::CopyTable() { QApplication::clipboard()->setText(CopyTex
 void RegionTableWindow::SaveTable() {
   const std::optional<QString> path = dialogs_.SavePicture(this, saveDialog);
   if (!path) return;
-  ReplaceFileContents(*path, RegionCsvText(drawing_.RegionCounts.Rows(drawing_.Document().Regions())));
+  if (InputFiles) RefuseOverwritingInputs(*path, InputFiles());
+  ReplaceFileContents(*path, RegionCsvText(drawing_.RegionCounts.Rows(drawing_.Document().Regions()),
+                                           drawing_.Document().AxisCalibration()));
 }
 
 void RegionTableWindow::ChooseBackground(bool shirley) {

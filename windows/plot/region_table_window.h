@@ -9,7 +9,9 @@
 // only curves whose counts changed are analysed again. Ctrl+C copies the
 // table as tab-separated text; "存为CSV" saves it as the renderer prints it.
 
+#include <QStringList>
 #include <QWidget>
+#include <functional>
 
 #include "platform/widgets/file_dialogs.h"
 
@@ -20,6 +22,9 @@ class QTableWidget;
 namespace qkt {
 
 class DrawingContext;
+
+// The centroid cell of a row whose net counts change sign and put their mean outside the region.
+inline const QString kCentroidOutsideNote = QStringLiteral("正负混杂");
 
 class RegionTableWindow final : public QWidget {
   Q_OBJECT
@@ -49,6 +54,8 @@ class RegionTableWindow final : public QWidget {
 
   // The save dialog's settings.
   SavePictureRequest saveDialog;
+  // The data files a saved table must not overwrite (the plot window sets it).
+  std::function<QStringList()> InputFiles;
 
  protected:
   void keyPressEvent(class QKeyEvent* event) override;

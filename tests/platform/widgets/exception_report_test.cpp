@@ -2,16 +2,18 @@
 // caught (a handler, an event delivered by the application object).
 #include <QCoreApplication>
 #include <QEvent>
+#include <cerrno>
 #include <new>
 #include <stdexcept>
 
 #include "platform/errors.h"
+#include "platform/file_error.h"
 #include "platform/widgets/exception_report.h"
 #include "tests/support/desktop_fakes.h"
 #include "tests/support/qtest_main.h"
 
 namespace qkt::report_test {
-enum class Thrown { Platform, Standard, OutOfMemory, Foreign };
+enum class Thrown { Platform, File, Standard, OutOfMemory, Foreign };
 }  // namespace qkt::report_test
 Q_DECLARE_METATYPE(qkt::report_test::Thrown)
 
@@ -24,6 +26,8 @@ using report_test::Thrown;
   switch (kind) {
     case Thrown::Platform:
       throw PlatformError(QStringLiteral("Division by zero"));
+    case Thrown::File:
+      throw FileError(FileAction::Write, QStringLiteral("/data/d.csv"), FileProblem::System(ENOSPC));
     case Thrown::Standard:
       throw std::runtime_error("disk on fire");
     case Thrown::OutOfMemory:
@@ -102,6 +106,8 @@ class TestExceptionReport : public QObject {
     QTest::addColumn<Thrown>("kind");
     QTest::addColumn<QString>("shown");
     QTest::newRow("platform error") << Thrown::Platform << "Division by zero.";
+    // The window's language: what, which file and why.
+    QTest::newRow("file error") << Thrown::File << QStringLiteral("无法写入文件 /data/d.csv：磁盘已满.");
     QTest::newRow("standard exception") << Thrown::Standard << "disk on fire.";
     QTest::newRow("out of memory") << Thrown::OutOfMemory << "Out of memory.";
     QTest::newRow("foreign kind") << Thrown::Foreign << "";

@@ -4,7 +4,10 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QCheckBox>
 #include <QDir>
+#include <QDoubleSpinBox>
+#include <QSpinBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
@@ -16,8 +19,10 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <memory>
+#include <sys/stat.h>
 
 #include "platform/widgets/file_dialogs.h"
+#include "tests/support/fake_desktop.h"
 #include "tests/support/qtest_main.h"
 #include "tests/support/test_files.h"
 
@@ -144,6 +149,38 @@ class TestFileDialogs : public QObject {
     QVERIFY(PicturePreview(*MakeOpenFileDialog(nullptr, kDataFiles)) == nullptr);
     const auto unconfirmed = MakeSavePictureDialog(nullptr, {kJpegPicture.filter, QStringLiteral("jpg"), false});
     QVERIFY(unconfirmed->testOption(QFileDialog::DontConfirmOverwrite));
+  }
+
+  // The size part: only where the request has a size choice, showing it;
+  // its boxes are off while "按屏幕大小" is checked, and what is set there is
+  // the choice read back.
+  void savePictureDialogSizePart() {
+    QVERIFY(!ChosenPictureSize(*MakeSavePictureDialog(nullptr, kJpegPicture)));
+    PictureSizeChoice choice{true, 241.6, 170.7, 96};
+    SavePictureRequest request = kJpegPicture;
+    request.size_choice = &choice;
+    const auto dialog = MakeSavePictureDialog(nullptr, request);
+    std::optional<PictureSizeChoice> shown = ChosenPictureSize(*dialog);
+    QVERIFY(shown);
+    QVERIFY(shown->as_shown);
+    QCOMPARE(shown->width_mm, 241.6);
+    QCOMPARE(shown->dpi, 96);
+    auto* width = dialog->findChild<QDoubleSpinBox*>(QStringLiteral("widthMm"));
+    auto* height = dialog->findChild<QDoubleSpinBox*>(QStringLiteral("heightMm"));
+    auto* dpi = dialog->findChild<QSpinBox*>(QStringLiteral("dpiBox"));
+    auto* as_shown = dialog->findChild<QCheckBox*>(QStringLiteral("sizeAsShown"));
+    QVERIFY(width && height && dpi && as_shown);
+    QVERIFY(!width->isEnabled());
+    as_shown->setChecked(false);
+    QVERIFY(width->isEnabled() && height->isEnabled() && dpi->isEnabled());
+    width->setValue(85.0);
+    height->setValue(60.0);
+    dpi->setValue(600);
+    shown = ChosenPictureSize(*dialog);
+    QVERIFY(shown && !shown->as_shown);
+    QCOMPARE(shown->width_mm, 85.0);
+    QCOMPARE(shown->height_mm, 60.0);
+    QCOMPARE(shown->dpi, 600);
   }
 
   void savedNames_data() {
@@ -382,6 +419,83 @@ class TestFileDialogs : public QObject {
     last_run.SavePicture(nullptr, export_save);
     QCOMPARE(started_in, QDir(QDir::tempPath()).absolutePath());
     QDir::setCurrent(QDir::tempPath());
+  }
+
+  // Settings files that are not regular files are neither read nor written:
+  // a pipe in the user's settings' place once froze the window at its first
+  // session dialog. A user's file that does not read as settings (a link to
+  // some other file) is not rewritten. Either is said once a run.
+  void settingsOnlyInRegularFiles() {
+    test::ScratchDir config;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.Root());
+    const std::unique_ptr<void, void (*)(void*)> restore(&config, [](void*) {
+      QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    });
+    QVERIFY(QDir(config.Root()).mkdir(QStringLiteral("qktplot")));
+    const QString settings_file = QDir(config.Root()).filePath(QStringLiteral("qktplot/qktplot.conf"));
+    test::ScratchDir work;
+    QObject answering;
+    const auto answer = [&](const QString& typed) {
+      QTimer::singleShot(0, &answering, [typed] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog != nullptr);
+        if (!typed.isEmpty()) {
+          NameBox(*dialog)->setText(typed);
+          QTest::keyClick(NameBox(*dialog), Qt::Key_Return);
+        }
+        if (dialog->isVisible()) dialog->reject();
+      });
+    };
+    SavePictureRequest session_save{QStringLiteral("QKT (*.qkt)|*.qkt"), QStringLiteral("qkt"), true};
+    session_save.remembered_folder = kSessionFolder;
+    OpenFileRequest session_open{QStringLiteral("QKT (*.qkt)|*.qkt"), false, true};
+    session_open.remembered_folder = kSessionFolder;
+
+    QCOMPARE(::mkfifo(QFile::encodeName(settings_file).constData(), 0644), 0);
+    {
+      test::FakeDesktop desktop;
+      QtFileDialogs dialogs(&desktop);
+      answer(QString());
+      QVERIFY(!dialogs.OpenFiles(nullptr, session_open).has_value());  // returns: nothing waits on the pipe
+      answer(work.Path(QStringLiteral("morning")));
+      QCOMPARE(dialogs.SavePicture(nullptr, session_save), std::optional<QString>(work.Path("morning.qkt")));
+      QCOMPARE(desktop.messages.size(), std::size_t{1});  // once a run
+      QCOMPARE(desktop.messages.front().text,
+               QStringLiteral("设置文件 %1 无法使用：这是命名管道，不是普通文件；对话框的文件夹不会被记住")
+                   .arg(settings_file));
+      QCOMPARE(desktop.messages.front().icon, MessageIcon::Warning);
+      struct stat info {};
+      QCOMPARE(::lstat(QFile::encodeName(settings_file).constData(), &info), 0);
+      QVERIFY(S_ISFIFO(info.st_mode));
+    }
+    QVERIFY(QFile::remove(settings_file));
+
+    const QString other = config.Write(QStringLiteral("notes.txt"), "my notes\nsecond line\n");
+    QVERIFY(QFile::link(other, settings_file));
+    {
+      test::FakeDesktop desktop;
+      QtFileDialogs dialogs(&desktop);
+      answer(work.Path(QStringLiteral("evening")));
+      QVERIFY(dialogs.SavePicture(nullptr, session_save).has_value());
+      QCOMPARE(test::ReadAll(other), QByteArray("my notes\nsecond line\n"));
+      QCOMPARE(desktop.messages.size(), std::size_t{1});
+      QVERIFY2(desktop.messages.front().text.contains(QStringLiteral("不是本程序的设置")),
+               qPrintable(desktop.messages.front().text));
+    }
+    // A link to a settings file is followed, and that file written.
+    QVERIFY(QFile::remove(settings_file));
+    const QString kept = config.Write(QStringLiteral("kept.conf"), "");
+    QVERIFY(QFile::link(kept, settings_file));
+    {
+      test::FakeDesktop desktop;
+      QtFileDialogs dialogs(&desktop);
+      answer(work.Path(QStringLiteral("night")));
+      QVERIFY(dialogs.SavePicture(nullptr, session_save).has_value());
+      QVERIFY(desktop.messages.empty());
+      QVERIFY(test::ReadAll(kept).contains("session="));
+      QVERIFY(QFileInfo(settings_file).isSymLink());
+    }
   }
 
   // The real modal dialog: answered by typing, and the next one starts where the last one ended.

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <optional>
+#include <tuple>
 
 #include "platform/widgets/widget_desktop.h"
 #include "tests/support/fake_xdg_open.h"
@@ -44,6 +45,16 @@ class TestWidgetDesktop : public QObject {
     QTest::newRow("error report") << int(MessageButtons::Ok) << int(MessageIcon::Error) << int(MessageAnswer::Ok)
                                   << int(QMessageBox::Ok) << int(MessageAnswer::Ok) << int(QMessageBox::Ok)
                                   << int(QMessageBox::Critical) << int(QMessageBox::Ok);
+    const int save_discard_cancel = int(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    for (const auto& [name, pressed, answer] :
+         {std::tuple{"unsaved work, 保存", int(QMessageBox::Save), int(MessageAnswer::Save)},
+          std::tuple{"unsaved work, 不保存", int(QMessageBox::Discard), int(MessageAnswer::Discard)},
+          std::tuple{"unsaved work, 取消", int(QMessageBox::Cancel), int(MessageAnswer::Cancel)},
+          std::tuple{"unsaved work, Escape", 0, int(MessageAnswer::Cancel)}}) {
+      QTest::newRow(name) << int(MessageButtons::SaveDiscardCancel) << int(MessageIcon::Warning)
+                          << int(MessageAnswer::Save) << pressed << answer << save_discard_cancel
+                          << int(QMessageBox::Warning) << int(QMessageBox::Save);
+    }
     QTest::newRow("error report, Escape")
         << int(MessageButtons::Ok) << int(MessageIcon::Error) << int(MessageAnswer::Ok) << 0 << int(MessageAnswer::Ok)
         << int(QMessageBox::Ok) << int(QMessageBox::Critical) << int(QMessageBox::Ok);
@@ -68,6 +79,7 @@ class TestWidgetDesktop : public QObject {
     int shown_buttons = 0;
     int shown_icon = -1;
     int shown_default = 0;
+    QStringList button_texts;
     QObject answering;  // the answer cannot outlive this test
     QTimer::singleShot(0, &answering, [&] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -77,6 +89,9 @@ class TestWidgetDesktop : public QObject {
       shown_buttons = int(box->standardButtons());
       shown_icon = int(box->icon());
       shown_default = box->defaultButton() != nullptr ? int(box->standardButton(box->defaultButton())) : 0;
+      for (const QMessageBox::StandardButton kind : {QMessageBox::Save, QMessageBox::Discard, QMessageBox::Cancel}) {
+        if (box->button(kind) != nullptr) button_texts << box->button(kind)->text();
+      }
       if (pressed == 0) {
         QTest::keyClick(box, Qt::Key_Escape);
       } else {
@@ -90,6 +105,9 @@ class TestWidgetDesktop : public QObject {
     QCOMPARE(shown_buttons, box_buttons);
     QCOMPARE(shown_icon, box_icon);
     QCOMPARE(shown_default, box_default);
+    if (buttons == int(MessageButtons::SaveDiscardCancel)) {
+      QCOMPARE(button_texts, QStringList({"保存", "不保存", "取消"}));
+    }
   }
 
   void openDocument_data() {

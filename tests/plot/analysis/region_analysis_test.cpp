@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "plot/analysis/region_table.h"
+
 namespace qkt::analysis {
 namespace {
 
@@ -62,6 +64,31 @@ TEST(RegionAnalysis, CentroidAndFwhmOfASmallTable) {
   EXPECT_NEAR(*result.centroid, 14.0 + 15.0 / 78.0, 1e-12);
   EXPECT_NEAR(*result.centroid_error, std::sqrt(198162.0) / 2028.0, 1e-12);
   EXPECT_NEAR(*result.fwhm, 3.0 - 58.0 / 83.0 - 7.0 / 61.0, 1e-12);
+}
+
+// Net counts of both signs can put their mean outside the region; then no
+// centroid is given, and the analysis says why. Ends of 0 give a background
+// of 0, so net = counts: N = −100 + 101 = 1, Σ i·net = 3·(−100) + 6·101 =
+// 306, a mean of channel 306 in a region of channels 0..9. The worked table
+// above (net counts −4/3 at its ends) keeps its centroid inside the region.
+TEST(RegionAnalysis, NoCentroidOutsideTheRegion) {
+  const std::vector<std::int32_t> counts = {0, 0, 0, -100, 0, 0, 101, 0, 0, 0};
+  const RegionAnalysis result = AnalyseRegion({counts, 0}, {0, 9}, BackgroundKind::Linear);
+  EXPECT_EQ(result.gross, 1.0);
+  EXPECT_EQ(result.net, 1.0);
+  EXPECT_FALSE(result.centroid.has_value());
+  EXPECT_FALSE(result.centroid_error.has_value());
+  EXPECT_TRUE(result.centroid_outside);
+  const std::vector<std::string> fields = RegionTableFields("x.dat", result);
+  EXPECT_EQ(fields[7], "");  // the centroid column
+  // Far channels alike: the same counts from channel 1400 on.
+  const RegionAnalysis far = AnalyseRegion({counts, 1400}, {1400, 1409}, BackgroundKind::Linear);
+  EXPECT_FALSE(far.centroid.has_value());
+  EXPECT_TRUE(far.centroid_outside);
+
+  const RegionAnalysis inside = AnalyseRegion(kSmallPeakCounts, kSmallPeakRegion, BackgroundKind::Linear);
+  EXPECT_TRUE(inside.centroid.has_value());
+  EXPECT_FALSE(inside.centroid_outside);
 }
 
 TEST(RegionAnalysis, FwhmNeedsAChannelAtOrBelowHalfOnEachSide) {

@@ -8,12 +8,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
 #include "plot/axes/axis_mapping.h"
 #include "plot/axes/calibration.h"
 #include "plot/axes/view_parameters.h"
+#include "tests/support/random.h"
 
 namespace qkt {
 namespace {
@@ -292,6 +296,98 @@ TEST(ChannelLabels, NoneForAZoomOfZero) {
   EXPECT_TRUE(ChannelAxisTicks(PlotMapping({0, 0.0F, 0, 1.0F}, 913, 645), nullptr, 913, Width).empty());
   EXPECT_TRUE(CountAxisTicks(CountScale(PlotMapping({0, 1.0F, 0, 0.0F}, 913, 645), CountAxis::Log), 645, 14).empty());
   EXPECT_TRUE(ChannelAxisTicks(PlotMapping({0, 1.0F, 0, 1.0F}, 913, 645), nullptr, 0, Width).empty());
+}
+
+// Checks that the ticks of `calibration` across a picture `columns` wide
+// take bounded work: the labels are measured at most (round steps tried) ×
+// (labels a step may have + their pairs) times (the measure throws beyond
+// that), and no more ticks than fit stand apart.
+void ExpectBoundedTicks(const Calibration& calibration, const PlotMapping& mapping, int columns) {
+  // Round steps from 10^-301 to 10^300, three a decade.
+  constexpr std::int64_t kRoundSteps = 3 * 602;
+  const auto most = static_cast<std::int64_t>(columns / kLeastTickSpacing + 2);
+  const std::int64_t bound = kRoundSteps * (3 * most + 3);
+  std::int64_t measured = 0;
+  const auto width = [&](const QString& text) {
+    if (++measured > bound) throw std::runtime_error("unbounded work");
+    return Width(text);
+  };
+  const TViewParameters& view = mapping.Parameters();
+  const std::string where = QStringLiteral("A=%1 B=%2 C=%3 binding=%4 hv=%5 phi=%6 columns=%7 zoom=%8 shift=%9")
+                                .arg(calibration.A)
+                                .arg(calibration.B)
+                                .arg(calibration.C)
+                                .arg(calibration.binding)
+                                .arg(calibration.photon_energy)
+                                .arg(calibration.work_function)
+                                .arg(columns)
+                                .arg(static_cast<double>(view.XZoom))
+                                .arg(view.XShift)
+                                .toStdString();
+  std::vector<AxisTick> ticks;
+  ASSERT_NO_THROW(ticks = ChannelAxisTicks(mapping, &calibration, columns, width)) << where;
+  EXPECT_LE(static_cast<std::int64_t>(ticks.size()), most) << where;
+  ExpectApart(ticks, columns, where);
+}
+
+Calibration Binding(double a, double b, double photon_energy, double work_function) {
+  Calibration calibration{a, b, 0.0};
+  calibration.binding = true;
+  calibration.photon_energy = photon_energy;
+  calibration.work_function = work_function;
+  return calibration;
+}
+
+// Energies so large that one channel does not change them: counting the
+// multiples of a step from beyond 2^53 once stood still, and the ticks grew
+// without end.
+TEST(EnergyLabels, BoundedWhereAChannelDoesNotChangeTheEnergy) {
+  const PlotMapping mapping({0, 1.0F, 0, 1.0F}, 913, 645);
+  for (const Calibration& calibration :
+       {Calibration{1e20, 1.0, 0.0}, Binding(0.0, 1.0, 1e20, 0.0), Binding(0.0, 1.0, 1486.6, 1e308),
+        Calibration{-1e300, 1e-300, 0.0}, Calibration{1e20, 0.0, 1e-12}}) {
+    ASSERT_EQ(CalibrationRefusal(calibration, 4095), std::nullopt);
+    ExpectBoundedTicks(calibration, mapping, 913);
+    if (HasFatalFailure()) return;
+  }
+}
+
+// A real of any size the calibration dialog or a session could hold: 0, a
+// telling value, or ±m × 10^e with e anywhere in the doubles' range.
+double ExtremeReal(test::Random& random) {
+  switch (random.Below(6)) {
+    case 0:
+      return 0.0;
+    case 1:
+      return random.Pick({1.0, -1.0, 0.5, 1486.6, 1e20, -1e20, 1e308, -1e308, 5e-324, 1e-300});
+    default: {
+      const double mantissa = (random.OneIn(2) ? -1.0 : 1.0) * (1.0 + 9.0 * random.Unit());
+      return mantissa * std::pow(10.0, static_cast<double>(random.Between(-307, 307)));
+    }
+  }
+}
+
+// Every finite calibration the axis takes, at any view and width.
+TEST(EnergyLabels, BoundedForRandomExtremeCalibrations) {
+  test::Random random(20261215);
+  int taken = 0;
+  for (int trial = 0; trial < 2000; ++trial) {
+    Calibration calibration{ExtremeReal(random), ExtremeReal(random), random.OneIn(2) ? 0.0 : ExtremeReal(random)};
+    if (random.OneIn(3)) {
+      calibration =
+          Binding(calibration.A, calibration.B, ExtremeReal(random), random.OneIn(2) ? 0.0 : ExtremeReal(random));
+    }
+    const std::int64_t last_channel = random.Pick(
+        {std::int64_t{0}, std::int64_t{1}, std::int64_t{4095}, std::int64_t{1} << 20, std::int64_t{2147483646}});
+    if (CalibrationRefusal(calibration, last_channel)) continue;
+    ++taken;
+    const int columns = static_cast<int>(random.Pick({1, 80, 913, 4000, 32767}));
+    const float zoom = random.Pick({1.0F, 0.001F, 3.5e-38F, 1000.0F, 3.4e38F, -2.5F});
+    const auto shift = static_cast<std::int32_t>(random.Pick({0, -30000, 2147483647, -2147483647 - 1}));
+    ExpectBoundedTicks(calibration, PlotMapping({shift, zoom, 0, 1.0F}, columns, 645), columns);
+    if (HasFatalFailure()) return;
+  }
+  EXPECT_GT(taken, 500);  // the cases reach the ticks, not only the refusals
 }
 
 }  // namespace

@@ -143,11 +143,12 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusalCase{Quadratic(0, 0, 1e-4), 8191, nullptr},  // the vertex at channel 0
                     RefusalCase{Quadratic(0, -1, 1e-4), 8191, "能量在道 0 至 8191 之间不是严格单调的，标定未被采用"},
                     RefusalCase{Quadratic(0, 1, -1e-3), 0, nullptr},  // no curve: no range to check
-                    RefusalCase{Quadratic(kNaN, 1, 0), 100, "标定系数必须是有限的数，标定未被采用"},
-                    RefusalCase{Quadratic(0, kInf, 0), 100, "标定系数必须是有限的数，标定未被采用"},
+                    RefusalCase{Quadratic(kNaN, 1, 0), 100, "标定系数 A 必须是有限的数，标定未被采用"},
+                    RefusalCase{Quadratic(0, kInf, 0), 100, "标定系数 B 必须是有限的数，标定未被采用"},
                     RefusalCase{Quadratic(0, 1, 1e300), 100000, "能量在道 100000 超出实数的范围，标定未被采用"},
                     RefusalCase{Binding(0.1, 1486.6, 4.5), 8191, nullptr},
-                    RefusalCase{Binding(0.1, kInf, 0), 8191, "标定系数必须是有限的数，标定未被采用"}));
+                    RefusalCase{Binding(0.1, kInf, 0), 8191, "光子能量 h·ν 必须是有限的数，标定未被采用"},
+                    RefusalCase{Binding(0.1, 1486.6, kNaN), 8191, "功函数 φ 必须是有限的数，标定未被采用"}));
 
 // The inverse finds the channel on the branch that holds channels 0 up,
 // and only there.

@@ -9,7 +9,11 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <algorithm>
+#include <cerrno>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "tests/support/platform_error.h"
 #include "tests/support/test_files.h"
@@ -150,11 +154,44 @@ TEST(DataInView, AnOutputThatCannotBeWrittenIsNamed) {
   const QString a = dir.Write(QStringLiteral("a.dat"), Spectrum({1}));
   const QString nowhere = dir.Path(QStringLiteral("no folder/out.csv"));
   EXPECT_EQ(test::ErrorOf([&] { SaveDataInView(Data({a}, 11), nowhere); }),
-            "Cannot create file " + nowhere.toStdString());
+            "Cannot create file " + nowhere.toStdString() + ": No such file or directory");
   QBuffer closed;
   const auto error = test::ErrorOf([&] { WriteDataInView(Data({a}, 11), closed, QStringLiteral("out.csv")); });
   ASSERT_TRUE(error.has_value());
   EXPECT_EQ(error->rfind("Cannot write file out.csv: ", 0), 0U) << *error;
+}
+
+// A full disk, a pipe and a device are named with the system's reason, and
+// the earlier table stays; a pipe is refused before anything waits on it.
+TEST(DataInView, AFullDiskOrASpecialFileIsNamedWithItsReason) {
+  const test::ScratchDir dir;
+  const QString a = dir.Write(QStringLiteral("a.dat"), Spectrum(Ramp(100000, 0)));
+  const QString kept = dir.Write(QStringLiteral("kept.csv"), "earlier table");
+  std::size_t left = 100000;  // the disk fills after that many bytes
+  const WriteCall full_disk = [&left](int descriptor, const void* data, std::size_t size) -> ssize_t {
+    if (left == 0) {
+      errno = ENOSPC;
+      return -1;
+    }
+    const ssize_t written = ::write(descriptor, data, std::min(size, left));
+    if (written > 0) left -= static_cast<std::size_t>(written);
+    return written;
+  };
+  EXPECT_EQ(test::ErrorOf([&] { SaveDataInView(Data({a}, 11, 0, 0.0F), kept, full_disk); }),
+            "Cannot write file " + kept.toStdString() + ": No space left on device");
+  EXPECT_EQ(test::ReadAll(kept), "earlier table");
+
+  const QString fifo = dir.Path(QStringLiteral("p.csv"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+  EXPECT_EQ(test::ErrorOf([&] { SaveDataInView(Data({a}, 11), fifo); }),
+            "Cannot create file " + fifo.toStdString() + ": it is a named pipe, not a regular file");
+  const QString device = dir.Path(QStringLiteral("null.csv"));
+  ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), device));
+  EXPECT_EQ(test::ErrorOf([&] { SaveDataInView(Data({a}, 11), device); }),
+            "Cannot create file " + device.toStdString() + ": it is a device, not a regular file");
+  EXPECT_EQ(QDir(dir.Root()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            (QStringList{QStringLiteral("a.dat"), QStringLiteral("kept.csv"), QStringLiteral("null.csv"),
+                         QStringLiteral("p.csv")}));
 }
 
 }  // namespace

@@ -43,6 +43,13 @@ class PlotCommandsTest : public ::testing::Test {
   FakeHost host_;
 };
 
+// The status line's notes stay on their one line, whatever the name holds.
+TEST(PlotNotes, NamesAreWrittenReadably) {
+  EXPECT_EQ(MissingFileNote(QStringLiteral("/d/a.dat")), QStringLiteral("文件不存在：/d/a.dat"));
+  EXPECT_EQ(MissingFileNote(QStringLiteral("/d/a\nb.dat")), QStringLiteral("文件不存在：\"/d/a\\nb.dat\""));
+  EXPECT_EQ(NoProgramNote(QStringLiteral("/d/\t.dat")), QStringLiteral("没有打开此文件的程序：\"/d/\\t.dat\""));
+}
+
 TEST_F(PlotCommandsTest, PlotAllDrawsEveryItemInListOrderAndCountsMissingFiles) {
   host_.AddRow(File("a.dat"));
   host_.AddRow(dir_.Path("missing.dat"));

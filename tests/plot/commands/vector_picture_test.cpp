@@ -19,9 +19,13 @@
 #include "platform/desktop.h"
 #include "platform/plot_surface.h"
 #include "platform/vector_picture.h"
+#include "plot/axes/axis_ticks.h"
+#include "plot/axes/calibration.h"
 #include "plot/commands/picture_export.h"
 #include "plot/commands/picture_redraw.h"
+#include "plot/render/axis_titles.h"
 #include "plot/render/drawing_context.h"
+#include "plot/render/plot_rendering.h"
 #include "tests/support/random.h"
 #include "tests/support/test_files.h"
 
@@ -246,6 +250,130 @@ TEST_F(VectorPictures, TextStaysTextAndTheCanvasIsThePicturesSize) {
       QRegularExpression(QStringLiteral("/MediaBox \\[0 0 640(\\.0+)? 480(\\.0+)?\\]"))))
       << "the page is the picture's size in points";
   EXPECT_TRUE(document.contains("/FontFile2")) << "fonts embedded";
+}
+
+// With the axes that follow the view and a binding-energy calibration, a
+// view whose baseline lies at the bottom edge or below it keeps the labels
+// across whole at the bottom edge in every format: in the PNG each pixel a
+// label paints alone is painted; in the SVG and PDF, rasterised back, each
+// label's box at the bottom edge holds dark ink over at least half a
+// label's height (a label cut at the edge has a few rows, a lost one none),
+// where the baseline and its ticks lie below the label's rows. The file has
+// no counts: no curve adds ink.
+TEST_F(VectorPictures, LabelsAcrossStayInsideAtTheBottomEdge) {
+  const QString path = dir_.Write(QStringLiteral("none.dat"), Spectrum({}));
+  Calibration binding;
+  binding.B = 0.19;
+  binding.binding = true;
+  binding.photon_energy = 1486.6;
+  session_document_.SetCalibration(binding);
+  const QSize size(913, 645);
+  for (const std::int32_t y_shift : {-15, -23, -30}) {
+    SCOPED_TRACE(y_shift);
+    TViewParameters view{0, 1.0F, y_shift, 1.0F};
+    view.NiceAxes = true;
+    Record({path}, view);
+    const QImage raster = DrawRaster(size);
+    PlotSurface alone([size] { return size; });
+    const int height = alone.TextHeight();
+    const int top = size.height() - height;
+    const std::vector<AxisTick> ticks =
+        ChannelAxisTicks(PlotMapping(view, size.width(), size.height()), &binding, size.width(),
+                         [&alone](const QString& text) { return alone.TextWidth(text); });
+    std::vector<QRect> boxes;
+    for (const AxisTick& tick : ticks) {
+      const int width = alone.TextWidth(tick.text);
+      if (tick.text_left < 0 || tick.text_left + width > size.width()) continue;
+      boxes.emplace_back(tick.text_left, top, width, height);
+      alone.TextOverPicture(tick.text_left, top, tick.text);
+    }
+    ASSERT_GE(boxes.size(), 5U);
+    int painted = 0;
+    for (int y = 0; y < size.height(); ++y) {
+      for (int x = 0; x < size.width(); ++x) {
+        if (alone.Bitmap().pixel(x, y) == qRgb(255, 255, 255)) continue;
+        ++painted;
+        EXPECT_NE(raster.pixel(x, y), qRgb(255, 255, 255)) << "PNG (" << x << ", " << y << ")";
+      }
+    }
+    EXPECT_GT(painted, 100);
+    // At −15 the baseline runs through the labels' rows, at −23 the ticks' tops reach the last row.
+    if (y_shift == -15) continue;
+    for (const auto format : {PictureFileFormat::Svg, PictureFileFormat::Pdf}) {
+      const bool svg = format == PictureFileFormat::Svg;
+      SCOPED_TRACE(svg ? "SVG" : "PDF");
+      const QString out = dir_.Path(svg ? QStringLiteral("axes.svg") : QStringLiteral("axes.pdf"));
+      SavePictureFile(session_, raster, out, format);
+      const QImage back = svg ? RasteriseSvg(out, size) : RasterisePdf(out, size);
+      ASSERT_EQ(back.size(), size);
+      for (const QRect& box : boxes) {
+        int first = -1;
+        int last = -1;
+        for (int y = box.top() - 2; y < size.height() - 1; ++y) {
+          for (int x = box.left() - 2; x <= box.right() + 2; ++x) {
+            if (qGray(back.pixel(x, y)) < 128) {
+              if (first < 0) first = y;
+              last = y;
+            }
+          }
+        }
+        EXPECT_GE(first, 0) << "no label at column " << box.left();
+        EXPECT_GE(last - first + 1, height / 2) << "a label cut at column " << box.left();
+      }
+    }
+  }
+  session_document_.SetCalibration(std::nullopt);
+}
+
+// The axes' titles in every format: the SVG holds their texts as text, and
+// rasterised back (SVG, PDF) each title's box holds dark ink where the PNG's
+// does, and the gap beside it none, as in the PNG (the file has no counts).
+TEST_F(VectorPictures, TheAxisTitlesAreWrittenInEveryFormat) {
+  const QString path = dir_.Write(QStringLiteral("none.dat"), Spectrum({}));
+  Calibration binding;
+  binding.B = 0.19;
+  binding.binding = true;
+  binding.photon_energy = 1486.6;
+  session_document_.SetCalibration(binding);
+  const QSize size(913, 645);
+  TViewParameters view;
+  view.AxisTitles = true;
+  view.NiceAxes = true;
+  Record({path}, view);
+  const QImage raster = DrawRaster(size);
+  PlotSurface measure([size] { return size; });
+  const AxisTitleBoxes boxes = AxisTitlePlaces(session_, measure, PlotMapping(view, size.width(), size.height()));
+  ASSERT_TRUE(boxes.energy && boxes.count);
+  const auto dark_in = [](const QImage& picture, const QRect& area) {
+    int dark = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+      for (int x = area.left(); x <= area.right(); ++x) dark += qGray(picture.pixel(x, y)) < 128 ? 1 : 0;
+    }
+    return dark;
+  };
+  for (const auto format : {PictureFileFormat::Png, PictureFileFormat::Svg, PictureFileFormat::Pdf}) {
+    SCOPED_TRACE(PictureExtension(format).toStdString());
+    QImage back = raster;
+    if (IsVectorFormat(format)) {
+      const bool svg = format == PictureFileFormat::Svg;
+      const QString out = dir_.Path(svg ? QStringLiteral("titles.svg") : QStringLiteral("titles.pdf"));
+      SavePictureFile(session_, raster, out, format);
+      // As text, in runs of one script each: "结合能", " (", "eV)".
+      if (svg) EXPECT_TRUE(test::ReadAll(out).contains(">结合能</text>")) << "the title as text";
+      if (svg) EXPECT_TRUE(test::ReadAll(out).contains(">电子数</text>"));
+      back = svg ? RasteriseSvg(out, size) : RasterisePdf(out, size);
+    }
+    ASSERT_EQ(back.size(), size);
+    for (const QRect& box : {*boxes.energy, *boxes.count}) {
+      EXPECT_GT(dark_in(back, box), 20) << "no title at column " << box.left();
+      // The gap beside the title's box, a pixel in from it for smoothing: no label there.
+      const QRect left(box.left() - kAxisTitleGap, box.top(), kAxisTitleGap - 1, box.height());
+      const QRect right(box.right() + 2, box.top(), kAxisTitleGap - 1, box.height());
+      EXPECT_EQ(dark_in(back, left.intersected(QRect(QPoint(0, 0), size))), 0);
+      EXPECT_EQ(dark_in(back, right.intersected(QRect(QPoint(0, 0), size))), 0);
+    }
+  }
+  session_document_.SetCalibration(std::nullopt);
 }
 
 TEST_F(VectorPictures, ACurveOfOnePixelAndALineAreDrawnToo) {

@@ -1,7 +1,7 @@
 // The reader's bulk taking of counts in each variant this processor runs
-// (eight at once with AVX-512, sixteen bytes at a time with SSE2, none in
-// the plain one), held to reading byte by byte, wherever the counts fall
-// against the 64-byte blocks.
+// (eight at once with AVX-512, four at once with AVX2, sixteen bytes at a
+// time with SSE2, none in the plain one), held to reading byte by byte,
+// wherever the counts fall against the 64-byte blocks.
 #include "plot/io/count_scanning.h"
 
 #include "plot/io/count_keys.h"
@@ -42,12 +42,14 @@ Taking TakeOnce(Variant variant, const std::string& padded, std::size_t length, 
 }
 
 // The plainly valid counts from `from`, at most `limit`, read a byte at a
-// time as the reader reads them: each count's key and the end of its digits.
+// time as the reader reads them: each count's key, its beginning (its sign,
+// if any) and the end of its digits.
 // Stops at anything else: a byte that is no digit, sign or whitespace, a
 // sign with no digit after it, or 8 digits or more (left to the reader's
 // range check).
 struct ReferenceCount {
   std::int64_t key;
+  std::ptrdiff_t begin;
   std::ptrdiff_t end;
 };
 std::vector<ReferenceCount> ReferenceCounts(const std::string& text, std::ptrdiff_t from, std::size_t limit) {
@@ -56,13 +58,14 @@ std::vector<ReferenceCount> ReferenceCounts(const std::string& text, std::ptrdif
   const auto digit = [&text](std::size_t i) { return i < text.size() && text[i] >= '0' && text[i] <= '9'; };
   while (counts.size() < limit) {
     while (at < text.size() && IsSpace(static_cast<unsigned char>(text[at]))) ++at;
+    const auto begin = static_cast<std::ptrdiff_t>(at);
     const bool negative = at < text.size() && text[at] == '-';
     if (at < text.size() && (text[at] == '-' || text[at] == '+')) ++at;
     std::size_t length = 0;
     std::int32_t value = 0;
     for (; digit(at + length) && length < 8; ++length) value = value * 10 + (text[at + length] - '0');
     if (length == 0 || length == 8) break;
-    counts.push_back({KeyOfCount(negative ? -value : value), static_cast<std::ptrdiff_t>(at + length)});
+    counts.push_back({KeyOfCount(negative ? -value : value), begin, static_cast<std::ptrdiff_t>(at + length)});
     at += length;
   }
   return counts;
@@ -110,8 +113,8 @@ std::string RandomText(std::mt19937& random) {
 }
 
 // From random points, each variant must take the first counts there. The
-// wide one is held to the SSE2 one beside it: it may stop at other block
-// boundaries, but must take some wherever that one does.
+// wide ones are held to the SSE2 one beside them: they may stop at other
+// block boundaries, but must take some wherever that one does.
 class EachVariant : public testing::TestWithParam<Variant> {};
 
 TEST_P(EachVariant, TakesTheCountsThatReadingByteByByteFinds) {
@@ -133,7 +136,7 @@ TEST_P(EachVariant, TakesTheCountsThatReadingByteByByteFinds) {
       ASSERT_EQ(Wrongness(taking, text, from, capacity), "") << "from " << from << ", room for " << capacity;
       total += taking.taken;
       Taking next = taking;
-      if (variant == Variant::Avx512) {
+      if (variant == Variant::Avx2 || variant == Variant::Avx512) {
         const Taking narrow = TakeOnce(Variant::Sse2, padded, text.size(), from, capacity);
         ASSERT_TRUE(taking.taken > 0 || narrow.taken == 0) << "from " << from;
         if (random() % 2 == 0) next = narrow;  // go on from where either stopped, so that the blocks fall differently
@@ -150,6 +153,46 @@ TEST_P(EachVariant, TakesTheCountsThatReadingByteByByteFinds) {
     EXPECT_EQ(total, 0u);  // it leaves every count to the reader's count-by-count path
   } else {
     EXPECT_GT(total, 100000u);  // the texts gave the taking plenty to do
+  }
+}
+
+// From random points, each variant counts the first counts there and
+// leaves the next one, the last it found, to the reader: its beginning, and a
+// count that the reader's ScanBufferedCount reads, since the reader takes
+// the last value of a stretch from it.
+TEST_P(EachVariant, CountsTheCountsThatReadingByteByByteFinds) {
+  const Variant variant = GetParam();
+  if (!Runnable(variant)) GTEST_SKIP() << "this build or processor cannot run it";
+  std::mt19937 random(2027);
+  std::int64_t total = 0;
+  for (int round = 0; round < (variant == Variant::Plain ? 100 : 2000); ++round) {
+    const std::string text = RandomText(random);
+    const std::string padded = text + std::string(128, '\0');
+    SCOPED_TRACE(testing::Message() << "round " << round << ", " << text.size() << " bytes");
+    const char* const end = padded.data() + text.size();
+    for (std::ptrdiff_t from = 0; from >= 0;) {
+      const char* resume = nullptr;
+      const std::int64_t counted = CountPlainCounts(variant, padded.data() + from, end, resume);
+      const std::vector<ReferenceCount> counts = ReferenceCounts(text, from, static_cast<std::size_t>(counted) + 1);
+      const std::ptrdiff_t at = resume - padded.data();
+      BufferedCount left{};
+      if (counted > 0 || at != from) {
+        ASSERT_GT(counts.size(), static_cast<std::size_t>(counted)) << "from " << from << ": counted " << counted;
+        const ReferenceCount& next = counts[static_cast<std::size_t>(counted)];
+        ASSERT_EQ(at, next.begin) << "from " << from;
+        ASSERT_TRUE(ScanBufferedCount(resume, end, left)) << "from " << from << ": the count left is not read so";
+        ASSERT_EQ(KeyOfCount(ValueOf(left)), next.key) << "from " << from;
+        total += counted;
+        from = next.end;
+      } else {  // counted none: go on after the next whitespace
+        from = static_cast<std::ptrdiff_t>(text.find_first_of(" \t\n\v\f\r", static_cast<std::size_t>(from) + 1));
+      }
+    }
+  }
+  if (variant == Variant::Plain) {
+    EXPECT_EQ(total, 0);
+  } else {
+    EXPECT_GT(total, 100000);
   }
 }
 

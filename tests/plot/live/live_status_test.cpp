@@ -1,7 +1,7 @@
 // Live view's status of the last-drawn file on real files in a scratch
 // folder: totals kept up to date by appends and read afresh after a file is
 // replaced, cut or rewritten; which file is the last drawn; and the counting
-// rate on a clock the test moves.
+// rate on a clock the test moves, at updates and between them.
 #include "plot/live/live_status.h"
 
 #include <QFile>
@@ -175,6 +175,49 @@ TEST(LiveStatusKeeper, ShowsTheTotalsAndTheRateOfTheLastDrawnFile) {
   EXPECT_EQ(status.total, 0);
   EXPECT_EQ(status.channels, 0U);
   EXPECT_FALSE(status.rate);
+}
+
+// Between updates the status is worked out again on the clock, without
+// reading the file: the rate falls once nothing arrives, to 0 after 5 s;
+// after a replacement it shows none until the new file grows or 5 s pass.
+TEST(LiveStatusKeeper, TheRateFallsAsTimePassesWithoutAnUpdate) {
+  test::ScratchDir dir;
+  const QString a = dir.Write("a.dat", QByteArray(kHeader) + "100\n");
+  PictureRecord record;
+  record.Start();
+  record.Add(a, 0);
+  Milliseconds now{1000};
+  LiveStatusKeeper keeper([&now] { return now; });
+  EXPECT_FALSE(keeper.Current());  // no update yet
+  const QTime at(9, 0, 0);
+  keeper.Update(record, at);
+  now += Milliseconds{1000};
+  Append(a, "1000\n");
+  ASSERT_EQ(keeper.Update(record, at).rate, 1000.0);
+  // The file is not read: what is appended now shows at the next update only.
+  Append(a, "5000\n");
+  now += Milliseconds{1000};
+  std::optional<LiveStatus> status = keeper.Current();
+  ASSERT_TRUE(status);
+  EXPECT_EQ(status->total, 1100);
+  EXPECT_EQ(status->channels, 2U);
+  EXPECT_EQ(status->updated, at);
+  EXPECT_EQ(status->rate, 500.0);  // (1100 − 100) / 2 s
+  now += Milliseconds{60000};
+  EXPECT_EQ(keeper.Current()->rate, 0.0);
+  EXPECT_EQ(LiveStatusText(*keeper.Current()), QStringLiteral("实时  09:00:00  计数 1100  道数 2  计数率 0.00/s"));
+  // Replaced: "—" right after, and while looked at again with no growth, until 5 s have passed.
+  ReplaceByRename(dir, a, QByteArray(kHeader) + "7\n");
+  EXPECT_FALSE(keeper.Update(record, at).rate);
+  now += Milliseconds{40};
+  EXPECT_FALSE(keeper.Update(record, at).rate);
+  now += Milliseconds{1000};
+  EXPECT_FALSE(keeper.Current()->rate);
+  EXPECT_EQ(LiveStatusText(*keeper.Current()), QStringLiteral("实时  09:00:00  计数 7  道数 1  计数率 —"));
+  now += Milliseconds{4000};
+  EXPECT_EQ(keeper.Current()->rate, 0.0);
+  keeper.Clear();
+  EXPECT_FALSE(keeper.Current());
 }
 
 }  // namespace

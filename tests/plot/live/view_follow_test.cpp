@@ -80,7 +80,7 @@ TEST(FollowingView, AHighestCountAboveTheTopGetsTheFittedZoom) {
   const TViewParameters zoomed = FollowingView(FollowMode::FitCounts, view, Data(300, 200000), kWidth, kHeight);
   const std::array<CurveExtent, 1> curve = {CurveExtent{300, 200000}};
   TViewParameters expected = view;
-  expected.YZoom = FitView(curve, kWidth, kHeight, CountAxis::Linear).view.YZoom;
+  expected.YZoom = FitView(curve, kWidth, kHeight, CountAxis::Linear, LegendLines{}).view.YZoom;
   EXPECT_EQ(zoomed, expected);
   const int row = PlotMapping(zoomed, kWidth, kHeight).MapY(200000);
   EXPECT_GE(row, 0);
@@ -94,7 +94,7 @@ TEST(FollowingView, OnTheLogAxisTheFittedZoomIsTheLogAxissOwn) {
   EXPECT_EQ(FollowingView(FollowMode::FitCounts, view, Data(300, 1'000'000), kWidth, kHeight), view);
   const TViewParameters zoomed = FollowingView(FollowMode::FitCounts, view, Data(300, 100'000'000), kWidth, kHeight);
   const std::array<CurveExtent, 1> curve = {CurveExtent{300, 100'000'000}};
-  EXPECT_EQ(zoomed.YZoom, FitView(curve, kWidth, kHeight, CountAxis::Log).view.YZoom);
+  EXPECT_EQ(zoomed.YZoom, FitView(curve, kWidth, kHeight, CountAxis::Log, LegendLines{}).view.YZoom);
   EXPECT_GE(CountScale(PlotMapping(zoomed, kWidth, kHeight), CountAxis::Log).Row(100'000'000), 0);
 }
 

@@ -12,6 +12,8 @@
 #include <QJsonObject>
 #include <limits>
 #include <string>
+#include <sys/stat.h>
+#include <utility>
 
 #include "plot/io/spectrum_entry.h"
 #include "plot/render/plot_rendering.h"
@@ -27,15 +29,16 @@ using analysis::BackgroundKind;
 Session FullSession(const QString& inside, const QString& outside) {
   Session s;
   s.list = {inside + QStringLiteral("/a.dat"), inside + QStringLiteral("/sub/b c.dat"), outside};
-  const std::int32_t big = std::numeric_limits<std::int32_t>::max();
-  const std::int32_t least = std::numeric_limits<std::int32_t>::min();
+  // Slots from 0 to the largest a session holds, the plot count's own range.
+  const std::int32_t big = kLastSessionSlot;
   for (const auto& [path, slot] : {std::pair{s.list[1], 0}, std::pair{outside, 6}, std::pair{s.list[0], 12},
-                                   std::pair{s.list[0], big}, std::pair{s.list[2], least}}) {
+                                   std::pair{s.list[0], big}, std::pair{s.list[2], 13}}) {
     s.picture.push_back({path, slot, CurveColourFor(slot)});
   }
   s.edits = {QStringLiteral("-25"), QStringLiteral("0"), QStringLiteral("能量"), QStringLiteral("1e-3")};
   s.switches.YLog = true;
   s.calibration = Calibration{0.1, 1.0 / 3.0, -2.5e-7, QStringLiteral("keV"), true, 1486.6, 4.5};
+  s.calibration_pairs = {{150.29876543210987, 284.8}, {250.0, -1.0e5}, {0.0, 1.0 / 3.0}};
   s.switches.NiceAxes = true;
   s.switches.Steps = true;
   s.switches.LegendNames = true;
@@ -98,6 +101,46 @@ TEST(SessionFile, BlocksShiftsKindsAndTheEnergyAxisComeBack) {
   // Without them the text is version 1's, which older programs read.
   WriteSessionFile(FullSession(dir.Root(), QStringLiteral("/srv/x.dat")), path);
   EXPECT_EQ(QJsonDocument::fromJson(test::ReadAll(path)).object().value(QStringLiteral("version")).toInt(), 1);
+}
+
+// The calibration's pairs are an optional field of the calibration: a
+// session without them is written as before, and one with them differs only
+// by that field, at format version 1, which a reader that predates the pairs
+// reads (it takes the fields it knows and leaves the others), and so opens
+// such a session whole but for the pairs. Without a calibration no pairs are
+// kept; pairs that are not finite are left out.
+TEST(SessionFile, TheCalibrationsPairsAreAnOptionalFieldOfVersionOne) {
+  const QString path = QStringLiteral("/home/ann/work/s.qkt");
+  const Session with = FullSession(QStringLiteral("/home/ann/work"), QStringLiteral("/srv/x.dat"));
+  Session without = with;
+  without.calibration_pairs.clear();
+  QJsonObject top = QJsonDocument::fromJson(SessionText(with, path)).object();
+  EXPECT_EQ(top.value(QStringLiteral("version")).toInt(), 1);
+  QJsonObject calibration = top.value(QStringLiteral("calibration")).toObject();
+  const QJsonArray pairs = calibration.value(QStringLiteral("pairs")).toArray();
+  ASSERT_EQ(pairs.size(), 3);
+  EXPECT_EQ(pairs[0].toObject(),
+            (QJsonObject{{QStringLiteral("channel"), 150.29876543210987}, {QStringLiteral("energy"), 284.8}}));
+  calibration.remove(QStringLiteral("pairs"));
+  top.insert(QStringLiteral("calibration"), calibration);
+  EXPECT_EQ(top, QJsonDocument::fromJson(SessionText(without, path)).object());
+  EXPECT_FALSE(SessionText(without, path).contains("pairs"));
+  const SessionReading old = ParseSession(SessionText(without, path), path);
+  ASSERT_TRUE(old.session.has_value()) << old.error.toStdString();
+  EXPECT_TRUE(old.session->calibration_pairs.empty());
+
+  Session uncalibrated = with;
+  uncalibrated.calibration.reset();
+  const SessionReading read = ParseSession(SessionText(uncalibrated, path), path);
+  ASSERT_TRUE(read.session.has_value()) << read.error.toStdString();
+  EXPECT_TRUE(read.session->calibration_pairs.empty());
+
+  Session odd = with;
+  odd.calibration_pairs = {
+      {std::numeric_limits<double>::quiet_NaN(), 1.0}, {2.0, 3.0}, {4.0, std::numeric_limits<double>::infinity()}};
+  const SessionReading kept = ParseSession(SessionText(odd, path), path);
+  ASSERT_TRUE(kept.session.has_value()) << kept.error.toStdString();
+  EXPECT_EQ(kept.session->calibration_pairs, (std::vector<CalibrationPair>{{2.0, 3.0}}));
 }
 
 TEST(SessionFile, AnUnusedSessionComesBackAsTheDefaults) {
@@ -255,10 +298,13 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"EntryNotObject", R"([{"file")", R"([3,{"file")", "“picture[0]”应为对象"},
         RefusalCase{"EntryFileNull", R"("file":"a.dat")", R"("file":null)", "“picture[0].file”应为文本"},
         RefusalCase{"NoSlot", R"("slot":0,)", "", "缺少“picture[0].slot”"},
+        // A slot is a plot count the windows reach, with room for the PlotCount after it.
         RefusalCase{"SlotBeyondInt32", R"("slot":0)", R"("slot":2147483648)",
-                    "“picture[0].slot”应为 -2147483648 至 2147483647 之间的整数"},
-        RefusalCase{"SlotFraction", R"("slot":0)", R"("slot":0.5)",
-                    "“picture[0].slot”应为 -2147483648 至 2147483647 之间的整数"},
+                    "“picture[0].slot”应为 0 至 2147483646 之间的整数"},
+        RefusalCase{"SlotLargestInt32", R"("slot":0)", R"("slot":2147483647)",
+                    "“picture[0].slot”应为 0 至 2147483646 之间的整数"},
+        RefusalCase{"SlotNegative", R"("slot":0)", R"("slot":-1)", "“picture[0].slot”应为 0 至 2147483646 之间的整数"},
+        RefusalCase{"SlotFraction", R"("slot":0)", R"("slot":0.5)", "“picture[0].slot”应为 0 至 2147483646 之间的整数"},
         RefusalCase{"ColourOfAnotherSlot", "#008000", "#808000", "“picture[0].colour”应为第 0 位的曲线颜色 #008000"},
         RefusalCase{"ColourNoColour", "#008000", "green", "“picture[0].colour”应为第 0 位的曲线颜色 #008000"},
         RefusalCase{"ColourNumber", R"("#008000")", "32768", "“picture[0].colour”应为文本"},
@@ -278,6 +324,15 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"CalibrationNoUnit", R"("unit":"eV",)", "", "缺少“calibration.unit”"},
         RefusalCase{"PhotonEnergyText", R"("photon_energy":0)", R"("photon_energy":"0")",
                     "“calibration.photon_energy”应为数"},
+        RefusalCase{"PairsNotAList", R"("work_function":0})", R"("work_function":0,"pairs":{}})",
+                    "“calibration.pairs”应为列表"},
+        RefusalCase{"PairNotAnObject", R"("work_function":0})", R"("work_function":0,"pairs":[[1,2]]})",
+                    "“calibration.pairs[0]”应为对象"},
+        RefusalCase{"PairChannelText", R"("work_function":0})",
+                    R"("work_function":0,"pairs":[{"channel":1,"energy":2},{"channel":"3","energy":4}]})",
+                    "“calibration.pairs[1].channel”应为数"},
+        RefusalCase{"PairWithoutEnergy", R"("work_function":0})", R"("work_function":0,"pairs":[{"channel":1}]})",
+                    "缺少“calibration.pairs[0].energy”"},
         RefusalCase{"RegionsNotAList", R"([{"from":10,"to":20,"background":"linear"}])", "{}", "“regions”应为列表"},
         RefusalCase{"RegionNegative", R"("from":10)", R"("from":-1)",
                     "“regions[0].from”应为 0 至 9007199254740991 之间的整数"},
@@ -298,12 +353,21 @@ TEST(SessionFile, ANewerFormatVersionIsRefusedAsSuch) {
             "会话文件 /data/bad %1 %2.qkt 的格式版本是 3，本程序只能读到版本 2，请用更新的 qktplot 打开");
 }
 
+// With the reason: a pipe or a device is refused at once, without waiting
+// for a writer or reading for ever.
 TEST(SessionFile, AFileThatCannotBeReadIsRefusedNamingIt) {
   const test::ScratchDir dir;
-  for (const QString& path : {dir.Path(QStringLiteral("missing %1.qkt")), dir.Root()}) {
+  const QString fifo = dir.Path(QStringLiteral("f.qkt"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+  const std::pair<QString, const char*> cases[] = {{dir.Path(QStringLiteral("missing %1.qkt")), "没有那个文件或文件夹"},
+                                                   {dir.Root(), "这是一个文件夹"},
+                                                   {fifo, "这是命名管道，不是普通文件"},
+                                                   {QStringLiteral("/dev/zero"), "这是设备，不是普通文件"}};
+  for (const auto& [path, reason] : cases) {
     const SessionReading read = ReadSessionFile(path);
     EXPECT_FALSE(read.session.has_value());
-    EXPECT_TRUE(read.error.startsWith(QStringLiteral("无法读取会话文件 %1：").arg(path))) << read.error.toStdString();
+    EXPECT_EQ(read.error.toStdString(),
+              QStringLiteral("无法读取会话文件 %1：%2").arg(path, QString::fromUtf8(reason)).toStdString());
   }
 }
 
@@ -327,7 +391,8 @@ TEST(SessionFile, WritingOverASessionReplacesItWhole) {
 TEST(SessionFile, ASessionThatCannotBeWrittenSaysSoAndLeavesNoFile) {
   const test::ScratchDir dir;
   const QString path = dir.Path(QStringLiteral("no such folder/s.qkt"));
-  EXPECT_EQ(test::ErrorOf([&] { WriteSessionFile(Session{}, path); }), "Cannot create file " + path.toStdString());
+  EXPECT_EQ(test::ErrorOf([&] { WriteSessionFile(Session{}, path); }),
+            "Cannot create file " + path.toStdString() + ": No such file or directory");
   EXPECT_FALSE(QFile::exists(path));
 }
 

@@ -202,7 +202,7 @@ TEST_F(EnergyPicture, RegionsOverRealsClaimNoPoissonErrors) {
   EXPECT_NEAR(axis.Shown(*rows[0].analysis.centroid), axis.Shown(*rows[1].analysis.centroid), 0.05);
   EXPECT_NEAR(axis.Shown(*rows[0].analysis.centroid), 306.0, 0.5);
   // The CSV names the block by its caption, and leaves the errors empty.
-  const QByteArray csv = RegionCsvText(rows);
+  const QByteArray csv = RegionCsvText(rows, std::nullopt);
   EXPECT_TRUE(csv.contains(BlockCaption(specs, QStringLiteral("Survey")).toUtf8())) << csv.toStdString();
 }
 

@@ -98,7 +98,7 @@ TEST_F(PlotRendering, ASpectrumInMemoryDrawsAsTheSameDatFile) {
       }
       // The last row: the region over the curve just drawn (the path and its numbers).
       const QList<QByteArray> rows =
-          RegionCsvText(session_.RegionCounts.Rows(session_document_.Regions())).trimmed().split('\n');
+          RegionCsvText(session_.RegionCounts.Rows(session_document_.Regions()), std::nullopt).trimmed().split('\n');
       return std::make_pair(counts, rows.back());
     };
     Canvas from_file;

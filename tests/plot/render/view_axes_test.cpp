@@ -270,6 +270,81 @@ TEST_F(ViewAxes, CalibratedEnergyTicks) {
   EXPECT_TRUE(uncalibrated.InkBox({0, 0, 6, 625}).isEmpty());
 }
 
+// The labels across stand under the baseline, but always inside the picture:
+// a view whose baseline lies at the bottom edge or below it (a negative
+// Y上移, as a rectangle zoom above the baseline leaves) keeps them whole at
+// the bottom edge, and one whose baseline lies above the top keeps them at
+// the top edge. The band of rows they stand in holds the caption (where it
+// reaches), the baseline and the ticks where those show, and each label
+// drawn there as the axis draws it.
+TEST_F(ViewAxes, LabelsAcrossStayWholeInsideThePicture) {
+  Calibration binding;
+  binding.A = 0.0;
+  binding.B = 0.19;
+  binding.binding = true;
+  binding.photon_energy = 1486.6;
+  session_.Document().SetCalibration(binding);
+  Canvas probe;
+  const int height = probe.surface.TextHeight();
+  ASSERT_LT(height, 18);  // at Y上移 0 the labels fit under the baseline
+  const struct {
+    std::int32_t y_shift;
+    int top;  // the labels' top row
+  } cases[] = {
+      {0, 627},                 // H − 18, as always
+      {-4, 631},                // still whole
+      {-15, 645 - height},      // cut at the bottom before: now at the bottom edge
+      {-23, 645 - height},      // the baseline below the picture: the labels were gone
+      {-300, 645 - height},     //
+      {INT_MIN, 645 - height},  //
+      {600, 27},                // the baseline near the top, the labels under it
+      {700, 0},                 // the baseline above the picture
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.y_shift);
+    TViewParameters view{0, 1.0F, c.y_shift, 1.0F};
+    view.NiceAxes = true;
+    Canvas canvas;
+    PlotFrame(session_, canvas.surface, view);
+    const PlotMapping mapping(view, 913, 645);
+    const int baseline = mapping.MapY(0);
+    Canvas expected;
+    expected.surface.SetFontColour(colours::kBlack);
+    expected.surface.TextOut(200, 10, QString::fromLatin1(kColumnCaption));
+    expected.surface.SetPenColour(colours::kBlack);
+    expected.surface.MoveTo(10, baseline);
+    expected.surface.LineTo(913, baseline);
+    const TextWidth width_of = [&canvas](const QString& text) { return canvas.surface.TextWidth(text); };
+    const std::vector<AxisTick> ticks = ChannelAxisTicks(mapping, &binding, 913, width_of);
+    ASSERT_GE(ticks.size(), 5U);
+    for (const AxisTick& tick : ticks) {
+      expected.surface.MoveTo(tick.position, baseline - 1);
+      expected.surface.LineTo(tick.position, baseline - 5);
+    }
+    int whole = 0;
+    for (const AxisTick& tick : ticks) {
+      if (tick.text_left < 0 || tick.text_left + width_of(tick.text) > 913) continue;
+      expected.surface.TextOverPicture(tick.text_left, c.top, tick.text);
+      ++whole;
+    }
+    EXPECT_GE(whole, 5);
+    // Right of the count axis: the band, pixel for pixel.
+    const QRect band(50, c.top, 913 - 50, height);
+    EXPECT_EQ(test::FirstDifference(expected.surface.Bitmap().copy(band), canvas.surface.Bitmap().copy(band)), "");
+    EXPECT_FALSE(canvas.InkBox(band).isEmpty());
+  }
+  session_.Document().SetCalibration(std::nullopt);
+}
+
+// A picture lower than a label has no labels across (a label is never cut).
+TEST_F(ViewAxes, APictureLowerThanALabelHasNoLabelsAcross) {
+  TViewParameters view{0, 1.0F, -30, 1.0F};
+  view.NiceAxes = true;
+  Canvas canvas(QSize(913, 8));
+  PlotFrame(session_, canvas.surface, view);
+  EXPECT_TRUE(canvas.InkBox({6, 0, 907, 8}).isEmpty());
+}
+
 // Steps: the curve of four counts at zoom 46 (4 columns a channel) is the
 // polyline written out by hand, each segment's pixels without its end point,
 // on the linear axis and the log one; at 34.5 (3 pixels a channel) the

@@ -47,7 +47,7 @@ TEST(PictureWriter, FirstFailureEndsTheWriting) {
     writer.Finish();
     FAIL() << "no failure reported";
   } catch (const PlatformError& error) {
-    EXPECT_EQ(error.Message(), QStringLiteral("Cannot create file %1").arg(impossible));
+    EXPECT_EQ(error.Message(), QStringLiteral("Cannot create file %1: No such file or directory").arg(impossible));
   }
   EXPECT_THROW(writer.Write(Picture(2), dir.Path("later.png"), PictureFileFormat::Png), PlatformError);
   EXPECT_THROW(writer.Finish(), PlatformError);

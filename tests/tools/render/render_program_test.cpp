@@ -58,7 +58,8 @@ QByteArray PeakSpectrum(const char* header, int channels, int height) {
 }
 
 // The picture the plotting core draws for plot-all over `files`, with the
-// view's drawing switches as `switches` has them and `regions`.
+// view's drawing switches as `switches` has them and `regions` (the frame
+// told the files to come, as plot-all tells it).
 QImage CoreDrawing(const QStringList& files, QSize size, const QStringList& texts, const TViewParameters& switches = {},
                    const std::vector<RegionOfInterest>& regions = {}) {
   TViewParameters parameters;
@@ -73,7 +74,9 @@ QImage CoreDrawing(const QStringList& files, QSize size, const QStringList& text
   session.Document().SetRegions(regions);
   PlotSurface surface([size] { return size; });
   ClearSurface(session, surface);
-  PlotFrame(session, surface, parameters);
+  std::vector<PictureFile> legend;
+  for (const QString& file : files) legend.push_back({file, static_cast<std::int32_t>(legend.size())});
+  PlotFrame(session, surface, parameters, legend);
   std::int32_t count = 0;
   for (const QString& file : files) {
     if (FileExists(file)) PlotFile(session, surface, parameters, file, count);
@@ -421,7 +424,7 @@ TEST_F(RenderProgram, EachFolderThatCannotBeMadeEndsTheRun) {
   const QString taken = dir_.Write("taken", "a file, not a folder");
   const ProgramRun run = RunProgram({"--each", taken, green_});
   EXPECT_EQ(run.exit_code, 2);
-  EXPECT_EQ(run.err, QStringLiteral("qktplot-render: cannot create the folder %1\n").arg(taken));
+  EXPECT_EQ(run.err, QStringLiteral("qktplot-render: cannot create the folder %1: Not a directory\n").arg(taken));
   EXPECT_EQ(test::ReadAll(taken), "a file, not a folder");
 }
 
@@ -489,7 +492,7 @@ struct FailureCase {
   const char* name;
   QStringList arguments;  // before -o OUT and the files
   bool with_file;
-  const char* message;  // the whole of standard error
+  const char* message;  // the whole of standard error, OUT standing for the output's path
   friend void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -504,7 +507,7 @@ TEST_P(RenderFailures, EndTheRunWithStatusTwoAndLeaveTheOutputAlone) {
   if (c.with_file) arguments << green_;
   const ProgramRun run = RunProgram(arguments);
   EXPECT_EQ(run.exit_code, 2);
-  EXPECT_EQ(run.err, QString::fromUtf8(c.message));
+  EXPECT_EQ(run.err, QString::fromUtf8(c.message).replace(QStringLiteral("OUT"), out));
   EXPECT_EQ(test::ReadAll(out), "earlier picture");
   EXPECT_EQ(Entries(), before);
 }
@@ -512,12 +515,33 @@ TEST_P(RenderFailures, EndTheRunWithStatusTwoAndLeaveTheOutputAlone) {
 INSTANTIATE_TEST_SUITE_P(
     Table, RenderFailures,
     ::testing::Values(
-        FailureCase{"IntegerText", {"--x-shift", "abc"}, true, "'abc' is not a valid integer value\n"},
-        FailureCase{"ExpressionText", {"--y-shift", "1-2"}, true, "'1-2' is not a valid integer value\n"},
-        FailureCase{"RealText", {"--x-zoom", "2..5"}, true, "'2..5' is not a valid floating point value\n"},
-        FailureCase{"RealOverflow", {"--y-zoom", "1e39"}, true, "Floating point overflow\n"},
-        FailureCase{"ZeroXZoom", {"--x-zoom", "0"}, true, "Floating point division by zero\n"},
-        FailureCase{"LegendDivisionByZero", {"--size", "913x100"}, true, "Division by zero\n"},
+        FailureCase{"IntegerText",
+                    {"--x-shift", "abc"},
+                    true,
+                    "qktplot-render: --x-shift: 'abc' is not a valid integer value\n"},
+        FailureCase{"ExpressionText",
+                    {"--y-shift", "1-2"},
+                    true,
+                    "qktplot-render: --y-shift: '1-2' is not a valid integer value\n"},
+        FailureCase{"RealText",
+                    {"--x-zoom", "2..5"},
+                    true,
+                    "qktplot-render: --x-zoom: '2..5' is not a valid floating point value\n"},
+        FailureCase{
+            "RealOverflow", {"--y-zoom", "1e39"}, true, "qktplot-render: --y-zoom 1e39: Floating point overflow\n"},
+        FailureCase{"XZoomOverflow",
+                    {"--x-zoom", "3.5e38"},
+                    true,
+                    "qktplot-render: --x-zoom 3.5e38: Floating point overflow\n"},
+        // The first text that does not convert, in the plot window's order.
+        FailureCase{"FirstOfTwo",
+                    {"--y-zoom", "x", "--x-zoom", "1e39"},
+                    true,
+                    "qktplot-render: --x-zoom 1e39: Floating point overflow\n"},
+        FailureCase{
+            "ZeroXZoom", {"--x-zoom", "0"}, true, "qktplot-render: cannot draw OUT: Floating point division by zero\n"},
+        FailureCase{
+            "LegendDivisionByZero", {"--size", "913x100"}, true, "qktplot-render: cannot draw OUT: Division by zero\n"},
         FailureCase{"UsageError",
                     {"--size", "huge"},
                     true,
@@ -533,10 +557,13 @@ TEST_F(RenderProgram, PictureThatCannotBeCreatedIsReported) {
   QDir(dir_.Root()).mkdir("taken.png");
   QDir(dir_.Root()).mkdir("taken.jpg");
   const QStringList before = Entries();
-  for (const QString& out : {dir_.Path("taken.png"), dir_.Path("taken.jpg"), dir_.Path("no/such/folder/out.jpg")}) {
+  const std::pair<QString, const char*> cases[] = {{dir_.Path("taken.png"), "it is a folder"},
+                                                   {dir_.Path("taken.jpg"), "it is a folder"},
+                                                   {dir_.Path("no/such/folder/out.jpg"), "No such file or directory"}};
+  for (const auto& [out, reason] : cases) {
     const ProgramRun run = RunProgram({"-o", out, green_});
     EXPECT_EQ(run.exit_code, 2);
-    EXPECT_EQ(run.err, QStringLiteral("Cannot create file %1\n").arg(out));
+    EXPECT_EQ(run.err, QStringLiteral("qktplot-render: Cannot create file %1: %2\n").arg(out, QLatin1String(reason)));
     EXPECT_EQ(Entries(), before);  // no temporary file left behind
   }
 }
@@ -566,7 +593,7 @@ TEST_F(RenderProgram, ReadoutWithAZoomBelowOneFailsAfterThePicture) {
   const QString out = dir_.Path("out.png");
   const ProgramRun run = RunProgram({"--y-zoom", "0.5", "--readout", "100,300", "-o", out, green_});
   EXPECT_EQ(run.exit_code, 2);
-  EXPECT_EQ(run.err, "Division by zero\n");
+  EXPECT_EQ(run.err, "qktplot-render: --readout 100,300: Division by zero\n");
   EXPECT_EQ(run.out, "");
   EXPECT_TRUE(QFile::exists(out));
 }
@@ -616,12 +643,14 @@ TEST_F(RenderProgram, CalibrationRefusedWithStatusTwo) {
   EXPECT_FALSE(QFile::exists(dir_.Path("each/olive.jpg")));
 }
 
-// The fitted texts are those of the fit to each picture's own files: one
-// picture of both, and one each with --each.
+// The fitted texts are those of the fit to each picture's own files, under
+// the legend's lines of those files: one picture of both, and one each with
+// --each. No pixel of a curve lies in the legend's rows beside its lines.
 TEST_F(RenderProgram, FitViewDrawsWithTheFittedTexts) {
   const auto fitted = [](const std::vector<QString>& files, QSize size) {
+    const LegendLines legend{static_cast<std::int32_t>(files.size())};
     const std::array<QString, 4> texts =
-        FitView(MeasureFiles(files), size.width(), size.height(), CountAxis::Linear).texts;
+        FitView(MeasureFiles(files), size.width(), size.height(), CountAxis::Linear, legend).texts;
     return QStringList(texts.begin(), texts.end());
   };
   const QString out = dir_.Path("fit.png");
@@ -630,6 +659,20 @@ TEST_F(RenderProgram, FitViewDrawsWithTheFittedTexts) {
   const QStringList texts = fitted({olive_, green_}, {913, 645});
   EXPECT_NE(texts, (QStringList{"0", "1.0", "0", "1.0"}));
   ExpectSamePicture(out, CoreDrawing({olive_, green_}, {913, 645}, texts));
+  const QImage picture = QImage(out).convertToFormat(QImage::Format_RGB32);
+  const int below = RowBelowLegend(LegendLines{2}, 913, 645);
+  EXPECT_EQ(below, 55);  // lines at rows 25 and 40
+  PlotSurface measure([] { return QSize(913, 645); });
+  const int legend_right = 200 + std::max(measure.TextWidth("100 10 -5 4"), measure.TextWidth("7 1.3 2.7 0.9"));
+  int curve_pixels = 0;
+  for (int y = 0; y < below; ++y) {
+    for (int x = 0; x < 913; ++x) {
+      const QRgb pixel = picture.pixel(x, y);
+      if (x >= 200 && x < legend_right) continue;  // the legend's own lines, in the curves' colours
+      if (pixel == qRgb(0, 128, 0) || pixel == qRgb(128, 128, 0)) ++curve_pixels;
+    }
+  }
+  EXPECT_EQ(curve_pixels, 0) << "a curve in the legend's rows";
 
   const QString folder = dir_.Path("each");
   const ProgramRun each =
@@ -709,13 +752,13 @@ std::vector<std::int32_t> AllCounts(const QString& path) {
 
 // The table the renderer prints for `regions` over `files`, each file's counts analysed whole.
 QString ExpectedTable(const QStringList& files, const std::vector<RegionOfInterest>& regions) {
-  std::string table = analysis::RegionTableHeader() + '\n';
+  std::string table = analysis::RegionTableHeader() + "\r\n";
   for (const RegionOfInterest& region : regions) {
     for (const QString& file : files) {
       const std::vector<std::int32_t> counts = AllCounts(file);
       table += analysis::RegionTableRow(file.toStdString(),
                                         analysis::AnalyseRegion({counts, 0}, region.channels, region.background));
-      table += '\n';
+      table += "\r\n";
     }
   }
   return QString::fromStdString(table);
@@ -730,7 +773,7 @@ TEST_F(RenderProgram, RegionTableFollowsThePictureRegionsThenFiles) {
   const std::vector<RegionOfInterest> regions = {{{4400, 4600}}, {{1950, 2050}}, {{8990, 9100}}, {{0, 3}}};
   EXPECT_EQ(run.out, ExpectedTable({green_, missing_, olive_, comma}, regions));
   EXPECT_TRUE(run.out.contains(QStringLiteral("\"%1\",").arg(comma)));  // quoted by RFC 4180
-  EXPECT_TRUE(run.out.contains(missing_ + ",4400,4600,,,,,,,,,,,,,,,linear,none\n"));
+  EXPECT_TRUE(run.out.contains(missing_ + ",4400,4600,,,,,,,,,,,,,,,linear,none\r\n"));
   EXPECT_FALSE(run.out.contains("nan", Qt::CaseInsensitive));
   EXPECT_FALSE(run.out.contains("inf", Qt::CaseInsensitive));
   const QImage expected =
@@ -743,6 +786,24 @@ TEST_F(RenderProgram, RegionTableFollowsThePictureRegionsThenFiles) {
   EXPECT_EQ(written.pixel(391, 5), colours::kWhite.Argb());
 }
 
+// Calibrated, the energies of each region's ends follow its channels, as in
+// the plot window's region table: E = 100 + 0.5 ch gives 2300 and 2400 at
+// channels 4400 and 4600; the binding energy 1486.6 − E falls.
+TEST_F(RenderProgram, CalibratedRegionTableHasTheEnergiesOfItsEnds) {
+  const QString out = dir_.Path("calibrated.png");
+  ProgramRun run = RunProgram({"--calibration", "100,0.5", "--roi", "4400:4600", "-o", out, green_});
+  EXPECT_EQ(run.exit_code, 0);
+  const QStringList lines = run.out.split(QStringLiteral("\r\n"));
+  ASSERT_EQ(lines.size(), 3);  // the header, one row, the last line end
+  const QString plain = ExpectedTable({green_}, {{{4400, 4600}}}).split(QStringLiteral("\r\n"))[1];
+  EXPECT_EQ(
+      lines[0],
+      QString::fromStdString(analysis::RegionTableHeader()).replace("to,gross", "to,from_energy,to_energy,gross"));
+  EXPECT_EQ(lines[1], QString(plain).replace(",4400,4600,", ",4400,4600,2300,2400,"));
+  run = RunProgram({"--calibration", "100,0.5", "--binding-energy", "1486.6", "--roi", "4400:4600", "-o", out, green_});
+  EXPECT_TRUE(run.out.split(QStringLiteral("\r\n"))[1].contains(",4400,4600,-813.4,-913.4,")) << run.out.toStdString();
+}
+
 TEST_F(RenderProgram, RegionsBeyondThePictureAreGatheredAsWell) {
   // At X zoom 60 the curve leaves the picture after some 170 channels.
   const QString out = dir_.Path("zoomed.png");
@@ -751,7 +812,7 @@ TEST_F(RenderProgram, RegionsBeyondThePictureAreGatheredAsWell) {
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.out, ExpectedTable({green_}, {{{4400, 4600}, analysis::BackgroundKind::Shirley},
                                               {{1000, 1300}, analysis::BackgroundKind::Shirley}}));
-  EXPECT_TRUE(run.out.contains(",shirley,ok\n"));
+  EXPECT_TRUE(run.out.contains(",shirley,ok\r\n"));
 }
 
 TEST_F(RenderProgram, EachPictureAddsItsFileToTheRegionTable) {
@@ -773,8 +834,8 @@ TEST_F(RenderProgram, BadRegionsGiveEmptyFieldsNeverNanOrInfinity) {
   EXPECT_EQ(run.exit_code, 1);  // the format error
   const std::vector<RegionOfInterest> regions = {{{0, 9}}, {{0, 1}}, {{-4, 3}}, {{2, 7}}};
   EXPECT_EQ(run.out, ExpectedTable({zeros, negative, bad_}, regions));
-  EXPECT_TRUE(run.out.contains(bad_ + ",0,1,30,,,,,,,,,,,,,,linear,none\n"));
-  EXPECT_TRUE(run.out.contains(zeros + ",0,9,0,0,0,0,,,,,,,,,,,linear,none\n")) << run.out.toStdString();
+  EXPECT_TRUE(run.out.contains(bad_ + ",0,1,30,,,,,,,,,,,,,,linear,none\r\n"));
+  EXPECT_TRUE(run.out.contains(zeros + ",0,9,0,0,0,0,,,,,,,,,,,linear,none\r\n")) << run.out.toStdString();
   EXPECT_FALSE(run.out.contains("nan", Qt::CaseInsensitive));
   EXPECT_FALSE(run.out.contains("inf", Qt::CaseInsensitive));
 }

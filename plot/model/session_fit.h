@@ -1,0 +1,22 @@
+#pragma once
+// A region's line fit in the session file: its model as the template file
+// writes it (fit_template.h) and its last result, field by field. The
+// reader checks every field and refuses, naming the place, what it cannot
+// take whole.
+
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+#include <optional>
+
+#include "plot/model/region_of_interest.h"
+
+namespace qkt {
+
+QJsonObject RegionFitJson(const RegionFit& fit);
+
+// The fit at `where` (as "regions[0].fit"), or nothing with the problem in
+// `problem`, in Chinese, naming the field.
+std::optional<RegionFit> ReadRegionFit(const QJsonValue& value, const QString& where, QString& problem);
+
+}  // namespace qkt

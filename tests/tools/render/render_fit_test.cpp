@@ -1,0 +1,139 @@
+// The renderer's --fit: the table of each component over each file, in the
+// x the axis shows, its refusals naming the place with status 2, and its
+// usage errors.
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QStringList>
+#include <cmath>
+
+#include "tests/support/test_files.h"
+#include "tests/tools/render/render_program_run.h"
+#include "tools/render/render_options.h"
+
+namespace qkt::render {
+namespace {
+
+// A Gaussian of area 10⁵ at channel 100, σ 5, on 100 counts a channel, without noise.
+QByteArray PeakFile() {
+  QByteArray text = " 1 2 3 4\n";
+  for (int i = 0; i < 200; ++i) {
+    const double count = 100.0 + 1e5 / (5.0 * std::sqrt(2.0 * M_PI)) * std::exp(-0.5 * std::pow((i - 100) / 5.0, 2));
+    text += QByteArray::number(std::lround(count)) + "\n";
+  }
+  return text;
+}
+
+const char kHeader[] =
+    "file,region_from,region_to,component,shape,position,position_error,fwhm,fwhm_error,area,area_error,height,"
+    "height_error,area_share,background_kind,weights,chi2_ndf,dof,fit_status";
+
+class RenderFit : public testing::Test {
+ protected:
+  void SetUp() override {
+    peak_ = dir_.Write("peak.dat", PeakFile());
+    out_ = dir_.Path("out.png");
+  }
+  QString Model(const QByteArray& json) { return dir_.Write("model.json", json); }
+  static QStringList Fields(const QString& line) { return line.split(QLatin1Char(',')); }
+
+  test::ScratchDir dir_;
+  QString peak_, out_;
+};
+
+TEST_F(RenderFit, OneRowPerComponentAndFileInTheAxissX) {
+  const QString model = Model(R"({"from": 60, "to": 140, "background": {"kind": "linear"},
+      "components": [{"name": "A", "shape": "gaussian"}]})");
+  const test::RenderProgramRun run = test::RunRenderProgram({"--fit", model, "-o", out_, peak_});
+  ASSERT_EQ(run.exit_code, 0) << run.err.toStdString();
+  const QStringList lines = run.out.split(QStringLiteral("\r\n"));
+  ASSERT_EQ(lines.size(), 3) << run.out.toStdString();  // header, one row, the empty rest after the last CR LF
+  EXPECT_EQ(lines[0], QLatin1String(kHeader));
+  const QStringList row = Fields(lines[1]);
+  ASSERT_EQ(row.size(), 19);
+  EXPECT_EQ(row[1], "60");
+  EXPECT_EQ(row[2], "140");
+  EXPECT_EQ(row[3], "A");
+  EXPECT_EQ(row[4], "gaussian");
+  EXPECT_NEAR(row[5].toDouble(), 100.0, 1e-2);
+  EXPECT_NEAR(row[7].toDouble(), 5.0 * 2.0 * std::sqrt(2.0 * std::log(2.0)), 2e-2);
+  // The area of counts rounded to integers, over the region only: the Gaussian's within its tails.
+  EXPECT_NEAR(row[9].toDouble(), 1e5, 1e2);
+  EXPECT_EQ(row[13], "1");
+  EXPECT_EQ(row[14], "linear");
+  EXPECT_EQ(row[15], "poisson");
+  EXPECT_EQ(row[18], "ok");
+
+  // With a calibration the range and the positions are energies: E = 200 + 0.5·ch.
+  const QString energies = Model(R"({"from": 230, "to": 270, "background": {"kind": "linear"},
+      "components": [{"name": "A", "shape": "gaussian"}]})");
+  const test::RenderProgramRun calibrated =
+      test::RunRenderProgram({"--calibration", "200,0.5", "--fit", energies, "-o", out_, peak_});
+  ASSERT_EQ(calibrated.exit_code, 0) << calibrated.err.toStdString();
+  const QStringList energy_row = Fields(calibrated.out.split(QStringLiteral("\r\n"))[1]);
+  EXPECT_EQ(energy_row[1], "60");
+  EXPECT_EQ(energy_row[2], "140");
+  EXPECT_NEAR(energy_row[5].toDouble(), 200.0 + 0.5 * row[5].toDouble(), 1e-6);
+  EXPECT_NEAR(energy_row[7].toDouble(), 0.5 * row[7].toDouble(), 1e-6);
+}
+
+// A refusal names the file and the place and ends with status 2; a missing
+// file is the drawing's (status 1), its rows empty.
+TEST_F(RenderFit, RefusalsNameThePlace) {
+  const QString unknown = Model(R"({"from": 60, "to": 140, "colour": 3})");
+  test::RenderProgramRun run = test::RunRenderProgram({"--fit", unknown, "-o", out_, peak_});
+  EXPECT_EQ(run.exit_code, 2);
+  EXPECT_TRUE(run.err.contains(QStringLiteral("colour"))) << run.err.toStdString();
+  EXPECT_EQ(run.out, "");
+
+  const QString link = Model(R"({"from": 60, "to": 140,
+      "components": [{"name": "A", "shape": "gaussian", "fwhm": {"link": "B"}}]})");
+  run = test::RunRenderProgram({"--fit", link, "-o", out_, peak_});
+  EXPECT_EQ(run.exit_code, 2);
+  EXPECT_TRUE(run.err.contains(QStringLiteral("\"B\""))) << run.err.toStdString();
+  EXPECT_TRUE(run.out.endsWith(QStringLiteral(",none,poisson,,,refused\r\n"))) << run.out.toStdString();
+
+  // Four channels for a Gaussian's three parameters and more.
+  const QString narrow = Model(R"({"from": 98, "to": 101, "components": [{"name": "A", "shape": "voigt"}]})");
+  run = test::RunRenderProgram({"--fit", narrow, "-o", out_, peak_});
+  EXPECT_EQ(run.exit_code, 2);
+  EXPECT_TRUE(run.out.contains(QStringLiteral(",refused\r\n"))) << run.out.toStdString();
+
+  const QString beyond = Model(R"({"from": 500, "to": 600, "components": [{"name": "A", "shape": "gaussian"}]})");
+  run = test::RunRenderProgram({"--fit", beyond, "-o", out_, peak_});
+  EXPECT_EQ(run.exit_code, 2);
+  EXPECT_TRUE(run.out.contains(QStringLiteral(",,,A,gaussian,"))) << run.out.toStdString();
+
+  const QString good = Model(R"({"from": 60, "to": 140, "components": [{"name": "A", "shape": "gaussian"}]})");
+  run = test::RunRenderProgram({"--fit", good, "-o", out_, dir_.Path("missing.dat")});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_TRUE(run.out.endsWith(QStringLiteral(",,,A,gaussian,,,,,,,,,,none,poisson,,,refused\r\n")))
+      << run.out.toStdString();
+
+  run = test::RunRenderProgram({"--fit", dir_.Path("none.json"), "-o", out_, peak_});
+  EXPECT_EQ(run.exit_code, 2);
+  EXPECT_TRUE(run.err.startsWith(QStringLiteral("qktplot-render: --fit: "))) << run.err.toStdString();
+}
+
+TEST(RenderFitOptions, UsageErrors) {
+  for (const auto& [arguments, message] :
+       {std::pair{QStringList{"--fit", "m.json", "--roi", "1:2", "-o", "x.png", "a.dat"},
+                  "--fit makes its own region: it cannot be used with --roi"},
+        std::pair{QStringList{"--fit", "m.json", "--fit", "n.json", "-o", "x.png", "a.dat"},
+                  "--fit is given more than once"},
+        std::pair{QStringList{"--fit", "m.json", "--geometry", "-o", "x.png", "a.dat"},
+                  "--fit does not apply to --geometry"},
+        std::pair{QStringList{"--fit", "m.json", "--session", "s.qkt", "-o", "x.png"},
+                  "--fit does not apply to --session"}}) {
+    try {
+      ParseRenderArguments(arguments);
+      ADD_FAILURE() << arguments.join(' ').toStdString();
+    } catch (const UsageError& error) {
+      EXPECT_EQ(error.Message().toStdString(), message);
+    }
+  }
+  EXPECT_EQ(ParseRenderArguments({"--fit", "m.json", "-o", "x.png", "a.dat"}).fit_model, "m.json");
+}
+
+}  // namespace
+}  // namespace qkt::render

@@ -1,0 +1,34 @@
+#pragma once
+// The renderer's --fit MODEL.json: the template read, fitted to each FILE
+// over the channels whose x (energy with a calibration, channels otherwise)
+// lie in its range, and the table of the results printed after the
+// pictures. The first file's fit becomes the picture's region with its model.
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+#include "plot/axes/calibration.h"
+#include "plot/model/region_of_interest.h"
+#include "plot/render/fit_table.h"
+#include "tools/render/console.h"
+
+namespace qkt::render {
+
+struct FitStage {
+  std::vector<FitTableEntry> entries;      // one per FILE, in order
+  std::optional<RegionOfInterest> region;  // the first file's region with its fit, for the picture
+  bool refused = false;                    // some file's fit was refused (status 2)
+};
+
+// Reads the template at `model_path` and fits it to each of `files`; every
+// refusal is a message on `console` naming the file and the place. Nothing
+// when the template itself cannot be read (its message printed).
+std::optional<FitStage> RunFits(const QString& model_path, const QStringList& files,
+                                const std::optional<Calibration>& calibration, Console& console);
+
+// Prints the stage's table on standard output.
+void PrintFits(const FitStage& stage);
+
+}  // namespace qkt::render
