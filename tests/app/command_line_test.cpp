@@ -65,7 +65,7 @@ class TestCommandLine : public QObject {
   // them, missing or not, sorted by name.
   void filesAreListedAsAddListsThem() {
     test::InstalledFakes fakes;
-    WindowSet windows(fakes.desktop, fakes.dialogs);
+    WindowSet windows(fakes.desktop, fakes.dialogs, fakes.printing);
     const CommandLine command_line =
         ReadCommandLine({QStringLiteral("qktplot"), QStringLiteral("/data/b.dat"), QStringLiteral("/data/a.dat"),
                          QStringLiteral("/data/B.dat"), QStringLiteral("/data/a.dat")});
