@@ -10,6 +10,7 @@
 #include "platform/widgets/application.h"
 #include "platform/widgets/exception_report.h"
 #include "platform/widgets/file_dialogs.h"
+#include "platform/widgets/print_dialogs.h"
 #include "platform/widgets/widget_desktop.h"
 #include "windows/file_list/file_list_window.h"
 
@@ -28,10 +29,11 @@ int main(int argc, char** argv) {
   qkt::InstallQtTranslations(application);  // without them Qt's own buttons stay English
   qkt::WidgetDesktop desktop;
   qkt::QtFileDialogs dialogs(&desktop);
+  qkt::QtPrintDialogs printing;
   qkt::SetReportDesktop(&desktop);
   // An exception that escapes start-up or the event loop is shown like any other.
-  qkt::RunHandler([&desktop, &dialogs, &command_line] {
-    qkt::WindowSet windows(desktop, dialogs);
+  qkt::RunHandler([&desktop, &dialogs, &printing, &command_line] {
+    qkt::WindowSet windows(desktop, dialogs, printing);
     if (command_line.session.isEmpty()) {
       windows.FileList().AddPaths(command_line.files);
     } else {

@@ -23,8 +23,8 @@
 
 namespace qkt {
 
-WindowSet::WindowSet(Desktop& desktop, FileDialogs& dialogs)
-    : desktop_(desktop), dialogs_(dialogs), drawing_(document_, desktop) {
+WindowSet::WindowSet(Desktop& desktop, FileDialogs& dialogs, PrintDialogs& printing)
+    : desktop_(desktop), dialogs_(dialogs), printing_(printing), drawing_(document_, desktop) {
   saveSessionDialog.filter = QStringLiteral("QKT会话 (*.qkt)|*.qkt");
   saveSessionDialog.default_extension = QStringLiteral("qkt");
   saveSessionDialog.confirm_overwrite = true;
@@ -65,8 +65,8 @@ WindowSet::~WindowSet() {
 
 PlotWindow& WindowSet::Plot() {
   if (plot_ == nullptr) {
-    // The save dialog stays the file list window's, which stays on top.
-    plot_ = std::make_unique<PlotWindow>(drawing_, dialogs_, file_list_.get());
+    // The save and print dialogs stay the file list window's, which stays on top.
+    plot_ = std::make_unique<PlotWindow>(drawing_, dialogs_, printing_, file_list_.get());
     ConnectPlot();
   }
   return *plot_;

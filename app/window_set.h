@@ -23,6 +23,7 @@ namespace qkt {
 
 class Desktop;
 class FileDialogs;
+class PrintDialogs;
 class FileListWindow;
 class PlotWindow;
 class GeometryWindow;
@@ -34,7 +35,7 @@ class WindowSet {
  public:
   // Creates the file list window and shows it at once. The services are not
   // owned and must outlive the set.
-  WindowSet(Desktop& desktop, FileDialogs& dialogs);
+  WindowSet(Desktop& desktop, FileDialogs& dialogs, PrintDialogs& printing);
   // Destroys the windows in reverse order.
   ~WindowSet();
   WindowSet(const WindowSet&) = delete;
@@ -82,6 +83,7 @@ class WindowSet {
 
   Desktop& desktop_;
   FileDialogs& dialogs_;
+  PrintDialogs& printing_;
   PlotDocument document_;
   DrawingContext drawing_;
   std::unique_ptr<FileListWindow> file_list_;

@@ -29,6 +29,7 @@
 #include "platform/widgets/bit_button.h"
 #include "platform/widgets/caption_collation.h"
 #include "platform/widgets/file_dialogs.h"
+#include "platform/widgets/print_dialogs.h"
 #include "windows/file_list/file_list_window.h"
 #include "windows/plot/plot_window.h"
 
@@ -285,7 +286,8 @@ int main(int argc, char** argv) {
   dialogs = &scripted;
   {
     qkt::SilentDesktop desktop;
-    qkt::WindowSet windows(desktop, scripted);
+    qkt::QtPrintDialogs printing;  // never shown: nothing prints
+    qkt::WindowSet windows(desktop, scripted, printing);
     the_windows = &windows;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

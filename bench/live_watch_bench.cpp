@@ -47,6 +47,7 @@
 #include "platform/widgets/file_dialogs.h"
 #include "platform/widgets/labeled_edit.h"
 #include "platform/widgets/picture_control.h"
+#include "platform/widgets/print_dialogs.h"
 #include "plot/render/drawing_context.h"
 #include "windows/file_list/file_list_window.h"
 #include "windows/plot/picture_view.h"
@@ -201,7 +202,8 @@ int main(int argc, char** argv) {
 
   qkt::bench::OneFileDialog dialog(spectrum_path);
   qkt::SilentDesktop desktop;
-  qkt::WindowSet windows(desktop, dialog);
+  qkt::QtPrintDialogs printing;  // never shown: nothing prints
+  qkt::WindowSet windows(desktop, dialog, printing);
   windows.FileList().addFilesButton->click();
   qkt::PlotWindow& plot = windows.Plot();
   // 1 pixel per 100 channels (zoom 0.115), the file's end at column 20: the

@@ -37,6 +37,7 @@
 #include "platform/widgets/bit_button.h"
 #include "platform/widgets/file_dialogs.h"
 #include "platform/widgets/picture_control.h"
+#include "platform/widgets/print_dialogs.h"
 #include "plot/commands/plot_commands.h"
 #include "plot/render/drawing_context.h"
 #include "windows/file_list/file_list_window.h"
@@ -150,7 +151,8 @@ int main(int argc, char** argv) {
   qkt::bench::OneFileDialog dialog(spectrum_path);
   {
     qkt::SilentDesktop desktop;
-    qkt::WindowSet windows(desktop, dialog);
+    qkt::QtPrintDialogs printing;  // never shown: nothing prints
+    qkt::WindowSet windows(desktop, dialog, printing);
     the_windows = &windows;
     windows.FileList().addFilesButton->click();
     PaintCounter counter;

@@ -76,7 +76,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://qktplot.example.org/)
-# dpkg-shlibdeps (dpkg-dev) finds the libraries the programs link: Qt 6 Core, Gui and Widgets,
+# dpkg-shlibdeps (dpkg-dev) finds the libraries the programs link: Qt 6 Core, Gui, Widgets and PrintSupport,
 # libjpeg62-turbo, ICU, GSL, libcerf (the line fit, once a program calls it), the C++
 # runtime. Qt loads its platform plugins and its own translations (the Chinese texts of its dialogs and buttons) at run time, so those
 # packages are named here; the Chinese captions need a CJK font, and "查数" opens files

@@ -40,11 +40,16 @@ void SetSvgMillimetres(QByteArray& svg, const PrintSize& print) {
 
 VectorPicture::VectorPicture(QPaintDevice& device, QSize size) : VectorPicture(device, size, QSizeF(size)) {}
 
-VectorPicture::VectorPicture(QPaintDevice& device, QSize size, QSizeF device_size) : size_(size) {
+VectorPicture::VectorPicture(QPaintDevice& device, QSize size, QSizeF device_size)
+    : VectorPicture(device, size, QRectF(QPointF(0, 0), device_size), 1.0) {}
+
+VectorPicture::VectorPicture(QPaintDevice& device, QSize size, const QRectF& target, double line_width)
+    : size_(size), line_width_(line_width) {
   painter_.begin(&device);
   // Drawn in the picture's pixels, whatever the device's size: the same calls fill it.
-  if (device_size != QSizeF(size) && !size.isEmpty()) {
-    painter_.scale(device_size.width() / size.width(), device_size.height() / size.height());
+  if (target.topLeft() != QPointF(0, 0)) painter_.translate(target.topLeft());
+  if (target.size() != QSizeF(size) && !size.isEmpty()) {
+    painter_.scale(target.width() / size.width(), target.height() / size.height());
   }
   // Pixels are either painted or not in the raster picture: the vector one is
   // drawn without smoothing where the viewer honours it.
@@ -64,8 +69,8 @@ bool VectorPicture::Finish() {
 
 void VectorPicture::UsePen(Colour colour) {
   QPen pen(ToQColor(colour));
-  pen.setWidth(1);
-  pen.setCosmetic(true);
+  pen.setWidthF(line_width_);
+  pen.setCosmetic(true);  // device pixels, whatever the scale
   // Square caps reach half a pixel past each end point, so a line between
   // pixel centres covers its end pixels whole, as the raster line does.
   pen.setCapStyle(Qt::SquareCap);

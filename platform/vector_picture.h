@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPoint>
+#include <QRectF>
 #include <QVector>
 #include <QSize>
 #include <QString>
@@ -34,6 +35,11 @@ class VectorPicture final : public SurfaceRecorder {
   // scaled to fill them); the device must outlive Finish().
   VectorPicture(QPaintDevice& device, QSize size);
   VectorPicture(QPaintDevice& device, QSize size, QSizeF device_size);
+  // Paints the picture into `target`, a rectangle of the device's pixels
+  // (the picture scaled to fill it), its lines and curves `line_width`
+  // device pixels wide (1 in the constructors above): a printed picture's
+  // lines are a picture's pixel wide, whatever the printer's resolution.
+  VectorPicture(QPaintDevice& device, QSize size, const QRectF& target, double line_width);
   ~VectorPicture() override;
   VectorPicture(const VectorPicture&) = delete;
   VectorPicture& operator=(const VectorPicture&) = delete;
@@ -58,6 +64,7 @@ class VectorPicture final : public SurfaceRecorder {
 
   QPainter painter_;
   QSize size_;
+  double line_width_ = 1.0;
   // The curve being built from its column runs: its colour, its path (a
   // line from top to bottom of each run) and the runs of one pixel.
   bool curve_open_ = false;

@@ -2,6 +2,8 @@
 # Installs the Debian packages the build, the tests and the program need, when missing.
 # Usage: scripts/deps.sh [run|package|test|bench]
 set -euo pipefail
+# qt6-base-dev holds QtPrintSupport too (printing the picture); its run-time
+# library libqt6printsupport6 comes with it, and dpkg-shlibdeps adds it to the package's Depends.
 need=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-qpa-plugins qt6-translations-l10n
       libjpeg62-turbo-dev libpng-dev libicu-dev libgsl-dev libcerf-dev fonts-noto-cjk fonts-dejavu-core)
 mode=${1:-test}

@@ -66,7 +66,7 @@ class TestCommandLine : public QObject {
   // them, missing or not, sorted by name.
   void filesAreListedAsAddListsThem() {
     test::InstalledFakes fakes;
-    WindowSet windows(fakes.desktop, fakes.dialogs);
+    WindowSet windows(fakes.desktop, fakes.dialogs, fakes.printing);
     const CommandLine command_line =
         ReadCommandLine({QStringLiteral("qktplot"), QStringLiteral("/data/b.dat"), QStringLiteral("/data/a.dat"),
                          QStringLiteral("/data/B.dat"), QStringLiteral("/data/a.dat")});
@@ -81,7 +81,7 @@ class TestCommandLine : public QObject {
   // Other programs' files among them: one entry per block of a file of several.
   void filesOfBlocksAreListedPerBlock() {
     test::InstalledFakes fakes;
-    WindowSet windows(fakes.desktop, fakes.dialogs);
+    WindowSet windows(fakes.desktop, fakes.dialogs, fakes.printing);
     const QString specs = QStringLiteral(QKT_REFERENCE_DIR "/specs_MgFe2O4_small.xy");
     const QString vamas = QStringLiteral(QKT_REFERENCE_DIR "/vamas_regular_survey.vms");
     QVERIFY2(QFile::exists(specs), "the shared reference data lies beside the project");

@@ -20,7 +20,7 @@ class TestWindowSet : public QObject {
   Q_OBJECT
 
  private slots:
-  void init() { windows_ = std::make_unique<WindowSet>(fakes_.desktop, fakes_.dialogs); }
+  void init() { windows_ = std::make_unique<WindowSet>(fakes_.desktop, fakes_.dialogs, fakes_.printing); }
   void cleanup() { windows_.reset(); }
 
   void windows_data() {

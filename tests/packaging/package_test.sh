@@ -54,7 +54,7 @@ info=$(dpkg-deb -I "$deb")
 grep -q "^ Depends: " <<<"$info" || fail "no Depends line in dpkg-deb -I"
 depends=" $(field Depends | tr ',' '\n' | sed 's/(.*)//; s/ //g' | tr '\n' ' ') "
 has_depend() { [[ "$depends" == *" $1 "* ]]; }
-for package in libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins qt6-translations-l10n; do
+for package in libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 qt6-qpa-plugins qt6-translations-l10n; do
   has_depend "$package" || fail "Depends lacks $package: $(field Depends)"
 done
 [[ "$(field Recommends)" == *fonts-noto-cjk* ]] || fail "Recommends lacks fonts-noto-cjk: $(field Recommends)"

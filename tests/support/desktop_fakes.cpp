@@ -1,5 +1,7 @@
 #include "tests/support/desktop_fakes.h"
 
+#include <QPrinter>
+
 #include "platform/widgets/exception_report.h"
 
 namespace qkt::test {
@@ -30,6 +32,17 @@ std::optional<QString> FakeFileDialogs::SavePicture(QWidget* owner, const SavePi
     save_sizes.pop_front();
   }
   return answer;
+}
+
+bool FakePrintDialogs::Print(QWidget* owner, QPrinter& printer) {
+  owners.push_back(owner);
+  if (answers.empty()) return false;
+  const std::optional<QString> answer = answers.front();
+  answers.pop_front();
+  if (!answer) return false;
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(*answer);
+  return true;
 }
 
 InstalledFakes::InstalledFakes() : previous_(SetReportDesktop(&desktop)) {}

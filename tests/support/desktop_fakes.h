@@ -10,6 +10,7 @@
 
 #include "platform/desktop.h"
 #include "platform/widgets/file_dialogs.h"
+#include "platform/widgets/print_dialogs.h"
 #include "tests/support/fake_desktop.h"
 
 namespace qkt::test {
@@ -36,7 +37,18 @@ class FakeFileDialogs final : public FileDialogs {
   std::optional<QString> SavePicture(QWidget* owner, const SavePictureRequest& request) override;
 };
 
-// A FakeDesktop and FakeFileDialogs, to be handed to what shows messages and
+// The print dialog's stand-in: an answer sets the printer up to write a PDF
+// file of that name (as "print to file" does), with the page it has.
+class FakePrintDialogs final : public PrintDialogs {
+ public:
+  // Answers the next print dialogs in turn (nullopt: cancelled); afterwards every one is cancelled.
+  std::deque<std::optional<QString>> answers;
+  std::vector<QWidget*> owners;
+
+  bool Print(QWidget* owner, QPrinter& printer) override;
+};
+
+// A FakeDesktop, FakeFileDialogs and FakePrintDialogs, to be handed to what shows messages and
 // dialogs; the desktop shows the exception reports too, for the fakes' lifetime.
 class InstalledFakes {
  public:
@@ -47,6 +59,7 @@ class InstalledFakes {
 
   FakeDesktop desktop;
   FakeFileDialogs dialogs;
+  FakePrintDialogs printing;
 
  private:
   Desktop* previous_;

@@ -550,6 +550,7 @@ class TestPlotGestures : public test::WindowTest {
                                  "部分绘图|",
                                  "存储图像|",
                                  "导出数据…|",
+                                 "打印…\tCtrl+P|",
                                  "清除图像|",
                                  "-",
                                  "删除区域|",

@@ -40,7 +40,7 @@ DrawingContext& Drawing() { return Fixture().Windows().Drawing(); }
 WindowFixture::WindowFixture() : WindowFixture(fakes.desktop, fakes.dialogs) {}
 
 WindowFixture::WindowFixture(Desktop& desktop, FileDialogs& dialogs)
-    : windows_(std::make_unique<WindowSet>(desktop, dialogs)) {
+    : windows_(std::make_unique<WindowSet>(desktop, dialogs, fakes.printing)) {
   running = this;
 }
 

@@ -31,6 +31,7 @@
 #include "windows/plot/charge_correction.h"
 #include "windows/plot/picture_menu.h"
 #include "plot/render/energy_entries.h"
+#include "windows/plot/picture_printing.h"
 #include "windows/plot/picture_saving.h"
 #include "windows/plot/picture_view.h"
 #include "windows/plot/plot_status_bar.h"
@@ -42,7 +43,8 @@ namespace qkt {
 
 using namespace plot_layout;
 
-PlotWindow::PlotWindow(DrawingContext& drawing, FileDialogs& dialogs, QWidget* dialog_owner, QWidget* parent)
+PlotWindow::PlotWindow(DrawingContext& drawing, FileDialogs& dialogs, PrintDialogs& printing, QWidget* dialog_owner,
+                       QWidget* parent)
     : Form(QStringLiteral("QKT数据作图"), false, parent),
       live(drawing),
       drawing_(drawing),
@@ -61,6 +63,8 @@ PlotWindow::PlotWindow(DrawingContext& drawing, FileDialogs& dialogs, QWidget* d
   calibration_ = new CalibrationController(drawing_, *picture, this);
   saving_ = new PictureSaving(drawing_, dialogs_, dialog_owner_, *picture, this);
   saving_->InputFiles = [this] { return InputFiles(); };
+  printing_ = new PicturePrinting(drawing_, printing, dialog_owner_, *picture, this);
+  printing_->InputFiles = [this] { return InputFiles(); };
   status_bar_ = new PlotStatusBar(this);
   CreatePictureMenu();
   LayoutControls();
@@ -189,6 +193,7 @@ void PlotWindow::CreatePictureMenu() {
       {"plotSelectedAction", "部分绘图", {}, KeyScope::Window, emits(&PlotWindow::PlotSelectedRequested)},
       {"savePictureAction", "存储图像", {}, KeyScope::Window, runs(&PlotWindow::SavePicture)},
       {"exportDataAction", "导出数据…", {}, KeyScope::Window, runs(&PlotWindow::ExportData)},
+      {"printAction", "打印…", Qt::CTRL | Qt::Key_P, KeyScope::OverPicture, [this] { printing_->Print(); }},
       {"clearPlotAction", "清除图像", {}, KeyScope::Window, emits(&PlotWindow::ClearPictureRequested)},
       {},
       {"deleteRegionAction", "删除区域", {}, KeyScope::Window, [this] { regions_->DeleteAtMenuPoint(); }},

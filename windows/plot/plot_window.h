@@ -4,7 +4,7 @@
 // connects the three that run on the file list, to the same commands as the
 // file list window's), the status line under the picture and the picture
 // menu. It is the picture side of the plot commands, and so holds the
-// commands of the picture itself: saving it and its counts in view, redraw
+// commands of the picture itself: saving it and its counts in view, printing it, redraw
 // (F5), live view (Shift+F5 and the "实时" button) with the ways its picture
 // follows the data, the view's reset, the fit to the data and the way back,
 // which the file list window reaches through app/.
@@ -13,7 +13,7 @@
 // (picture_view.h), the regions and the calibration are their controllers'
 // (region_controller.h, calibration_controller.h), the status line is its
 // own bar (plot_status_bar.h), saving the picture and its counts is
-// picture_saving.h's, the menu is made from rows (picture_menu.h),
+// picture_saving.h's, printing it picture_printing.h's, the menu is made from rows (picture_menu.h),
 // and every control stands where plot_window_layout.h places it. The
 // gestures' views are set in the document, whose view the four edits then
 // show; the texts they write show their beginning and carry at most 7
@@ -49,7 +49,9 @@ class CalibrationController;
 class ChargeCorrectionDialog;
 class DrawingContext;
 class PictureMenu;
+class PicturePrinting;
 class PictureSaving;
+class PrintDialogs;
 class PictureView;
 class PlotStatusBar;
 class RegionController;
@@ -59,9 +61,10 @@ class PlotWindow final : public Form, public PlotPictureSide {
   Q_OBJECT
 
  public:
-  // `drawing` and `dialogs` (the save dialog, owned by `dialog_owner`) are
-  // not owned and must outlive the window.
-  PlotWindow(DrawingContext& drawing, FileDialogs& dialogs, QWidget* dialog_owner, QWidget* parent = nullptr);
+  // `drawing`, `dialogs` and `printing` (the save and print dialogs, owned
+  // by `dialog_owner`) are not owned and must outlive the window.
+  PlotWindow(DrawingContext& drawing, FileDialogs& dialogs, PrintDialogs& printing, QWidget* dialog_owner,
+             QWidget* parent = nullptr);
   ~PlotWindow() override;
 
   // The picture and what happens over it. The window's other controls and
@@ -188,7 +191,8 @@ class PlotWindow final : public Form, public PlotPictureSide {
   RegionController* regions_ = nullptr;
   CalibrationController* calibration_ = nullptr;
   ChargeCorrectionDialog* charge_ = nullptr;
-  PictureSaving* saving_ = nullptr;  // "存储图像", "导出数据…"
+  PictureSaving* saving_ = nullptr;      // "存储图像", "导出数据…"
+  PicturePrinting* printing_ = nullptr;  // "打印…"
   // Reads the status line again once a plot command has changed the picture
   // and events run: the pointer may not move again for a while.
   QTimer* status_refresh_ = nullptr;
