@@ -333,10 +333,14 @@ std::optional<std::string> FitModelRefusal(const FitModel& model, const FitData&
 
 namespace {
 
-// A derived quantity's error through the covariance, its gradient by central
-// differences over the parameters that move, each by a hundredth of its error.
+// A derived quantity's error through the covariance, its gradient by
+// differences over the parameters that move, each by a hundredth of its
+// error, never past the parameter's bounds: a step that would cross one is
+// taken on the other side only (a one-sided difference), since past a bound
+// a line may not be defined (a Voigt of negative mix has a negative
+// Lorentzian width) and a central difference there reads that.
 template <typename Quantity>
-FitValue Derived(const EngineResult& engine, Quantity&& quantity) {
+FitValue Derived(const EngineResult& engine, std::span<const EngineParameter> parameters, Quantity&& quantity) {
   FitValue out;
   std::vector<double> at = engine.values;
   out.value = quantity(at);
@@ -346,12 +350,21 @@ FitValue Derived(const EngineResult& engine, Quantity&& quantity) {
     if (!(engine.errors[k] > 0.0)) continue;
     const double h = std::max(0.01 * engine.errors[k], 1e-9 * std::abs(at[k]));
     const double value = at[k];
-    at[k] = value + h;
+    // A tied parameter's bounds are not used; the root's hold it.
+    const bool bounded = k < parameters.size() && !parameters[k].link;
+    const double lo = bounded ? parameters[k].min : -std::numeric_limits<double>::infinity();
+    const double hi = bounded ? parameters[k].max : std::numeric_limits<double>::infinity();
+    double upper = value + h;
+    double lower = value - h;
+    if (upper > hi) upper = std::max(value, hi);
+    if (lower < lo) lower = std::min(value, lo);
+    if (!(upper > lower)) continue;
+    at[k] = upper;
     const double up = quantity(at);
-    at[k] = value - h;
+    at[k] = lower;
     const double down = quantity(at);
     at[k] = value;
-    gradient[k] = (up - down) / (2.0 * h);
+    gradient[k] = (up - down) / (upper - lower);
   }
   double variance = 0.0;
   for (std::size_t a = 0; a < count; ++a) {
@@ -447,22 +460,24 @@ FitResult FitSpectrum(const FitModel& model, const FitData& data, const EngineOp
     FitComponentResult out;
     const FitComponent& component = compiled.model.components[c];
     out.name = component.name;
-    out.total_area = Derived(engine, [&](std::span<const double> v) { return total_area(v, c); });
-    out.share = Derived(engine, [&](std::span<const double> v) {
+    out.total_area = Derived(engine, compiled.parameters, [&](std::span<const double> v) { return total_area(v, c); });
+    out.share = Derived(engine, compiled.parameters, [&](std::span<const double> v) {
       double all = 0.0;
       for (std::size_t o = 0; o < compiled.components.size(); ++o) all += total_area(v, o);
       return all != 0.0 ? total_area(v, c) / all : 0.0;
     });
-    out.height = Derived(engine, [&](std::span<const double> v) {
+    out.height = Derived(engine, compiled.parameters, [&](std::span<const double> v) {
       const detail::LineSet lines = detail::LinesOf(compiled, c, v);
       return lines.area * UnitHeight(lines, compiled.context);
     });
     if (component.shape == LineShape::Voigt || component.shape == LineShape::DoniachSunjic) {
       const detail::ComponentSlots& slots = compiled.components[c];
-      out.gaussian_fwhm = Derived(
-          engine, [&](std::span<const double> v) { return VoigtWidthsOf(v[slots.fwhm], v[*slots.mix]).gaussian; });
-      out.lorentzian_fwhm = Derived(
-          engine, [&](std::span<const double> v) { return VoigtWidthsOf(v[slots.fwhm], v[*slots.mix]).lorentzian; });
+      out.gaussian_fwhm = Derived(engine, compiled.parameters, [&](std::span<const double> v) {
+        return VoigtWidthsOf(v[slots.fwhm], v[*slots.mix]).gaussian;
+      });
+      out.lorentzian_fwhm = Derived(engine, compiled.parameters, [&](std::span<const double> v) {
+        return VoigtWidthsOf(v[slots.fwhm], v[*slots.mix]).lorentzian;
+      });
     }
     result.components.push_back(std::move(out));
   }

@@ -55,6 +55,7 @@ struct TViewParameters {
   bool Steps = false;        // each count as a step across its channel's width, when wide enough
   bool LegendNames = false;  // each legend line starts with its file's name
   bool AxisTitles = false;   // the axes' titles: the energy's under the curves, the count's at the top left
+  bool Residuals = false;    // a strip of a fitted region's residuals at the picture's bottom
 
   friend bool operator==(const TViewParameters&, const TViewParameters&) = default;
 };

@@ -68,6 +68,12 @@ inline constexpr auto kViewSwitches = std::to_array<ViewSwitch>({
      "\"动能 (eV)\" or \"道\" at the right end of the labels across\n"
      "(the calibration's unit), \"电子数\" at the top left",
      "axisTitlesAction", "坐标轴标题", Qt::Key_X, KeyScope::OverPicture, SwitchPart::Drawing},
+    {&TViewParameters::Residuals, "residuals", "residuals",
+     "a strip of the residuals of each region's fit at the\n"
+     "picture's bottom, as \"残差\" draws it: (y - fit) in\n"
+     "standard deviations (Poisson weights) or counts, scaled\n"
+     "to the strip's height",
+     "residualsAction", "残差", Qt::Key_R, KeyScope::OverPicture, SwitchPart::Drawing},
     {&TViewParameters::LegendNames, "legend_names", "legend-names",
      "start each legend line with its file's name (without the\n"
      "folder), as the picture menu's \"图例显示文件名\" does; the\n"

@@ -25,6 +25,7 @@
 #include "plot/render/picture_pixels.h"
 #include "plot/render/drawing_context.h"
 #include "plot/render/energy_entries.h"
+#include "plot/render/fit_drawing.h"
 #include "plot/render/prepared_curve.h"
 
 namespace qkt {
@@ -377,6 +378,7 @@ CurveOutcome DrawCurve(DrawingContext& drawing, PlotSurface& surface, const TVie
   const CurveOutcome outcome =
       TraceCounts(surface, mapping, spectrum, {0, mapping.CurveStart(), positions, value_scale},
                   drawing.Pixels.CurveStarted(surface, path), regions);
+  if (drawing.RegionCounts.IsFirstCurve(regions)) DrawRegionFits(drawing, surface, parameters, *regions);
   if (regions != nullptr) drawing.NoteRegionCounts();
   return outcome;
 }
@@ -424,6 +426,9 @@ std::optional<CurveOutcome> DrawPreparedCurve(DrawingContext& drawing, PlotSurfa
   for (const ColumnRun& run : curve->runs) {
     surface.PaintColumn(run.x, run.top, run.bottom);
     pixels.AddRun(run.x, run.top, run.bottom);
+  }
+  if (gathered && drawing.RegionCounts.IsFirstCurve(drawing.RegionCounts.LastCurve())) {
+    DrawRegionFits(drawing, surface, parameters, *drawing.RegionCounts.LastCurve());
   }
   surface.MoveTo(curve->outcome.pen.x(), curve->outcome.pen.y());
   if (gathered) drawing.NoteRegionCounts();

@@ -16,6 +16,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "plot/analysis/count_gatherer.h"
@@ -78,6 +79,18 @@ class PictureRegionCounts {
   // The last curve, the n-th of `path`, is drawn on with appended counts:
   // its gatherer, or nullptr when it has none (it was drawn with no region).
   analysis::CountGatherer* CurveContinued(const QString& path, std::int32_t n);
+
+  // Whether `counts` are the first curve's of the picture: the curve a region's fit is drawn over.
+  bool IsFirstCurve(const analysis::CountGatherer* counts) const {
+    return counts != nullptr && !curves_.empty() && &curves_.front().counts == counts;
+  }
+  // The last curve's counts; nullptr without a curve.
+  const analysis::CountGatherer* LastCurve() const { return curves_.empty() ? nullptr : &curves_.back().counts; }
+  // The first curve's file and its counts around `region`; none without a curve.
+  std::optional<std::pair<QString, analysis::ChannelCounts>> FirstCurveCounts(analysis::Region region) const {
+    if (curves_.empty()) return std::nullopt;
+    return std::pair{curves_.front().path, curves_.front().counts.CountsFor(region)};
+  }
 
   // Whether some curve's counts are kept.
   bool HasCurves() const { return !curves_.empty(); }

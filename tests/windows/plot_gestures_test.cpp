@@ -544,6 +544,7 @@ class TestPlotGestures : public test::WindowTest {
                                  "刻度随视图\tT|",
                                  "阶梯\tS|",
                                  "坐标轴标题\tX|",
+                                 "残差\tR|",
                                  "图例显示文件名|",
                                  "-",
                                  "全体绘图|",

@@ -435,3 +435,88 @@ TEST(FitModel, RefusesOrFailsWithAReasonAndNoNaN) {
 
 }  // namespace
 }  // namespace qkt::analysis
+
+namespace qkt::analysis {
+namespace {
+
+// A Voigt line fitted to a Gaussian one ends with its mix on the bound 0.
+// Its height's error is held to an independent propagation: the height
+// from libcerf's voigt() at the line's position, its gradient by one-sided
+// differences that stay inside the bounds (mix ≥ 0), through the
+// covariance the result gives (errors and correlations). A central
+// difference across the bound reads the line at a negative Lorentzian
+// width and made the error some thousand times too large. SciPy's wofz
+// on the fit of samples/c1s_narrow.dat over 620–680 eV (E = 100 + 0.5·ch)
+// gives 337.644 for what the engine now gives 337.670 (it was 2383577).
+TEST(FitModel, AHeightsErrorAtABoundStaysInsideIt) {
+  Curve curve;
+  std::uint32_t state = 12345;
+  for (int i = 0; i <= 120; ++i) {
+    const double x = 620.0 + 0.5 * i;
+    state = state * 1664525u + 1013904223u;
+    const double noise = (static_cast<double>(state >> 8) / 16777216.0 - 0.5) * 2.0;
+    const double y = 15000.0 - 30.0 * (x - 650.0) + Gaussian(x, 649.8, 28.3, 1.4e6);
+    curve.x.push_back(x);
+    curve.y.push_back(std::round(y + noise * std::sqrt(y)));
+  }
+  FitModel model;
+  model.from = 620.0;
+  model.to = 680.0;
+  model.background.kind = FitBackgroundKind::Linear;
+  FitComponent line;
+  line.name = "C-C";
+  line.shape = LineShape::Voigt;
+  line.position = GuessedParameter();
+  line.fwhm = GuessedParameter();
+  line.area = GuessedParameter();
+  line.mix = GuessedParameter();
+  model.components.push_back(line);
+  const FitResult result = FitSpectrum(model, curve.Data());
+  ASSERT_TRUE(result.ok) << result.message;
+  const std::size_t count = result.parameters.size();
+  std::vector<double> value(count), error(count);
+  std::size_t mix = count;
+  for (std::size_t k = 0; k < count; ++k) {
+    value[k] = result.parameters[k].fitted.value;
+    error[k] = result.parameters[k].fitted.error;
+    if (result.parameters[k].name == "mix") mix = k;
+  }
+  ASSERT_LT(mix, count);
+  ASSERT_TRUE(result.parameters[mix].at_bound);
+  ASSERT_LT(value[mix], 1e-6);
+  const auto slot = [&](const char* name) {
+    for (std::size_t k = 0; k < count; ++k) {
+      if (result.parameters[k].component == "C-C" && result.parameters[k].name == name) return k;
+    }
+    return count;
+  };
+  const std::size_t position = slot("position"), fwhm = slot("fwhm"), area = slot("area");
+  const auto height = [&](const std::vector<double>& v) {
+    return Voigt(v[position], v[position], v[fwhm], v[mix], v[area]);
+  };
+  std::vector<double> gradient(count, 0.0);
+  for (std::size_t k = 0; k < count; ++k) {
+    if (!(error[k] > 0.0)) continue;
+    std::vector<double> up = value, down = value;
+    up[k] += 1e-3 * error[k];
+    down[k] = k == mix ? std::max(0.0, value[k] - 1e-3 * error[k]) : value[k] - 1e-3 * error[k];
+    gradient[k] = (height(up) - height(down)) / (up[k] - down[k]);
+  }
+  double variance = 0.0;
+  for (std::size_t a = 0; a < count; ++a) {
+    for (std::size_t b = 0; b < count; ++b) {
+      variance += gradient[a] * gradient[b] * result.correlation[a * count + b] * error[a] * error[b];
+    }
+  }
+  const FitValue& fitted = result.components[0].height;
+  EXPECT_NEAR(fitted.value, height(value), 1e-6 * fitted.value);
+  EXPECT_NEAR(fitted.error, std::sqrt(variance), 2e-3 * std::sqrt(variance));
+  // The same line fitted as a Gaussian: its height's error is of the same size.
+  model.components[0].shape = LineShape::Gaussian;
+  const FitResult gaussian = FitSpectrum(model, curve.Data());
+  ASSERT_TRUE(gaussian.ok) << gaussian.message;
+  EXPECT_LT(fitted.error, 2.0 * gaussian.components[0].height.error);
+}
+
+}  // namespace
+}  // namespace qkt::analysis

@@ -25,6 +25,8 @@
 #include "plot/commands/picture_redraw.h"
 #include "plot/render/axis_titles.h"
 #include "plot/render/drawing_context.h"
+#include "plot/render/fit_drawing.h"
+#include "plot/render/region_fit.h"
 #include "plot/render/plot_rendering.h"
 #include "tests/support/random.h"
 #include "tests/support/test_files.h"
@@ -393,6 +395,72 @@ TEST_F(VectorPictures, ACurveOfOnePixelAndALineAreDrawnToo) {
   EXPECT_TRUE(HueNear(back, 11, 7, 300));
   EXPECT_EQ(back.pixel(5, 9), qRgb(0, 0, 0));
   EXPECT_EQ(back.pixel(15, 2), qRgb(255, 255, 255));
+}
+
+// A region's fit (its components in their hues, the sum in black, the
+// residual strip) is drawn in the vector pictures as in the PNG.
+TEST_F(VectorPictures, ARegionsFitIsDrawnInEveryFormat) {
+  std::vector<int> counts;
+  for (int k = 0; k < 400; ++k) {
+    const double x = k;
+    counts.push_back(static_cast<int>(std::lround(2000.0 + 40000.0 * std::exp(-0.5 * std::pow((x - 180) / 15, 2)) +
+                                                  30000.0 * std::exp(-0.5 * std::pow((x - 225) / 15, 2)))));
+  }
+  const QString path = dir_.Write(QStringLiteral("lines.dat"), Spectrum(counts));
+  const std::vector<std::int32_t> values(counts.begin(), counts.end());
+  const EntryAbscissa channels = PictureAbscissa(std::nullopt);
+  analysis::FitModel model;
+  model.background.kind = analysis::FitBackgroundKind::Linear;
+  for (const char* name : {"A", "B"}) {
+    analysis::FitComponent line;
+    line.name = name;
+    line.position = analysis::FreeParameter(name[0] == 'A' ? 178.0 : 228.0);
+    line.fwhm = analysis::GuessedParameter();
+    line.area = analysis::GuessedParameter();
+    model.components.push_back(line);
+  }
+  model = ModelOverRegion(model, {100, 300}, channels);
+  const analysis::FitResult result = FitRegion(model, {values, 0}, {100, 300}, channels);
+  ASSERT_TRUE(result.ok) << result.message;
+  session_document_.SetRegions(
+      {RegionOfInterest{{100, 300}, analysis::BackgroundKind::Linear, RegionFit{model, result}}});
+  TViewParameters view{-100, 30.0F, 0, 1.0F};
+  view.Residuals = true;
+  Record({path}, view);
+  const QSize size(913, 645);
+  const QImage raster = DrawRaster(size);
+  const auto dark_near = [](const QImage& picture, int x, int y) {
+    for (int dy = -1; dy <= 1; ++dy) {
+      for (int dx = -1; dx <= 1; ++dx) {
+        const QPoint at(x + dx, y + dy);
+        if (picture.rect().contains(at) && QColor::fromRgb(picture.pixel(at)).value() < 48) return true;
+      }
+    }
+    return false;
+  };
+  for (const auto format : {PictureFileFormat::Svg, PictureFileFormat::Pdf}) {
+    const bool svg = format == PictureFileFormat::Svg;
+    SCOPED_TRACE(svg ? "SVG" : "PDF");
+    const QString out = dir_.Path(svg ? QStringLiteral("fit.svg") : QStringLiteral("fit.pdf"));
+    SavePictureFile(session_, raster, out, format);
+    const QImage back = svg ? RasteriseSvg(out, size) : RasterisePdf(out, size);
+    ASSERT_EQ(back.size(), size);
+    const Mismatch forth = Compare(raster, back);
+    EXPECT_GT(forth.coloured, 1000);
+    EXPECT_EQ(forth.missing, 0) << forth.first.toStdString();
+    EXPECT_EQ(Compare(back, raster).missing, 0);
+    int sum_pixels = 0;
+    int missing = 0;
+    for (int y = 40; y < 600; ++y) {  // below the legend, above the labels across
+      for (int x = 0; x < size.width(); ++x) {
+        if (raster.pixel(x, y) != qRgb(kFitSumColour.r, kFitSumColour.g, kFitSumColour.b)) continue;
+        ++sum_pixels;
+        if (!dark_near(back, x, y)) ++missing;
+      }
+    }
+    EXPECT_GT(sum_pixels, 400);
+    EXPECT_EQ(missing, 0);
+  }
 }
 
 }  // namespace

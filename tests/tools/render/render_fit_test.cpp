@@ -5,7 +5,11 @@
 
 #include <QString>
 #include <QStringList>
+#include <QImage>
+#include <algorithm>
 #include <cmath>
+
+#include "plot/render/fit_drawing.h"
 
 #include "tests/support/test_files.h"
 #include "tests/tools/render/render_program_run.h"
@@ -75,6 +79,40 @@ TEST_F(RenderFit, OneRowPerComponentAndFileInTheAxissX) {
   EXPECT_EQ(energy_row[2], "140");
   EXPECT_NEAR(energy_row[5].toDouble(), 200.0 + 0.5 * row[5].toDouble(), 1e-6);
   EXPECT_NEAR(energy_row[7].toDouble(), 0.5 * row[7].toDouble(), 1e-6);
+}
+
+// The picture shows the fit as the window draws it: the region's band with
+// the background, the component and the sum over it; the picture of the
+// same region without a model is the same outside the region's columns.
+TEST_F(RenderFit, ThePictureShowsTheFit) {
+  const QString model = Model(R"({"from": 60, "to": 140, "background": {"kind": "linear"},
+      "components": [{"name": "A", "shape": "gaussian"}]})");
+  const QString plain = dir_.Path("plain.png");
+  ASSERT_EQ(
+      test::RunRenderProgram({"--x-zoom", "30", "--x-shift", "-200", "--fit", model, "-o", out_, peak_}).exit_code, 0);
+  ASSERT_EQ(
+      test::RunRenderProgram({"--x-zoom", "30", "--x-shift", "-200", "--roi", "60:140", "-o", plain, peak_}).exit_code,
+      0);
+  const QImage fitted = QImage(out_).convertToFormat(QImage::Format_RGB32);
+  const QImage band = QImage(plain).convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(fitted.size(), band.size());
+  const auto count = [](const QImage& image, Colour c, int left, int right) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = std::max(left, 0); x <= std::min(right, image.width() - 1); ++x) {
+        n += image.pixel(x, y) == qRgb(c.r, c.g, c.b) ? 1 : 0;
+      }
+    }
+    return n;
+  };
+  const int left = -200 + 10 + static_cast<int>(60 * 30 / 11.5);
+  const int right = -200 + 10 + static_cast<int>(140 * 30 / 11.5);
+  // A single line is the sum: black over the component's own line.
+  EXPECT_GT(count(fitted, kFitSumColour, left, right), count(band, kFitSumColour, left, right) + 100);
+  EXPECT_GT(count(fitted, kFitBackgroundColour, left, right), count(band, kFitBackgroundColour, left, right) + 20);
+  EXPECT_EQ(fitted.copy(0, 0, left, fitted.height()), band.copy(0, 0, left, band.height()));
+  EXPECT_EQ(fitted.copy(right + 1, 0, fitted.width() - right - 1, fitted.height()),
+            band.copy(right + 1, 0, band.width() - right - 1, band.height()));
 }
 
 // A refusal names the file and the place and ends with status 2; a missing
