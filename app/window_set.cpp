@@ -130,6 +130,8 @@ qkt::Session WindowSet::CurrentSession() {
   saved.regions = document_.Regions();
   saved.energy_shifts = document_.EnergyShifts();
   saved.axis_kinds = document_.AxisKinds();
+  saved.marked_elements = document_.MarkedElements();
+  saved.quantification = document_.Quantification();
   if (document_.Picture().framed) saved.energy_axis = document_.Picture().energy_axis;
   return saved;
 }
@@ -216,6 +218,8 @@ bool WindowSet::OpenSessionFile(const QString& path) {
   document_.SetRegions(opened.regions);
   document_.SetEnergyShifts(opened.energy_shifts);
   document_.SetAxisKinds(opened.axis_kinds);
+  document_.SetMarkedElements(opened.marked_elements);
+  document_.SetQuantification(opened.quantification);
   // The edits before the session's are not the session's to take back, and
   // what it holds is saved.
   document_.UndoStack().clear();

@@ -15,6 +15,7 @@
 #include "plot/io/spectrum_entry.h"
 #include "plot/io/spectrum_reader.h"
 #include "plot/render/energy_entries.h"
+#include "plot/render/element_marks.h"
 #include "plot/render/plot_rendering.h"
 #include "plot/render/drawing_context.h"
 
@@ -51,7 +52,7 @@ void DrawFrame(DrawingContext& drawing, PlotSurface& picture, std::int32_t first
   if (!drawing.Document().Picture().energy_axis) {
     const std::vector<QString> keys = entries();
     if (std::optional<Calibration> axis = EnergyAxisOfEntries(drawing.Document(), keys)) {
-      drawing.Document().SetEnergyAxis(axis);
+      drawing.Document().SetEnergyAxis(axis, PhotonEnergyOfEntries(keys));
     }
   }
   drawing.Document().FramePicture(drawing.Document().View());

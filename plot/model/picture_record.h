@@ -33,6 +33,9 @@ struct PictureRecord {
   // when it was started (energy_axis.h: DerivedEnergyAxis); none for a
   // picture of ".dat" files. A picture added to keeps it, so the curves on it stay put.
   std::optional<Calibration> energy_axis;
+  // The photon energy hν its entries give, found with the energy axis: the
+  // lines of elements (element_marks.h) need it on a kinetic-energy axis.
+  std::optional<double> photon_energy;
   // Counts fresh pictures and clears: a follower of `files` starts over when it changes.
   std::uint64_t starts = 0;
   // Counts every change of the entries and of the frame: what a drawing
@@ -44,6 +47,7 @@ struct PictureRecord {
     framed = true;
     files.clear();
     energy_axis.reset();
+    photon_energy.reset();
     ++starts;
     ++changes;
   }

@@ -2,9 +2,11 @@
 #include "plot/model/plot_document.h"
 
 #include <QUndoCommand>
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
+#include "plot/analysis/element_lines.h"
 #include "plot/io/spectrum_entry.h"
 
 namespace qkt {
@@ -94,8 +96,9 @@ void PlotDocument::SetCalibration(const std::optional<qkt::Calibration>& calibra
   emit CalibrationChanged();
 }
 
-void PlotDocument::SetEnergyAxis(const std::optional<qkt::Calibration>& axis) {
+void PlotDocument::SetEnergyAxis(const std::optional<qkt::Calibration>& axis, std::optional<double> photon_energy) {
   picture_.energy_axis = axis;
+  picture_.photon_energy = photon_energy;
   emit PictureChanged();
 }
 
@@ -167,7 +170,38 @@ void PlotDocument::EditRegionFit(std::size_t index, std::optional<RegionFit> fit
 }
 
 bool PlotDocument::HasUnsavedWork() const {
-  return (!regions_.empty() || calibration_.has_value()) && !undo_.isClean();
+  return (!regions_.empty() || calibration_.has_value() || !marked_.empty()) && !undo_.isClean();
+}
+
+namespace {
+
+// Atomic numbers of the table's elements, ascending, each once.
+std::vector<int> ElementSet(std::vector<int> elements) {
+  std::erase_if(elements, [](int z) { return analysis::ElementOf(z) == nullptr; });
+  std::sort(elements.begin(), elements.end());
+  elements.erase(std::unique(elements.begin(), elements.end()), elements.end());
+  return elements;
+}
+
+}  // namespace
+
+void PlotDocument::SetMarkedElements(std::vector<int> elements) {
+  elements = ElementSet(std::move(elements));
+  if (elements == marked_) return;
+  marked_ = std::move(elements);
+  emit MarkedElementsChanged();
+}
+
+void PlotDocument::SetQuantification(std::optional<QuantificationSetup> setup) {
+  if (setup == quantification_) return;
+  quantification_ = std::move(setup);
+  emit QuantificationChanged();
+}
+
+void PlotDocument::EditMarkedElements(std::vector<int> elements, const QString& text) {
+  PushEdit(
+      undo_, marked_, ElementSet(std::move(elements)),
+      [this](const std::vector<int>& value) { SetMarkedElements(value); }, text);
 }
 
 void PlotDocument::EditCalibration(const std::optional<qkt::Calibration>& calibration, const QString& text) {

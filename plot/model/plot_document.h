@@ -26,6 +26,7 @@
 #include "plot/axes/energy_axis.h"
 #include "plot/axes/view_parameters.h"
 #include "plot/model/picture_record.h"
+#include "plot/model/quantification_setup.h"
 #include "plot/model/region_of_interest.h"
 
 namespace qkt {
@@ -82,7 +83,8 @@ class PlotDocument final : public QObject {
     return calibration_ ? &*calibration_ : picture_.energy_axis ? &*picture_.energy_axis : nullptr;
   }
   // The picture's own energy axis (PictureRecord::energy_axis). Emits PictureChanged.
-  void SetEnergyAxis(const std::optional<qkt::Calibration>& axis);
+  // `photon_energy`: the hν of its entries (PictureRecord::photon_energy).
+  void SetEnergyAxis(const std::optional<qkt::Calibration>& axis, std::optional<double> photon_energy = std::nullopt);
 
   // Each entry's charge shift in eV (added to its binding energies), by the
   // entry's key (spectrum_entry.h); an entry not named has none. Emits
@@ -115,12 +117,21 @@ class PlotDocument final : public QObject {
   // Sets the fit model and result of the region at `index` (none: the region
   // holds no model) as one undoable step; nothing when there is no such region.
   void EditRegionFit(std::size_t index, std::optional<RegionFit> fit, const QString& text);
+  // The elements whose lines are marked on the picture (element_lines.h), by
+  // atomic number, ascending, each once. Emits MarkedElementsChanged when
+  // they change; EditMarkedElements as an undoable step.
+  const std::vector<int>& MarkedElements() const { return marked_; }
+  void SetMarkedElements(std::vector<int> elements);
+  void EditMarkedElements(std::vector<int> elements, const QString& text);
+  // The quantification window's peaks and exponents; none until it is used.
+  // Emits QuantificationChanged when it changes.
+  const std::optional<QuantificationSetup>& Quantification() const { return quantification_; }
+  void SetQuantification(std::optional<QuantificationSetup> setup);
   QUndoStack& UndoStack() { return undo_; }
 
   // Whether the document holds work a session does not hold yet: regions
-  // (with their fit models and results) or a calibration, changed since the last session saved or opened (the undo
-  // stack away from its clean state). A document without them (the original
-  // use) never does.
+  // (with their fit models and results), marked elements or a calibration, changed since the last session saved or
+  // opened (the undo stack away from its clean state). A document without them (the original use) never does.
   bool HasUnsavedWork() const;
   // A session saved or opened holds the document as it stands.
   void MarkSaved() { undo_.setClean(); }
@@ -131,6 +142,8 @@ class PlotDocument final : public QObject {
   void CalibrationChanged();
   void RegionsChanged();
   void EnergyScalesChanged();
+  void MarkedElementsChanged();
+  void QuantificationChanged();
 
  private:
   void TakeTyped(const TViewParameters& view);
@@ -141,6 +154,8 @@ class PlotDocument final : public QObject {
   std::vector<RegionOfInterest> regions_;
   std::map<QString, double> shifts_;
   std::map<QString, AbscissaKind> axis_kinds_;
+  std::vector<int> marked_;
+  std::optional<QuantificationSetup> quantification_;
   QUndoStack undo_;
 };
 

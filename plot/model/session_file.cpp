@@ -25,6 +25,7 @@
 #include "platform/number_conversion.h"
 #include "plot/model/curve_colours.h"
 #include "plot/model/session_fit.h"
+#include "plot/model/session_elements.h"
 #include "plot/model/view_switches.h"
 
 namespace qkt {
@@ -340,6 +341,10 @@ Session ReadSession(const QByteArray& text, const QString& folder, int& newer_ve
     std::vector<CalibrationPair> none;  // the energy axis is made, never fitted to pairs
     session.energy_axis = ReadCalibration(top.Required("energy_axis"), none, QStringLiteral("energy_axis"));
   }
+  QString problem;
+  if (!ReadSessionElements(document.object(), session.marked_elements, session.quantification, problem)) {
+    Refuse(problem);
+  }
   return session;
 }
 
@@ -361,7 +366,11 @@ int SessionVersionFor(const Session& session) {
                                   [&](const SessionEntry& entry) { return new_entry(entry.path); });
   const bool fits = std::any_of(session.regions.begin(), session.regions.end(),
                                 [](const SessionRegion& region) { return region.fit.has_value(); });
-  return fits || blocks || !session.energy_shifts.empty() || !session.axis_kinds.empty() || session.energy_axis ? 2 : 1;
+  const bool elements = !session.marked_elements.empty() || session.quantification.has_value();
+  return fits || blocks || elements || !session.energy_shifts.empty() || !session.axis_kinds.empty() ||
+                 session.energy_axis
+             ? 2
+             : 1;
 }
 
 QByteArray SessionText(const Session& session, const QString& session_path) {
@@ -451,6 +460,7 @@ QByteArray SessionText(const Session& session, const QString& session_path) {
     top.insert(QStringLiteral("axis_kinds"), kinds);
     top.insert(QStringLiteral("energy_axis"), session.energy_axis ? QJsonValue(calibration_object(*session.energy_axis))
                                                                   : QJsonValue(QJsonValue::Null));
+    WriteSessionElements(top, session.marked_elements, session.quantification);
   }
   return QJsonDocument(top).toJson(QJsonDocument::Indented);
 }

@@ -23,6 +23,7 @@
 #include "plot/axes/calibration.h"
 #include "plot/axes/view_parameters.h"
 #include "plot/io/spectrum.h"
+#include "plot/model/quantification_setup.h"
 #include "plot/model/region_of_interest.h"
 
 namespace qkt {
@@ -31,7 +32,7 @@ namespace qkt {
 // holds what version 1 cannot: a region's fit model, entries of one block of
 // a file (and files of other programs' formats, which an older program would
 // read as ".dat"), charge shifts, the kinds of energies given to files or the
-// picture's energy axis (version 2); a session without them is written as
+// picture's energy axis, marked elements or a quantification (version 2); a session without them is written as
 // version 1, as it always was, so that the programs before them open it.
 inline constexpr int kSessionFormatVersion = 2;
 // The value of the file's "format" field, which tells a session from other JSON.
@@ -79,6 +80,9 @@ struct Session {
   std::map<QString, double> energy_shifts;
   std::map<QString, AbscissaKind> axis_kinds;
   std::optional<Calibration> energy_axis;
+  // The elements whose lines are marked (atomic numbers) and the quantification window's peaks.
+  std::vector<int> marked_elements;
+  std::optional<QuantificationSetup> quantification;
   friend bool operator==(const Session&, const Session&) = default;
 };
 

@@ -24,6 +24,7 @@
 #include "plot/render/curve_trace.h"
 #include "plot/render/picture_pixels.h"
 #include "plot/render/drawing_context.h"
+#include "plot/render/element_marks.h"
 #include "plot/render/energy_entries.h"
 #include "plot/render/fit_drawing.h"
 #include "plot/render/prepared_curve.h"
@@ -216,6 +217,7 @@ void PlotFrame(DrawingContext& drawing, PlotSurface& surface, const TViewParamet
   const PlotMapping mapping(parameters, size.width(), size.height());
   drawing.Pixels.FrameDrawn(surface, mapping);
   DrawRegionBands(drawing, surface, mapping);
+  DrawMarkedLines(drawing, surface, mapping);
   surface.SetFontColour(colours::kBlack);
   // Over the legend lines' header numbers, which file names move right.
   const int numbers = parameters.LegendNames ? LegendNumbersFor(drawing, surface, mapping, legend) : 0;

@@ -45,6 +45,7 @@
 #include "plot/render/drawing_context.h"
 #include "tools/render/console.h"
 #include "tools/render/energy_options.h"
+#include "tools/render/element_stage.h"
 #include "tools/render/fit_stage.h"
 #include "tools/render/make_folders.h"
 #include "tools/render/picture_writer.h"
@@ -190,6 +191,7 @@ class Run {
     entries_total_ = keys_.size();
     regions_ = options.regions;
     document_.SetRegions(regions_);
+    document_.SetMarkedElements(options.lines);
     // The edits' texts leave the switches alone: set once, they hold for every picture.
     TViewParameters view = document_.View();
     ApplyDrawingSwitches(options, view);
@@ -303,6 +305,7 @@ int Run::Execute() {
     return kExitFailed;
   }
   console_.FinishProgress();
+  ReportUnplacedLines(document_, console_);
   PrintReadouts();
   PrintRegionTable();
   if (fits_) PrintFits(*fits_);
@@ -377,6 +380,7 @@ void Run::DrawSession() {
   document_.SetRegions(opened.regions);
   document_.SetEnergyShifts(opened.energy_shifts);
   document_.SetAxisKinds(opened.axis_kinds);
+  document_.SetMarkedElements(opened.marked_elements);
   document_.StartPicture();
   document_.SetEnergyAxis(opened.energy_axis);
   entries_total_ = static_cast<std::int64_t>(opened.picture.size());

@@ -14,6 +14,7 @@
 #include "platform/file_names.h"
 #include "platform/file_system.h"
 #include "plot/model/view_switches.h"
+#include "tools/render/element_stage.h"
 
 namespace qkt::render {
 namespace {
@@ -285,10 +286,11 @@ RenderOptions ParseRenderArguments(const QStringList& arguments) {
   const QCommandLineOption energy_shift(QStringLiteral("energy-shift"), {}, QStringLiteral("ENTRY=EV"));
   const QCommandLineOption charge_reference(QStringLiteral("charge-reference"), {}, QStringLiteral("EV"));
   const QCommandLineOption list(QStringLiteral("list"));
+  const QCommandLineOption lines(QStringLiteral("lines"), {}, QStringLiteral("EL,EL"));
   parser.addOptions({help, version, geometry, size, x_shift, x_zoom, y_shift, y_zoom, readout, roi, shirley, output,
                      each, format, session});
   parser.addOptions({calibration, energy_unit, binding_energy, fit_view, fit, size_mm, dpi});
-  parser.addOptions({roi_energy, energy_shift, charge_reference, list});
+  parser.addOptions({roi_energy, energy_shift, charge_reference, list, lines});
   for (const QCommandLineOption& option : switches) parser.addOption(option);
   // The parser skips the first argument, the program's name.
   const bool parsed = parser.parse(QStringList{QStringLiteral("qktplot-render")} + arguments);
@@ -305,7 +307,7 @@ RenderOptions ParseRenderArguments(const QStringList& arguments) {
   std::vector<QCommandLineOption> once = {geometry, size, x_shift, x_zoom,      y_shift,     y_zoom,         shirley,
                                           output,   each, format,  calibration, energy_unit, binding_energy, fit_view};
   once.insert(once.end(), switches.begin(), switches.end());
-  once.insert(once.end(), {session, fit, size_mm, dpi, charge_reference, list});
+  once.insert(once.end(), {session, fit, size_mm, dpi, charge_reference, list, lines});
   for (const QCommandLineOption& option : once) {
     const QString name = option.names().constFirst();
     const QString written = (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
@@ -390,6 +392,7 @@ RenderOptions ParseRenderArguments(const QStringList& arguments) {
       Fail(QStringLiteral("--charge-reference takes its peak from the first region: give --roi-energy (or --roi)"));
     }
   }
+  if (parser.isSet(lines)) options.lines = ParseLineElements(parser.value(lines));
   if (parser.isSet(fit)) {
     options.fit_model = parser.value(fit);
     if (options.fit_model.isEmpty()) Fail(QStringLiteral("--fit needs a fit template (MODEL.json)"));
@@ -442,6 +445,7 @@ RenderOptions ParseRenderArguments(const QStringList& arguments) {
       Fail(QStringLiteral("--energy-shift and --charge-reference do not apply to --geometry"));
     }
     if (!options.fit_model.isEmpty()) Fail(QStringLiteral("--fit does not apply to --geometry"));
+    if (!options.lines.empty()) Fail(QStringLiteral("--lines does not apply to --geometry"));
     RefuseSwitchesWithGeometry(options, SwitchPart::Legend);
     if (options.output_data) Fail(QStringLiteral("-o %1: --geometry draws no counts to list").arg(options.output));
   }
@@ -582,6 +586,9 @@ QString HelpText() {
              "                    standard output, and the picture shows the region. A\n"
              "                    template that cannot be read or fitted is refused\n"
              "                    naming the place (status 2). Not with --roi.\n"
+             "  --lines EL,EL     mark the lines of these elements (Au,Ag,C) on a picture\n"
+             "                    of energies: thin lines with their names in each\n"
+             "                    element's colour, Auger lines dashed\n"
              "  --geometry        draw the geometry view (the circle that the header's X, Z\n"
              "                    and R describe) of the first FILE instead; with --each,\n"
              "                    of every FILE. A header line that does not begin with F,\n"

@@ -74,6 +74,8 @@ struct RenderOptions {
   bool list = false;  // --list: the FILEs' entries, one line each, instead of a picture
   // --fit MODEL.json: the line fit template fitted to each file, its table printed after drawing.
   QString fit_model;
+  // --lines EL,EL: the elements whose lines are marked (atomic numbers).
+  std::vector<int> lines;
   QString output;  // -o: one picture of all files
   PictureFileFormat output_format = PictureFileFormat::Png;
   bool output_data = false;  // -o x.csv: the counts in view instead of the picture
