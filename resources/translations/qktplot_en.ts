@@ -303,7 +303,7 @@ The energies of this file are:</translation>
     </message>
     <message>
         <source>全绘</source>
-        <translation>Plot all</translation>
+        <translation>All</translation>
     </message>
     <message>
         <source>在新图上绘出列表中的全部文件（列表中按 Enter）</source>
@@ -311,7 +311,7 @@ The energies of this file are:</translation>
     </message>
     <message>
         <source>分绘</source>
-        <translation>Plot sel.</translation>
+        <translation>Sel.</translation>
     </message>
     <message>
         <source>在新图上绘出列表中选中的文件</source>
@@ -319,7 +319,7 @@ The energies of this file are:</translation>
     </message>
     <message>
         <source>加绘</source>
-        <translation>Add plot</translation>
+        <translation>Over</translation>
     </message>
     <message>
         <source>把选中的文件加绘到当前图上（双击列表中的文件）</source>
@@ -327,7 +327,7 @@ The energies of this file are:</translation>
     </message>
     <message>
         <source>清图</source>
-        <translation>Clear pic.</translation>
+        <translation>Wipe</translation>
     </message>
     <message>
         <source>清除图像（实时显示随之关闭）</source>
@@ -343,7 +343,7 @@ The energies of this file are:</translation>
     </message>
     <message>
         <source>查图</source>
-        <translation>Geometry</translation>
+        <translation>Geom</translation>
     </message>
     <message>
         <source>查看选中文件的图形相互关系</source>
@@ -351,7 +351,7 @@ The energies of this file are:</translation>
     </message>
     <message>
         <source>查数</source>
-        <translation>View data</translation>
+        <translation>Data</translation>
     </message>
     <message>
         <source>用桌面为数据文件设定的程序打开选中的文件</source>

@@ -143,10 +143,10 @@ class TestLanguage : public QObject {
     CheckCaptions({
         {"fileListWindow", "QKT Data Plot"},
         {"addFilesButton", "Add"},
-        {"plotAllButton", "Plot all"},
-        {"viewGeometryButton", "Geometry"},
+        {"plotAllButton", "All"},
+        {"viewGeometryButton", "Geom"},
         {"exitAction", "Exit"},
-        {"plotAllAction", "Plot all"},
+        {"plotAllAction", "All"},
         {"liveViewButton", "Live"},
         {"redrawAction", "Redraw"},
         {"logYAction", "Logarithmic counts"},
