@@ -15,7 +15,8 @@ namespace qkt {
 
 QString CommandLineHelp() {
   // The FILEs' names as the format registry gives them: "FILE.dat" for the native format.
-  return QStringLiteral("Usage: qktplot [--help] [--version] [--] [%1...|SESSION.qkt]\n").arg(FileArgumentNames()) +
+  return QStringLiteral("Usage: qktplot [--help] [--version] [--language LANG] [--] [%1...|SESSION.qkt]\n")
+             .arg(FileArgumentNames()) +
          QStringLiteral(
              "\n"
              "Lists electron energy spectra (.dat files: a header line and one count per\n"
@@ -31,6 +32,8 @@ QString CommandLineHelp() {
              "Options:\n"
              "  -h, --help        show this text\n"
              "  --version         print the program's name and version\n"
+             "  --language LANG   the windows' language: zh (Chinese) or en (English); kept\n"
+             "                    for the next runs, which use it without the option\n"
              "  --                what follows are FILEs, even if they begin with '-'\n"
              "\n"
              "Exit status:\n"
@@ -44,7 +47,8 @@ CommandLine ReadCommandLine(const QStringList& arguments) {
   QCommandLineParser parser;
   const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
   const QCommandLineOption version(QStringLiteral("version"));
-  parser.addOptions({help, version});
+  const QCommandLineOption language(QStringLiteral("language"), QString(), QStringLiteral("LANG"));
+  parser.addOptions({help, version, language});
   const bool parsed = parser.parse(arguments);
 
   CommandLine command_line;
@@ -58,6 +62,16 @@ CommandLine ReadCommandLine(const QStringList& arguments) {
     WriteText(StandardStream::Error, QStringLiteral("qktplot: %1\nTry 'qktplot --help'.\n").arg(parser.errorText()));
     command_line.exit_status = kUsageErrorStatus;
     return command_line;
+  }
+  if (parser.isSet(language)) {
+    command_line.language = LanguageNamed(parser.value(language));
+    if (!command_line.language) {
+      WriteText(StandardStream::Error,
+                QStringLiteral("qktplot: unknown language '%1' (zh or en)\nTry 'qktplot --help'.\n")
+                    .arg(parser.value(language)));
+      command_line.exit_status = kUsageErrorStatus;
+      return command_line;
+    }
   }
   // The open dialog hands over absolute, clean paths; so does the command line.
   for (const QString& file : parser.positionalArguments()) {

@@ -1,7 +1,7 @@
 #pragma once
 // qktplot's command line, read before any window opens, so that --help and
 // --version answer without a display:
-//   qktplot [--help] [--version] [--] [FILE.dat...]
+//   qktplot [--help] [--version] [--language LANG] [--] [FILE.dat...]
 // The FILEs start the program with them in the list, as "添加" adds the
 // files chosen in its dialog, whatever their format (found when they are
 // drawn, plot/io/spectrum_formats.h, which names them in the usage). A new option is one more entry in the parser
@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <optional>
 
+#include "app/language.h"
+
 namespace qkt {
 
 struct CommandLine {
@@ -19,6 +21,8 @@ struct CommandLine {
   std::optional<int> exit_status;
   QStringList files;  // the FILEs as absolute paths, in the order given
   QString session;    // a SESSION.qkt given alone instead, as an absolute path
+  // The language --language chose, if it was given.
+  std::optional<UiLanguage> language;
 };
 
 // The exit status of a command line that cannot be carried out.

@@ -5,8 +5,9 @@
 #include <QPixmap>
 
 #include "app/command_line.h"
-#include "app/qt_translations.h"
+#include "app/language.h"
 #include "app/window_set.h"
+#include "platform/terminal.h"
 #include "platform/widgets/application.h"
 #include "platform/widgets/exception_report.h"
 #include "platform/widgets/file_dialogs.h"
@@ -26,7 +27,17 @@ int main(int argc, char** argv) {
   QImageReader icon(QStringLiteral(":/qktplot.png"), "png");
   icon.setAutoDetectImageFormat(false);
   QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon.read())));
-  qkt::InstallQtTranslations(application);  // without them Qt's own buttons stay English
+  // The language --language names is kept for the next runs, which use it without the option.
+  std::optional<qkt::UiLanguage> language = command_line.language;
+  if (language) {
+    if (const std::optional<QString> not_kept = qkt::StoreLanguage(*language)) {
+      qkt::WriteText(qkt::StandardStream::Error, QStringLiteral("qktplot: %1\n").arg(*not_kept));
+    }
+  } else {
+    language = qkt::StoredLanguage();
+  }
+  // Chinese unless told otherwise: Qt's own buttons too, which without translations stay English.
+  qkt::InstallLanguage(application, language.value_or(qkt::UiLanguage::Chinese));
   qkt::WidgetDesktop desktop;
   qkt::QtFileDialogs dialogs(&desktop);
   qkt::QtPrintDialogs printing;

@@ -1,6 +1,7 @@
 // Creating the windows in start-up order, the hidden ones at their first use, and connecting them.
 #include "app/window_set.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QSet>
 #include <QTreeWidget>
@@ -25,10 +26,10 @@ namespace qkt {
 
 WindowSet::WindowSet(Desktop& desktop, FileDialogs& dialogs, PrintDialogs& printing)
     : desktop_(desktop), dialogs_(dialogs), printing_(printing), drawing_(document_, desktop) {
-  saveSessionDialog.filter = QStringLiteral("QKT会话 (*.qkt)|*.qkt");
+  saveSessionDialog.filter = QCoreApplication::translate("qkt::WindowSet", "QKT会话 (*.qkt)|*.qkt");
   saveSessionDialog.default_extension = QStringLiteral("qkt");
   saveSessionDialog.confirm_overwrite = true;
-  openSessionDialog.filter = QStringLiteral("QKT会话 (*.qkt)|*.qkt");
+  openSessionDialog.filter = QCoreApplication::translate("qkt::WindowSet", "QKT会话 (*.qkt)|*.qkt");
   openSessionDialog.multiple_selection = false;
   openSessionDialog.must_exist = true;
   saveSessionDialog.remembered_folder = kSessionFolder;
@@ -98,7 +99,7 @@ namespace {
 MessageRequest SessionMessage(const QString& text, MessageIcon icon) {
   MessageRequest request;
   request.text = text;
-  request.caption = QStringLiteral("打开会话");
+  request.caption = QCoreApplication::translate("qkt::WindowSet", "打开会话");
   request.icon = icon;
   return request;
 }
@@ -152,8 +153,8 @@ bool WindowSet::SaveSession() {
 bool WindowSet::MayQuit() {
   if (!document_.HasUnsavedWork()) return true;
   MessageRequest request;
-  request.caption = QStringLiteral("保存会话？");
-  request.text = QStringLiteral("区域或能量标定尚未保存在会话中。退出前保存会话吗？");
+  request.caption = QCoreApplication::translate("qkt::WindowSet", "保存会话？");
+  request.text = QCoreApplication::translate("qkt::WindowSet", "区域或能量标定尚未保存在会话中。退出前保存会话吗？");
   request.buttons = MessageButtons::SaveDiscardCancel;
   request.icon = MessageIcon::Warning;
   request.default_answer = MessageAnswer::Save;
@@ -192,9 +193,9 @@ bool WindowSet::OpenSessionFile(const QString& path) {
     }
   }
   if (problem) {
-    desktop_.ShowMessage(
-        SessionMessage(QStringLiteral("会话文件 %1 不是有效的会话：%2").arg(QDir::toNativeSeparators(path), *problem),
-                       MessageIcon::Error));
+    desktop_.ShowMessage(SessionMessage(QCoreApplication::translate("qkt::WindowSet", "会话文件 %1 不是有效的会话：%2")
+                                            .arg(QDir::toNativeSeparators(path), *problem),
+                                        MessageIcon::Error));
     return false;
   }
 
@@ -247,10 +248,11 @@ bool WindowSet::OpenSessionFile(const QString& path) {
   for (const SessionEntry& entry : opened.picture) note_missing(entry.path);
   if (!missing.isEmpty()) {
     QString names = missing.join(u'\n');
-    if (more > 0) names += QStringLiteral("\n……以及另外 %1 个文件").arg(more);
-    desktop_.ShowMessage(SessionMessage(QStringLiteral("会话 %1 中的这些文件不存在，它们在图中的位置留空：\n%2")
-                                            .arg(QDir::toNativeSeparators(path), names),
-                                        MessageIcon::Warning));
+    if (more > 0) names += QCoreApplication::translate("qkt::WindowSet", "\n……以及另外 %1 个文件").arg(more);
+    desktop_.ShowMessage(SessionMessage(
+        QCoreApplication::translate("qkt::WindowSet", "会话 %1 中的这些文件不存在，它们在图中的位置留空：\n%2")
+            .arg(QDir::toNativeSeparators(path), names),
+        MessageIcon::Warning));
   }
 
   if (opened.picture.empty()) {
@@ -277,7 +279,8 @@ bool WindowSet::OpenSessionFile(const QString& path) {
     // labels by zero) stops the picture as a plot command with it would:
     // the session is open, its picture waits for a view that draws.
     desktop_.ShowMessage(
-        SessionMessage(QStringLiteral("会话 %1 已打开，但它的图无法按保存的视图画出：%2。改正视图后可重画")
+        SessionMessage(QCoreApplication::translate("qkt::WindowSet",
+                                                   "会话 %1 已打开，但它的图无法按保存的视图画出：%2。改正视图后可重画")
                            .arg(QDir::toNativeSeparators(path), error.Message()),
                        MessageIcon::Warning));
   }

@@ -5,6 +5,7 @@ set -euo pipefail
 # qt6-base-dev holds QtPrintSupport too (printing the picture); its run-time
 # library libqt6printsupport6 comes with it, and dpkg-shlibdeps adds it to the package's Depends.
 need=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-qpa-plugins qt6-translations-l10n
+      qt6-l10n-tools
       libjpeg62-turbo-dev libpng-dev libicu-dev libgsl-dev libcerf-dev fonts-noto-cjk fonts-dejavu-core)
 mode=${1:-test}
 if [ "$mode" = test ] || [ "$mode" = bench ]; then

@@ -5,7 +5,8 @@
 # xdotool under a window manager (openbox). Writes docs/filelist.png,
 # docs/plot.png and docs/geometry.png: each window's client area, without the
 # frame; and a region of interest over a peak with its table, docs/regions.png
-# and docs/region-table.png; and, by the renderer, docs/axes.png. Needs Xvfb, openbox, xdotool, wmctrl and ImageMagick (scripts/deps.sh
+# and docs/region-table.png; the windows in English (--language en),
+# docs/english-list.png and docs/english-plot.png; and, by the renderer, docs/axes.png. Needs Xvfb, openbox, xdotool, wmctrl and ImageMagick (scripts/deps.sh
 # test installs them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -177,3 +178,27 @@ xdotool windowfocus --sync "$charge"
 xdotool key Return
 sleep 1
 shoot "$plot" docs/xps-plot.png
+
+# The windows in English: the five samples from the command line, plotted
+# with Enter in the list, the picture menu open from "Tools".
+kill "$x_session_app_pid"
+wait "$x_session_app_pid" 2>/dev/null || true
+x_session_launch_with "$root/samples" "$root/build/release/app/qktplot" --language en \
+  survey_wide.dat c1s_narrow.dat auger_group.dat doublet_2p.dat weak_lines.dat
+main=$(x_session_find_window 'QKT Data Plot') || true
+[ -n "$main" ] || fail "no English main window"
+x_session_click_to_type "$main" 200 150
+xdotool key End Home
+sleep 0.5
+shoot "$main" docs/english-list.png
+xdotool key Return
+plot=$(x_session_find_window 'QKT Plot') || true
+[ -n "$plot" ] || fail "the English plot window did not appear"
+x_session_move_frame "$plot" 20 460
+sleep 1
+info=$(xwininfo -id "$plot")
+[[ "$info" =~ Width:\ +([0-9]+).*Height:\ +([0-9]+) ]] || fail "no size for the plot window"
+x_session_click "$plot" $((BASH_REMATCH[1] - 20)) $((BASH_REMATCH[2] - 12))
+x_session_poll 20 x_session_menu_shows || fail "the English picture menu did not open"
+sleep 0.5
+shoot "$plot" docs/english-plot.png 260 0

@@ -1,5 +1,6 @@
 #include "platform/widgets/file_dialogs.h"
 
+#include <QCoreApplication>
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
@@ -119,7 +120,7 @@ std::optional<QString> SettingsRefusal() {
     const FileKind kind = FileKindOf(info.st_mode);
     // A pipe would stop the window until something writes to it, a device be read or replaced.
     if (kind != FileKind::Regular) {
-      return QStringLiteral("设置文件 %1 无法使用：%2；对话框的文件夹不会被记住")
+      return QCoreApplication::translate("qkt::FileDialogs", "设置文件 %1 无法使用：%2；对话框的文件夹不会被记住")
           .arg(ReadablePath(file), FileProblemText(FileProblem::Refused(kind), Language::Chinese));
     }
   }
@@ -143,7 +144,8 @@ std::optional<QString> RememberFolder(const QString& name, const QString& folder
   // file a link to it, say): writing the settings would replace its text.
   (void)settings.allKeys();  // the file is read at its first use, and the status set then
   if (settings.status() == QSettings::FormatError) {
-    return QStringLiteral("设置文件 %1 不是本程序的设置，没有改写它；对话框的文件夹不会被记住")
+    return QCoreApplication::translate("qkt::FileDialogs",
+                                       "设置文件 %1 不是本程序的设置，没有改写它；对话框的文件夹不会被记住")
         .arg(ReadablePath(settings.fileName()));
   }
   settings.setValue(kFoldersGroup + name, folder);
@@ -278,7 +280,7 @@ void AddSizePart(QFileDialog& dialog, const PictureSizeChoice& choice) {
   part->setObjectName(QStringLiteral("sizePart"));
   auto* row = new QHBoxLayout(part);
   row->setContentsMargins(0, 0, 0, 0);
-  auto* shown = new QCheckBox(QStringLiteral("按屏幕大小"), part);
+  auto* shown = new QCheckBox(QCoreApplication::translate("qkt::FileDialogs", "按屏幕大小"), part);
   shown->setObjectName(QStringLiteral("sizeAsShown"));
   shown->setChecked(choice.as_shown);
   const auto millimetres = [part](const char* name, double value) {
@@ -296,11 +298,11 @@ void AddSizePart(QFileDialog& dialog, const PictureSizeChoice& choice) {
   dpi->setRange(10, 10000);
   dpi->setValue(choice.dpi);
   row->addWidget(shown);
-  row->addWidget(new QLabel(QStringLiteral("宽"), part));
+  row->addWidget(new QLabel(QCoreApplication::translate("qkt::FileDialogs", "宽"), part));
   row->addWidget(width);
-  row->addWidget(new QLabel(QStringLiteral("× 高"), part));
+  row->addWidget(new QLabel(QCoreApplication::translate("qkt::FileDialogs", "× 高"), part));
   row->addWidget(height);
-  row->addWidget(new QLabel(QStringLiteral("毫米"), part));
+  row->addWidget(new QLabel(QCoreApplication::translate("qkt::FileDialogs", "毫米"), part));
   row->addWidget(dpi);
   row->addWidget(new QLabel(QStringLiteral("dpi"), part));
   row->addStretch();
@@ -365,7 +367,7 @@ void QtFileDialogs::Tell(const QString& text) {
   told_ = true;  // once a run: the next dialogs would say the same
   MessageRequest request;
   request.text = text;
-  request.caption = QStringLiteral("设置");
+  request.caption = QCoreApplication::translate("qkt::FileDialogs", "设置");
   request.icon = MessageIcon::Warning;
   desktop_->ShowMessage(request);
 }

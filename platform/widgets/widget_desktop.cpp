@@ -1,5 +1,6 @@
 #include "platform/widgets/widget_desktop.h"
 
+#include <QCoreApplication>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -32,9 +33,9 @@ MessageAnswer WidgetDesktop::ShowMessage(const MessageRequest& request) {
   box.setTextFormat(Qt::PlainText);
   if (request.buttons == MessageButtons::SaveDiscardCancel) {
     box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
-    box.button(QMessageBox::Save)->setText(QStringLiteral("保存"));
-    box.button(QMessageBox::Discard)->setText(QStringLiteral("不保存"));
-    box.button(QMessageBox::Cancel)->setText(QStringLiteral("取消"));
+    box.button(QMessageBox::Save)->setText(QCoreApplication::translate("qkt::WidgetDesktop", "保存"));
+    box.button(QMessageBox::Discard)->setText(QCoreApplication::translate("qkt::WidgetDesktop", "不保存"));
+    box.button(QMessageBox::Cancel)->setText(QCoreApplication::translate("qkt::WidgetDesktop", "取消"));
     box.setDefaultButton(request.default_answer == MessageAnswer::Discard  ? QMessageBox::Discard
                          : request.default_answer == MessageAnswer::Cancel ? QMessageBox::Cancel
                                                                            : QMessageBox::Save);

@@ -8,6 +8,7 @@
 // page's check holds to the page, and the session file's read and write
 // (session_file.cpp). A new switch is one row here and its drawing step.
 
+#include <QtCore/qglobal.h>
 #include <QtCore/qnamespace.h>
 
 #include <array>
@@ -38,7 +39,8 @@ struct ViewSwitch {
   const char* option;
   const char* help;
   // The picture menu's checkable item: its object name, its caption, its key
-  // (a Qt::Key, 0 for none) and where the key acts.
+  // (a Qt::Key, 0 for none) and where the key acts. The caption is translated
+  // where the menu shows it, in the plot window's context.
   const char* action;
   const char* caption;
   int key;
@@ -52,33 +54,39 @@ inline constexpr auto kViewSwitches = std::to_array<ViewSwitch>({
      "a logarithmic count axis, as \"对数纵轴\" draws it: a decade\n"
      "is 100 x Y放大 pixels, counts of 1 and below lie on the\n"
      "baseline; the labels follow the view (as --nice-axes)",
-     "logYAction", "对数纵轴", Qt::Key_L, KeyScope::OverPicture, SwitchPart::Drawing},
+     "logYAction", QT_TRANSLATE_NOOP("qkt::PlotWindow", "对数纵轴"), Qt::Key_L, KeyScope::OverPicture,
+     SwitchPart::Drawing},
     {&TViewParameters::NiceAxes, "axes_follow_view", "nice-axes",
      "the axes that follow the view, as \"刻度随视图\" draws them:\n"
      "labels at round channels at least 80 pixels apart, and a\n"
      "count axis at the left edge",
-     "niceAxesAction", "刻度随视图", Qt::Key_T, KeyScope::OverPicture, SwitchPart::Drawing},
+     "niceAxesAction", QT_TRANSLATE_NOOP("qkt::PlotWindow", "刻度随视图"), Qt::Key_T, KeyScope::OverPicture,
+     SwitchPart::Drawing},
     {&TViewParameters::Steps, "steps", "steps",
      "each count as a step across its channel, as \"阶梯\" draws\n"
      "it, while a channel is wider than 3 pixels (X放大 above\n"
      "34.5)",
-     "stepsAction", "阶梯", Qt::Key_S, KeyScope::OverPicture, SwitchPart::Drawing},
+     "stepsAction", QT_TRANSLATE_NOOP("qkt::PlotWindow", "阶梯"), Qt::Key_S, KeyScope::OverPicture,
+     SwitchPart::Drawing},
     {&TViewParameters::AxisTitles, "axis_titles", "axis-titles",
      "the axes' titles, as \"坐标轴标题\" writes them: \"结合能 (eV)\",\n"
      "\"动能 (eV)\" or \"道\" at the right end of the labels across\n"
      "(the calibration's unit), \"电子数\" at the top left",
-     "axisTitlesAction", "坐标轴标题", Qt::Key_X, KeyScope::OverPicture, SwitchPart::Drawing},
+     "axisTitlesAction", QT_TRANSLATE_NOOP("qkt::PlotWindow", "坐标轴标题"), Qt::Key_X, KeyScope::OverPicture,
+     SwitchPart::Drawing},
     {&TViewParameters::Residuals, "residuals", "residuals",
      "a strip of the residuals of each region's fit at the\n"
      "picture's bottom, as \"残差\" draws it: (y - fit) in\n"
      "standard deviations (Poisson weights) or counts, scaled\n"
      "to the strip's height",
-     "residualsAction", "残差", Qt::Key_R, KeyScope::OverPicture, SwitchPart::Drawing},
+     "residualsAction", QT_TRANSLATE_NOOP("qkt::PlotWindow", "残差"), Qt::Key_R, KeyScope::OverPicture,
+     SwitchPart::Drawing},
     {&TViewParameters::LegendNames, "legend_names", "legend-names",
      "start each legend line with its file's name (without the\n"
      "folder), as the picture menu's \"图例显示文件名\" does; the\n"
      "legend's columns widen to their longest line",
-     "legendNamesAction", "图例显示文件名", 0, KeyScope::Window, SwitchPart::Legend},
+     "legendNamesAction", QT_TRANSLATE_NOOP("qkt::PlotWindow", "图例显示文件名"), 0, KeyScope::Window,
+     SwitchPart::Legend},
 });
 
 // Sets the switches of `from` on `to`, leaving its shifts and zooms.

@@ -57,8 +57,9 @@ class TestCommandLine : public QObject {
   }
 
   void helpAndVersion() {
-    QVERIFY(CommandLineHelp().startsWith(QStringLiteral(
-        "Usage: qktplot [--help] [--version] [--] [FILE.dat|FILE.vms|FILE.xy|FILE.txt...|SESSION.qkt]\n")));
+    QVERIFY(
+        CommandLineHelp().startsWith(QStringLiteral("Usage: qktplot [--help] [--version] [--language LANG] [--] "
+                                                    "[FILE.dat|FILE.vms|FILE.xy|FILE.txt...|SESSION.qkt]\n")));
     QCOMPARE(CommandLineVersion(), QStringLiteral("qktplot " QKT_PROJECT_VERSION "\n"));
   }
 

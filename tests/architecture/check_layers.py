@@ -10,8 +10,8 @@ window into another) fails here even where it would compile: every target
 searches the one source root. Beside the graph, the rules it cannot state:
 the headless libraries include no QtWidgets header (Qt's include root would
 let them), the reader's fast paths and count keys are private to the core,
-and the user's settings are read and written by the file dialogs alone (so
-never by the renderer).
+and the user's settings are read and written by the file dialogs and the
+language setting alone (so never by the renderer).
 Usage: check_layers.py SOURCE_ROOT LAYERS_JSON QTWIDGETS_INCLUDE_DIR
 Prints each include that breaks the rule and exits 1 if there is any.
 """
@@ -51,8 +51,9 @@ reached = {folder: set().union(*(reach(t) for t in targets)) for folder, targets
 headless_roots = ("platform/", "plot/", "tools/render/")
 # header -> the folder whose files (and its subfolders') alone may include it
 private = {"plot/io/count_scanning.h": "plot/", "plot/io/count_keys.h": "plot/"}
-# The only file that may use the user's settings: the dialogs keep their folders there.
-settings_users = {"platform/widgets/file_dialogs.cpp"}
+# The only files that may use the user's settings: the dialogs keep their
+# folders there, start-up the windows' language.
+settings_users = {"platform/widgets/file_dialogs.cpp", "app/language.cpp"}
 
 
 def is_widgets_header(name):
@@ -86,7 +87,7 @@ for folder in sorted(owners):
                 if match and headless and is_widgets_header(match.group(1)):
                     problems.append(f"{relative}:{number}: headless {folder}/ includes <{match.group(1)}>")
                 if match and match.group(1).split("/")[-1] == "QSettings" and relative not in settings_users:
-                    problems.append(f"{relative}:{number}: only the file dialogs use the user's settings")
+                    problems.append(f"{relative}:{number}: only the file dialogs and the language use the user's settings")
 
 for problem in problems:
     print(problem)

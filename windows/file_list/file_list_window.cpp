@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHeaderView>
@@ -35,12 +36,14 @@ namespace qkt {
 
 MessageRequest AxisKindQuestion(const QString& path) {
   MessageRequest request;
-  request.caption = QStringLiteral("能量的种类");
-  request.text = QStringLiteral("%1 没有写明第一列是结合能还是动能。\n这个文件的能量是：").arg(path);
+  request.caption = QCoreApplication::translate("qkt::FileListWindow", "能量的种类");
+  request.text =
+      QCoreApplication::translate("qkt::FileListWindow", "%1 没有写明第一列是结合能还是动能。\n这个文件的能量是：")
+          .arg(path);
   request.buttons = MessageButtons::OkCancel;
   request.icon = MessageIcon::None;
-  request.ok_text = QStringLiteral("结合能");
-  request.cancel_text = QStringLiteral("动能");
+  request.ok_text = QCoreApplication::translate("qkt::FileListWindow", "结合能");
+  request.cancel_text = QCoreApplication::translate("qkt::FileListWindow", "动能");
   return request;
 }
 
@@ -114,37 +117,47 @@ struct Command {
 
 // The tool bar's buttons in order, left to right, then the menu-only exit.
 const Command kCommands[] = {
-    {&FileListWindow::addFilesButton, "addFilesButton", &FileListWindow::addFilesAction, "addFilesAction", "添加",
-     std::nullopt, &FileListWindow::AddFiles, nullptr, "把数据文件添加到列表（也可把文件拖到窗口上）"},
+    {&FileListWindow::addFilesButton, "addFilesButton", &FileListWindow::addFilesAction, "addFilesAction",
+     QT_TRANSLATE_NOOP("qkt::FileListWindow", "添加"), std::nullopt, &FileListWindow::AddFiles, nullptr,
+     QT_TRANSLATE_NOOP("qkt::FileListWindow", "把数据文件添加到列表（也可把文件拖到窗口上）")},
     {&FileListWindow::deleteFilesButton, "deleteFilesButton", &FileListWindow::deleteFilesAction, "deleteFilesAction",
-     "删除", std::nullopt, &FileListWindow::DeleteSelectedFiles, nullptr, "从列表中删除选中的文件（列表中按 Delete）"},
-    {&FileListWindow::clearListButton, "clearListButton", &FileListWindow::clearListAction, "clearListAction", "清空",
-     std::nullopt, &FileListWindow::ClearList, nullptr, "清空文件列表"},
-    {&FileListWindow::plotAllButton, "plotAllButton", &FileListWindow::plotAllAction, "plotAllAction", "全绘",
-     colours::kGreen, &FileListWindow::PlotAllFiles, nullptr, "在新图上绘出列表中的全部文件（列表中按 Enter）"},
+     QT_TRANSLATE_NOOP("qkt::FileListWindow", "删除"), std::nullopt, &FileListWindow::DeleteSelectedFiles, nullptr,
+     QT_TRANSLATE_NOOP("qkt::FileListWindow", "从列表中删除选中的文件（列表中按 Delete）")},
+    {&FileListWindow::clearListButton, "clearListButton", &FileListWindow::clearListAction, "clearListAction",
+     QT_TRANSLATE_NOOP("qkt::FileListWindow", "清空"), std::nullopt, &FileListWindow::ClearList, nullptr,
+     QT_TRANSLATE_NOOP("qkt::FileListWindow", "清空文件列表")},
+    {&FileListWindow::plotAllButton, "plotAllButton", &FileListWindow::plotAllAction, "plotAllAction",
+     QT_TRANSLATE_NOOP("qkt::FileListWindow", "全绘"), colours::kGreen, &FileListWindow::PlotAllFiles, nullptr,
+     QT_TRANSLATE_NOOP("qkt::FileListWindow", "在新图上绘出列表中的全部文件（列表中按 Enter）")},
     {&FileListWindow::plotSelectedButton, "plotSelectedButton", &FileListWindow::plotSelectedAction,
-     "plotSelectedAction", "分绘", colours::kGreen, &FileListWindow::PlotSelectedFiles, nullptr,
-     "在新图上绘出列表中选中的文件"},
-    {&FileListWindow::addToPlotButton, "addToPlotButton", &FileListWindow::addToPlotAction, "addToPlotAction", "加绘",
-     colours::kGreen, &FileListWindow::AddSelectedToPlot, nullptr, "把选中的文件加绘到当前图上（双击列表中的文件）"},
-    {&FileListWindow::clearPlotButton, "clearPlotButton", &FileListWindow::clearPlotAction, "clearPlotAction", "清图",
-     colours::kFuchsia, &FileListWindow::ClearPicture, nullptr, "清除图像（实时显示随之关闭）"},
+     "plotSelectedAction", QT_TRANSLATE_NOOP("qkt::FileListWindow", "分绘"), colours::kGreen,
+     &FileListWindow::PlotSelectedFiles, nullptr,
+     QT_TRANSLATE_NOOP("qkt::FileListWindow", "在新图上绘出列表中选中的文件")},
+    {&FileListWindow::addToPlotButton, "addToPlotButton", &FileListWindow::addToPlotAction, "addToPlotAction",
+     QT_TRANSLATE_NOOP("qkt::FileListWindow", "加绘"), colours::kGreen, &FileListWindow::AddSelectedToPlot, nullptr,
+     QT_TRANSLATE_NOOP("qkt::FileListWindow", "把选中的文件加绘到当前图上（双击列表中的文件）")},
+    {&FileListWindow::clearPlotButton, "clearPlotButton", &FileListWindow::clearPlotAction, "clearPlotAction",
+     QT_TRANSLATE_NOOP("qkt::FileListWindow", "清图"), colours::kFuchsia, &FileListWindow::ClearPicture, nullptr,
+     QT_TRANSLATE_NOOP("qkt::FileListWindow", "清除图像（实时显示随之关闭）")},
     {&FileListWindow::savePictureButton, "savePictureButton", &FileListWindow::savePictureAction, "savePictureAction",
-     "存图", colours::kGreen, &FileListWindow::SavePicture, nullptr, "把图像存为 JPEG、PNG、SVG 或 PDF 文件"},
+     QT_TRANSLATE_NOOP("qkt::FileListWindow", "存图"), colours::kGreen, &FileListWindow::SavePicture, nullptr,
+     QT_TRANSLATE_NOOP("qkt::FileListWindow", "把图像存为 JPEG、PNG、SVG 或 PDF 文件")},
     {&FileListWindow::viewGeometryButton, "viewGeometryButton", &FileListWindow::viewGeometryAction,
-     "viewGeometryAction", "查图", colours::kGreen, &FileListWindow::ViewGeometry, nullptr,
-     "查看选中文件的图形相互关系"},
-    {&FileListWindow::viewDataButton, "viewDataButton", &FileListWindow::viewDataAction, "viewDataAction", "查数",
-     colours::kGreen, &FileListWindow::OpenSelectedFiles, nullptr, "用桌面为数据文件设定的程序打开选中的文件"},
-    {nullptr, nullptr, &FileListWindow::exitAction, "exitAction", "退出", std::nullopt, &FileListWindow::Exit},
-    {nullptr, nullptr, &FileListWindow::redrawAction, "redrawAction", "重绘", std::nullopt,
-     &FileListWindow::RedrawPicture, "F5"},
-    {nullptr, nullptr, &FileListWindow::liveViewAction, "liveViewAction", "实时", std::nullopt,
-     &FileListWindow::ToggleLiveView, "Shift+F5"},
-    {nullptr, nullptr, &FileListWindow::saveSessionAction, "saveSessionAction", "保存会话", std::nullopt,
-     &FileListWindow::SaveSession, "Ctrl+S"},
-    {nullptr, nullptr, &FileListWindow::openSessionAction, "openSessionAction", "打开会话", std::nullopt,
-     &FileListWindow::OpenSession, "Ctrl+O"},
+     "viewGeometryAction", QT_TRANSLATE_NOOP("qkt::FileListWindow", "查图"), colours::kGreen,
+     &FileListWindow::ViewGeometry, nullptr, QT_TRANSLATE_NOOP("qkt::FileListWindow", "查看选中文件的图形相互关系")},
+    {&FileListWindow::viewDataButton, "viewDataButton", &FileListWindow::viewDataAction, "viewDataAction",
+     QT_TRANSLATE_NOOP("qkt::FileListWindow", "查数"), colours::kGreen, &FileListWindow::OpenSelectedFiles, nullptr,
+     QT_TRANSLATE_NOOP("qkt::FileListWindow", "用桌面为数据文件设定的程序打开选中的文件")},
+    {nullptr, nullptr, &FileListWindow::exitAction, "exitAction", QT_TRANSLATE_NOOP("qkt::FileListWindow", "退出"),
+     std::nullopt, &FileListWindow::Exit},
+    {nullptr, nullptr, &FileListWindow::redrawAction, "redrawAction", QT_TRANSLATE_NOOP("qkt::FileListWindow", "重绘"),
+     std::nullopt, &FileListWindow::RedrawPicture, "F5"},
+    {nullptr, nullptr, &FileListWindow::liveViewAction, "liveViewAction",
+     QT_TRANSLATE_NOOP("qkt::FileListWindow", "实时"), std::nullopt, &FileListWindow::ToggleLiveView, "Shift+F5"},
+    {nullptr, nullptr, &FileListWindow::saveSessionAction, "saveSessionAction",
+     QT_TRANSLATE_NOOP("qkt::FileListWindow", "保存会话"), std::nullopt, &FileListWindow::SaveSession, "Ctrl+S"},
+    {nullptr, nullptr, &FileListWindow::openSessionAction, "openSessionAction",
+     QT_TRANSLATE_NOOP("qkt::FileListWindow", "打开会话"), std::nullopt, &FileListWindow::OpenSession, "Ctrl+O"},
 };
 
 // The context menu's items in order, in three columns.
@@ -164,7 +177,7 @@ const MenuPlace kMenu[] = {
 }  // namespace
 
 FileListWindow::FileListWindow(DrawingContext& drawing, Desktop& desktop, FileDialogs& dialogs, QWidget* parent)
-    : Form(QStringLiteral("QKT数据绘图"), true, parent), drawing_(drawing), desktop_(desktop), dialogs_(dialogs) {
+    : Form(tr("QKT数据绘图"), true, parent), drawing_(drawing), desktop_(desktop), dialogs_(dialogs) {
   setObjectName(QStringLiteral("fileListWindow"));
   SetBounds(kLeft, kTop, kOuterWidth, kOuterHeight);
   CreateControls();
@@ -181,7 +194,7 @@ void FileListWindow::CreateControls() {
 
   int left = 0;
   for (const Command& command : kCommands) {
-    const QString caption = QString::fromUtf8(command.caption);
+    const QString caption = tr(command.caption);
     QAction* action = new QAction(caption, this);
     action->setObjectName(QLatin1String(command.action_name));
     ConnectHandler(action, &QAction::triggered, this, command.handler);
@@ -196,7 +209,7 @@ void FileListWindow::CreateControls() {
     button->setObjectName(QLatin1String(command.button_name));
     button->setGeometry(left, kButtonTop, kButtonWidth, kButtonHeight);
     if (command.colour) button->SetCaptionColour(*command.colour);
-    button->setToolTip(QString::fromUtf8(command.tip));
+    button->setToolTip(tr(command.tip));
     ConnectHandler(button, &QPushButton::clicked, this, command.handler);
     this->*command.button = button;
     left += kButtonWidth;
@@ -213,7 +226,7 @@ void FileListWindow::CreateControls() {
   fileList->header()->setSectionsClickable(false);
   fileList->header()->setSectionsMovable(false);
   fileList->header()->setStretchLastSection(true);
-  fileList->setToolTip(QStringLiteral("双击直接添加绘图"));
+  fileList->setToolTip(tr("双击直接添加绘图"));
   // Shown with its font and header caption once the window is mapped (ShowList).
   fileList->hide();
   // Keys, double-clicks and tooltips of the list arrive through eventFilter.
@@ -420,7 +433,7 @@ void FileListWindow::ShowList() {
   QFont list_font = fileList->font();
   list_font.setPixelSize(13);
   fileList->setFont(list_font);
-  fileList->setHeaderLabels({QStringLiteral("文件名")});
+  fileList->setHeaderLabels({tr("文件名")});
   fileList->show();
   fileList->setFocus();
   MarkMissingFiles(false);

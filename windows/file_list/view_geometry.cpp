@@ -1,4 +1,6 @@
 // Showing the geometry that a data file's header describes.
+#include <QCoreApplication>
+
 #include "platform/file_system.h"
 #include "plot/io/spectrum_entry.h"
 #include "plot/io/spectrum_formats.h"
@@ -9,7 +11,9 @@
 namespace qkt {
 
 QString GeometryNotShownNote(const QString& key) {
-  return QStringLiteral("%1 不是 .dat 文件，没有 F、X、Z、R 的文件头：查图只对 .dat 文件").arg(FileOfEntry(key));
+  return QCoreApplication::translate("qkt::FileListWindow",
+                                     "%1 不是 .dat 文件，没有 F、X、Z、R 的文件头：查图只对 .dat 文件")
+      .arg(FileOfEntry(key));
 }
 
 void FileListWindow::ViewGeometry() {

@@ -6,7 +6,7 @@
 
 namespace qkt {
 
-GeometryWindow::GeometryWindow(QWidget* parent) : Form(QStringLiteral("图形相互关系"), true, parent) {
+GeometryWindow::GeometryWindow(QWidget* parent) : Form(tr("图形相互关系"), true, parent) {
   setObjectName(QStringLiteral("geometryWindow"));
   SetBounds(283, 165, 399, 334);
   picture = new PictureControl(this);
@@ -16,7 +16,7 @@ GeometryWindow::GeometryWindow(QWidget* parent) : Form(QStringLiteral("图形相
 
 void GeometryWindow::ShowGeometry(const QString& path, const HeaderNumbers& numbers) {
   BringToFront();
-  setWindowTitle(QStringLiteral("图形相互关系：") + path);
+  setWindowTitle(tr("图形相互关系：") + path);
   // W and H are read now that the window shows, at its present size.
   DrawGeometry(picture->Surface(), numbers);
 }

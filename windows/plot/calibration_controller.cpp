@@ -67,10 +67,9 @@ void CalibrationController::Apply(const std::optional<Calibration>& calibration)
       return;
     }
   }
-  drawing_.Document().EditCalibration(calibration,
-                                      calibration ? QStringLiteral("应用标定") : QStringLiteral("取消标定"));
+  drawing_.Document().EditCalibration(calibration, calibration ? tr("应用标定") : tr("取消标定"));
   if (dialog_ != nullptr) {
-    dialog_->ShowMessage(calibration ? QStringLiteral("标定已应用") : QStringLiteral("标定已取消"));
+    dialog_->ShowMessage(calibration ? tr("标定已应用") : tr("标定已取消"));
   }
   emit RedrawRequested();
 }
@@ -84,12 +83,12 @@ void CalibrationController::AddPeakAt(QPoint at) {
   if (shown == nullptr) return;
   const CurvePixels* curve = drawing_.Pixels.CurveRecordNear(at.x(), at.y(), kPeakReach);
   if (curve == nullptr) {
-    dialog_->ShowMessage(QStringLiteral("单击处 %1 像素内没有曲线").arg(kPeakReach));
+    dialog_->ShowMessage(tr("单击处 %1 像素内没有曲线").arg(kPeakReach));
     return;
   }
   // A spectrum with energies of its own is placed by them: its points are no channels to calibrate.
   if (const auto block = ImportedBlockOfEntry(curve->Path()); block != nullptr && HasEnergies(block->abscissa.kind)) {
-    dialog_->ShowMessage(QStringLiteral("这条曲线带有自己的能量，不按道标定：请单击 .dat 文件的曲线"));
+    dialog_->ShowMessage(tr("这条曲线带有自己的能量，不按道标定：请单击 .dat 文件的曲线"));
     return;
   }
   const auto [first, last] = ChannelsNearColumn(*shown, at.x(), kPeakReach, PlotMapping::kLastChannel);
@@ -97,7 +96,7 @@ void CalibrationController::AddPeakAt(QPoint at) {
   const std::vector<std::int32_t> counts = CountsOfChannels(curve->Path(), first, last);
   const std::optional<double> vertex = PeakVertex(counts, first);
   if (!vertex) {
-    dialog_->ShowMessage(QStringLiteral("单击处没有计数"));
+    dialog_->ShowMessage(tr("单击处没有计数"));
     return;
   }
   dialog_->AddChannel(*vertex);

@@ -2,6 +2,7 @@
 #include "windows/plot/calibration_dialog.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -39,11 +40,14 @@ double FieldValue(const QString& name, const QString& text) {
   try {
     value = StrToFloat(text);
   } catch (const PlatformError&) {
-    throw PlatformError(text.trimmed().isEmpty() ? QStringLiteral("%1：请填入一个数").arg(name)
-                                                 : QStringLiteral("%1：“%2”不是有效的数").arg(name, text.trimmed()));
+    throw PlatformError(
+        text.trimmed().isEmpty()
+            ? QCoreApplication::translate("qkt::CalibrationDialog", "%1：请填入一个数").arg(name)
+            : QCoreApplication::translate("qkt::CalibrationDialog", "%1：“%2”不是有效的数").arg(name, text.trimmed()));
   }
   if (!std::isfinite(value)) {
-    throw PlatformError(QStringLiteral("%1：“%2”超出实数的范围").arg(name, text.trimmed()));
+    throw PlatformError(
+        QCoreApplication::translate("qkt::CalibrationDialog", "%1：“%2”超出实数的范围").arg(name, text.trimmed()));
   }
   return value;
 }
@@ -57,25 +61,25 @@ QString CellText(const QTableWidget& table, int row, int column) {
 
 CalibrationDialog::CalibrationDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("calibrationDialog"));
-  setWindowTitle(QStringLiteral("能量标定"));
+  setWindowTitle(tr("能量标定"));
   setModal(false);
 
-  QLabel* hint = new QLabel(QStringLiteral("本窗口打开时，在图上单击峰顶即加入该峰的道；再在表中填入它的能量。"), this);
+  QLabel* hint = new QLabel(tr("本窗口打开时，在图上单击峰顶即加入该峰的道；再在表中填入它的能量。"), this);
   hint->setWordWrap(true);
 
   pairsTable = new QTableWidget(0, 3, this);
   pairsTable->setObjectName(QStringLiteral("pairsTable"));
-  pairsTable->setHorizontalHeaderLabels({QStringLiteral("道"), QStringLiteral("能量"), QStringLiteral("残差")});
+  pairsTable->setHorizontalHeaderLabels({tr("道"), tr("能量"), tr("残差")});
   pairsTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   pairsTable->setSelectionBehavior(QAbstractItemView::SelectRows);
 
-  removePairButton = new QPushButton(QStringLiteral("删除所选"), this);
+  removePairButton = new QPushButton(tr("删除所选"), this);
   removePairButton->setObjectName(QStringLiteral("removePairButton"));
   degreeBox = new QComboBox(this);
   degreeBox->setObjectName(QStringLiteral("degreeBox"));
-  degreeBox->addItem(QStringLiteral("线性"), 1);
-  degreeBox->addItem(QStringLiteral("二次"), 2);
-  fitButton = new QPushButton(QStringLiteral("拟合"), this);
+  degreeBox->addItem(tr("线性"), 1);
+  degreeBox->addItem(tr("二次"), 2);
+  fitButton = new QPushButton(tr("拟合"), this);
   fitButton->setObjectName(QStringLiteral("fitButton"));
 
   const auto edit = [this](const char* name, const QString& text) {
@@ -87,7 +91,7 @@ CalibrationDialog::CalibrationDialog(QWidget* parent) : QDialog(parent) {
   bEdit = edit("bEdit", QStringLiteral("1"));
   cEdit = edit("cEdit", QStringLiteral("0"));
   unitEdit = edit("unitEdit", QStringLiteral("eV"));
-  bindingBox = new QCheckBox(QStringLiteral("结合能"), this);
+  bindingBox = new QCheckBox(tr("结合能"), this);
   bindingBox->setObjectName(QStringLiteral("bindingBox"));
   photonEnergyEdit = edit("photonEnergyEdit", QString());
   photonEnergyEdit->setPlaceholderText(RealText(1486.6));
@@ -97,12 +101,12 @@ CalibrationDialog::CalibrationDialog(QWidget* parent) : QDialog(parent) {
   messageLabel->setObjectName(QStringLiteral("messageLabel"));
   messageLabel->setWordWrap(true);
 
-  applyButton = new QPushButton(QStringLiteral("应用"), this);
+  applyButton = new QPushButton(tr("应用"), this);
   applyButton->setObjectName(QStringLiteral("applyButton"));
   applyButton->setDefault(true);
-  removeCalibrationButton = new QPushButton(QStringLiteral("取消标定"), this);
+  removeCalibrationButton = new QPushButton(tr("取消标定"), this);
   removeCalibrationButton->setObjectName(QStringLiteral("removeCalibrationButton"));
-  closeButton = new QPushButton(QStringLiteral("关闭"), this);
+  closeButton = new QPushButton(tr("关闭"), this);
   closeButton->setObjectName(QStringLiteral("closeButton"));
 
   QHBoxLayout* fit_row = new QHBoxLayout;
@@ -112,14 +116,14 @@ CalibrationDialog::CalibrationDialog(QWidget* parent) : QDialog(parent) {
   fit_row->addWidget(fitButton);
 
   QGridLayout* coefficients = new QGridLayout;
-  coefficients->addWidget(new QLabel(QStringLiteral("E = A + B·道 + C·道²"), this), 0, 0, 1, 4);
+  coefficients->addWidget(new QLabel(tr("E = A + B·道 + C·道²"), this), 0, 0, 1, 4);
   coefficients->addWidget(new QLabel(QStringLiteral("A"), this), 1, 0);
   coefficients->addWidget(aEdit, 1, 1);
   coefficients->addWidget(new QLabel(QStringLiteral("B"), this), 1, 2);
   coefficients->addWidget(bEdit, 1, 3);
   coefficients->addWidget(new QLabel(QStringLiteral("C"), this), 2, 0);
   coefficients->addWidget(cEdit, 2, 1);
-  coefficients->addWidget(new QLabel(QStringLiteral("单位"), this), 2, 2);
+  coefficients->addWidget(new QLabel(tr("单位"), this), 2, 2);
   coefficients->addWidget(unitEdit, 2, 3);
   coefficients->addWidget(bindingBox, 3, 0, 1, 4);
   coefficients->addWidget(new QLabel(QStringLiteral("h·ν"), this), 4, 0);
@@ -177,7 +181,7 @@ void CalibrationDialog::AddChannel(double channel) {
   residual->setFlags(residual->flags() & ~Qt::ItemIsEditable);
   pairsTable->setItem(row, kResidualColumn, residual);
   pairsTable->setCurrentCell(row, kEnergyColumn);
-  ShowMessage(QStringLiteral("已加入道 %1，请填入它的能量").arg(DecimalText(channel, 2)));
+  ShowMessage(tr("已加入道 %1，请填入它的能量").arg(DecimalText(channel, 2)));
 }
 
 std::vector<CalibrationPair> CalibrationDialog::Pairs() const {
@@ -217,9 +221,8 @@ std::vector<CalibrationPair> CalibrationDialog::CompletePairs() const {
     const QString channel = CellText(*pairsTable, row, kChannelColumn);
     const QString energy = CellText(*pairsTable, row, kEnergyColumn);
     if (channel.isEmpty() || energy.isEmpty()) continue;  // a pair still being typed
-    const QString where = QStringLiteral("第 %1 对").arg(row + 1);
-    pairs.push_back(
-        {FieldValue(where + QStringLiteral("的道"), channel), FieldValue(where + QStringLiteral("的能量"), energy)});
+    const QString where = tr("第 %1 对").arg(row + 1);
+    pairs.push_back({FieldValue(where + tr("的道"), channel), FieldValue(where + tr("的能量"), energy)});
   }
   return pairs;
 }
@@ -240,7 +243,7 @@ void CalibrationDialog::Fit() {
   aEdit->setText(RealText(outcome.fit->A));
   bEdit->setText(RealText(outcome.fit->B));
   cEdit->setText(RealText(outcome.fit->C));
-  ShowMessage(QStringLiteral("由 %1 对拟合；按“应用”采用").arg(pairs.size()));
+  ShowMessage(tr("由 %1 对拟合；按“应用”采用").arg(pairs.size()));
 }
 
 Calibration CalibrationDialog::TypedCalibration() const {
@@ -252,7 +255,7 @@ Calibration CalibrationDialog::TypedCalibration() const {
   calibration.binding = bindingBox->isChecked();
   if (calibration.binding) {
     if (photonEnergyEdit->text().trimmed().isEmpty()) {
-      throw PlatformError(QStringLiteral("结合能需要光子能量 h·ν（例如 %1 eV）").arg(RealText(1486.6)));
+      throw PlatformError(tr("结合能需要光子能量 h·ν（例如 %1 eV）").arg(RealText(1486.6)));
     }
     calibration.photon_energy = FieldValue(QStringLiteral("h·ν"), photonEnergyEdit->text());
     calibration.work_function =
@@ -266,7 +269,7 @@ void CalibrationDialog::Apply() {
   try {
     calibration = TypedCalibration();
   } catch (const PlatformError& error) {
-    ShowMessage(error.Message() + QStringLiteral("，标定未被采用"));
+    ShowMessage(error.Message() + tr("，标定未被采用"));
     return;
   }
   emit Applied(calibration);

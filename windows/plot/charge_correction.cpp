@@ -27,37 +27,37 @@ namespace qkt {
 ChargeCorrectionDialog::ChargeCorrectionDialog(DrawingContext& drawing, QWidget* owner)
     : QDialog(owner), drawing_(drawing) {
   setObjectName(QStringLiteral("chargeCorrectionDialog"));
-  setWindowTitle(QStringLiteral("荷电校正"));
+  setWindowTitle(tr("荷电校正"));
   curveBox = new QComboBox(this);
   curveBox->setObjectName(QStringLiteral("curveBox"));
   referenceBox = new QComboBox(this);
   referenceBox->setObjectName(QStringLiteral("referenceBox"));
   energyEdit = new QLineEdit(DecimalText(kCarbonReference, 1), this);
   energyEdit->setObjectName(QStringLiteral("energyEdit"));
-  curveButton = new QRadioButton(QStringLiteral("此曲线"), this);
+  curveButton = new QRadioButton(tr("此曲线"), this);
   curveButton->setObjectName(QStringLiteral("curveButton"));
-  fileButton = new QRadioButton(QStringLiteral("此文件的全部曲线"), this);
+  fileButton = new QRadioButton(tr("此文件的全部曲线"), this);
   fileButton->setObjectName(QStringLiteral("fileButton"));
-  allButton = new QRadioButton(QStringLiteral("全部曲线"), this);
+  allButton = new QRadioButton(tr("全部曲线"), this);
   allButton->setObjectName(QStringLiteral("allButton"));
   curveButton->setChecked(true);
-  applyButton = new QPushButton(QStringLiteral("应用"), this);
+  applyButton = new QPushButton(tr("应用"), this);
   applyButton->setObjectName(QStringLiteral("applyButton"));
   applyButton->setDefault(true);
-  clearButton = new QPushButton(QStringLiteral("取消校正"), this);
+  clearButton = new QPushButton(tr("取消校正"), this);
   clearButton->setObjectName(QStringLiteral("clearButton"));
-  closeButton = new QPushButton(QStringLiteral("关闭"), this);
+  closeButton = new QPushButton(tr("关闭"), this);
   closeButton->setObjectName(QStringLiteral("closeButton"));
   messageLabel = new QLabel(this);
   messageLabel->setObjectName(QStringLiteral("messageLabel"));
   messageLabel->setWordWrap(true);
 
   auto* grid = new QGridLayout;
-  grid->addWidget(new QLabel(QStringLiteral("曲线"), this), 0, 0);
+  grid->addWidget(new QLabel(tr("曲线"), this), 0, 0);
   grid->addWidget(curveBox, 0, 1);
-  grid->addWidget(new QLabel(QStringLiteral("参考峰"), this), 1, 0);
+  grid->addWidget(new QLabel(tr("参考峰"), this), 1, 0);
   grid->addWidget(referenceBox, 1, 1);
-  grid->addWidget(new QLabel(QStringLiteral("真实能量/eV"), this), 2, 0);
+  grid->addWidget(new QLabel(tr("真实能量/eV"), this), 2, 0);
   grid->addWidget(energyEdit, 2, 1);
   auto* scope = new QHBoxLayout;
   scope->addWidget(curveButton);
@@ -108,7 +108,7 @@ void ChargeCorrectionDialog::Refresh() {
   const Calibration* axis = document.Axis();
   for (std::size_t r = 0; r < document.Regions().size(); ++r) {
     const analysis::Region& channels = document.Regions()[r].channels;
-    QString text = QStringLiteral("区域 %1 的重心").arg(r + 1);
+    QString text = tr("区域 %1 的重心").arg(r + 1);
     if (axis != nullptr) {
       text += QStringLiteral("（%1 – %2 eV）")
                   .arg(DecimalText(axis->Shown(static_cast<double>(channels.from)), 2),
@@ -117,16 +117,16 @@ void ChargeCorrectionDialog::Refresh() {
     referenceBox->addItem(text);
   }
   // The place of the fitted components to come: not yet a choice.
-  referenceBox->addItem(QStringLiteral("拟合分量（尚无）"));
+  referenceBox->addItem(tr("拟合分量（尚无）"));
   const int fitted = referenceBox->count() - 1;
   if (auto* model = qobject_cast<QStandardItemModel*>(referenceBox->model()); model != nullptr) {
     if (QStandardItem* item = model->item(fitted)) item->setEnabled(false);
   }
   referenceBox->setCurrentIndex(reference >= 0 && reference < fitted ? reference : 0);
   if (entries_.empty()) {
-    messageLabel->setText(QStringLiteral("图上没有带能量的曲线：荷电校正只对其他程序的谱（VAMAS、SPECS、文本）"));
+    messageLabel->setText(tr("图上没有带能量的曲线：荷电校正只对其他程序的谱（VAMAS、SPECS、文本）"));
   } else if (document.Regions().empty()) {
-    messageLabel->setText(QStringLiteral("没有区域：先在参考峰上按住 Shift 拖出一个区域"));
+    messageLabel->setText(tr("没有区域：先在参考峰上按住 Shift 拖出一个区域"));
   } else {
     messageLabel->clear();
   }
@@ -154,37 +154,37 @@ void ChargeCorrectionDialog::Apply() {
   const int region = referenceBox->currentIndex();
   const Calibration* axis = document.Axis();
   if (curve < 0 || static_cast<std::size_t>(curve) >= entries_.size() || axis == nullptr) {
-    messageLabel->setText(QStringLiteral("先选一条带能量的曲线"));
+    messageLabel->setText(tr("先选一条带能量的曲线"));
     return;
   }
   if (region < 0 || static_cast<std::size_t>(region) >= document.Regions().size()) {
-    messageLabel->setText(QStringLiteral("先选参考峰所在的区域"));
+    messageLabel->setText(tr("先选参考峰所在的区域"));
     return;
   }
   double reference = 0.0;
   try {
     reference = StrToFloat(energyEdit->text(), DecimalSeparator());
   } catch (const PlatformError&) {
-    messageLabel->setText(QStringLiteral("“真实能量”不是数：%1").arg(energyEdit->text()));
+    messageLabel->setText(tr("“真实能量”不是数：%1").arg(energyEdit->text()));
     return;
   }
   if (!std::isfinite(reference)) {
-    messageLabel->setText(QStringLiteral("“真实能量”不是有限的数"));
+    messageLabel->setText(tr("“真实能量”不是有限的数"));
     return;
   }
   const QString chosen = entries_[static_cast<std::size_t>(curve)];
   const std::optional<double> shift =
       ChargeShiftFor(document, chosen, document.Regions()[static_cast<std::size_t>(region)], *axis, reference);
   if (!shift) {
-    messageLabel->setText(QStringLiteral("这条曲线在所选区域里没有峰"));
+    messageLabel->setText(tr("这条曲线在所选区域里没有峰"));
     return;
   }
   // Every entry of the scope moves by the chosen curve's correction.
   const double correction = *shift - document.EnergyShiftOf(chosen);
   std::map<QString, double> shifts = document.EnergyShifts();
   for (const QString& key : ScopeEntries(chosen)) shifts[key] = document.EnergyShiftOf(key) + correction;
-  document.EditEnergyShifts(shifts, QStringLiteral("荷电校正"));
-  messageLabel->setText(QStringLiteral("已校正 %1 eV").arg(DecimalText(correction, 2)));
+  document.EditEnergyShifts(shifts, tr("荷电校正"));
+  messageLabel->setText(tr("已校正 %1 eV").arg(DecimalText(correction, 2)));
   emit RedrawRequested();
 }
 
@@ -194,8 +194,8 @@ void ChargeCorrectionDialog::ClearShifts() {
   if (curve < 0 || static_cast<std::size_t>(curve) >= entries_.size()) return;
   std::map<QString, double> shifts = document.EnergyShifts();
   for (const QString& key : ScopeEntries(entries_[static_cast<std::size_t>(curve)])) shifts.erase(key);
-  document.EditEnergyShifts(shifts, QStringLiteral("取消荷电校正"));
-  messageLabel->setText(QStringLiteral("校正已取消"));
+  document.EditEnergyShifts(shifts, tr("取消荷电校正"));
+  messageLabel->setText(tr("校正已取消"));
   emit RedrawRequested();
 }
 

@@ -1,6 +1,7 @@
 // The picture menu's items from their rows.
 #include "windows/plot/picture_menu.h"
 
+#include <QCoreApplication>
 #include <QAction>
 
 #include "platform/widgets/exception_report.h"
@@ -21,7 +22,8 @@ QAction* PictureMenu::AddCommand(const PictureCommand& command) {
     addSeparator();
     return nullptr;
   }
-  QAction* action = new QAction(QString::fromUtf8(command.caption), window_);
+  QAction* action =
+      new QAction(QCoreApplication::translate(window_->metaObject()->className(), command.caption), window_);
   action->setObjectName(QLatin1String(command.name));
   if (!command.keys.isEmpty() && command.scope == KeyScope::Window) {
     action->setShortcut(command.keys);

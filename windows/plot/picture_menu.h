@@ -20,6 +20,8 @@ class PictureView;
 // One command of the picture menu; a row without a name is a separator.
 struct PictureCommand {
   const char* name = nullptr;  // the item's object name
+  // Translated in the context of the menu's window (its class's tr()): rows
+  // written in the window's functions mark theirs with QT_TR_NOOP.
   const char* caption = nullptr;
   QKeySequence keys;
   KeyScope scope = KeyScope::Window;

@@ -1,6 +1,7 @@
 // The plot window's "打印…".
 #include "windows/plot/picture_printing.h"
 
+#include <QCoreApplication>
 #include <QPrinter>
 #include <QWidget>
 #include <algorithm>
@@ -37,8 +38,9 @@ QRectF PrintPicture(const DrawingContext& drawing, QSize size, QPrinter& printer
   }
   if (!printed) {
     const QString file = printer.outputFileName();
-    throw PlatformError(file.isEmpty() ? QStringLiteral("无法打印：打印机没有接受图像")
-                                       : QStringLiteral("无法打印到文件 %1").arg(file));
+    throw PlatformError(file.isEmpty()
+                            ? QCoreApplication::translate("qkt::PicturePrinting", "无法打印：打印机没有接受图像")
+                            : QCoreApplication::translate("qkt::PicturePrinting", "无法打印到文件 %1").arg(file));
   }
   return area;
 }

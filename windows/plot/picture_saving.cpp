@@ -1,6 +1,8 @@
 // The plot window's "存储图像" and "导出数据…".
 #include "windows/plot/picture_saving.h"
 
+#include <QCoreApplication>
+
 #include <QImage>
 #include <QWidget>
 #include <algorithm>
@@ -46,7 +48,9 @@ void RefuseTooLarge(const PrintSize& print) {
   const std::int64_t height = PixelsOfMillimetres(print.height_mm, print.dpi);
   if (width >= 1 && height >= 1 && width <= kMaxSide && height <= kMaxSide && width * height <= kMaxPixels) return;
   throw PlatformError(
-      QStringLiteral("图像尺寸不合适：%1 × %2 毫米、%3 dpi 是 %4 × %5 像素；每边应为 1 到 %6 像素，总共最多 %7 像素")
+      QCoreApplication::translate(
+          "qkt::PictureSaving",
+          "图像尺寸不合适：%1 × %2 毫米、%3 dpi 是 %4 × %5 像素；每边应为 1 到 %6 像素，总共最多 %7 像素")
           .arg(print.width_mm)
           .arg(print.height_mm)
           .arg(print.dpi)

@@ -19,9 +19,9 @@ PlotStatusBar::PlotStatusBar(QWidget* parent) : QStatusBar(parent) {
   pointer_part_->setIndent(4);
   // The text stops before "工具".
   pointer_part_->setContentsMargins(0, 0, plot_layout::kToolsButtonWidth, 0);
-  tools_ = new BitButton(QStringLiteral("工具"), this);
+  tools_ = new BitButton(tr("工具"), this);
   tools_->setObjectName(QStringLiteral("toolsButton"));
-  tools_->setToolTip(QStringLiteral("图像的命令（图像上按 Menu 键或 Shift+右键）"));
+  tools_->setToolTip(tr("图像的命令（图像上按 Menu 键或 Shift+右键）"));
   tools_->setFocusPolicy(Qt::NoFocus);  // the tab order stays the panel's
   connect(tools_, &QPushButton::clicked, this, &PlotStatusBar::ToolsClicked);
   right_part_ = new QLabel(this);

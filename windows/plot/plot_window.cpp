@@ -45,7 +45,7 @@ using namespace plot_layout;
 
 PlotWindow::PlotWindow(DrawingContext& drawing, FileDialogs& dialogs, PrintDialogs& printing, QWidget* dialog_owner,
                        QWidget* parent)
-    : Form(QStringLiteral("QKT数据作图"), false, parent),
+    : Form(tr("QKT数据作图"), false, parent),
       live(drawing),
       drawing_(drawing),
       dialogs_(dialogs),
@@ -134,17 +134,21 @@ void PlotWindow::CreatePanel() {
     void (PlotWindow::*command)();
   };
   const ButtonRow buttons[] = {
-      {"plotAllButton", "全体绘图", "在新图上绘出列表中的全部文件（列表中按 Enter）", &PlotWindow::PlotAllRequested},
-      {"plotSelectedButton", "部分绘图", "在新图上绘出列表中选中的文件", &PlotWindow::PlotSelectedRequested},
-      {"savePictureButton", "存储图像", "把图像存为 JPEG、PNG、SVG 或 PDF 文件", &PlotWindow::SavePicture},
-      {"clearPlotButton", "清除图像", "清除图像（实时显示随之关闭）", &PlotWindow::ClearPictureRequested},
+      {"plotAllButton", QT_TR_NOOP("全体绘图"), QT_TR_NOOP("在新图上绘出列表中的全部文件（列表中按 Enter）"),
+       &PlotWindow::PlotAllRequested},
+      {"plotSelectedButton", QT_TR_NOOP("部分绘图"), QT_TR_NOOP("在新图上绘出列表中选中的文件"),
+       &PlotWindow::PlotSelectedRequested},
+      {"savePictureButton", QT_TR_NOOP("存储图像"), QT_TR_NOOP("把图像存为 JPEG、PNG、SVG 或 PDF 文件"),
+       &PlotWindow::SavePicture},
+      {"clearPlotButton", QT_TR_NOOP("清除图像"), QT_TR_NOOP("清除图像（实时显示随之关闭）"),
+       &PlotWindow::ClearPictureRequested},
   };
   std::vector<QWidget*> tab_order(edits_->Edits().begin(), edits_->Edits().end());
   for (const ButtonRow& row : buttons) {
-    BitButton* button = new BitButton(QString::fromUtf8(row.caption), panel);
+    BitButton* button = new BitButton(tr(row.caption), panel);
     button->setObjectName(QLatin1String(row.name));
     button->SetCaptionColour(colours::kGreen);
-    button->setToolTip(QString::fromUtf8(row.tip));
+    button->setToolTip(tr(row.tip));
     ConnectHandler(button, &QPushButton::clicked, this, row.command);
     tab_order.push_back(button);
   }
@@ -153,11 +157,11 @@ void PlotWindow::CreatePanel() {
   for (std::size_t i = 1; i < tab_order.size(); ++i) setTabOrder(tab_order[i - 1], tab_order[i]);
 
   // Live view is the window's own: the button shows whether it is on.
-  BitButton* live_button = new BitButton(QStringLiteral("实时"), panel);
+  BitButton* live_button = new BitButton(tr("实时"), panel);
   live_button->setObjectName(QStringLiteral("liveViewButton"));
   live_button->SetCaptionColour(colours::kGreen);
   live_button->setCheckable(true);
-  live_button->setToolTip(QStringLiteral("实时显示：绘出的文件改变时自动重绘（Shift+F5；F5 重绘一次）"));
+  live_button->setToolTip(tr("实时显示：绘出的文件改变时自动重绘（Shift+F5；F5 重绘一次）"));
   // Outside the tab order, which is the panel's as it always was: Shift+F5 is its key.
   live_button->setFocusPolicy(Qt::NoFocus);
   ConnectHandler(live_button, &QPushButton::clicked, this, &PlotWindow::SwitchLiveView);
@@ -175,13 +179,19 @@ void PlotWindow::CreatePictureMenu() {
   const auto emits = [this](void (PlotWindow::*signal)()) { return [this, signal] { (this->*signal)(); }; };
   const auto runs = [this](void (PlotWindow::*handler)()) { return [this, handler] { (this->*handler)(); }; };
   menu_->AddCommands({
-      {"redrawAction", "重绘", Qt::Key_F5, KeyScope::Window, runs(&PlotWindow::RedrawPicture)},
-      {"liveViewAction", "实时", Qt::SHIFT | Qt::Key_F5, KeyScope::Window, runs(&PlotWindow::ToggleLiveView)},
-      {"resetViewAction", "复原视图", Qt::Key_Home, KeyScope::OverPicture, runs(&PlotWindow::ResetView)},
-      {"fitViewAction", "适合数据", Qt::Key_A, KeyScope::OverPicture, runs(&PlotWindow::FitToData)},
-      {"previousViewAction", "上一视图", Qt::ALT | Qt::Key_Left, KeyScope::OverPicture, runs(&PlotWindow::GoBack)},
-      {"calibrationAction", "能量标定…", {}, KeyScope::Window, [this] { calibration_->Open(); }},
-      {"chargeCorrectionAction", "荷电校正…", {}, KeyScope::Window, runs(&PlotWindow::OpenChargeCorrection)},
+      {"redrawAction", QT_TR_NOOP("重绘"), Qt::Key_F5, KeyScope::Window, runs(&PlotWindow::RedrawPicture)},
+      {"liveViewAction", QT_TR_NOOP("实时"), Qt::SHIFT | Qt::Key_F5, KeyScope::Window,
+       runs(&PlotWindow::ToggleLiveView)},
+      {"resetViewAction", QT_TR_NOOP("复原视图"), Qt::Key_Home, KeyScope::OverPicture, runs(&PlotWindow::ResetView)},
+      {"fitViewAction", QT_TR_NOOP("适合数据"), Qt::Key_A, KeyScope::OverPicture, runs(&PlotWindow::FitToData)},
+      {"previousViewAction", QT_TR_NOOP("上一视图"), Qt::ALT | Qt::Key_Left, KeyScope::OverPicture,
+       runs(&PlotWindow::GoBack)},
+      {"calibrationAction", QT_TR_NOOP("能量标定…"), {}, KeyScope::Window, [this] { calibration_->Open(); }},
+      {"chargeCorrectionAction",
+       QT_TR_NOOP("荷电校正…"),
+       {},
+       KeyScope::Window,
+       runs(&PlotWindow::OpenChargeCorrection)},
       {},
   });
   menu_->AddSwitches([this](const ViewSwitch& row) { ToggleDrawingSwitch(row); });
@@ -189,22 +199,23 @@ void PlotWindow::CreatePictureMenu() {
   QUndoStack& undo = drawing_.Document().UndoStack();
   menu_->AddCommands({
       {},
-      {"plotAllAction", "全体绘图", {}, KeyScope::Window, emits(&PlotWindow::PlotAllRequested)},
-      {"plotSelectedAction", "部分绘图", {}, KeyScope::Window, emits(&PlotWindow::PlotSelectedRequested)},
-      {"savePictureAction", "存储图像", {}, KeyScope::Window, runs(&PlotWindow::SavePicture)},
-      {"exportDataAction", "导出数据…", {}, KeyScope::Window, runs(&PlotWindow::ExportData)},
-      {"printAction", "打印…", Qt::CTRL | Qt::Key_P, KeyScope::OverPicture, [this] { printing_->Print(); }},
-      {"clearPlotAction", "清除图像", {}, KeyScope::Window, emits(&PlotWindow::ClearPictureRequested)},
+      {"plotAllAction", QT_TR_NOOP("全体绘图"), {}, KeyScope::Window, emits(&PlotWindow::PlotAllRequested)},
+      {"plotSelectedAction", QT_TR_NOOP("部分绘图"), {}, KeyScope::Window, emits(&PlotWindow::PlotSelectedRequested)},
+      {"savePictureAction", QT_TR_NOOP("存储图像"), {}, KeyScope::Window, runs(&PlotWindow::SavePicture)},
+      {"exportDataAction", QT_TR_NOOP("导出数据…"), {}, KeyScope::Window, runs(&PlotWindow::ExportData)},
+      {"printAction", QT_TR_NOOP("打印…"), Qt::CTRL | Qt::Key_P, KeyScope::OverPicture, [this] { printing_->Print(); }},
+      {"clearPlotAction", QT_TR_NOOP("清除图像"), {}, KeyScope::Window, emits(&PlotWindow::ClearPictureRequested)},
       {},
-      {"deleteRegionAction", "删除区域", {}, KeyScope::Window, [this] { regions_->DeleteAtMenuPoint(); }},
-      {"regionTableAction", "区域列表", {}, KeyScope::Window, [this] { regions_->ShowTable(); }},
+      {"deleteRegionAction", QT_TR_NOOP("删除区域"), {}, KeyScope::Window, [this] { regions_->DeleteAtMenuPoint(); }},
+      {"regionTableAction", QT_TR_NOOP("区域列表"), {}, KeyScope::Window, [this] { regions_->ShowTable(); }},
       {},
-      {"undoAction", "撤销", Qt::CTRL | Qt::Key_Z, KeyScope::OverPicture, [this] { StepUndo(&QUndoStack::undo); }},
-      {"redoAction", "重做", Qt::CTRL | Qt::SHIFT | Qt::Key_Z, KeyScope::OverPicture,
+      {"undoAction", QT_TR_NOOP("撤销"), Qt::CTRL | Qt::Key_Z, KeyScope::OverPicture,
+       [this] { StepUndo(&QUndoStack::undo); }},
+      {"redoAction", QT_TR_NOOP("重做"), Qt::CTRL | Qt::SHIFT | Qt::Key_Z, KeyScope::OverPicture,
        [this] { StepUndo(&QUndoStack::redo); }},
       {},
-      {"saveSessionAction", "保存会话", {}, KeyScope::Window, emits(&PlotWindow::SaveSessionRequested)},
-      {"openSessionAction", "打开会话", {}, KeyScope::Window, emits(&PlotWindow::OpenSessionRequested)},
+      {"saveSessionAction", QT_TR_NOOP("保存会话"), {}, KeyScope::Window, emits(&PlotWindow::SaveSessionRequested)},
+      {"openSessionAction", QT_TR_NOOP("打开会话"), {}, KeyScope::Window, emits(&PlotWindow::OpenSessionRequested)},
   });
   QAction* undo_item = menu_->Item("undoAction");
   QAction* redo_item = menu_->Item("redoAction");
@@ -217,7 +228,7 @@ void PlotWindow::CreatePictureMenu() {
 
 void PlotWindow::CreateFollowMenu() {
   // Live view's following, after "实时": three choices, one checked.
-  QMenu* follow_menu = new QMenu(QStringLiteral("跟随"), menu_);
+  QMenu* follow_menu = new QMenu(tr("跟随"), menu_);
   follow_menu->setObjectName(QStringLiteral("followMenu"));
   follow_group_ = new QActionGroup(follow_menu);
   struct FollowRow {
@@ -226,12 +237,12 @@ void PlotWindow::CreateFollowMenu() {
     FollowMode mode;
   };
   const FollowRow follow_rows[] = {
-      {"keepViewAction", "保持视图", FollowMode::KeepView},
-      {"followEndAction", "跟随末端（X右移）", FollowMode::FollowEnd},
-      {"fitCountsAction", "适合计数（Y放大）", FollowMode::FitCounts},
+      {"keepViewAction", QT_TR_NOOP("保持视图"), FollowMode::KeepView},
+      {"followEndAction", QT_TR_NOOP("跟随末端（X右移）"), FollowMode::FollowEnd},
+      {"fitCountsAction", QT_TR_NOOP("适合计数（Y放大）"), FollowMode::FitCounts},
   };
   for (const FollowRow& row : follow_rows) {
-    QAction* action = follow_menu->addAction(QString::fromUtf8(row.caption));
+    QAction* action = follow_menu->addAction(tr(row.caption));
     action->setObjectName(QLatin1String(row.name));
     action->setCheckable(true);
     action->setChecked(row.mode == follow_mode_);
@@ -337,7 +348,7 @@ void PlotWindow::NoteDrawnView() {
 
 void PlotWindow::FitToData() {
   if (picture->ShownMapping() == nullptr) {
-    drawing_.Note(QStringLiteral("图上没有曲线可适合"));
+    drawing_.Note(tr("图上没有曲线可适合"));
     return;
   }
   std::vector<QString> paths;
@@ -372,7 +383,7 @@ void PlotWindow::GoBack() {
   if (picture->ShownMapping() == nullptr) return;  // nothing drawn to draw again
   const std::optional<ViewTextSet> previous = history.Back();
   if (!previous) {
-    drawing_.Note(QStringLiteral("没有上一视图"));
+    drawing_.Note(tr("没有上一视图"));
     return;
   }
   picture->ForgetReadout();

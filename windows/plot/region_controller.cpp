@@ -42,13 +42,13 @@ void RegionController::DeleteAtMenuPoint() {
   if (!index) return;
   std::vector<RegionOfInterest> regions = drawing_.Document().Regions();
   regions.erase(regions.begin() + static_cast<std::ptrdiff_t>(*index));
-  drawing_.Document().EditRegions(std::move(regions), QStringLiteral("删除区域"));
+  drawing_.Document().EditRegions(std::move(regions), tr("删除区域"));
 }
 
 void RegionController::TakeDrag(const std::vector<RegionOfInterest>& regions) {
   const bool first = drawing_.Document().Regions().empty();
   const bool made = regions.size() > drawing_.Document().Regions().size();
-  drawing_.Document().EditRegions(regions, made ? QStringLiteral("新建区域") : QStringLiteral("改变区域"));
+  drawing_.Document().EditRegions(regions, made ? tr("新建区域") : tr("改变区域"));
   if (made && (first || table_ == nullptr)) ShowTable();
 }
 

@@ -23,7 +23,7 @@ namespace qkt {
 RegionTableWindow::RegionTableWindow(DrawingContext& drawing, FileDialogs& dialogs, QWidget* owner)
     : QWidget(owner, Qt::Tool), drawing_(drawing), dialogs_(dialogs) {
   setObjectName(QStringLiteral("regionTableWindow"));
-  setWindowTitle(QStringLiteral("区域列表"));
+  setWindowTitle(tr("区域列表"));
   resize(760, 240);
   table = new QTableWidget(this);
   table->setObjectName(QStringLiteral("regionTable"));
@@ -31,11 +31,11 @@ RegionTableWindow::RegionTableWindow(DrawingContext& drawing, FileDialogs& dialo
   table->setSelectionBehavior(QAbstractItemView::SelectRows);
   table->verticalHeader()->hide();
   table->installEventFilter(this);  // Ctrl+C in the table
-  linearButton = new QPushButton(QStringLiteral("线性本底"), this);
+  linearButton = new QPushButton(tr("线性本底"), this);
   linearButton->setObjectName(QStringLiteral("linearButton"));
-  shirleyButton = new QPushButton(QStringLiteral("Shirley本底"), this);
+  shirleyButton = new QPushButton(tr("Shirley本底"), this);
   shirleyButton->setObjectName(QStringLiteral("shirleyButton"));
-  saveButton = new QPushButton(QStringLiteral("存为CSV"), this);
+  saveButton = new QPushButton(tr("存为CSV"), this);
   saveButton->setObjectName(QStringLiteral("saveButton"));
   noteLabel = new QLabel(this);
   noteLabel->setObjectName(QStringLiteral("noteLabel"));
@@ -82,7 +82,7 @@ void RegionTableWindow::Refresh() {
       // An empty centroid says why, where the reason is not plain from the other fields.
       if (c == centroid_column && rows[r].analysis.centroid_outside) {
         item->setText(kCentroidOutsideNote);
-        item->setToolTip(QStringLiteral("净计数有正有负，按它们加权的道的平均落在区域之外，故不给重心"));
+        item->setToolTip(tr("净计数有正有负，按它们加权的道的平均落在区域之外，故不给重心"));
       }
       table->setItem(static_cast<int>(r), static_cast<int>(c), item);
     }
@@ -92,9 +92,9 @@ void RegionTableWindow::Refresh() {
   }
   text_ = RegionListText(rows, calibration);
   if (drawing_.Document().Regions().empty()) {
-    noteLabel->setText(QStringLiteral("没有区域：在图上按住 Shift 拖动鼠标"));
+    noteLabel->setText(tr("没有区域：在图上按住 Shift 拖动鼠标"));
   } else if (rows.empty()) {
-    noteLabel->setText(QStringLiteral("图上没有曲线"));
+    noteLabel->setText(tr("图上没有曲线"));
   } else if (std::any_of(rows.begin(), rows.end(), [](const RegionRow& row) { return !row.counts; })) {
     noteLabel->setText(NotCountsNote());
   } else {
@@ -103,7 +103,7 @@ void RegionTableWindow::Refresh() {
 }
 
 QString RegionTableWindow::NotCountsNote() {
-  return QStringLiteral("有曲线的值不是计数（计数率或归一化的值）：它们没有泊松误差，误差一栏空着");
+  return tr("有曲线的值不是计数（计数率或归一化的值）：它们没有泊松误差，误差一栏空着");
 }
 
 QString RegionTableWindow::CopyText() const { return text_; }
@@ -132,7 +132,7 @@ void RegionTableWindow::ChooseBackground(bool shirley) {
     }
   }
   // The kind alone: the counts stand, the table refreshes; an undo step of its own.
-  drawing_.Document().EditRegions(std::move(regions), QStringLiteral("选择本底"));
+  drawing_.Document().EditRegions(std::move(regions), tr("选择本底"));
 }
 
 void RegionTableWindow::keyPressEvent(QKeyEvent* event) {

@@ -52,13 +52,13 @@ ViewEdits::ViewEdits(QWidget* panel) : QObject(panel) {
     void (*key_filter)(QChar&);
   };
   const EditRow rows[] = {
-      {"xShiftEdit", "X右移", &IntegerKeyFilter},
-      {"xZoomEdit", "X放大", &RealKeyFilter},
-      {"yShiftEdit", "Y上移", &IntegerKeyFilter},
-      {"yZoomEdit", "Y放大", &RealKeyFilter},
+      {"xShiftEdit", QT_TR_NOOP("X右移"), &IntegerKeyFilter},
+      {"xZoomEdit", QT_TR_NOOP("X放大"), &RealKeyFilter},
+      {"yShiftEdit", QT_TR_NOOP("Y上移"), &IntegerKeyFilter},
+      {"yZoomEdit", QT_TR_NOOP("Y放大"), &RealKeyFilter},
   };
   for (std::size_t i = 0; i < edits_.size(); ++i) {
-    LabeledEdit* edit = new LabeledEdit(QString::fromUtf8(rows[i].label), panel);
+    LabeledEdit* edit = new LabeledEdit(tr(rows[i].label), panel);
     edit->setObjectName(QLatin1String(rows[i].name));
     edit->setText(QString::fromUtf8(kInitialViewTexts[i]));
     connect(edit, &LabeledEdit::KeyPress, this, rows[i].key_filter);
