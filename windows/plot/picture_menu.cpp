@@ -2,6 +2,7 @@
 #include "windows/plot/picture_menu.h"
 
 #include <QAction>
+#include <QActionGroup>
 
 #include "platform/widgets/exception_report.h"
 #include "windows/plot/picture_view.h"
@@ -54,6 +55,35 @@ void PictureMenu::ShowSwitches(const TViewParameters& view) {
   for (std::size_t i = 0; i < kViewSwitches.size(); ++i) {
     if (switches_[i] != nullptr) switches_[i]->setChecked(view.*kViewSwitches[i].field);
   }
+}
+
+QActionGroup* PictureMenu::AddFollowMenu(QAction* before, FollowMode checked,
+                                         const std::function<void(FollowMode)>& choose) {
+  QMenu* follow_menu = new QMenu(QStringLiteral("跟随"), this);
+  follow_menu->setObjectName(QStringLiteral("followMenu"));
+  auto* group = new QActionGroup(follow_menu);
+  struct FollowRow {
+    const char* name;
+    const char* caption;
+    FollowMode mode;
+  };
+  const FollowRow follow_rows[] = {
+      {"keepViewAction", "保持视图", FollowMode::KeepView},
+      {"followEndAction", "跟随末端（X右移）", FollowMode::FollowEnd},
+      {"fitCountsAction", "适合计数（Y放大）", FollowMode::FitCounts},
+  };
+  for (const FollowRow& row : follow_rows) {
+    QAction* action = follow_menu->addAction(QString::fromUtf8(row.caption));
+    action->setObjectName(QLatin1String(row.name));
+    action->setCheckable(true);
+    action->setChecked(row.mode == checked);
+    action->setData(static_cast<int>(row.mode));
+    group->addAction(action);
+    const FollowMode mode = row.mode;
+    connect(action, &QAction::triggered, this, [choose, mode] { choose(mode); });
+  }
+  insertMenu(before, follow_menu);
+  return group;
 }
 
 QAction* PictureMenu::Item(const char* name) const {
