@@ -260,8 +260,9 @@ void FitWindow::Show(const QString& title, const std::optional<RegionFit>& fit, 
     offsetBox->setChecked(model.background.offset.has_value());
     weightsBox->setCurrentIndex(model.weights == analysis::FitWeights::Poisson ? 0 : 1);
     const int selected = SelectedComponent();
+    const int column = std::max(0, table->currentColumn());
     FillTable();
-    if (selected >= 0 && selected < table->rowCount()) table->selectRow(selected);
+    if (selected >= 0 && selected < table->rowCount()) table->setCurrentCell(selected, column);
     report->setPlainText(fit_.result ? FitReportText(*fit_.result) : QString());
   }
   SelectionChanged();
