@@ -489,6 +489,10 @@ The energies of this file are:</translation>
         <translation>Keep the view</translation>
     </message>
     <message>
+        <source>峰拟合	F</source>
+        <translation>Peak fit	F</translation>
+    </message>
+    <message>
         <source>跟随末端（X右移）</source>
         <translation>Follow the end (X shift)</translation>
     </message>
@@ -717,6 +721,13 @@ The energies of this file are:</translation>
     <message>
         <source>会话 %1 已打开，但它的图无法按保存的视图画出：%2。改正视图后可重画</source>
         <translation>The session %1 is open, but its picture cannot be drawn with the saved view: %2. Correct the view to redraw it</translation>
+    </message>
+</context>
+<context>
+    <name>qkt::FitController</name>
+    <message>
+        <source>峰拟合</source>
+        <translation>Peak fit</translation>
     </message>
 </context>
 </TS>

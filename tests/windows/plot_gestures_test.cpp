@@ -556,6 +556,7 @@ class TestPlotGestures : public test::WindowTest {
                                  "-",
                                  "删除区域|",
                                  "区域列表|",
+                                 "峰拟合\tF|",
                                  "-",
                                  "撤销\tCtrl+Z|",
                                  "重做\tCtrl+Shift+Z|",

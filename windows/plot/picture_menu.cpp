@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QAction>
+#include <QActionGroup>
 
 #include "platform/widgets/exception_report.h"
 #include "windows/plot/picture_view.h"
@@ -56,6 +57,36 @@ void PictureMenu::ShowSwitches(const TViewParameters& view) {
   for (std::size_t i = 0; i < kViewSwitches.size(); ++i) {
     if (switches_[i] != nullptr) switches_[i]->setChecked(view.*kViewSwitches[i].field);
   }
+}
+
+QActionGroup* PictureMenu::AddFollowMenu(QAction* before, FollowMode checked,
+                                         const std::function<void(FollowMode)>& choose) {
+  // Translated in the plot window's context, where the menu's other rows are.
+  QMenu* follow_menu = new QMenu(QCoreApplication::translate("qkt::PlotWindow", "跟随"), this);
+  follow_menu->setObjectName(QStringLiteral("followMenu"));
+  auto* group = new QActionGroup(follow_menu);
+  struct FollowRow {
+    const char* name;
+    const char* caption;
+    FollowMode mode;
+  };
+  const FollowRow follow_rows[] = {
+      {"keepViewAction", QT_TRANSLATE_NOOP("qkt::PlotWindow", "保持视图"), FollowMode::KeepView},
+      {"followEndAction", QT_TRANSLATE_NOOP("qkt::PlotWindow", "跟随末端（X右移）"), FollowMode::FollowEnd},
+      {"fitCountsAction", QT_TRANSLATE_NOOP("qkt::PlotWindow", "适合计数（Y放大）"), FollowMode::FitCounts},
+  };
+  for (const FollowRow& row : follow_rows) {
+    QAction* action = follow_menu->addAction(QCoreApplication::translate("qkt::PlotWindow", row.caption));
+    action->setObjectName(QLatin1String(row.name));
+    action->setCheckable(true);
+    action->setChecked(row.mode == checked);
+    action->setData(static_cast<int>(row.mode));
+    group->addAction(action);
+    const FollowMode mode = row.mode;
+    connect(action, &QAction::triggered, this, [choose, mode] { choose(mode); });
+  }
+  insertMenu(before, follow_menu);
+  return group;
 }
 
 QAction* PictureMenu::Item(const char* name) const {

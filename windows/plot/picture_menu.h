@@ -11,7 +11,10 @@
 #include <functional>
 #include <initializer_list>
 
+#include "plot/live/view_follow.h"
 #include "plot/model/view_switches.h"
+
+class QActionGroup;
 
 namespace qkt {
 
@@ -41,6 +44,9 @@ class PictureMenu final : public QMenu {
   void AddSwitches(const std::function<void(const ViewSwitch&)>& toggle);
   // The switches' check marks as `view` has them.
   void ShowSwitches(const TViewParameters& view);
+  // Live view's following as a submenu "跟随" before `before`: one checkable
+  // item for each mode, `checked` checked; `choose` takes the mode chosen.
+  QActionGroup* AddFollowMenu(QAction* before, FollowMode checked, const std::function<void(FollowMode)>& choose);
   // The item of that object name.
   QAction* Item(const char* name) const;
 

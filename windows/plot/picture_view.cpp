@@ -96,6 +96,18 @@ bool PictureView::event(QEvent* event) {
       if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton &&
           mouse->modifiers().testFlag(Qt::ShiftModifier)) {
         taken = StartRegionDrag(at);  // neither a readout nor a rectangle
+      } else if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton &&
+                 mouse->modifiers().testFlag(Qt::ControlModifier) && TakesControlDrag &&
+                 TakesControlDrag(ToPicture(at))) {
+        control_drag_from_ = at;  // neither a readout nor a rectangle
+        taken = true;
+      } else if (type == QEvent::MouseMove && control_drag_from_ && !mouse->buttons().testFlag(Qt::LeftButton)) {
+        control_drag_from_.reset();  // the release went elsewhere
+      } else if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton && control_drag_from_) {
+        const QPoint from = *control_drag_from_;
+        control_drag_from_.reset();
+        taken = true;
+        emit ControlDragged(ToPicture(from), ToPicture(at));
       } else if (type == QEvent::MouseMove && region_drag_ && !mouse->buttons().testFlag(Qt::LeftButton)) {
         region_drag_.reset();  // the release went elsewhere (a message box)
         rubber_band_->hide();
@@ -140,6 +152,10 @@ QString PictureView::PointerStatus() const {
 
 std::optional<QPoint> PictureView::MenuPoint() const {
   return menu_point_ ? std::optional<QPoint>(ToPicture(*menu_point_)) : std::nullopt;
+}
+
+std::optional<QPoint> PictureView::PointerPoint() const {
+  return pointer_ ? std::optional<QPoint>(ToPicture(*pointer_)) : std::nullopt;
 }
 
 void PictureView::NoteMenuAt(const QPoint& global_position) {

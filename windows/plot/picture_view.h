@@ -3,7 +3,8 @@
 // press as the picture's tooltip, a rectangle dragged with the left button
 // and the wheel (Ctrl+wheel up and down), which ask for the view they show,
 // a left click (the calibration dialog takes its peak), the regions' Shift
-// drags, shown as a band while they run and handed over at the release, the
+// drags, shown as a band while they run and handed over at the release, a
+// Ctrl drag where TakesControlDrag takes one (a fit component's top), the
 // keys that act while the pointer is over the picture, whichever control of
 // the window has the focus (Home, the picture menu's keys, the Menu key),
 // and the menus a right-click opens. It changes nothing itself: it asks,
@@ -11,6 +12,7 @@
 
 #include <QKeySequence>
 #include <QPoint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -61,6 +63,11 @@ class PictureView final : public PictureControl {
   std::optional<QPoint> MenuPoint() const;
   // The picture menu opens at `global_position`.
   void NoteMenuAt(const QPoint& global_position);
+  // The pointer over the picture in the picture's own pixels, if it is there.
+  std::optional<QPoint> PointerPoint() const;
+  // Whether a Ctrl + left press at a point (in the picture's pixels) starts
+  // a Ctrl drag (ControlDragged); unset or false, the press is a plain one.
+  std::function<bool(QPoint)> TakesControlDrag;
   // A new view or calibration: the click's readout, which read the picture
   // before, is no longer the picture's (the next click reads the new one).
   void ForgetReadout();
@@ -72,6 +79,8 @@ class PictureView final : public PictureControl {
   void Clicked(QPoint at);
   // A Shift drag made, widened or moved a region: the regions as its release leaves them.
   void RegionsDragged(const std::vector<RegionOfInterest>& regions);
+  // A Ctrl drag that TakesControlDrag took, from its press to its release, in the picture's pixels.
+  void ControlDragged(QPoint from, QPoint to);
   // The pointer moved over the picture or left it.
   void PointerChanged();
   // The picture menu (the Menu key, Shift+right-click) / the file list
@@ -118,6 +127,7 @@ class PictureView final : public PictureControl {
   QString press_tooltip_;                        // that readout
   std::optional<RegionDrag> region_drag_;        // a Shift drag under way
   std::optional<QPoint> menu_point_;             // where over the picture the picture menu last opened
+  std::optional<QPoint> control_drag_from_;      // where a Ctrl drag that was taken started
 };
 
 }  // namespace qkt

@@ -29,6 +29,7 @@
 #include "plot/render/drawing_context.h"
 #include "windows/plot/calibration_controller.h"
 #include "windows/plot/charge_correction.h"
+#include "windows/plot/fit_controller.h"
 #include "windows/plot/picture_menu.h"
 #include "plot/render/energy_entries.h"
 #include "windows/plot/picture_printing.h"
@@ -60,6 +61,8 @@ PlotWindow::PlotWindow(DrawingContext& drawing, FileDialogs& dialogs, PrintDialo
   for (QPushButton* button : panel_->findChildren<QPushButton*>()) picture->TakeKeysFrom(button);
   regions_ = new RegionController(drawing_, dialogs_, *picture, this);
   regions_->InputFiles = [this] { return InputFiles(); };
+  fits_ = new FitController(drawing_, dialogs_, *picture, this);
+  fits_->InputFiles = [this] { return InputFiles(); };
   calibration_ = new CalibrationController(drawing_, *picture, this);
   saving_ = new PictureSaving(drawing_, dialogs_, dialog_owner_, *picture, this);
   saving_->InputFiles = [this] { return InputFiles(); };
@@ -71,6 +74,8 @@ PlotWindow::PlotWindow(DrawingContext& drawing, FileDialogs& dialogs, PrintDialo
 
   connect(picture, &PictureView::ViewRequested, this, &PlotWindow::ShowView);
   connect(picture, &PictureView::Clicked, calibration_, &CalibrationController::PictureClicked);
+  connect(picture, &PictureView::Clicked, fits_, &FitController::PictureClicked);
+  connect(fits_, &FitController::RedrawRequested, this, &PlotWindow::DrawAgain);
   connect(picture, &PictureView::RegionsDragged, regions_, &RegionController::TakeDrag);
   connect(picture, &PictureView::PointerChanged, this, &PlotWindow::UpdateStatus);
   connect(picture, &PictureView::PictureMenuRequested, this, &PlotWindow::ShowPictureMenu);
@@ -208,6 +213,7 @@ void PlotWindow::CreatePictureMenu() {
       {},
       {"deleteRegionAction", QT_TR_NOOP("删除区域"), {}, KeyScope::Window, [this] { regions_->DeleteAtMenuPoint(); }},
       {"regionTableAction", QT_TR_NOOP("区域列表"), {}, KeyScope::Window, [this] { regions_->ShowTable(); }},
+      {"fitWindowAction", QT_TR_NOOP("峰拟合\tF"), {}, KeyScope::Window, [this] { fits_->OpenAtMenuPoint(); }},
       {},
       {"undoAction", QT_TR_NOOP("撤销"), Qt::CTRL | Qt::Key_Z, KeyScope::OverPicture,
        [this] { StepUndo(&QUndoStack::undo); }},
@@ -223,35 +229,9 @@ void PlotWindow::CreatePictureMenu() {
   redo_item->setEnabled(undo.canRedo());
   connect(&undo, &QUndoStack::canUndoChanged, undo_item, &QAction::setEnabled);
   connect(&undo, &QUndoStack::canRedoChanged, redo_item, &QAction::setEnabled);
-  CreateFollowMenu();
-}
-
-void PlotWindow::CreateFollowMenu() {
   // Live view's following, after "实时": three choices, one checked.
-  QMenu* follow_menu = new QMenu(tr("跟随"), menu_);
-  follow_menu->setObjectName(QStringLiteral("followMenu"));
-  follow_group_ = new QActionGroup(follow_menu);
-  struct FollowRow {
-    const char* name;
-    const char* caption;
-    FollowMode mode;
-  };
-  const FollowRow follow_rows[] = {
-      {"keepViewAction", QT_TR_NOOP("保持视图"), FollowMode::KeepView},
-      {"followEndAction", QT_TR_NOOP("跟随末端（X右移）"), FollowMode::FollowEnd},
-      {"fitCountsAction", QT_TR_NOOP("适合计数（Y放大）"), FollowMode::FitCounts},
-  };
-  for (const FollowRow& row : follow_rows) {
-    QAction* action = follow_menu->addAction(tr(row.caption));
-    action->setObjectName(QLatin1String(row.name));
-    action->setCheckable(true);
-    action->setChecked(row.mode == follow_mode_);
-    action->setData(static_cast<int>(row.mode));
-    follow_group_->addAction(action);
-    const FollowMode mode = row.mode;
-    connect(action, &QAction::triggered, this, [this, mode] { SetFollowMode(mode); });
-  }
-  menu_->insertMenu(menu_->Item("resetViewAction"), follow_menu);
+  follow_group_ = menu_->AddFollowMenu(menu_->Item("resetViewAction"), follow_mode_,
+                                       [this](FollowMode mode) { SetFollowMode(mode); });
 }
 
 void PlotWindow::ShowPictureMenu(const QPoint& global_position) {

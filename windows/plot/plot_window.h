@@ -48,6 +48,7 @@ namespace qkt {
 class CalibrationController;
 class ChargeCorrectionDialog;
 class DrawingContext;
+class FitController;
 class PictureMenu;
 class PicturePrinting;
 class PictureSaving;
@@ -124,6 +125,8 @@ class PlotWindow final : public Form, public PlotPictureSide {
   void OpenChargeCorrection();
   // The dialog, or nullptr before it was first opened.
   ChargeCorrectionDialog* ChargeCorrection() const { return charge_; }
+  // The regions' line fits and their window.
+  FitController* Fits() const { return fits_; }
 
  signals:
   // The picture's context menu was asked for at `global_position`; the menu is the file list window's.
@@ -144,7 +147,6 @@ class PlotWindow final : public Form, public PlotPictureSide {
  private:
   void CreatePanel();
   void CreatePictureMenu();
-  void CreateFollowMenu();
   void LayoutControls();
   void CentreOnDesktop();
   // Home over the picture: the edits' initial texts, and the picture drawn again.
@@ -189,6 +191,7 @@ class PlotWindow final : public Form, public PlotPictureSide {
   PictureMenu* menu_ = nullptr;
   QActionGroup* follow_group_ = nullptr;
   RegionController* regions_ = nullptr;
+  FitController* fits_ = nullptr;  // "峰拟合"
   CalibrationController* calibration_ = nullptr;
   ChargeCorrectionDialog* charge_ = nullptr;
   PictureSaving* saving_ = nullptr;      // "存储图像", "导出数据…"
