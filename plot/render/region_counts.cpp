@@ -190,6 +190,8 @@ namespace {
 // The energy columns go after `to`: the third column.
 constexpr int kEnergyColumn = 3;
 
+}  // namespace
+
 // A line of tab-separated fields as spreadsheets read them: a field holding a
 // tab, a line end or a double quote (a path may) is put in double quotes,
 // its quotes doubled, so that it stays one field of one row.
@@ -206,8 +208,6 @@ QString TabSeparatedLine(const QStringList& fields) {
   }
   return line + u'\n';
 }
-
-}  // namespace
 
 QStringList RegionListColumns(bool calibrated) {
   QStringList columns;

@@ -132,6 +132,8 @@ class PictureRegionCounts {
 QStringList RegionListColumns(bool calibrated);
 // A row's fields under those columns: the path as it was listed.
 QStringList RegionListFields(const RegionRow& row, const std::optional<Calibration>& calibration);
+// A line of tab-separated fields, ended, quoted as spreadsheets read them.
+QString TabSeparatedLine(const QStringList& fields);
 // The rows as tab-separated text, the columns first, each line ended, fields quoted as spreadsheets read them.
 QString RegionListText(const std::vector<RegionRow>& rows, const std::optional<Calibration>& calibration);
 // The rows as the renderer prints them: the CSV table (UTF-8, a file name

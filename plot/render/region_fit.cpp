@@ -15,15 +15,53 @@
 namespace qkt {
 
 analysis::XScale EntryAbscissa::Scale() const {
+  if (!energies.empty()) return binding ? analysis::XScale::BindingEnergy : analysis::XScale::KineticEnergy;
   if (!calibration) return analysis::XScale::Channels;
   return calibration->binding ? analysis::XScale::BindingEnergy : analysis::XScale::KineticEnergy;
 }
 
-double EntryAbscissa::XOfChannel(double channel) const { return calibration ? calibration->Shown(channel) : channel; }
+double EntryAbscissa::XOfChannel(double channel) const {
+  if (!energies.empty()) {
+    // Between two points, linear between their energies; a point's own energy at its index.
+    if (!std::isfinite(channel) || channel < 0.0 || channel > static_cast<double>(energies.size() - 1)) {
+      return std::numeric_limits<double>::quiet_NaN();
+    }
+    const auto below = static_cast<std::size_t>(std::floor(channel));
+    const double fraction = channel - static_cast<double>(below);
+    if (fraction == 0.0 || below + 1 >= energies.size()) return energies[below];
+    return energies[below] + fraction * (energies[below + 1] - energies[below]);
+  }
+  return calibration ? calibration->Shown(channel) : channel;
+}
 
-double EntryAbscissa::ChannelOfX(double x) const { return calibration ? calibration->ChannelOfShown(x) : x; }
+double EntryAbscissa::ChannelOfX(double x) const {
+  if (!energies.empty()) {
+    // The first pair of neighbouring points whose energies hold x (the energies run one way, but a
+    // point the axis cannot show is NaN and is passed over).
+    if (!std::isfinite(x)) return std::numeric_limits<double>::quiet_NaN();
+    for (std::size_t i = 0; i < energies.size(); ++i) {
+      if (energies[i] == x) return static_cast<double>(i);
+      if (i + 1 == energies.size()) break;
+      const double a = energies[i];
+      const double b = energies[i + 1];
+      if ((a < x && x < b) || (b < x && x < a)) return static_cast<double>(i) + (x - a) / (b - a);
+    }
+    return std::numeric_limits<double>::quiet_NaN();
+  }
+  return calibration ? calibration->ChannelOfShown(x) : x;
+}
 
-EntryAbscissa PictureAbscissa(const std::optional<Calibration>& calibration) { return {calibration}; }
+EntryAbscissa PictureAbscissa(const std::optional<Calibration>& calibration) { return {calibration, {}, false}; }
+
+EntryAbscissa OwnEnergiesAbscissa(const EntryEnergies& entry, bool binding) {
+  EntryAbscissa abscissa;
+  abscissa.binding = binding;
+  abscissa.energies.reserve(entry.energies.size());
+  for (const double energy : entry.energies) {
+    abscissa.energies.push_back(ShownEnergy(entry.kind, energy, entry.photon_energy, entry.shift, binding));
+  }
+  return abscissa;
+}
 
 RegionFitPoints RegionPoints(const analysis::ChannelCounts& counts, analysis::Region region,
                              const EntryAbscissa& abscissa) {
@@ -37,6 +75,21 @@ RegionFitPoints RegionPoints(const analysis::ChannelCounts& counts, analysis::Re
     if (!std::isfinite(x)) continue;
     points.x.push_back(x);
     points.y.push_back(counts.counts[static_cast<std::size_t>(channel - counts.first_channel)]);
+  }
+  return points;
+}
+
+RegionFitPoints RegionPoints(std::span<const double> values, analysis::Region region, const EntryAbscissa& abscissa) {
+  RegionFitPoints points;
+  points.scale = abscissa.Scale();
+  const std::int64_t first = std::max<std::int64_t>(region.from, 0);
+  const std::int64_t last = std::min(region.to, static_cast<std::int64_t>(values.size()) - 1);
+  for (std::int64_t i = first; i <= last; ++i) {
+    const double x = abscissa.XOfChannel(static_cast<double>(i));
+    const double y = values[static_cast<std::size_t>(i)];
+    if (!std::isfinite(x) || !std::isfinite(y)) continue;
+    points.x.push_back(x);
+    points.y.push_back(y);
   }
   return points;
 }

@@ -3,20 +3,23 @@
 // channels, at the x the picture's axis shows for them), the model set to the
 // region's range, the fit, and the curves of a fitted model at any channel.
 //
-// The x of an entry's channel comes from one function, EntryAbscissa: today
-// the picture's calibration (the energy, or the binding energy, the axis
-// shows), channels without one. An energy scale of an entry's own plugs in
-// there.
+// The x of an entry's channel comes from one function, EntryAbscissa: the
+// picture's calibration (the energy, or the binding energy, the axis shows),
+// channels without one; or, for an entry with energies of its own (another
+// program's spectrum, a derived one), its points' energies as the axis shows
+// them, its charge shift in, its "channels" then the indices of its points.
 
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "plot/analysis/fit_model.h"
 #include "plot/analysis/region_analysis.h"
 #include "plot/axes/calibration.h"
+#include "plot/axes/energy_axis.h"
 #include "plot/model/region_of_interest.h"
 
 namespace qkt {
@@ -24,6 +27,10 @@ namespace qkt {
 // How an entry's channels map to the fit's x.
 struct EntryAbscissa {
   std::optional<Calibration> calibration;  // none: x is the channel
+  // An entry's own energies, point i's at i (NaN where the axis cannot show
+  // it): when not empty, they are the x and the calibration is not used.
+  std::vector<double> energies;
+  bool binding = false;  // the energies are binding energies
 
   analysis::XScale Scale() const;
   double XOfChannel(double channel) const;
@@ -33,6 +40,9 @@ struct EntryAbscissa {
 
 // The abscissa of the picture's entries under `calibration`.
 EntryAbscissa PictureAbscissa(const std::optional<Calibration>& calibration);
+// The abscissa of an entry with energies of its own: each point's energy
+// shown on a binding-energy axis (`binding`) or a kinetic one, its shift in.
+EntryAbscissa OwnEnergiesAbscissa(const EntryEnergies& entry, bool binding);
 
 // The region's points of one curve: x of each channel held, y its count, in channel order.
 struct RegionFitPoints {
@@ -43,6 +53,8 @@ struct RegionFitPoints {
 };
 RegionFitPoints RegionPoints(const analysis::ChannelCounts& counts, analysis::Region region,
                              const EntryAbscissa& abscissa);
+// The same of values that need not be counts (point i's value at i).
+RegionFitPoints RegionPoints(std::span<const double> values, analysis::Region region, const EntryAbscissa& abscissa);
 
 // A curve's counts as the picture draws them, read whole from the file at
 // `path`, up to the first value that is not a count (a format error) or

@@ -6,6 +6,7 @@
 // as the renderer prints them and chooses each region's background.
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QPushButton>
@@ -18,6 +19,7 @@
 #include "plot/render/plot_rendering.h"
 #include "plot/render/drawing_context.h"
 #include "plot/render/region_counts.h"
+#include "plot/render/region_display.h"
 #include "tests/support/qtest_main.h"
 #include "tests/windows/window_fixture.h"
 #include "windows/plot/plot_window.h"
@@ -234,7 +236,9 @@ class TestRegionWindow : public test::WindowTest {
     QCOMPARE(lines[4], row(flat_, flat, {2000, 2100}));
     QVERIFY(lines[1].endsWith(QStringLiteral("\tlinear\tok")));
     QVERIFY(lines[2].contains(QStringLiteral("\t\t")));  // the flat file ends before the region: empty fields
-    QCOMPARE(window->table->item(0, 0)->text(), path_);
+    // The table shows the file's name, its path in the tooltip; the copied text keeps the path.
+    QCOMPARE(window->table->item(0, 0)->text(), QStringLiteral("a_peak.dat"));
+    QCOMPARE(window->table->item(0, 0)->toolTip(), QDir::toNativeSeparators(path_));
     QCOMPARE(window->table->item(0, 3)->text(), lines[1].split(u'\t')[3]);
 
     Calibration calibration;
@@ -244,7 +248,7 @@ class TestRegionWindow : public test::WindowTest {
     const QStringList calibrated = window->CopyText().split(u'\n');
     QVERIFY(calibrated[0].startsWith(QStringLiteral("file\tfrom\tto\tfrom_energy\tto_energy\tgross\t")));
     QVERIFY(calibrated[1].startsWith(path_ + QStringLiteral("\t1150\t1253\t675\t726.5\t")));
-    QCOMPARE(window->table->columnCount(), 21);
+    QCOMPARE(window->table->columnCount(), static_cast<int>(RegionDisplayColumns(true).size()));
   }
 
   // A path holding a tab, a line break or a double quote stays one field of
@@ -410,11 +414,11 @@ class TestRegionWindow : public test::WindowTest {
     test::PlotAction("regionTableAction")->trigger();
     QTableWidget* table = test::RegionTable()->table;
     QCOMPARE(table->rowCount(), 1);
-    const int centroid = static_cast<int>(RegionListColumns(false).indexOf(QStringLiteral("centroid")));
+    const int centroid = static_cast<int>(RegionDisplayColumns(false).indexOf(QStringLiteral("centroid")));
     QCOMPARE(table->item(0, centroid)->text(), kCentroidOutsideNote);
     QVERIFY(!table->item(0, centroid)->toolTip().isEmpty());
-    const int net = static_cast<int>(RegionListColumns(false).indexOf(QStringLiteral("net")));
-    QCOMPARE(table->item(0, net)->text(), QStringLiteral("1"));
+    const int net = static_cast<int>(RegionDisplayColumns(false).indexOf(QStringLiteral("net")));
+    QCOMPARE(table->item(0, net)->text(), QStringLiteral("1.0 ± 1.0"));  // N = 1 with its Poisson error
     const QString csv = fixture_->dir.Path("mixed.csv");
     fixture_->fakes.dialogs.save_answers.push_back(csv);
     test::RegionTable()->saveButton->click();

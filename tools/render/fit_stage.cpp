@@ -9,6 +9,7 @@
 #include "platform/file_system.h"
 #include "platform/terminal.h"
 #include "plot/analysis/fit_template.h"
+#include "plot/render/entry_fit_points.h"
 #include "plot/render/region_fit.h"
 
 namespace qkt::render {
@@ -25,8 +26,8 @@ FitRowStatus StatusOf(const analysis::FitResult& result, bool refused) {
 
 }  // namespace
 
-std::optional<FitStage> RunFits(const QString& model_path, const QStringList& files,
-                                const std::optional<Calibration>& calibration, Console& console) {
+std::optional<FitStage> RunFits(const QString& model_path, const PlotDocument& document, const QStringList& keys,
+                                const QStringList& captions, const std::optional<Calibration>& axis, Console& console) {
   QByteArray text;
   try {
     text = ReadWholeFile(model_path, kTemplateLimit);
@@ -46,28 +47,32 @@ std::optional<FitStage> RunFits(const QString& model_path, const QStringList& fi
     console.Message(kPrefix + QStringLiteral("--fit: ") + QString::fromStdString(reading.error));
     return std::nullopt;
   }
-  const EntryAbscissa abscissa = PictureAbscissa(calibration);
   FitStage stage;
-  for (const QString& file : files) {
+  for (qsizetype k = 0; k < keys.size(); ++k) {
+    const QString& key = keys[k];
+    const QString name = ReadablePath(k < captions.size() ? captions[k] : key);
     FitTableEntry entry;
-    entry.file = NativePath(file);
+    entry.file = NativePath(k < captions.size() ? captions[k] : key);
     entry.model = *reading.model;
     entry.result.model = entry.model;
-    const CurveCounts curve = ReadCurveCounts(file);
+    const EntryFitPoints curve = ReadEntryFitPoints(document, key, axis);
     // A missing file is reported by the drawing (status 1); its rows say it was not fitted.
     if (!curve.opened) {
       stage.entries.push_back(std::move(entry));
       continue;
     }
-    entry.region = RegionOfModel(entry.model, abscissa, static_cast<std::int64_t>(curve.counts.size()) - 1);
+    if (const std::optional<std::string> note = WeightsForValues(entry.model, curve.counts)) {
+      console.Message(kPrefix + QStringLiteral("--fit: %1: %2").arg(name, QString::fromStdString(*note)));
+      entry.result.model = entry.model;
+    }
+    entry.region = RegionOfModel(entry.model, curve.abscissa, static_cast<std::int64_t>(curve.values.size()) - 1);
     bool refused = false;
     if (!entry.region) {
       entry.result.message = "拟合范围内没有这个文件的道";
       refused = true;
     } else {
-      const analysis::ChannelCounts counts{curve.counts, 0};
-      const RegionFitPoints points = RegionPoints(counts, *entry.region, abscissa);
-      entry.model = ModelOverRegion(entry.model, *entry.region, abscissa);
+      const RegionFitPoints points = RegionPoints(curve.values, *entry.region, curve.abscissa);
+      entry.model = ModelOverRegion(entry.model, *entry.region, curve.abscissa);
       if (const std::optional<std::string> why = analysis::FitModelRefusal(entry.model, points.Data())) {
         entry.result.model = entry.model;
         entry.result.message = *why;
@@ -78,14 +83,14 @@ std::optional<FitStage> RunFits(const QString& model_path, const QStringList& fi
         refused = !entry.result.ok && entry.result.points == 0;
       }
       if (!stage.region) {
-        stage.region =
-            RegionOfInterest{*entry.region, analysis::BackgroundKind::Linear, RegionFit{entry.model, entry.result}};
+        // The picture's region holds the points fitted: for an entry's own energies, where the axis places them.
+        stage.region = RegionOfInterest{PictureRegionOfPoints(curve, *entry.region), analysis::BackgroundKind::Linear,
+                                        RegionFit{entry.model, entry.result}};
       }
     }
     if (!entry.result.ok) {
-      console.Message(
-          kPrefix +
-          QStringLiteral("--fit: %1: %2").arg(ReadablePath(file), QString::fromStdString(entry.result.message)));
+      console.Message(kPrefix +
+                      QStringLiteral("--fit: %1: %2").arg(name, QString::fromStdString(entry.result.message)));
     }
     entry.status = StatusOf(entry.result, refused);
     stage.refused = stage.refused || refused;

@@ -226,7 +226,7 @@ class Run {
   // read once, for a calibration's check and a fitted view alike.
   std::vector<CurveExtent> Measure(const QStringList& files);
   void PrintReadouts();
-  // --fit: fits the template to every file and sets the first one's region; false when the template is refused.
+  // --fit: fits the template to every list entry and sets the first one's region; false when the template is refused.
   bool StartFits();
   // Keeps the region rows of the picture just drawn, whose n-th curve is
   // the file at list position first_file + n.
@@ -314,7 +314,7 @@ int Run::Execute() {
 
 bool Run::StartFits() {
   // After the calibration: the model's range is in the x the axis shows.
-  fits_ = RunFits(options_.fit_model, options_.files, document_.Calibration(), console_);
+  fits_ = RunFits(options_.fit_model, document_, keys_, captions_, PictureAxis(), console_);
   if (fits_ && fits_->region) document_.SetRegions({*fits_->region});
   return fits_.has_value();
 }

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <set>
@@ -17,6 +18,7 @@
 #include "platform/file_system.h"
 #include "platform/widgets/handlers.h"
 #include "plot/render/drawing_context.h"
+#include "plot/render/region_display.h"
 
 namespace qkt {
 
@@ -65,22 +67,26 @@ RegionTableWindow::RegionTableWindow(DrawingContext& drawing, FileDialogs& dialo
 void RegionTableWindow::Refresh() {
   const std::vector<RegionRow> rows = drawing_.RegionCounts.Rows(drawing_.Document().Regions());
   const std::optional<Calibration> calibration = drawing_.Document().AxisCalibration();
-  const QStringList columns = RegionListColumns(calibration.has_value());
+  const QStringList columns = RegionDisplayColumns(calibration.has_value());
+  const std::vector<RegionDisplayRow> shown = RegionDisplayRows(rows, drawing_.Document().Regions(), calibration);
   // Keep the selection's regions selected across the refill.
   std::set<std::int64_t> selected;
   for (const QModelIndex& index : table->selectionModel()->selectedRows()) selected.insert(index.row());
   table->clearContents();
   table->setColumnCount(static_cast<int>(columns.size()));
   table->setHorizontalHeaderLabels(columns);
-  table->setRowCount(static_cast<int>(rows.size()));
-  const qsizetype centroid_column = columns.indexOf(QStringLiteral("centroid"));
-  for (std::size_t r = 0; r < rows.size(); ++r) {
-    const QStringList fields = RegionListFields(rows[r], calibration);
+  table->setRowCount(static_cast<int>(shown.size()));
+  row_regions_.clear();
+  const qsizetype centroid_column = columns.indexOf(QRegularExpression(QStringLiteral("^centroid")));
+  for (std::size_t r = 0; r < shown.size(); ++r) {
+    row_regions_.push_back(shown[r].region);
+    const QStringList& fields = shown[r].fields;
     for (qsizetype c = 0; c < fields.size(); ++c) {
       auto* item = new QTableWidgetItem(fields[c]);
-      if (c > 0) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      if (c > 0 && !shown[r].component) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      if (c == 0 && !shown[r].tooltip.isEmpty()) item->setToolTip(shown[r].tooltip);
       // An empty centroid says why, where the reason is not plain from the other fields.
-      if (c == centroid_column && rows[r].analysis.centroid_outside) {
+      if (c == centroid_column && shown[r].centroid_outside) {
         item->setText(kCentroidOutsideNote);
         item->setToolTip(tr("净计数有正有负，按它们加权的道的平均落在区域之外，故不给重心"));
       }
@@ -90,7 +96,7 @@ void RegionTableWindow::Refresh() {
   for (const std::int64_t row : selected) {
     if (row < table->rowCount()) table->selectRow(static_cast<int>(row));
   }
-  text_ = RegionListText(rows, calibration);
+  text_ = RegionCopyText(rows, drawing_.Document().Regions(), calibration);
   if (drawing_.Document().Regions().empty()) {
     noteLabel->setText(tr("没有区域：在图上按住 Shift 拖动鼠标"));
   } else if (rows.empty()) {
@@ -119,14 +125,11 @@ void RegionTableWindow::SaveTable() {
 }
 
 void RegionTableWindow::ChooseBackground(bool shirley) {
-  // Rows run region by region, each over every curve.
-  const std::size_t curves = drawing_.Document().Regions().empty()
-                                 ? 0
-                                 : static_cast<std::size_t>(table->rowCount()) / drawing_.Document().Regions().size();
-  if (curves == 0) return;
   std::vector<RegionOfInterest> regions = drawing_.Document().Regions();
   for (const QModelIndex& index : table->selectionModel()->selectedRows()) {
-    const std::size_t region = static_cast<std::size_t>(index.row()) / curves;
+    const auto row = static_cast<std::size_t>(index.row());
+    if (row >= row_regions_.size()) continue;
+    const std::size_t region = row_regions_[row];
     if (region < regions.size()) {
       regions[region].background = shirley ? analysis::BackgroundKind::Shirley : analysis::BackgroundKind::Linear;
     }

@@ -1,17 +1,22 @@
 #pragma once
 // The region table: a small tool window owned by the plot window that lists
 // each region of interest of the picture over each curve drawn, in region
-// order, then in drawing order: the channels (and their energies when the
-// axis is calibrated), the gross and net areas, the centroid, the FWHM and
-// the Gaussian fit, with the background each region takes, which its two
-// buttons choose for the regions of the selected rows. It follows the plot
+// order, then in drawing order, each curve by its file's name (its full
+// path and block in the tooltip): the channels (and their energies when the
+// axis has energies), the gross and net areas, the centroid, the FWHM and
+// the Gaussian fit (in energy on such an axis), each value with its error
+// where it has one, with the background each region takes, which its two
+// buttons choose for the regions of the selected rows; under a region whose
+// fit model has a result, its components (region_display.h). It follows the plot
 // model: new regions, new counts and a new calibration show at once, and
 // only curves whose counts changed are analysed again. Ctrl+C copies the
-// table as tab-separated text; "存为CSV" saves it as the renderer prints it.
+// table as tab-separated text (the CSV's columns and numbers, the components'
+// rows as shown); "存为CSV" saves it as the renderer prints it.
 
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 #include "platform/widgets/file_dialogs.h"
 
@@ -64,7 +69,8 @@ class RegionTableWindow final : public QWidget {
  private:
   DrawingContext& drawing_;
   FileDialogs& dialogs_;
-  QString text_;  // the text CopyText gives, as last filled
+  QString text_;                          // the text CopyText gives, as last filled
+  std::vector<std::size_t> row_regions_;  // each row's region, by its place among the regions
 };
 
 }  // namespace qkt

@@ -9,7 +9,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "plot/io/spectrum_entry.h"
 #include "plot/render/fit_drawing.h"
+
+#include "tests/plot/io/reference_files.h"
 
 #include "tests/support/test_files.h"
 #include "tests/tools/render/render_program_run.h"
@@ -171,6 +174,37 @@ TEST(RenderFitOptions, UsageErrors) {
     }
   }
   EXPECT_EQ(ParseRenderArguments({"--fit", "m.json", "-o", "x.png", "a.dat"}).fit_model, "m.json");
+}
+
+// A file of several blocks: one set of rows per block, named as --list names
+// them; the SpecsLab file's counts per second fitted without Poisson weights,
+// the note on standard error.
+TEST_F(RenderFit, EveryBlockOfAFileOfBlocksWithoutPoissonWeightsForRates) {
+  const QString specs = test::ReferenceFile("specs_MgFe2O4_small.xy");
+  const QString model = Model(R"({"from": 700, "to": 720, "background": {"kind": "linear"},
+      "components": [{"name": "Fe", "shape": "gaussian"}]})");
+  const test::RenderProgramRun run = test::RunRenderProgram({"--fit", model, "-o", out_, specs});
+  ASSERT_EQ(run.exit_code, 0) << run.err.toStdString();
+  const QStringList lines = run.out.split(QStringLiteral("\r\n"));
+  ASSERT_EQ(lines.size(), 4) << run.out.toStdString();
+  const test::RenderProgramRun listed = test::RunRenderProgram({"--list", specs});
+  const QStringList names = listed.out.split(u'\n');
+  ASSERT_GE(names.size(), 2);
+  for (int block = 0; block < 2; ++block) {
+    const QStringList row = Fields(lines[1 + block]);
+    ASSERT_EQ(row.size(), 19) << lines[1 + block].toStdString();
+    EXPECT_EQ(row[0], names[block].section(u'\t', 0, 0));
+    EXPECT_EQ(row[0], BlockCaption(specs, block == 0 ? QStringLiteral("Survey") : QStringLiteral("Fe2p")));
+    EXPECT_EQ(row[15], "none");
+    EXPECT_EQ(row[18], "ok");
+    EXPECT_NEAR(row[5].toDouble(), 711.0, 3.0);
+  }
+  // The Fe2p block's points 30 .. 50 (750 eV down to 695 eV in steps of 1 eV), the survey's 630 .. 650.
+  EXPECT_EQ(Fields(lines[1])[1], "630");
+  EXPECT_EQ(Fields(lines[2])[1], "30");
+  EXPECT_EQ(Fields(lines[2])[2], "50");
+  EXPECT_EQ(run.err.count(QStringLiteral("the values are not counts: fitted with weights none, not poisson")), 2)
+      << run.err.toStdString();
 }
 
 }  // namespace
