@@ -102,17 +102,7 @@ PlotWindow::PlotWindow(DrawingContext& drawing, FileDialogs& dialogs, PrintDialo
   connect(status_refresh_, &QTimer::timeout, this, &PlotWindow::UpdateStatus);
   connect(&document, &PlotDocument::PictureChanged, status_refresh_, qOverload<>(&QTimer::start));
 
-  connect(&live, &LiveView::Switched, live_view_button_, &QAbstractButton::setChecked);
-  connect(&live, &LiveView::Switched, this, [this](bool on) {
-    if (!on) RefreshLiveStatus();
-  });
-  live_rate_timer_ = new QTimer(this);
-  live_rate_timer_->setObjectName(QStringLiteral("liveRateTimer"));
-  live_rate_timer_->setInterval(1000);
-  connect(live_rate_timer_, &QTimer::timeout, this, &PlotWindow::RefreshLiveRate);
-  connect(&live, &LiveView::Switched, live_rate_timer_,
-          [this](bool on) { on ? live_rate_timer_->start() : live_rate_timer_->stop(); });
-  live.SetUpdate([this](const QSet<QString>& changed) { return UpdateLiveView(changed); });
+  ConnectLiveView();
 }
 
 PlotWindow::~PlotWindow() = default;
@@ -213,34 +203,6 @@ void PlotWindow::CreatePictureMenu() {
   connect(&undo, &QUndoStack::canUndoChanged, undo_item, &QAction::setEnabled);
   connect(&undo, &QUndoStack::canRedoChanged, redo_item, &QAction::setEnabled);
   CreateFollowMenu();
-}
-
-void PlotWindow::CreateFollowMenu() {
-  // Live view's following, after "实时": three choices, one checked.
-  QMenu* follow_menu = new QMenu(QStringLiteral("跟随"), menu_);
-  follow_menu->setObjectName(QStringLiteral("followMenu"));
-  follow_group_ = new QActionGroup(follow_menu);
-  struct FollowRow {
-    const char* name;
-    const char* caption;
-    FollowMode mode;
-  };
-  const FollowRow follow_rows[] = {
-      {"keepViewAction", "保持视图", FollowMode::KeepView},
-      {"followEndAction", "跟随末端（X右移）", FollowMode::FollowEnd},
-      {"fitCountsAction", "适合计数（Y放大）", FollowMode::FitCounts},
-  };
-  for (const FollowRow& row : follow_rows) {
-    QAction* action = follow_menu->addAction(QString::fromUtf8(row.caption));
-    action->setObjectName(QLatin1String(row.name));
-    action->setCheckable(true);
-    action->setChecked(row.mode == follow_mode_);
-    action->setData(static_cast<int>(row.mode));
-    follow_group_->addAction(action);
-    const FollowMode mode = row.mode;
-    connect(action, &QAction::triggered, this, [this, mode] { SetFollowMode(mode); });
-  }
-  menu_->insertMenu(menu_->Item("resetViewAction"), follow_menu);
 }
 
 void PlotWindow::ShowPictureMenu(const QPoint& global_position) {
@@ -405,89 +367,6 @@ void PlotWindow::RedrawPicture() {
   RedrawPlot(drawing_, *this);
   live.PictureRedrawn();
   UpdateStatus();  // the picture under a still pointer has changed
-}
-
-void PlotWindow::SwitchLiveView(bool on) {
-  live.SetOn(on);
-  // The button shows the state, whatever a click made of its check.
-  live_view_button_->setChecked(live.IsOn());
-  if (!on) return;
-  try {
-    RedrawPlot(drawing_, *this);
-    live.PictureRedrawn();
-  } catch (...) {
-    live.SetOn(false);
-    throw;
-  }
-  UpdateStatus();
-  RefreshLiveStatus();
-}
-
-void PlotWindow::ToggleLiveView() { SwitchLiveView(!live.IsOn()); }
-
-void PlotWindow::ToggleDrawingSwitch(const ViewSwitch& row) {
-  // The item's check mark follows the view whatever happens below: the
-  // trigger has flipped it already.
-  const auto show_checks = qScopeGuard([this] { menu_->ShowSwitches(drawing_.Document().View()); });
-  // The edits first, as a redraw reads them (one that does not convert is
-  // reported and nothing flips): then they hold the view shown, and a value
-  // typed but not yet drawn is drawn, not written over.
-  TakeEdits(drawing_, *this);
-  TViewParameters view = drawing_.Document().View();
-  view.*row.field = !(view.*row.field);
-  // The edits hold the view's values already: none is rewritten (a typed zoom
-  // of many digits keeps them). With no picture yet, the first one draws with it.
-  drawing_.Document().SetView(view);
-  DrawAgain();
-}
-
-bool PlotWindow::UpdateLiveView(const QSet<QString>& changed) {
-  LiveUpdate result = LiveUpdate::Nothing;
-  RunHandler([&] {
-    try {
-      if (follow_mode_ != FollowMode::KeepView) FollowTheData();
-      result = UpdateLivePlot(drawing_, *this, changed, live.Missing());
-      UpdateStatus();
-      // A kept curve's file is gone: the status keeps what it said of it.
-      if (result != LiveUpdate::Busy && result != LiveUpdate::Kept) RefreshLiveStatus();
-    } catch (...) {
-      live.SetOn(false);  // not the same message again at every change
-      throw;
-    }
-  });
-  return result != LiveUpdate::Busy;
-}
-
-void PlotWindow::RefreshLiveStatus() {
-  if (!live.IsOn()) {
-    liveStatus.Clear();
-    status_bar_->SetLive(std::nullopt);
-    return;
-  }
-  status_bar_->SetLive(liveStatus.Update(drawing_.Document().Picture(), QTime::currentTime()));
-}
-
-void PlotWindow::RefreshLiveRate() {
-  if (!live.IsOn()) return;
-  if (std::optional<LiveStatus> status = liveStatus.Current()) status_bar_->SetLive(std::move(status));
-}
-
-void PlotWindow::SetFollowMode(FollowMode mode) {
-  follow_mode_ = mode;
-  for (QAction* action : follow_group_->actions()) {
-    if (action->data().toInt() == static_cast<int>(mode)) action->setChecked(true);
-  }
-}
-
-void PlotWindow::FollowTheData() {
-  // The update waits for a redraw that runs; kept curves keep the view they were drawn with.
-  if (drawing_.Redrawing || !live.Missing().isEmpty()) return;
-  TakeEdits(drawing_, *this);  // what was typed since counts, as in the update itself
-  RefreshLiveStatus();
-  const PlotSurface& surface = picture->Surface();
-  const TViewParameters follow = FollowingView(follow_mode_, drawing_.Document().View(), liveStatus.Totals(),
-                                               surface.ControlWidth(), surface.ControlHeight());
-  if (!(follow == drawing_.Document().View())) TakeGestureView(follow);
 }
 
 void PlotWindow::CentreOnDesktop() {

@@ -145,6 +145,8 @@ class PlotWindow final : public Form, public PlotPictureSide {
   void CreatePanel();
   void CreatePictureMenu();
   void CreateFollowMenu();
+  // Live view's button, status timer and update (plot_window_live.cpp).
+  void ConnectLiveView();
   void LayoutControls();
   void CentreOnDesktop();
   // Home over the picture: the edits' initial texts, and the picture drawn again.
