@@ -59,6 +59,10 @@ class PictureView final : public PictureControl {
   QString PointerStatus() const;
   // Where over the picture (in its own pixels) the picture menu last opened, if it opened over it.
   std::optional<QPoint> MenuPoint() const;
+  // Where in the control the last command of the picture was asked for:
+  // the pointer when its key was pressed over the picture, or the point the
+  // picture menu opened at (none when it opened away from the picture).
+  std::optional<QPoint> CommandPoint() const { return command_point_; }
   // The picture menu opens at `global_position`.
   void NoteMenuAt(const QPoint& global_position);
   // A new view or calibration: the click's readout, which read the picture
@@ -118,6 +122,7 @@ class PictureView final : public PictureControl {
   QString press_tooltip_;                        // that readout
   std::optional<RegionDrag> region_drag_;        // a Shift drag under way
   std::optional<QPoint> menu_point_;             // where over the picture the picture menu last opened
+  std::optional<QPoint> command_point_;          // see CommandPoint
 };
 
 }  // namespace qkt

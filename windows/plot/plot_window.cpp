@@ -29,6 +29,7 @@
 #include "plot/render/drawing_context.h"
 #include "windows/plot/calibration_controller.h"
 #include "windows/plot/charge_correction.h"
+#include "windows/plot/element_controller.h"
 #include "windows/plot/picture_menu.h"
 #include "plot/render/energy_entries.h"
 #include "windows/plot/picture_printing.h"
@@ -61,6 +62,7 @@ PlotWindow::PlotWindow(DrawingContext& drawing, FileDialogs& dialogs, PrintDialo
   regions_ = new RegionController(drawing_, dialogs_, *picture, this);
   regions_->InputFiles = [this] { return InputFiles(); };
   calibration_ = new CalibrationController(drawing_, *picture, this);
+  elements_ = new ElementController(drawing_, *picture, this);
   saving_ = new PictureSaving(drawing_, dialogs_, dialog_owner_, *picture, this);
   saving_->InputFiles = [this] { return InputFiles(); };
   printing_ = new PicturePrinting(drawing_, printing, dialog_owner_, *picture, this);
@@ -77,6 +79,7 @@ PlotWindow::PlotWindow(DrawingContext& drawing, FileDialogs& dialogs, PrintDialo
   connect(picture, &PictureView::ContextMenuRequested, this, &PlotWindow::ContextMenuRequested);
   connect(regions_, &RegionController::RedrawRequested, this, &PlotWindow::DrawAgain);
   connect(calibration_, &CalibrationController::RedrawRequested, this, &PlotWindow::RedrawPicture);
+  connect(elements_, &ElementController::RedrawRequested, this, &PlotWindow::DrawAgain);
   connect(status_bar_, &PlotStatusBar::ToolsClicked, this, [this] {
     QPushButton* tools = status_bar_->ToolsButton();
     ShowPictureMenu(tools->mapToGlobal(QPoint(0, tools->height())));
@@ -172,6 +175,9 @@ void PlotWindow::CreatePictureMenu() {
       {"previousViewAction", "上一视图", Qt::ALT | Qt::Key_Left, KeyScope::OverPicture, runs(&PlotWindow::GoBack)},
       {"calibrationAction", "能量标定…", {}, KeyScope::Window, [this] { calibration_->Open(); }},
       {"chargeCorrectionAction", "荷电校正…", {}, KeyScope::Window, runs(&PlotWindow::OpenChargeCorrection)},
+      {"elementLinesAction", "元素谱线…", {}, KeyScope::Window, [this] { elements_->ShowTable(); }},
+      {"identifyPeakAction", "识别峰", Qt::Key_I, KeyScope::OverPicture,
+       [this] { elements_->IdentifyAt(picture->CommandPoint()); }},
       {},
   });
   menu_->AddSwitches([this](const ViewSwitch& row) { ToggleDrawingSwitch(row); });
@@ -347,9 +353,12 @@ void PlotWindow::StepUndo(void (QUndoStack::*step)()) {
   // The regions' controller draws their change; a calibration's is drawn here, as "应用" draws it.
   const std::optional<Calibration> before = drawing_.Document().Calibration();
   const std::map<QString, double> shifts_before = drawing_.Document().EnergyShifts();
+  const std::vector<int> marked_before = drawing_.Document().MarkedElements();
   (drawing_.Document().UndoStack().*step)();
   if (drawing_.Document().Calibration() != before || drawing_.Document().EnergyShifts() != shifts_before) {
     RedrawPicture();
+  } else if (drawing_.Document().MarkedElements() != marked_before && picture->ShownMapping() != nullptr) {
+    DrawAgain();
   }
 }
 

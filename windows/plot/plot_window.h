@@ -48,6 +48,7 @@ namespace qkt {
 class CalibrationController;
 class ChargeCorrectionDialog;
 class DrawingContext;
+class ElementController;
 class PictureMenu;
 class PicturePrinting;
 class PictureSaving;
@@ -124,6 +125,8 @@ class PlotWindow final : public Form, public PlotPictureSide {
   void OpenChargeCorrection();
   // The dialog, or nullptr before it was first opened.
   ChargeCorrectionDialog* ChargeCorrection() const { return charge_; }
+  // The elements' lines: the periodic table and the identification of peaks.
+  ElementController* Elements() const { return elements_; }
 
  signals:
   // The picture's context menu was asked for at `global_position`; the menu is the file list window's.
@@ -193,8 +196,9 @@ class PlotWindow final : public Form, public PlotPictureSide {
   RegionController* regions_ = nullptr;
   CalibrationController* calibration_ = nullptr;
   ChargeCorrectionDialog* charge_ = nullptr;
-  PictureSaving* saving_ = nullptr;      // "存储图像", "导出数据…"
-  PicturePrinting* printing_ = nullptr;  // "打印…"
+  ElementController* elements_ = nullptr;  // "元素谱线…", "识别峰"
+  PictureSaving* saving_ = nullptr;        // "存储图像", "导出数据…"
+  PicturePrinting* printing_ = nullptr;    // "打印…"
   // Reads the status line again once a plot command has changed the picture
   // and events run: the pointer may not move again for a while.
   QTimer* status_refresh_ = nullptr;
