@@ -493,6 +493,14 @@ The energies of this file are:</translation>
         <translation>Peak fit	F</translation>
     </message>
     <message>
+        <source>元素谱线…</source>
+        <translation>Element lines…</translation>
+    </message>
+    <message>
+        <source>识别峰</source>
+        <translation>Identify peak</translation>
+    </message>
+    <message>
         <source>跟随末端（X右移）</source>
         <translation>Follow the end (X shift)</translation>
     </message>

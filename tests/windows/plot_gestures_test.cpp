@@ -539,6 +539,8 @@ class TestPlotGestures : public test::WindowTest {
                                  "上一视图\tAlt+Left|",
                                  "能量标定…|",
                                  "荷电校正…|",
+                                 "元素谱线…|",
+                                 "识别峰\tI|",
                                  "-",
                                  "对数纵轴\tL|",
                                  "刻度随视图\tT|",

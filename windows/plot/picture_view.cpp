@@ -55,6 +55,7 @@ bool PictureView::HandleKey(const QKeyEvent& key) {
   const QKeySequence pressed(key.keyCombination());
   for (const PictureKey& picture_key : keys_) {
     if (picture_key.keys != pressed) continue;
+    command_point_ = pointer_;
     picture_key.action->trigger();  // its handler reports its own errors
     return true;
   }
@@ -161,6 +162,7 @@ std::optional<QPoint> PictureView::PointerPoint() const {
 void PictureView::NoteMenuAt(const QPoint& global_position) {
   const QPoint local = mapFromGlobal(global_position);
   menu_point_ = rect().contains(local) ? std::optional<QPoint>(local) : std::nullopt;
+  command_point_ = menu_point_;
 }
 
 void PictureView::ForgetReadout() {

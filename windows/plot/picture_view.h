@@ -61,6 +61,10 @@ class PictureView final : public PictureControl {
   QString PointerStatus() const;
   // Where over the picture (in its own pixels) the picture menu last opened, if it opened over it.
   std::optional<QPoint> MenuPoint() const;
+  // Where in the control the last command of the picture was asked for:
+  // the pointer when its key was pressed over the picture, or the point the
+  // picture menu opened at (none when it opened away from the picture).
+  std::optional<QPoint> CommandPoint() const { return command_point_; }
   // The picture menu opens at `global_position`.
   void NoteMenuAt(const QPoint& global_position);
   // The pointer over the picture in the picture's own pixels, if it is there.
@@ -128,6 +132,7 @@ class PictureView final : public PictureControl {
   std::optional<RegionDrag> region_drag_;        // a Shift drag under way
   std::optional<QPoint> menu_point_;             // where over the picture the picture menu last opened
   std::optional<QPoint> control_drag_from_;      // where a Ctrl drag that was taken started
+  std::optional<QPoint> command_point_;          // see CommandPoint
 };
 
 }  // namespace qkt

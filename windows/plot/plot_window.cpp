@@ -30,6 +30,7 @@
 #include "windows/plot/calibration_controller.h"
 #include "windows/plot/charge_correction.h"
 #include "windows/plot/fit_controller.h"
+#include "windows/plot/element_controller.h"
 #include "windows/plot/picture_menu.h"
 #include "plot/render/energy_entries.h"
 #include "windows/plot/picture_printing.h"
@@ -64,6 +65,7 @@ PlotWindow::PlotWindow(DrawingContext& drawing, FileDialogs& dialogs, PrintDialo
   fits_ = new FitController(drawing_, dialogs_, *picture, this);
   fits_->InputFiles = [this] { return InputFiles(); };
   calibration_ = new CalibrationController(drawing_, *picture, this);
+  elements_ = new ElementController(drawing_, *picture, this);
   saving_ = new PictureSaving(drawing_, dialogs_, dialog_owner_, *picture, this);
   saving_->InputFiles = [this] { return InputFiles(); };
   printing_ = new PicturePrinting(drawing_, printing, dialog_owner_, *picture, this);
@@ -82,6 +84,7 @@ PlotWindow::PlotWindow(DrawingContext& drawing, FileDialogs& dialogs, PrintDialo
   connect(picture, &PictureView::ContextMenuRequested, this, &PlotWindow::ContextMenuRequested);
   connect(regions_, &RegionController::RedrawRequested, this, &PlotWindow::DrawAgain);
   connect(calibration_, &CalibrationController::RedrawRequested, this, &PlotWindow::RedrawPicture);
+  connect(elements_, &ElementController::RedrawRequested, this, &PlotWindow::DrawAgain);
   connect(status_bar_, &PlotStatusBar::ToolsClicked, this, [this] {
     QPushButton* tools = status_bar_->ToolsButton();
     ShowPictureMenu(tools->mapToGlobal(QPoint(0, tools->height())));
@@ -107,17 +110,7 @@ PlotWindow::PlotWindow(DrawingContext& drawing, FileDialogs& dialogs, PrintDialo
   connect(status_refresh_, &QTimer::timeout, this, &PlotWindow::UpdateStatus);
   connect(&document, &PlotDocument::PictureChanged, status_refresh_, qOverload<>(&QTimer::start));
 
-  connect(&live, &LiveView::Switched, live_view_button_, &QAbstractButton::setChecked);
-  connect(&live, &LiveView::Switched, this, [this](bool on) {
-    if (!on) RefreshLiveStatus();
-  });
-  live_rate_timer_ = new QTimer(this);
-  live_rate_timer_->setObjectName(QStringLiteral("liveRateTimer"));
-  live_rate_timer_->setInterval(1000);
-  connect(live_rate_timer_, &QTimer::timeout, this, &PlotWindow::RefreshLiveRate);
-  connect(&live, &LiveView::Switched, live_rate_timer_,
-          [this](bool on) { on ? live_rate_timer_->start() : live_rate_timer_->stop(); });
-  live.SetUpdate([this](const QSet<QString>& changed) { return UpdateLiveView(changed); });
+  ConnectLiveView();
 }
 
 PlotWindow::~PlotWindow() = default;
@@ -197,6 +190,9 @@ void PlotWindow::CreatePictureMenu() {
        {},
        KeyScope::Window,
        runs(&PlotWindow::OpenChargeCorrection)},
+      {"elementLinesAction", QT_TR_NOOP("元素谱线…"), {}, KeyScope::Window, [this] { elements_->ShowTable(); }},
+      {"identifyPeakAction", QT_TR_NOOP("识别峰"), Qt::Key_I, KeyScope::OverPicture,
+       [this] { elements_->IdentifyAt(picture->CommandPoint()); }},
       {},
   });
   menu_->AddSwitches([this](const ViewSwitch& row) { ToggleDrawingSwitch(row); });
@@ -376,9 +372,12 @@ void PlotWindow::StepUndo(void (QUndoStack::*step)()) {
   // The regions' controller draws their change; a calibration's is drawn here, as "应用" draws it.
   const std::optional<Calibration> before = drawing_.Document().Calibration();
   const std::map<QString, double> shifts_before = drawing_.Document().EnergyShifts();
+  const std::vector<int> marked_before = drawing_.Document().MarkedElements();
   (drawing_.Document().UndoStack().*step)();
   if (drawing_.Document().Calibration() != before || drawing_.Document().EnergyShifts() != shifts_before) {
     RedrawPicture();
+  } else if (drawing_.Document().MarkedElements() != marked_before && picture->ShownMapping() != nullptr) {
+    DrawAgain();
   }
 }
 
@@ -396,89 +395,6 @@ void PlotWindow::RedrawPicture() {
   RedrawPlot(drawing_, *this);
   live.PictureRedrawn();
   UpdateStatus();  // the picture under a still pointer has changed
-}
-
-void PlotWindow::SwitchLiveView(bool on) {
-  live.SetOn(on);
-  // The button shows the state, whatever a click made of its check.
-  live_view_button_->setChecked(live.IsOn());
-  if (!on) return;
-  try {
-    RedrawPlot(drawing_, *this);
-    live.PictureRedrawn();
-  } catch (...) {
-    live.SetOn(false);
-    throw;
-  }
-  UpdateStatus();
-  RefreshLiveStatus();
-}
-
-void PlotWindow::ToggleLiveView() { SwitchLiveView(!live.IsOn()); }
-
-void PlotWindow::ToggleDrawingSwitch(const ViewSwitch& row) {
-  // The item's check mark follows the view whatever happens below: the
-  // trigger has flipped it already.
-  const auto show_checks = qScopeGuard([this] { menu_->ShowSwitches(drawing_.Document().View()); });
-  // The edits first, as a redraw reads them (one that does not convert is
-  // reported and nothing flips): then they hold the view shown, and a value
-  // typed but not yet drawn is drawn, not written over.
-  TakeEdits(drawing_, *this);
-  TViewParameters view = drawing_.Document().View();
-  view.*row.field = !(view.*row.field);
-  // The edits hold the view's values already: none is rewritten (a typed zoom
-  // of many digits keeps them). With no picture yet, the first one draws with it.
-  drawing_.Document().SetView(view);
-  DrawAgain();
-}
-
-bool PlotWindow::UpdateLiveView(const QSet<QString>& changed) {
-  LiveUpdate result = LiveUpdate::Nothing;
-  RunHandler([&] {
-    try {
-      if (follow_mode_ != FollowMode::KeepView) FollowTheData();
-      result = UpdateLivePlot(drawing_, *this, changed, live.Missing());
-      UpdateStatus();
-      // A kept curve's file is gone: the status keeps what it said of it.
-      if (result != LiveUpdate::Busy && result != LiveUpdate::Kept) RefreshLiveStatus();
-    } catch (...) {
-      live.SetOn(false);  // not the same message again at every change
-      throw;
-    }
-  });
-  return result != LiveUpdate::Busy;
-}
-
-void PlotWindow::RefreshLiveStatus() {
-  if (!live.IsOn()) {
-    liveStatus.Clear();
-    status_bar_->SetLive(std::nullopt);
-    return;
-  }
-  status_bar_->SetLive(liveStatus.Update(drawing_.Document().Picture(), QTime::currentTime()));
-}
-
-void PlotWindow::RefreshLiveRate() {
-  if (!live.IsOn()) return;
-  if (std::optional<LiveStatus> status = liveStatus.Current()) status_bar_->SetLive(std::move(status));
-}
-
-void PlotWindow::SetFollowMode(FollowMode mode) {
-  follow_mode_ = mode;
-  for (QAction* action : follow_group_->actions()) {
-    if (action->data().toInt() == static_cast<int>(mode)) action->setChecked(true);
-  }
-}
-
-void PlotWindow::FollowTheData() {
-  // The update waits for a redraw that runs; kept curves keep the view they were drawn with.
-  if (drawing_.Redrawing || !live.Missing().isEmpty()) return;
-  TakeEdits(drawing_, *this);  // what was typed since counts, as in the update itself
-  RefreshLiveStatus();
-  const PlotSurface& surface = picture->Surface();
-  const TViewParameters follow = FollowingView(follow_mode_, drawing_.Document().View(), liveStatus.Totals(),
-                                               surface.ControlWidth(), surface.ControlHeight());
-  if (!(follow == drawing_.Document().View())) TakeGestureView(follow);
 }
 
 void PlotWindow::CentreOnDesktop() {

@@ -49,6 +49,7 @@ class CalibrationController;
 class ChargeCorrectionDialog;
 class DrawingContext;
 class FitController;
+class ElementController;
 class PictureMenu;
 class PicturePrinting;
 class PictureSaving;
@@ -127,6 +128,8 @@ class PlotWindow final : public Form, public PlotPictureSide {
   ChargeCorrectionDialog* ChargeCorrection() const { return charge_; }
   // The regions' line fits and their window.
   FitController* Fits() const { return fits_; }
+  // The elements' lines: the periodic table and the identification of peaks.
+  ElementController* Elements() const { return elements_; }
 
  signals:
   // The picture's context menu was asked for at `global_position`; the menu is the file list window's.
@@ -147,6 +150,8 @@ class PlotWindow final : public Form, public PlotPictureSide {
  private:
   void CreatePanel();
   void CreatePictureMenu();
+  // Live view's button, status timer and update (plot_window_live.cpp).
+  void ConnectLiveView();
   void LayoutControls();
   void CentreOnDesktop();
   // Home over the picture: the edits' initial texts, and the picture drawn again.
@@ -194,8 +199,9 @@ class PlotWindow final : public Form, public PlotPictureSide {
   FitController* fits_ = nullptr;  // "峰拟合"
   CalibrationController* calibration_ = nullptr;
   ChargeCorrectionDialog* charge_ = nullptr;
-  PictureSaving* saving_ = nullptr;      // "存储图像", "导出数据…"
-  PicturePrinting* printing_ = nullptr;  // "打印…"
+  ElementController* elements_ = nullptr;  // "元素谱线…", "识别峰"
+  PictureSaving* saving_ = nullptr;        // "存储图像", "导出数据…"
+  PicturePrinting* printing_ = nullptr;    // "打印…"
   // Reads the status line again once a plot command has changed the picture
   // and events run: the pointer may not move again for a while.
   QTimer* status_refresh_ = nullptr;
