@@ -297,20 +297,28 @@ void InsertParameter(QJsonObject& object, const char* key, const FitParameter& p
   object.insert(QLatin1String(key), value);
 }
 
+// The text's JSON document, or the refusal of its syntax naming the line and column.
+std::optional<QJsonDocument> ParseDocument(std::string_view text, const std::string& name, std::string& refusal) {
+  QJsonParseError error{};
+  QJsonDocument document =
+      QJsonDocument::fromJson(QByteArray(text.data(), static_cast<qsizetype>(text.size())), &error);
+  if (error.error != QJsonParseError::NoError) {
+    const auto [line, column] = LineAndColumn(text, error.offset);
+    refusal = name + " 第 " + std::to_string(line) + " 行第 " + std::to_string(column) + " 列: JSON 语法错误 (" +
+              Utf8(error.errorString()) + ")";
+    return std::nullopt;
+  }
+  return document;
+}
+
 }  // namespace
 
 FitTemplateReading ReadFitTemplate(std::string_view text, std::string_view file) {
   FitTemplateReading reading;
   const std::string name(file);
-  QJsonParseError error{};
-  const QJsonDocument document =
-      QJsonDocument::fromJson(QByteArray(text.data(), static_cast<qsizetype>(text.size())), &error);
-  if (error.error != QJsonParseError::NoError) {
-    const auto [line, column] = LineAndColumn(text, error.offset);
-    reading.error = name + " 第 " + std::to_string(line) + " 行第 " + std::to_string(column) + " 列: JSON 语法错误 (" +
-                    Utf8(error.errorString()) + ")";
-    return reading;
-  }
+  const std::optional<QJsonDocument> parsed = ParseDocument(text, name, reading.error);
+  if (!parsed) return reading;
+  const QJsonDocument& document = *parsed;
   if (!document.isObject()) {
     reading.error = name + ": 应为一个 JSON 对象";
     return reading;
@@ -318,6 +326,35 @@ FitTemplateReading ReadFitTemplate(std::string_view text, std::string_view file)
   try {
     reading.model = ReadModel(document.object());
   } catch (const Refusal& refusal) {
+    reading.error = name + ": " + refusal.text;
+  }
+  return reading;
+}
+
+FitTemplatesReading ReadFitTemplates(std::string_view text, std::string_view file) {
+  FitTemplatesReading reading;
+  const std::string name(file);
+  const std::optional<QJsonDocument> document = ParseDocument(text, name, reading.error);
+  if (!document) return reading;
+  try {
+    if (document->isObject()) {
+      reading.models.push_back(ReadModel(document->object()));
+    } else if (document->isArray() && !document->array().isEmpty()) {
+      const QJsonArray array = document->array();
+      for (qsizetype i = 0; i < array.size(); ++i) {
+        const std::string place = "第 " + std::to_string(i + 1) + " 个区域";
+        if (!array.at(i).isObject()) throw Refusal{place + ": 应为一个 JSON 对象"};
+        try {
+          reading.models.push_back(ReadModel(array.at(i).toObject()));
+        } catch (const Refusal& refusal) {
+          throw Refusal{place + ": " + refusal.text};
+        }
+      }
+    } else {
+      throw Refusal{"应为一个 JSON 对象 (一个区域) 或非空的数组 (各区域)"};
+    }
+  } catch (const Refusal& refusal) {
+    reading.models.clear();
     reading.error = name + ": " + refusal.text;
   }
   return reading;
