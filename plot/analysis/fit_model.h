@@ -58,6 +58,10 @@ struct FitComponent {
   FitParameter mix;        // voigt, gl-sum, gl-product, doniach-sunjic
   FitParameter asymmetry;  // doniach-sunjic
   std::optional<FitDoublet> doublet;
+  // The line the component's area counts for in a quantification (a counted
+  // line's name, "C 1s", a doublet's level "Au 4f"); empty: none. The fit
+  // itself does not use it.
+  std::string line;
   friend bool operator==(const FitComponent&, const FitComponent&) = default;
 };
 
@@ -90,6 +94,9 @@ struct FitModel {
   FitBackground background;
   std::vector<FitComponent> components;
   FitWeights weights = FitWeights::Poisson;
+  // A model without components: the line its region's net area counts for
+  // in a quantification (as a component's `line`); empty: none.
+  std::string line;
   friend bool operator==(const FitModel&, const FitModel&) = default;
 };
 

@@ -16,6 +16,8 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "plot/analysis/quantification.h"
+
 namespace qkt::analysis {
 namespace {
 
@@ -76,6 +78,16 @@ std::string Text(const QJsonValue& value, const std::string& place) {
   return Utf8(value.toString());
 }
 
+// A quantification's line: a counted line's name (FindCountedLine).
+std::string ReadLine(const QJsonObject& object, const std::string& owner) {
+  const std::string place = owner + " 的 \"line\"";
+  const std::string line = Text(object.value(QLatin1String("line")), place);
+  if (!FindCountedLine(line)) {
+    throw Refusal{place + ": 未知的谱线 " + Quoted(line) + " (应为元素符号和能级, 如 \"C 1s\"、\"Au 4f\")"};
+  }
+  return line;
+}
+
 // A parameter: a number (a free start), an object, or left out (guessed).
 FitParameter ReadParameter(const QJsonObject& parent, const char* key, const std::string& owner) {
   const std::string place = owner + " 的 " + Quoted(key);
@@ -123,7 +135,8 @@ FitComponent ReadComponent(const QJsonValue& value, std::size_t index) {
   c.name = Text(object.value(QLatin1String("name")), place + " 的 \"name\"");
   if (c.name.empty()) throw Refusal{place + ": 名称为空"};
   place = "成分 " + Quoted(c.name);
-  CheckKeys(object, {"name", "shape", "position", "fwhm", "area", "mix", "asymmetry", "doublet"}, place);
+  CheckKeys(object, {"name", "shape", "position", "fwhm", "area", "mix", "asymmetry", "doublet", "line"}, place);
+  if (object.contains(QLatin1String("line"))) c.line = ReadLine(object, place);
   if (!object.contains(QLatin1String("shape"))) throw Refusal{place + ": 缺少 \"shape\""};
   const std::string shape = Text(object.value(QLatin1String("shape")), place + " 的 \"shape\"");
   const auto found = std::find_if(kShapes.begin(), kShapes.end(), [&](const ShapeName& s) { return shape == s.name; });
@@ -213,7 +226,7 @@ FitBackground ReadBackground(const QJsonObject& root) {
 }
 
 FitModel ReadModel(const QJsonObject& root) {
-  CheckKeys(root, {"from", "to", "background", "weights", "components"}, "模型");
+  CheckKeys(root, {"from", "to", "background", "weights", "components", "line"}, "模型");
   FitModel model;
   for (const char* key : {"from", "to"}) {
     if (!root.contains(QLatin1String(key))) throw Refusal{std::string("模型: 缺少 ") + Quoted(key)};
@@ -238,6 +251,11 @@ FitModel ReadModel(const QJsonObject& root) {
     for (qsizetype i = 0; i < array.size(); ++i) {
       model.components.push_back(ReadComponent(array.at(i), static_cast<std::size_t>(i)));
     }
+  }
+  if (root.contains(QLatin1String("line"))) {
+    // With components each counts its own area: the region's line would count it twice.
+    if (!model.components.empty()) throw Refusal{"模型的 \"line\": 有成分的模型由各成分的 \"line\" 指定谱线"};
+    model.line = ReadLine(root, "模型");
   }
   return model;
 }
@@ -279,20 +297,28 @@ void InsertParameter(QJsonObject& object, const char* key, const FitParameter& p
   object.insert(QLatin1String(key), value);
 }
 
+// The text's JSON document, or the refusal of its syntax naming the line and column.
+std::optional<QJsonDocument> ParseDocument(std::string_view text, const std::string& name, std::string& refusal) {
+  QJsonParseError error{};
+  QJsonDocument document =
+      QJsonDocument::fromJson(QByteArray(text.data(), static_cast<qsizetype>(text.size())), &error);
+  if (error.error != QJsonParseError::NoError) {
+    const auto [line, column] = LineAndColumn(text, error.offset);
+    refusal = name + " 第 " + std::to_string(line) + " 行第 " + std::to_string(column) + " 列: JSON 语法错误 (" +
+              Utf8(error.errorString()) + ")";
+    return std::nullopt;
+  }
+  return document;
+}
+
 }  // namespace
 
 FitTemplateReading ReadFitTemplate(std::string_view text, std::string_view file) {
   FitTemplateReading reading;
   const std::string name(file);
-  QJsonParseError error{};
-  const QJsonDocument document =
-      QJsonDocument::fromJson(QByteArray(text.data(), static_cast<qsizetype>(text.size())), &error);
-  if (error.error != QJsonParseError::NoError) {
-    const auto [line, column] = LineAndColumn(text, error.offset);
-    reading.error = name + " 第 " + std::to_string(line) + " 行第 " + std::to_string(column) + " 列: JSON 语法错误 (" +
-                    Utf8(error.errorString()) + ")";
-    return reading;
-  }
+  const std::optional<QJsonDocument> parsed = ParseDocument(text, name, reading.error);
+  if (!parsed) return reading;
+  const QJsonDocument& document = *parsed;
   if (!document.isObject()) {
     reading.error = name + ": 应为一个 JSON 对象";
     return reading;
@@ -300,6 +326,35 @@ FitTemplateReading ReadFitTemplate(std::string_view text, std::string_view file)
   try {
     reading.model = ReadModel(document.object());
   } catch (const Refusal& refusal) {
+    reading.error = name + ": " + refusal.text;
+  }
+  return reading;
+}
+
+FitTemplatesReading ReadFitTemplates(std::string_view text, std::string_view file) {
+  FitTemplatesReading reading;
+  const std::string name(file);
+  const std::optional<QJsonDocument> document = ParseDocument(text, name, reading.error);
+  if (!document) return reading;
+  try {
+    if (document->isObject()) {
+      reading.models.push_back(ReadModel(document->object()));
+    } else if (document->isArray() && !document->array().isEmpty()) {
+      const QJsonArray array = document->array();
+      for (qsizetype i = 0; i < array.size(); ++i) {
+        const std::string place = "第 " + std::to_string(i + 1) + " 个区域";
+        if (!array.at(i).isObject()) throw Refusal{place + ": 应为一个 JSON 对象"};
+        try {
+          reading.models.push_back(ReadModel(array.at(i).toObject()));
+        } catch (const Refusal& refusal) {
+          throw Refusal{place + ": " + refusal.text};
+        }
+      }
+    } else {
+      throw Refusal{"应为一个 JSON 对象 (一个区域) 或非空的数组 (各区域)"};
+    }
+  } catch (const Refusal& refusal) {
+    reading.models.clear();
     reading.error = name + ": " + refusal.text;
   }
   return reading;
@@ -344,9 +399,11 @@ std::string WriteFitTemplate(const FitModel& model) {
       doublet.insert(QStringLiteral("ratio"), WriteParameter(c.doublet->ratio));
       object.insert(QStringLiteral("doublet"), doublet);
     }
+    if (!c.line.empty()) object.insert(QStringLiteral("line"), QString::fromStdString(c.line));
     components.append(object);
   }
   root.insert(QStringLiteral("components"), components);
+  if (!model.line.empty()) root.insert(QStringLiteral("line"), QString::fromStdString(model.line));
   return QJsonDocument(root).toJson(QJsonDocument::Indented).toStdString();
 }
 

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "plot/analysis/fit_model.h"
 
@@ -22,6 +23,15 @@ struct FitTemplateReading {
 
 // `text` is the file's UTF-8 bytes, `file` its name for messages.
 FitTemplateReading ReadFitTemplate(std::string_view text, std::string_view file);
+
+// Several regions' models in one file (the renderer's --quantify): a JSON
+// array of templates, each refused as ReadFitTemplate refuses, naming its
+// place ("第 2 个区域"); a single template object is one region.
+struct FitTemplatesReading {
+  std::vector<FitModel> models;  // at least one when read
+  std::string error;             // UTF-8, Chinese, starting with the file name; empty with models
+};
+FitTemplatesReading ReadFitTemplates(std::string_view text, std::string_view file);
 
 // The model as the file's UTF-8 text, indented, ending with a line feed.
 std::string WriteFitTemplate(const FitModel& model);

@@ -118,6 +118,17 @@ QuantificationRow RowFor(const CountedLine& line, double area, std::optional<dou
   return row;
 }
 
+std::optional<CountedLine> FindCountedLine(std::string_view name) {
+  const std::size_t space = name.find(' ');
+  if (space == std::string_view::npos) return std::nullopt;
+  const Element* element = FindElement(name.substr(0, space));
+  if (element == nullptr) return std::nullopt;
+  for (CountedLine& line : CountedLines(*element)) {
+    if (line.name == name) return std::move(line);
+  }
+  return std::nullopt;
+}
+
 std::vector<std::string> QuantificationColumns() {
   return {"line",         "energy",      "area",           "area_error",          "rsf",
           "transmission", "attenuation", "atomic_percent", "atomic_percent_error"};

@@ -32,6 +32,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "plot/analysis/element_lines.h"
@@ -81,6 +82,10 @@ QuantificationOutcome Quantify(std::span<const QuantificationRow> rows, const Qu
 // the table gives none, so that Quantify asks for one), the peak's area and
 // error.
 QuantificationRow RowFor(const CountedLine& line, double area, std::optional<double> area_error);
+
+// The counted line of that name ("C 1s", "Au 4f", "Tm 3d5/2": an element's
+// symbol, a space, a name CountedLines gives it), or nothing.
+std::optional<CountedLine> FindCountedLine(std::string_view name);
 
 // The table as text. Columns, in this order:
 //   line,energy,area,area_error,rsf,transmission,attenuation,atomic_percent,atomic_percent_error

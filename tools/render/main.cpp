@@ -15,6 +15,7 @@
 #include "tools/render/curve_preparer.h"
 #include "tools/render/drawing.h"
 #include "tools/render/font_warm_up.h"
+#include "tools/render/quantify_stage.h"
 #include "tools/render/render_job.h"
 #include "tools/render/render_options.h"
 
@@ -72,6 +73,7 @@ int main(int argc, char** argv) {
     return kExitAllDrawn;
   }
   if (options.list) return ListEntries(options.files);
+  if (options.quantify) return RunQuantification(*options.quantify, options.calibration, options.files);
 
   // The font configuration is loaded, and the files are read and their curves
   // worked out, on threads of their own while this one loads the drawing part

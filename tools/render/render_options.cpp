@@ -15,6 +15,7 @@
 #include "platform/file_system.h"
 #include "plot/model/view_switches.h"
 #include "tools/render/element_stage.h"
+#include "tools/render/quantify_stage.h"
 
 namespace qkt::render {
 namespace {
@@ -287,10 +288,14 @@ RenderOptions ParseRenderArguments(const QStringList& arguments) {
   const QCommandLineOption charge_reference(QStringLiteral("charge-reference"), {}, QStringLiteral("EV"));
   const QCommandLineOption list(QStringLiteral("list"));
   const QCommandLineOption lines(QStringLiteral("lines"), {}, QStringLiteral("EL,EL"));
+  const QCommandLineOption quantify(QStringLiteral("quantify"), {}, QStringLiteral("MODEL.json"));
+  const QCommandLineOption transmission_exponent(QStringLiteral("transmission-exponent"), {}, QStringLiteral("X"));
+  const QCommandLineOption attenuation_exponent(QStringLiteral("attenuation-exponent"), {}, QStringLiteral("M"));
   parser.addOptions({help, version, geometry, size, x_shift, x_zoom, y_shift, y_zoom, readout, roi, shirley, output,
                      each, format, session});
   parser.addOptions({calibration, energy_unit, binding_energy, fit_view, fit, size_mm, dpi});
   parser.addOptions({roi_energy, energy_shift, charge_reference, list, lines});
+  parser.addOptions({quantify, transmission_exponent, attenuation_exponent});
   for (const QCommandLineOption& option : switches) parser.addOption(option);
   // The parser skips the first argument, the program's name.
   const bool parsed = parser.parse(QStringList{QStringLiteral("qktplot-render")} + arguments);
@@ -308,6 +313,7 @@ RenderOptions ParseRenderArguments(const QStringList& arguments) {
                                           output,   each, format,  calibration, energy_unit, binding_energy, fit_view};
   once.insert(once.end(), switches.begin(), switches.end());
   once.insert(once.end(), {session, fit, size_mm, dpi, charge_reference, list, lines});
+  once.insert(once.end(), {quantify, transmission_exponent, attenuation_exponent});
   for (const QCommandLineOption& option : once) {
     const QString name = option.names().constFirst();
     const QString written = (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
@@ -365,6 +371,7 @@ RenderOptions ParseRenderArguments(const QStringList& arguments) {
       if (parser.isSet(*option)) Fail(QStringLiteral("--%1 goes with --calibration").arg(option->names().constFirst()));
     }
   }
+  if ((options.quantify = ParseQuantifyOptions(parser, options.files))) return options;
   options.fit_view = parser.isSet(fit_view);
   if (options.fit_view && view_text_given) {
     Fail(
@@ -468,6 +475,7 @@ QString HelpText() {
              "       qktplot-render [options] --each DIR [--format jpg|png|svg|pdf] FILE...\n"
              "       qktplot-render [--size WxH] [--readout X,Y] --session S.qkt -o OUT\n"
              "       qktplot-render --list FILE...\n"
+             "       qktplot-render [--calibration A,B] --quantify MODEL.json FILE...\n"
              "\n"
              "Draws spectrum data files exactly as the plot window's \"全绘\" (plot all) draws\n"
              "them, without a display, and writes the picture to a file.\n"
@@ -588,7 +596,9 @@ QString HelpText() {
              "                    naming the place (status 2). Not with --roi.\n"
              "  --lines EL,EL     mark the lines of these elements (Au,Ag,C) on a picture\n"
              "                    of energies: thin lines with their names in each\n"
-             "                    element's colour, Auger lines dashed\n"
+             "                    element's colour, Auger lines dashed\n") +
+         QuantifyHelpLines() +
+         QStringLiteral(
              "  --geometry        draw the geometry view (the circle that the header's X, Z\n"
              "                    and R describe) of the first FILE instead; with --each,\n"
              "                    of every FILE. A header line that does not begin with F,\n"

@@ -17,6 +17,7 @@
 #include "plot/axes/view_parameters.h"
 #include "plot/commands/picture_export.h"
 #include "plot/model/region_of_interest.h"
+#include "tools/render/quantify_options.h"
 
 namespace qkt::render {
 
@@ -72,6 +73,8 @@ struct RenderOptions {
   // centroid of its first region stands at EV on the picture's axis.
   std::optional<double> charge_reference;
   bool list = false;  // --list: the FILEs' entries, one line each, instead of a picture
+  // --quantify MODEL.json: the atomic percentages of the FILEs' lines instead of a picture.
+  std::optional<QuantifyOptions> quantify;
   // --fit MODEL.json: the line fit template fitted to each file, its table printed after drawing.
   QString fit_model;
   // --lines EL,EL: the elements whose lines are marked (atomic numbers).

@@ -152,6 +152,14 @@ TEST(FitTemplate, RefusesWhatTheSchemaHasNot) {
       {"{\"from\": 1, \"to\": 2, " + c + "\"doublet\": {\"splitting\": 1}}]}", "缺少 \"ratio\" 或 \"orbital\""},
       {"{\"from\": 1, \"to\": 2, " + c + "\"doublet\": {\"splitting\": 1, \"orbital\": \"g\"}}]}",
        "应为 \"p\"、\"d\" 或 \"f\""},
+      // A quantification's line: a counted line of the table, a doublet by its level.
+      {"{\"from\": 1, \"to\": 2, " + c + "\"line\": \"C 9s\"}]}", ": 成分 \"A\" 的 \"line\": 未知的谱线 \"C 9s\""},
+      {"{\"from\": 1, \"to\": 2, " + c + "\"line\": \"Au 4f7/2\"}]}", "未知的谱线 \"Au 4f7/2\""},
+      {"{\"from\": 1, \"to\": 2, " + c + "\"line\": \"Xx 1s\"}]}", "未知的谱线 \"Xx 1s\""},
+      {"{\"from\": 1, \"to\": 2, " + c + "\"line\": 6}]}", "成分 \"A\" 的 \"line\": 应为字符串"},
+      {"{\"from\": 1, \"to\": 2, \"line\": \"c 1s\"}", ": 模型 的 \"line\": 未知的谱线 \"c 1s\""},
+      {"{\"from\": 1, \"to\": 2, \"line\": \"C 1s\", " + c + "\"line\": \"C 1s\"}]}",
+       "模型的 \"line\": 有成分的模型由各成分的 \"line\" 指定谱线"},
   };
   for (const Case& test : cases) {
     const FitTemplateReading reading = ReadFitTemplate(test.text, "M.json");
@@ -159,6 +167,29 @@ TEST(FitTemplate, RefusesWhatTheSchemaHasNot) {
     EXPECT_EQ(reading.error.rfind("M.json", 0), 0u) << reading.error;
     EXPECT_NE(reading.error.find(test.message), std::string::npos) << test.text << "\n" << reading.error;
   }
+}
+
+TEST(FitTemplate, LinesForAQuantificationReadAndWriteBack) {
+  const FitTemplateReading reading = ReadFitTemplate(
+      R"({"from": 80, "to": 92, "components": [{"name": "Au", "shape": "voigt", "line": "Au 4f",
+          "doublet": {"splitting": 3.67, "orbital": "f"}}, {"name": "x", "shape": "gaussian"}]})",
+      "M.json");
+  ASSERT_TRUE(reading.model) << reading.error;
+  EXPECT_EQ(reading.model->components[0].line, "Au 4f");
+  EXPECT_EQ(reading.model->components[1].line, "");
+  EXPECT_EQ(reading.model->line, "");
+  const FitTemplateReading again = ReadFitTemplate(WriteFitTemplate(*reading.model), "again.json");
+  ASSERT_TRUE(again.model) << again.error;
+  EXPECT_EQ(*again.model, *reading.model);
+
+  // A region without components names the line of its net area.
+  const FitTemplateReading net =
+      ReadFitTemplate(R"({"from": 525, "to": 540, "background": {"kind": "shirley"}, "line": "O 1s"})", "N.json");
+  ASSERT_TRUE(net.model) << net.error;
+  EXPECT_EQ(net.model->line, "O 1s");
+  const FitTemplateReading net_again = ReadFitTemplate(WriteFitTemplate(*net.model), "again.json");
+  ASSERT_TRUE(net_again.model) << net_again.error;
+  EXPECT_EQ(*net_again.model, *net.model);
 }
 
 TEST(FitTemplate, AnOrbitalGivesTheBranchingRatioFixed) {
