@@ -20,6 +20,7 @@
 #include <string>
 #include <sys/stat.h>
 
+#include "plot/io/derived_entry.h"
 #include "platform/errors.h"
 #include "platform/file_error.h"
 #include "platform/file_names.h"
@@ -153,7 +154,7 @@ TReadoutScale DrawPlotAll(DrawingContext& session, PlotSurface& surface, const Q
     PlotFrame(session, surface, session.Document().View());
     return ReadoutScaleOf(session.Document().View());
   }
-  RenderHost host(files, texts, surface, [&](qsizetype row) { after_entry(row, FileExists(FileOfEntry(files[row]))); });
+  RenderHost host(files, texts, surface, [&](qsizetype row) { after_entry(row, EntryExists(files[row])); });
   PlotAll(session, host);
   return host.ReadoutScale();
 }
@@ -402,7 +403,7 @@ void Run::NoteEntryDone(const QString& path, bool existed, std::int64_t bytes) {
   if (existed) {
     bytes_read_ += bytes;
   } else {
-    console_.Message(MissingFileMessage(FileOfEntry(path)));
+    console_.Message(MissingFileMessage(MissingFileOfEntry(path)));
     NoteFileProblem();
   }
   ++entries_done_;

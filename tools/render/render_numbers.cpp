@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "plot/io/derived_entry.h"
 #include "platform/errors.h"
 #include "platform/file_system.h"
 #include "platform/plot_surface.h"
@@ -42,7 +43,7 @@ void Run::WriteFilesData() {
   const int messages_before = desktop_.MessagesShown();
   SpectrumOpener spectra;  // one buffer for every file
   for (const QString& path : files) {
-    const bool existed = FileExists(FileOfEntry(path));
+    const bool existed = EntryExists(path);
     if (existed) {
       // Plot-all reports a format error at every list entry that has one.
       const SampleResult stop = StopOfCounts(spectra, path, TextExtent::Whole);
@@ -65,7 +66,7 @@ void Run::WriteSessionData(const QStringList& paths, const TViewParameters& view
   std::set<std::pair<QString, std::int64_t>> reported;
   SpectrumOpener spectra;
   for (const QString& path : paths) {
-    if (!FileExists(FileOfEntry(path))) continue;  // reported with the entries
+    if (!EntryExists(path)) continue;  // reported with the entries
     const SampleResult stop = StopOfCounts(spectra, path, TextExtent::CompleteLines);
     if (stop.kind == SampleResult::Kind::FormatError && reported.insert({path, stop.ordinal}).second) {
       ReportFormatError(drawing_.MessageDesktop(), path, stop.ordinal);

@@ -1,5 +1,6 @@
 #include "tools/render/render_options.h"
 
+#include "plot/io/derived_entry.h"
 #include "plot/io/spectrum_entry.h"
 
 #include <QCommandLineParser>
@@ -92,6 +93,7 @@ QString SamePathKey(const QString& path) { return QDir::cleanPath(QFileInfo(path
 // or each other.
 void CheckOutputs(const RenderOptions& options) {
   QStringList inputs = options.files;
+  for (const QString& key : options.derived) inputs.append(FilesOfEntry(key));
   if (!options.session.isEmpty()) inputs.append(options.session);
   auto refuse_input = [&inputs](const QString& output) {
     if (const std::optional<QString> input = InputOverwrittenBy(output, inputs)) {
@@ -140,6 +142,17 @@ void RefuseSwitchesWithGeometry(const RenderOptions& options, SwitchPart part) {
 }
 
 }  // namespace
+
+QString ParseDerivedEntry(const QString& text) {
+  const analysis::RecipeParse parse = analysis::ParseRecipe(text.toStdString());
+  if (!parse.recipe) {
+    Fail(QStringLiteral("--derive '%1' is not a recipe: column %2: %3")
+             .arg(text)
+             .arg(parse.error.column)
+             .arg(QString::fromStdString(parse.error.message)));
+  }
+  return DerivedEntryKey(*parse.recipe);
+}
 
 std::pair<double, double> ParseEnergyRegion(const QString& text) {
   const qsizetype colon = text.indexOf(u':');
@@ -268,10 +281,11 @@ RenderOptions ParseRenderArguments(const QStringList& arguments) {
   const QCommandLineOption energy_shift(QStringLiteral("energy-shift"), {}, QStringLiteral("ENTRY=EV"));
   const QCommandLineOption charge_reference(QStringLiteral("charge-reference"), {}, QStringLiteral("EV"));
   const QCommandLineOption list(QStringLiteral("list"));
+  const QCommandLineOption derive(QStringLiteral("derive"), {}, QStringLiteral("RECIPE"));
   parser.addOptions({help, version, geometry, size, x_shift, x_zoom, y_shift, y_zoom, readout, roi, shirley, output,
                      each, format, session});
   parser.addOptions({calibration, energy_unit, binding_energy, fit_view, fit, size_mm, dpi});
-  parser.addOptions({roi_energy, energy_shift, charge_reference, list});
+  parser.addOptions({roi_energy, energy_shift, charge_reference, list, derive});
   for (const QCommandLineOption& option : switches) parser.addOption(option);
   // The parser skips the first argument, the program's name.
   const bool parsed = parser.parse(QStringList{QStringLiteral("qktplot-render")} + arguments);
@@ -297,6 +311,7 @@ RenderOptions ParseRenderArguments(const QStringList& arguments) {
     if (times > 1) Fail(QStringLiteral("%1 is given more than once").arg(written));
   }
   options.files = parser.positionalArguments();
+  for (const QString& text : parser.values(derive)) options.derived.push_back(ParseDerivedEntry(text));
   if (parser.isSet(list)) {
     options.list = true;
     const QStringList names = parser.optionNames();
@@ -397,6 +412,11 @@ RenderOptions ParseRenderArguments(const QStringList& arguments) {
   }
   if (format_given && options.each_folder.isEmpty()) {
     Fail(QStringLiteral("--format goes with --each; with -o the file name's extension chooses the format"));
+  }
+  if (!options.derived.isEmpty() && (parser.isSet(session) || parser.isSet(each) || parser.isSet(geometry))) {
+    Fail(
+        QStringLiteral("--derive goes with -o and FILEs: a session brings its own entries, and --each and "
+                       "--geometry draw files one by one"));
   }
   if (parser.isSet(session)) {
     options.session = parser.value(session);

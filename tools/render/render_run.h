@@ -17,6 +17,7 @@
 #include "plot/axes/calibration.h"
 #include "plot/axes/view_parameters.h"
 #include "plot/commands/picture_export.h"
+#include "plot/io/spectrum_entry.h"
 #include "plot/io/spectrum_formats.h"
 #include "plot/model/plot_document.h"
 #include "plot/render/drawing_context.h"
@@ -52,6 +53,11 @@ class Run {
         keys_.push_back(entry.key);
         captions_.push_back(entry.caption);
       }
+    }
+    // Then the derived entries of --derive, each computed from its inputs when drawn.
+    for (const QString& key : options.derived) {
+      keys_.push_back(key);
+      captions_.push_back(CaptionOfEntry(key));
     }
     entries_total_ = keys_.size();
     regions_ = options.regions;
