@@ -6,6 +6,7 @@
 #include "plot/analysis/derived_spectra.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -211,13 +212,14 @@ Derivation Differentiate(Spectrum spectrum, SavitzkyGolayWindow window) {
   // |x_{i+1} − x_i − step| > tolerance where the difference of their bits
   // (both positive, so ordered as their bits are) sets bit 63.
   const std::uint64_t tolerance = Bits(kUniformStep * std::fabs(step));
-  std::uint64_t uneven = 0;
+  // Gathered from the filter's two threads on a long spectrum (SavitzkyGolayFilter::Apply).
+  std::atomic<std::uint64_t> uneven = 0;
   const auto check = [&](std::size_t first, std::size_t count) {
     const std::size_t end = std::min(first + count, n - 1);
     const double* grid = x.data();
     std::uint64_t gathered = 0;  // a local, which the compiler takes for a reduction
     for (std::size_t i = first; i < end; ++i) gathered |= tolerance - Bits(std::fabs(grid[i + 1] - grid[i] - step));
-    uneven |= gathered;
+    uneven.fetch_or(gathered, std::memory_order_relaxed);
     for (std::size_t i = end; i < std::min(end + count, n); i += 8)
       __builtin_prefetch(x.data() + i);  // the next stretch
   };

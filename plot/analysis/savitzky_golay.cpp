@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <numeric>
+#include <thread>
 #include <type_traits>
 #include <utility>
 
@@ -125,6 +126,11 @@ typedef double FourLanes __attribute__((vector_size(32)));
 // fourteen of the sixteen registers (four would spill sums to the stack).
 constexpr std::size_t kVectors = 3;
 constexpr std::size_t kUnrolled = 2 * kVectors / std::gcd(kVectors, std::size_t{2});  // steps a round
+
+// From this many values on, the interior is split over two threads: a
+// thread's start (some tens of microseconds) is then under a hundredth of
+// the filter's time.
+constexpr std::size_t kTwoThreads = std::size_t{1} << 18;
 
 // Outputs are computed in blocks of kBlock from a staging copy of the originals they need.
 constexpr std::size_t kBlock = 528;
@@ -346,8 +352,42 @@ bool SavitzkyGolayFilter::Apply(std::span<double> values, ConvolutionKernel kern
   const bool wide = kernel == ConvolutionKernel::Avx2 && Runnable(kernel);
   const bool symmetric = output_ == SavitzkyGolayOutput::Value;
   const double* folded = centre_.data() + half;  // c_0 .. c_half
-  bool finite = wide ? ConvolveAvx2(folded, half, symmetric, values.data(), n, alongside)
-                     : ConvolvePlain(folded, half, symmetric, values.data(), n, alongside);
+  const auto convolve = [&](double* from, std::size_t count, const Alongside& along) {
+    return wide ? ConvolveAvx2(folded, half, symmetric, from, count, along)
+                : ConvolvePlain(folded, half, symmetric, from, count, along);
+  };
+  bool finite = true;
+  if (n < kTwoThreads) {
+    finite = convolve(values.data(), n, alongside);
+  } else {
+    // Two threads, each in place over its own part of the interior: the
+    // first writes [half, mid − half) reading below mid, the second writes
+    // [mid, n − half) reading from mid − half on, so neither reads what the
+    // other writes. The `half` outputs between them come after, from their
+    // originals kept beforehand.
+    const std::size_t mid = n / 2;
+    std::array<double, 3 * kLargestWindow / 2> gap{};
+    std::memcpy(gap.data(), values.data() + (mid - 2 * half), 3 * half * sizeof(double));
+    bool second_finite = true;
+    const Alongside shifted =
+        !alongside ? Alongside{}
+                   : Alongside([&](std::size_t first, std::size_t count) { alongside(first + mid - half, count); });
+    std::thread second([&] { second_finite = convolve(values.data() + (mid - half), n - mid + half, shifted); });
+    finite = convolve(values.data(), mid, alongside);
+    second.join();
+    finite = finite && second_finite;
+    if (alongside) alongside(mid - half, half);
+    for (std::size_t k = 0; k < half; ++k) {
+      const double* centre = gap.data() + half + k;  // the original of point mid − half + k
+      double sum = symmetric ? folded[0] * centre[0] : 0.0;
+      for (std::size_t j = 1; j <= half; ++j) {
+        sum += folded[j] * (symmetric ? centre[-static_cast<std::ptrdiff_t>(j)] + centre[j]
+                                      : centre[j] - centre[-static_cast<std::ptrdiff_t>(j)]);
+      }
+      values[mid - half + k] = sum;
+      finite = finite && std::isfinite(sum);
+    }
+  }
   if (alongside) alongside(n - half, half);
   const auto edge = [&](std::span<const double> weights, const std::array<double, kLargestWindow>& window) {
     double sum = 0.0;

@@ -71,7 +71,10 @@ class SavitzkyGolayFilter {
   // `alongside`, when given, is called with (first, count) for consecutive
   // stretches of the indices 0..n − 1 as the filter passes them, for work
   // that should stream through memory with it (a derivative's check of its
-  // grid), so that its reading hides behind the filter's arithmetic.
+  // grid), so that its reading hides behind the filter's arithmetic. A long
+  // spectrum (2^18 values and more) is filtered by two threads, each calling
+  // it for its own half's stretches: it may be called from both at once,
+  // for stretches that never overlap, and every index is passed exactly once.
   using Alongside = std::function<void(std::size_t first, std::size_t count)>;
   bool Apply(std::span<double> values, ConvolutionKernel kernel = BestKernel(), const Alongside& alongside = {}) const;
 

@@ -16,6 +16,7 @@
 #include "platform/file_replacement.h"
 #include "platform/file_system.h"
 #include "plot/axes/energy_axis.h"
+#include "plot/io/derived_entry.h"
 #include "plot/io/imported_blocks.h"
 #include "plot/io/spectrum_entry.h"
 #include "plot/io/spectrum_formats.h"
@@ -107,6 +108,7 @@ void AppendValue(QByteArray& line, double value, bool counts) {
 
 // The name an entry's rows go by: its file's name without the folder, and its block's.
 QString EntryName(const QString& key) {
+  if (IsDerivedEntry(key)) return CaptionOfEntry(key);
   const QString name = QFileInfo(FileOfEntry(key)).fileName();
   if (!IsBlockEntry(key)) return name;
   const std::optional<ImportedFormat> format = ImportedFormatOf(FormatOfFile(FileOfEntry(key)));
@@ -165,7 +167,7 @@ void WritePointsInView(const DataInView& data, Output& output) {
       }
       continue;
     }
-    if (!FileExists(FileOfEntry(key))) continue;
+    if (!EntryExists(key)) continue;
     Spectrum& spectrum = spectra.Open(key);
     QByteArray header;
     spectrum.TakeHeaderLine(header);
@@ -207,7 +209,7 @@ QStringList DataColumnHeadings(const DataInView& data) {
   if (data.calibration) headings.push_back(QStringLiteral("energy"));
   QHash<QString, int> uses;
   for (const QString& path : data.paths) {
-    const QString name = QFileInfo(FileOfEntry(path)).fileName();
+    const QString name = IsDerivedEntry(path) ? CaptionOfEntry(path) : QFileInfo(FileOfEntry(path)).fileName();
     const int use = ++uses[name];
     headings.push_back(use == 1 ? name : QStringLiteral("%1 (%2)").arg(name).arg(use));
   }

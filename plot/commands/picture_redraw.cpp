@@ -12,6 +12,7 @@
 #include "platform/plot_surface.h"
 #include "platform/scoped_flag.h"
 #include "plot/commands/plot_commands.h"
+#include "plot/io/derived_entry.h"
 #include "plot/io/spectrum_formats.h"
 #include "plot/render/plot_rendering.h"
 #include "plot/render/drawing_context.h"
@@ -70,7 +71,7 @@ void DrawRecordedPicture(DrawingContext& drawing, PlotSurface& picture, const TV
   CurveTail tail;
   SpectrumOpener spectra;
   for (const PictureFile& entry : files) {
-    if (!FileExists(FileOfEntry(entry.path))) continue;
+    if (!EntryExists(entry.path)) continue;
     Spectrum& spectrum = spectra.Open(entry.path, TextExtent::CompleteLines);
     const CurveOutcome outcome = DrawCurve(drawing, picture, parameters, spectrum, entry.path, entry.n);
     tail = TailOf(spectrum, entry, outcome, picture, parameters);
@@ -135,7 +136,7 @@ void RedrawPlot(DrawingContext& drawing, PlotPictureSide& window) {
   // the last such file, in one note.
   const std::vector<PictureFile>& files = drawing.Document().Picture().files;
   const auto gone =
-      std::find_if(files.rbegin(), files.rend(), [](const PictureFile& f) { return !FileExists(FileOfEntry(f.path)); });
+      std::find_if(files.rbegin(), files.rend(), [](const PictureFile& f) { return !EntryExists(f.path); });
   if (gone != files.rend()) drawing.Note(MissingFileNote(gone->path));
 }
 

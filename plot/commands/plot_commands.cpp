@@ -12,6 +12,7 @@
 #include "platform/file_system.h"
 #include "platform/plot_surface.h"
 #include "plot/axes/view_parameters.h"
+#include "plot/io/derived_entry.h"
 #include "plot/io/spectrum_entry.h"
 #include "plot/io/spectrum_reader.h"
 #include "plot/render/energy_entries.h"
@@ -78,7 +79,7 @@ void DrawFrame(DrawingContext& drawing, PlotSurface& picture, std::int32_t first
 // run while the message shows does not show it again.
 bool TakeEntry(DrawingContext& drawing, PlotSurface& picture, const QString& path, std::int32_t n) {
   drawing.Document().AddEntry(path, n);
-  if (!FileExists(FileOfEntry(path))) return false;
+  if (!EntryExists(path)) return false;
   const CurveOutcome outcome = DrawFileCurve(drawing, picture, drawing.Document().View(), path, n);
   if (outcome.stop.kind != SampleResult::Kind::FormatError) return true;
   drawing.Reported.insert({path, outcome.stop.ordinal});
@@ -113,7 +114,10 @@ QPersistentModelIndex SelectedAfter(const PlotListSide& list, int row) {
 }  // namespace
 
 // The status line is one line: a name holding a line feed is written readably.
-QString MissingFileNote(const QString& path) { return QStringLiteral("文件不存在：") + ReadablePath(path); }
+QString MissingFileNote(const QString& path) {
+  // A derived entry names the input it misses.
+  return QStringLiteral("文件不存在：") + ReadablePath(IsDerivedEntry(path) ? MissingFileOfEntry(path) : path);
+}
 
 QString NoProgramNote(const QString& path) { return QStringLiteral("没有打开此文件的程序：") + ReadablePath(path); }
 

@@ -1,6 +1,7 @@
 // The keys and captions of list entries, and a file's entries.
 #include "plot/io/spectrum_entry.h"
 
+#include "plot/io/derived_entry.h"
 #include "plot/io/imported_blocks.h"
 #include "plot/io/spectrum_formats.h"
 
@@ -26,6 +27,10 @@ QString BlockCaption(const QString& path, const QString& name) {
 }
 
 QString CaptionOfEntry(const QString& key) {
+  if (IsDerivedEntry(key)) {
+    const std::optional<analysis::Recipe> recipe = RecipeOfEntry(key);
+    return recipe ? QString::fromStdString(analysis::RecipeCaption(*recipe)) : RecipeTextOfEntry(key);
+  }
   const std::optional<int> block = BlockOfEntry(key);
   if (!block) return FileOfEntry(key);
   const QString path = FileOfEntry(key);

@@ -6,7 +6,9 @@
 #include <array>
 
 #include "platform/file_system.h"
+#include "plot/io/derived_entry.h"
 #include "plot/io/imported_blocks.h"
+#include "plot/io/memory_spectrum.h"
 #include "plot/io/native_spectrum.h"
 #include "plot/io/spectrum_entry.h"
 
@@ -76,7 +78,17 @@ const SpectrumFormat* FormatOfExtension(const QString& path) {
   return nullptr;
 }
 
+// Derived entries (derived_entry.h): their values computed from their inputs at each opening.
+const SpectrumFormat& DerivedFormat() {
+  static const SpectrumFormat format{
+      QStringLiteral("派生谱"), {}, {}, nullptr, [](std::size_t) -> std::unique_ptr<Spectrum> {
+        return std::make_unique<MemorySpectrum>(BlockFinder(FindDerivedBlock));
+      }};
+  return format;
+}
+
 const SpectrumFormat& FormatOfFile(const QString& path) {
+  if (IsDerivedEntry(path)) return DerivedFormat();
   if (const SpectrumFormat* format = FormatOfExtension(path)) return *format;
   if (path.contains(QChar(kBlockMark))) return FormatOfFile(FileOfEntry(path));
   // Only when some format recognises content is an unknown file looked into.
@@ -131,7 +143,7 @@ Spectrum& SpectrumOpener::DecoderOf(const SpectrumFormat& format) {
 
 Spectrum& SpectrumOpener::Open(const QString& path, TextExtent extent) {
   // A list entry's key: its file's format decodes the key (a block of the file).
-  Spectrum& spectrum = DecoderOf(FormatOfFile(FileOfEntry(path)));
+  Spectrum& spectrum = DecoderOf(IsDerivedEntry(path) ? DerivedFormat() : FormatOfFile(FileOfEntry(path)));
   spectrum.Open(path, extent);
   return spectrum;
 }

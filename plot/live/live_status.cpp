@@ -1,5 +1,6 @@
 // Live view's status: the last-drawn file's totals, read by appends, and its counting rate.
 #include "plot/io/spectrum_entry.h"
+#include "plot/io/derived_entry.h"
 #include "plot/live/live_status.h"
 
 #include <algorithm>
@@ -84,7 +85,7 @@ FileTally::Reading FileTally::Read(const QString& path) {
 
 QString LastDrawnFile(const PictureRecord& record) {
   for (auto entry = record.files.rbegin(); entry != record.files.rend(); ++entry) {
-    if (FileExists(FileOfEntry(entry->path))) return entry->path;
+    if (EntryExists(entry->path)) return entry->path;
   }
   return {};
 }

@@ -1,4 +1,5 @@
 // Live view: watching the picture's files and handing their changes to throttled updates.
+#include "plot/io/derived_entry.h"
 #include "plot/io/spectrum_entry.h"
 #include "plot/live/live_view.h"
 
@@ -83,7 +84,10 @@ void LiveView::Follow() {
     Unwatch();
     followed_starts_ = record.starts;
   }
-  for (std::size_t i = followed_entries_; i < record.files.size(); ++i) Watch(FileOfEntry(record.files[i].path));
+  for (std::size_t i = followed_entries_; i < record.files.size(); ++i) {
+    // A derived entry is watched through its inputs: a change of any draws it again.
+    for (const QString& file : FilesOfEntry(record.files[i].path)) Watch(file);
+  }
   followed_entries_ = record.files.size();
 }
 

@@ -19,6 +19,8 @@
 #include "platform/errors.h"
 #include "platform/file_error.h"
 #include "platform/file_replacement.h"
+#include "plot/analysis/derive_recipe.h"
+#include "plot/io/derived_entry.h"
 #include "plot/io/spectrum_entry.h"
 #include "plot/io/spectrum_formats.h"
 #include "platform/file_system.h"
@@ -157,11 +159,23 @@ QString ReadBlockKey(const Fields& fields, const QString& path, std::map<QString
   return key;
 }
 
-// A list entry: a path, or (version 2) a block of a file, {"file", "block", "name"}.
+// A derived entry's recipe (version 2), {"recipe"}: its key; a text that is no recipe is refused with its column.
+QString ReadRecipeKey(const Fields& fields) {
+  const QString text = fields.Text("recipe");
+  const analysis::RecipeParse parse = analysis::ParseRecipe(text.toStdString());
+  if (!parse.recipe) {
+    Refuse(QStringLiteral("%1不是派生谱的配方：%2")
+               .arg(Quoted(fields.Place("recipe")), QString::fromStdString(parse.error.Text())));
+  }
+  return DerivedEntryKey(*parse.recipe);
+}
+
+// A list entry: a path, or (version 2) a block of a file, {"file", "block", "name"}, or a derived entry, {"recipe"}.
 QString ReadListEntry(const QJsonValue& value, const QString& where, const QString& folder, int version,
                       std::map<QString, QString>& names) {
   if (version < 2 || !value.isObject()) return ReadPath(value, where, folder);
   const Fields fields(value.toObject(), where);
+  if (fields.Has("recipe")) return ReadRecipeKey(fields);
   return ReadBlockKey(fields, ReadPath(fields.Required("file"), fields.Place("file"), folder), names);
 }
 
@@ -169,8 +183,12 @@ SessionEntry ReadEntry(const QJsonValue& value, const QString& where, const QStr
                        std::map<QString, QString>& names) {
   const Fields fields(ObjectAt(value, where), where);
   SessionEntry entry;
-  entry.path = ReadPath(fields.Required("file"), fields.Place("file"), folder);
-  if (version >= 2 && fields.Has("block")) entry.path = ReadBlockKey(fields, entry.path, names);
+  if (version >= 2 && fields.Has("recipe")) {
+    entry.path = ReadRecipeKey(fields);
+  } else {
+    entry.path = ReadPath(fields.Required("file"), fields.Place("file"), folder);
+    if (version >= 2 && fields.Has("block")) entry.path = ReadBlockKey(fields, entry.path, names);
+  }
   // A plot count the windows reach by counting from 0, with room for the
   // next one: PlotCount goes on after the last slot.
   entry.slot = static_cast<std::int32_t>(fields.Integer("slot", 0, kLastSessionSlot));
@@ -359,7 +377,7 @@ int SessionVersionFor(const Session& session) {
   // A block, or a file of another program's format (by its extension), which an older program would read as ".dat".
   const auto new_entry = [](const QString& key) {
     const SpectrumFormat* format = FormatOfExtension(FileOfEntry(key));
-    return IsBlockEntry(key) || (format != nullptr && format != &NativeFormat());
+    return IsBlockEntry(key) || IsDerivedEntry(key) || (format != nullptr && format != &NativeFormat());
   };
   const bool blocks = std::any_of(session.list.begin(), session.list.end(), new_entry) ||
                       std::any_of(session.picture.begin(), session.picture.end(),
@@ -385,9 +403,14 @@ QByteArray SessionText(const Session& session, const QString& session_path) {
     const auto name = session.block_names.find(key);
     if (name != session.block_names.end()) object.insert(QStringLiteral("name"), name->second);
   };
+  // A derived entry as {"recipe"}: its recipe, computed again when the session opens.
   const auto entry_value = [&](const QString& key) -> QJsonValue {
     if (!IsBlockEntry(key)) return StoredPath(key, folder);
     QJsonObject object;
+    if (IsDerivedEntry(key)) {
+      object.insert(QStringLiteral("recipe"), RecipeTextOfEntry(key));
+      return object;
+    }
     block_fields(key, object);
     return object;
   };
@@ -396,10 +419,13 @@ QByteArray SessionText(const Session& session, const QString& session_path) {
   top.insert(QStringLiteral("list"), list);
   QJsonArray picture;
   for (const SessionEntry& entry : session.picture) {
-    QJsonObject object{{QStringLiteral("file"), StoredPath(entry.path, folder)},
-                       {QStringLiteral("slot"), entry.slot},
-                       {QStringLiteral("colour"), ColourName(entry.colour)}};
-    if (IsBlockEntry(entry.path)) block_fields(entry.path, object);
+    QJsonObject object{{QStringLiteral("slot"), entry.slot}, {QStringLiteral("colour"), ColourName(entry.colour)}};
+    if (IsDerivedEntry(entry.path)) {
+      object.insert(QStringLiteral("recipe"), RecipeTextOfEntry(entry.path));
+    } else {
+      object.insert(QStringLiteral("file"), StoredPath(entry.path, folder));
+      if (IsBlockEntry(entry.path)) block_fields(entry.path, object);
+    }
     picture.append(object);
   }
   top.insert(QStringLiteral("picture"), picture);

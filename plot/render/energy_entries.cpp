@@ -7,12 +7,14 @@
 #include "plot/io/imported_blocks.h"
 #include "plot/io/spectrum_entry.h"
 #include "plot/io/spectrum_formats.h"
+#include "plot/io/derived_entry.h"
 #include "plot/model/plot_document.h"
 #include "plot/render/region_counts.h"
 
 namespace qkt {
 
 std::shared_ptr<const SpectrumBlock> ImportedBlockOfEntry(const QString& key) {
+  if (IsDerivedEntry(key)) return FindDerivedBlock(key).block;
   const QString path = FileOfEntry(key);
   const std::optional<ImportedFormat> format = ImportedFormatOf(FormatOfFile(path));
   if (!format) return nullptr;

@@ -18,6 +18,7 @@
 #include "plot/axes/axis_ticks.h"
 #include "plot/axes/calibration.h"
 #include "plot/axes/energy_axis.h"
+#include "plot/io/derived_entry.h"
 #include "plot/io/spectrum_entry.h"
 #include "plot/io/spectrum_formats.h"
 #include "plot/render/axis_titles.h"
@@ -57,10 +58,14 @@ constexpr int kLegendGap = 10;
 // What stands before the header numbers of the legend line of the file at
 // `path`, with file names in the legend: its name without the folder and two blanks.
 // (For a block of a file of several, the file's name: the header line is the block's name.)
-QString LegendNamePrefix(const QString& path) { return QFileInfo(FileOfEntry(path)).fileName() + QStringLiteral("  "); }
+// A derived entry's header line is its caption, which names its inputs: nothing stands before it.
+QString LegendNamePrefix(const QString& path) {
+  return IsDerivedEntry(path) ? QString() : QFileInfo(FileOfEntry(path)).fileName() + QStringLiteral("  ");
+}
 
 // The legend line of the file at `path`: its name without the folder, then the header line.
 QString NamedLegendLine(const QString& path, const QString& header) {
+  if (IsDerivedEntry(path)) return header;
   return header.isEmpty() ? QFileInfo(FileOfEntry(path)).fileName() : LegendNamePrefix(path) + header;
 }
 

@@ -20,6 +20,7 @@
 #include <string>
 #include <sys/stat.h>
 
+#include "plot/io/derived_entry.h"
 #include "platform/errors.h"
 #include "platform/file_error.h"
 #include "platform/file_names.h"
@@ -44,11 +45,12 @@
 #include "plot/render/plot_rendering.h"
 #include "plot/render/drawing_context.h"
 #include "tools/render/console.h"
-#include "tools/render/energy_options.h"
 #include "tools/render/element_stage.h"
+#include "tools/render/energy_options.h"
 #include "tools/render/fit_stage.h"
 #include "tools/render/make_folders.h"
 #include "tools/render/picture_writer.h"
+#include "tools/render/render_run.h"
 
 namespace qkt::render {
 namespace {
@@ -59,7 +61,7 @@ namespace {
 constexpr int kWriterThreads = 2;
 constexpr std::int64_t kWriterMemoryBudget = std::int64_t{16} << 20;
 
-constexpr QLatin1String kPrefix("qktplot-render: ");
+using job::kPrefix;
 
 // Why a listed path is not drawn: it is missing, or it is a folder.
 QString MissingFileMessage(const QString& path) {
@@ -69,8 +71,6 @@ QString MissingFileMessage(const QString& path) {
   }
   return kPrefix + QStringLiteral("%1: no such file").arg(ReadablePath(path));
 }
-
-std::int64_t FileSize(const QString& path) { return IdentityOf(path).size; }
 
 // The four edit texts of the command line, each converted alone in the
 // plot window's order, so that the first that does not convert is named
@@ -95,20 +95,6 @@ void CheckViewTexts(const RenderOptions& options) {
                               : QStringLiteral("%1 %2: %3").arg(option, text, error.Message()));
     }
   }
-}
-
-// Where the values of the file at `path` stop when read through to the end
-// with `extent`, as drawing its curve reads them: at their end, or at a
-// format error (a file that cannot be opened has one at its first value).
-SampleResult StopOfCounts(SpectrumOpener& spectra, const QString& path, TextExtent extent) {
-  Spectrum& spectrum = spectra.Open(path, extent);
-  QByteArray header;
-  spectrum.TakeHeaderLine(header);
-  std::int64_t read = 0;
-  double last = 0;
-  const SampleResult stop = SkipValues(spectrum, 1, read, last);
-  spectrum.Close();
-  return stop;
 }
 
 // The drawing of a vector picture of `size`: `draw` on a fresh surface whose
@@ -169,109 +155,14 @@ TReadoutScale DrawPlotAll(DrawingContext& session, PlotSurface& surface, const Q
     PlotFrame(session, surface, session.Document().View());
     return ReadoutScaleOf(session.Document().View());
   }
-  RenderHost host(files, texts, surface, [&](qsizetype row) { after_entry(row, FileExists(FileOfEntry(files[row]))); });
+  RenderHost host(files, texts, surface, [&](qsizetype row) { after_entry(row, EntryExists(files[row])); });
   PlotAll(session, host);
   return host.ReadoutScale();
 }
 
-// One run: its console, its desktop, its document and drawing context (one
-// for all its pictures, as the program's windows share one) and the worst
-// outcome so far.
-class Run {
- public:
-  Run(const RenderOptions& options, CurveSource* prepared, Console& console)
-      : options_(options), console_(console), desktop_(console_), drawing_(document_, desktop_, prepared) {
-    // The list entries of the FILEs: one per block of a file of several.
-    for (const QString& file : options.files) {
-      for (const ListedEntry& entry : EntriesOfFile(file)) {
-        keys_.push_back(entry.key);
-        captions_.push_back(entry.caption);
-      }
-    }
-    entries_total_ = keys_.size();
-    regions_ = options.regions;
-    document_.SetRegions(regions_);
-    document_.SetMarkedElements(options.lines);
-    // The edits' texts leave the switches alone: set once, they hold for every picture.
-    TViewParameters view = document_.View();
-    ApplyDrawingSwitches(options, view);
-    document_.SetView(view);
-  }
+}  // namespace
 
-  int Execute();
-
- private:
-  void DrawIntoOne();
-  // The picture of the session file: its entries in their slots, drawn as a
-  // redraw draws them, with its view, calibration and regions.
-  void DrawSession();
-  // The counts in view (-o x.csv) of the picture that DrawIntoOne or
-  // DrawSession would draw, written without drawing it: the table needs the
-  // files, the view, the picture's size and the calibration, so a view that
-  // cannot be drawn (an X zoom of 0, whose tick labels divide by zero) gives
-  // its table too. The files are read through once beforehand, so that a
-  // missing file and a format error are reported as the drawing reports them.
-  void WriteFilesData();
-  void WriteSessionData(const QStringList& paths, const TViewParameters& view);
-  void DrawEach();
-  void DrawGeometries();
-  // Creates the --each folder if need be; throws PlatformError when it cannot.
-  void MakeEachFolder() const;
-  // Takes the calibration of the command line into the document, or throws
-  // PlatformError with the reason it is refused.
-  void TakeCalibration();
-  // The edit texts to draw `files` with: the command line's, or those fitted to the files.
-  std::array<QString, 4> TextsFor(const QStringList& files);
-  // The lengths and highest counts of `files`; those of the whole list are
-  // read once, for a calibration's check and a fitted view alike.
-  std::vector<CurveExtent> Measure(const QStringList& files);
-  void PrintReadouts();
-  // --fit: fits the template to every list entry and sets the first one's region; false when the template is refused.
-  bool StartFits();
-  // Keeps the region rows of the picture just drawn, whose n-th curve is
-  // the file at list position first_file + n.
-  void KeepRegionRows(qsizetype first_file);
-  // The table of every region over every file, regions in the order given, then files.
-  void PrintRegionTable();
-  // Draws `files` as plot-all does and notes missing files and format errors.
-  void DrawFiles(PlotSurface& surface, const QStringList& files, bool& any_drawn);
-  // Draws `files` as DrawFiles does and writes the picture to `path` as a
-  // vector picture, drawn from the drawing calls as they are made.
-  void DrawVector(const QStringList& files, const QString& path, PictureFileFormat format, bool& any_drawn);
-  // Counts a list entry as done; `bytes` read from it, when it existed.
-  void NoteEntryDone(const QString& path, bool existed, std::int64_t bytes);
-  void NoteFileProblem() { status_ = std::max(status_, kExitFileProblem); }
-  // The entries' shifts (--energy-shift, --charge-reference) and the regions
-  // in energy (--roi-energy) on the picture's axis; throws PlatformError.
-  void TakeEnergyOptions();
-  // The axis the picture's energies are read on, for its entries as they are now.
-  std::optional<Calibration> PictureAxis() const {
-    return document_.Calibration() ? document_.Calibration() : EnergyAxisOfEntries(document_, keys_);
-  }
-
-  const RenderOptions& options_;
-  Console& console_;
-  ConsoleDesktop desktop_;
-  PlotDocument document_;
-  DrawingContext drawing_;
-  int status_ = kExitAllDrawn;
-  QStringList keys_;                       // the FILEs' list entries (spectrum_entry.h)
-  QStringList captions_;                   // and their captions, as the list shows them and the tables name them
-  std::vector<RegionOfInterest> regions_;  // --roi's, then --roi-energy's
-  bool energy_columns_ = false;            // the region table gives energies (an axis of energies)
-  std::int64_t entries_total_ = 0;         // the list entries (a session's picture entries) the progress counts
-  TReadoutScale readout_scale_;            // the plot window's, after the last picture
-  std::int64_t entries_done_ = 0;
-  std::int64_t bytes_read_ = 0;
-  // The analyses of the drawn files by their list position: one per region.
-  std::map<qsizetype, std::vector<analysis::RegionAnalysis>> region_rows_;
-  std::optional<std::vector<CurveExtent>> list_extents_;  // Measure's, of options_.files
-  // The mapping of the table written in place of a picture, for the readouts.
-  std::optional<PlotMapping> data_frame_;
-  // The output being drawn or written, for a message that stops it.
-  QString output_;
-  std::optional<FitStage> fits_;  // --fit's
-};
+namespace job {
 
 int Run::Execute() {
   try {
@@ -439,51 +330,6 @@ void Run::DrawIntoOne() {
   SavePicturePixels(surface.Bitmap(), options_.output, options_.output_format, options_.print_size);
 }
 
-void Run::WriteFilesData() {
-  const QStringList& files = keys_;
-  // As plot-all takes the edits: a text that does not convert ends the run before any file is read.
-  document_.TakeViewTexts(TextsFor(files));
-  const TViewParameters view = document_.View();
-  readout_scale_ = ReadoutScaleOf(view);
-  const int messages_before = desktop_.MessagesShown();
-  SpectrumOpener spectra;  // one buffer for every file
-  for (const QString& path : files) {
-    const bool existed = FileExists(FileOfEntry(path));
-    if (existed) {
-      // Plot-all reports a format error at every list entry that has one.
-      const SampleResult stop = StopOfCounts(spectra, path, TextExtent::Whole);
-      if (stop.kind == SampleResult::Kind::FormatError) {
-        ReportFormatError(drawing_.MessageDesktop(), path, stop.ordinal);
-      }
-    }
-    NoteEntryDone(path, existed, existed ? FileSize(FileOfEntry(path)) : 0);
-  }
-  if (desktop_.MessagesShown() != messages_before) NoteFileProblem();
-  DataInView data{files, view, PlotSurface::BitmapSizeFor(options_.size), PictureAxis(), {}, {}};
-  data.shifts = document_.EnergyShifts();
-  data.axis_kinds = document_.AxisKinds();
-  data_frame_.emplace(view, data.size.width(), data.size.height());
-  SaveDataInView(data, options_.output);
-}
-
-void Run::WriteSessionData(const QStringList& paths, const TViewParameters& view) {
-  // A redraw reads complete lines and reports each format error of the picture once.
-  std::set<std::pair<QString, std::int64_t>> reported;
-  SpectrumOpener spectra;
-  for (const QString& path : paths) {
-    if (!FileExists(FileOfEntry(path))) continue;  // reported with the entries
-    const SampleResult stop = StopOfCounts(spectra, path, TextExtent::CompleteLines);
-    if (stop.kind == SampleResult::Kind::FormatError && reported.insert({path, stop.ordinal}).second) {
-      ReportFormatError(drawing_.MessageDesktop(), path, stop.ordinal);
-    }
-  }
-  DataInView data{paths, view, PlotSurface::BitmapSizeFor(options_.size), document_.AxisCalibration(), {}, {}};
-  data.shifts = document_.EnergyShifts();
-  data.axis_kinds = document_.AxisKinds();
-  data_frame_.emplace(view, data.size.width(), data.size.height());
-  SaveDataInView(data, options_.output);
-}
-
 void Run::DrawEach() {
   MakeEachFolder();
   const QSize size = options_.size;
@@ -560,7 +406,7 @@ void Run::NoteEntryDone(const QString& path, bool existed, std::int64_t bytes) {
   if (existed) {
     bytes_read_ += bytes;
   } else {
-    console_.Message(MissingFileMessage(FileOfEntry(path)));
+    console_.Message(MissingFileMessage(MissingFileOfEntry(path)));
     NoteFileProblem();
   }
   ++entries_done_;
@@ -568,98 +414,10 @@ void Run::NoteEntryDone(const QString& path, bool existed, std::int64_t bytes) {
   console_.Progress(entries_done_, only_first ? 1 : entries_total_, bytes_read_);
 }
 
-void Run::PrintReadouts() {
-  for (const QPoint& point : options_.readouts) {
-    try {
-      // The log axis and a calibration read at the picture's own mapping; otherwise as the tooltip always read.
-      const std::optional<PlotMapping>& frame = data_frame_ ? data_frame_ : drawing_.Pixels.Frame();
-      const std::optional<Calibration> axis = data_frame_ ? PictureAxis() : document_.AxisCalibration();
-      const std::optional<QString> text =
-          frame ? AxisReadoutTextAt(*frame, axis ? &*axis : nullptr, point.x(), point.y()) : std::nullopt;
-      PrintLine(text ? *text : ReadoutText(ReadoutAt(readout_scale_, options_.size.height(), point.x(), point.y())));
-    } catch (const PlatformError& error) {
-      console_.Message(kPrefix +
-                       QStringLiteral("--readout %1,%2: %3").arg(point.x()).arg(point.y()).arg(error.Message()));
-      status_ = kExitFailed;
-    }
-  }
-}
-
-void Run::KeepRegionRows(qsizetype first_file) {
-  if (regions_.empty()) return;
-  const std::vector<RegionRow> rows = drawing_.RegionCounts.Rows(regions_);
-  for (const RegionRow& row : rows) region_rows_[first_file + row.n].push_back(row.analysis);
-}
-
-void Run::PrintRegionTable() {
-  if (regions_.empty()) return;
-  // A region over a file not drawn (missing) has no counts: its row holds only the region.
-  const auto analysis_of = [this](std::size_t r, qsizetype f) {
-    const auto drawn = region_rows_.find(f);
-    return drawn != region_rows_.end() && r < drawn->second.size()
-               ? drawn->second[r]
-               : analysis::AnalyseRegion({}, regions_[r].channels, regions_[r].background);
-  };
-  // On an axis of energies (spectra with energies, or --roi-energy) the table gives the energies of the
-  // regions' ends and centroids.
-  if (const std::optional<Calibration> axis = energy_columns_ ? document_.AxisCalibration() : std::nullopt) {
-    std::string table = EnergyRegionTableHeader() + "\r\n";
-    for (std::size_t r = 0; r < regions_.size(); ++r) {
-      for (qsizetype f = 0; f < keys_.size(); ++f) {
-        table += EnergyRegionTableRow(captions_[f].toStdString(), analysis_of(r, f), *axis) + "\r\n";
-      }
-    }
-    WriteBytes(StandardStream::Output, QByteArray::fromStdString(table));
-    return;
-  }
-  std::vector<RegionRow> rows;
-  for (std::size_t r = 0; r < regions_.size(); ++r) {
-    for (qsizetype f = 0; f < keys_.size(); ++f) {
-      rows.push_back({keys_[f], static_cast<std::int32_t>(f), analysis_of(r, f)});
-    }
-  }
-  // Calibrated, the energies of each region's ends follow its channels, as in the plot window's table.
-  // The paths in their own bytes, whatever they are; lines in CR LF, as every CSV of the program.
-  WriteBytes(StandardStream::Output, RegionCsvText(rows, document_.Calibration()));
-}
-
-void Run::TakeEnergyOptions() {
-  if (!options_.energy_shifts.empty()) {
-    document_.SetEnergyShifts(ShiftsOfOptions(options_.energy_shifts, keys_, document_.EnergyShifts()));
-  }
-  std::optional<Calibration> axis = PictureAxis();
-  energy_columns_ = axis.has_value() && (!options_.energy_regions.empty() || !document_.Calibration());
-  if (options_.energy_regions.empty() && !options_.charge_reference) return;
-  if (!axis) {
-    throw PlatformError(
-        QStringLiteral("qktplot-render: --roi-energy and --charge-reference need an energy axis: spectra with "
-                       "energies of their own, or --calibration"));
-  }
-  const auto regions_on = [this](const Calibration& on) {
-    std::vector<RegionOfInterest> regions = options_.regions;
-    for (const RegionOfInterest& region : EnergyRegionsOn(options_.energy_regions, on)) regions.push_back(region);
-    return regions;
-  };
-  regions_ = regions_on(*axis);
-  if (options_.charge_reference) {
-    std::map<QString, double> shifts = document_.EnergyShifts();
-    for (const QString& key : keys_) {
-      if (const std::optional<double> shift =
-              ChargeShiftFor(document_, key, regions_.front(), *axis, *options_.charge_reference)) {
-        shifts[key] = *shift;
-      }
-    }
-    document_.SetEnergyShifts(shifts);
-    axis = PictureAxis();  // the shifted spectra's
-    regions_ = regions_on(*axis);
-  }
-  document_.SetRegions(regions_);
-}
-
-}  // namespace
+}  // namespace job
 
 int RunRender(const RenderOptions& options, CurveSource* prepared, Console& console) {
-  return Run(options, prepared, console).Execute();
+  return job::Run(options, prepared, console).Execute();
 }
 
 int RunRender(const RenderOptions& options, CurveSource* prepared) {

@@ -1,5 +1,6 @@
 #include "tools/render/render_options.h"
 
+#include "plot/io/derived_entry.h"
 #include "plot/io/spectrum_entry.h"
 
 #include <QCommandLineParser>
@@ -94,6 +95,7 @@ QString SamePathKey(const QString& path) { return QDir::cleanPath(QFileInfo(path
 // or each other.
 void CheckOutputs(const RenderOptions& options) {
   QStringList inputs = options.files;
+  for (const QString& key : options.derived) inputs.append(FilesOfEntry(key));
   if (!options.session.isEmpty()) inputs.append(options.session);
   auto refuse_input = [&inputs](const QString& output) {
     if (const std::optional<QString> input = InputOverwrittenBy(output, inputs)) {
@@ -141,24 +143,18 @@ void RefuseSwitchesWithGeometry(const RenderOptions& options, SwitchPart part) {
            .arg(listed, names.isEmpty() ? QStringLiteral("does not apply") : QStringLiteral("do not apply")));
 }
 
-// The --help lines of the switches, in the table's order: each option in the
-// column of the options, its description from the column after it.
-QString SwitchHelpLines() {
-  constexpr qsizetype kDescriptionColumn = 20;
-  const QString indent(kDescriptionColumn, u' ');
-  QString text;
-  for (const ViewSwitch& row : kViewSwitches) {
-    const QString option = QStringLiteral("  --") + QLatin1String(row.option);
-    const QStringList lines = QString::fromUtf8(row.help).split(u'\n');
-    // An option too long for its column has its description on the lines below.
-    text +=
-        option.size() + 2 <= kDescriptionColumn ? option.leftJustified(kDescriptionColumn) : option + u'\n' + indent;
-    text += lines.join(u'\n' + indent) + u'\n';
-  }
-  return text;
-}
-
 }  // namespace
+
+QString ParseDerivedEntry(const QString& text) {
+  const analysis::RecipeParse parse = analysis::ParseRecipe(text.toStdString());
+  if (!parse.recipe) {
+    Fail(QStringLiteral("--derive '%1' is not a recipe: column %2: %3")
+             .arg(text)
+             .arg(parse.error.column)
+             .arg(QString::fromStdString(parse.error.message)));
+  }
+  return DerivedEntryKey(*parse.recipe);
+}
 
 std::pair<double, double> ParseEnergyRegion(const QString& text) {
   const qsizetype colon = text.indexOf(u':');
@@ -287,6 +283,7 @@ RenderOptions ParseRenderArguments(const QStringList& arguments) {
   const QCommandLineOption energy_shift(QStringLiteral("energy-shift"), {}, QStringLiteral("ENTRY=EV"));
   const QCommandLineOption charge_reference(QStringLiteral("charge-reference"), {}, QStringLiteral("EV"));
   const QCommandLineOption list(QStringLiteral("list"));
+  const QCommandLineOption derive(QStringLiteral("derive"), {}, QStringLiteral("RECIPE"));
   const QCommandLineOption lines(QStringLiteral("lines"), {}, QStringLiteral("EL,EL"));
   const QCommandLineOption quantify(QStringLiteral("quantify"), {}, QStringLiteral("MODEL.json"));
   const QCommandLineOption transmission_exponent(QStringLiteral("transmission-exponent"), {}, QStringLiteral("X"));
@@ -294,7 +291,7 @@ RenderOptions ParseRenderArguments(const QStringList& arguments) {
   parser.addOptions({help, version, geometry, size, x_shift, x_zoom, y_shift, y_zoom, readout, roi, shirley, output,
                      each, format, session});
   parser.addOptions({calibration, energy_unit, binding_energy, fit_view, fit, size_mm, dpi});
-  parser.addOptions({roi_energy, energy_shift, charge_reference, list, lines});
+  parser.addOptions({roi_energy, energy_shift, charge_reference, list, derive, lines});
   parser.addOptions({quantify, transmission_exponent, attenuation_exponent});
   for (const QCommandLineOption& option : switches) parser.addOption(option);
   // The parser skips the first argument, the program's name.
@@ -322,6 +319,7 @@ RenderOptions ParseRenderArguments(const QStringList& arguments) {
     if (times > 1) Fail(QStringLiteral("%1 is given more than once").arg(written));
   }
   options.files = parser.positionalArguments();
+  for (const QString& text : parser.values(derive)) options.derived.push_back(ParseDerivedEntry(text));
   if (parser.isSet(list)) {
     options.list = true;
     const QStringList names = parser.optionNames();
@@ -425,6 +423,11 @@ RenderOptions ParseRenderArguments(const QStringList& arguments) {
   if (format_given && options.each_folder.isEmpty()) {
     Fail(QStringLiteral("--format goes with --each; with -o the file name's extension chooses the format"));
   }
+  if (!options.derived.isEmpty() && (parser.isSet(session) || parser.isSet(each) || parser.isSet(geometry))) {
+    Fail(
+        QStringLiteral("--derive goes with -o and FILEs: a session brings its own entries, and --each and "
+                       "--geometry draw files one by one"));
+  }
   if (parser.isSet(session)) {
     options.session = parser.value(session);
     if (options.session.isEmpty()) Fail(QStringLiteral("--session needs a session file"));
@@ -464,182 +467,5 @@ RenderOptions ParseRenderArguments(const QStringList& arguments) {
   CheckOutputs(options);
   return options;
 }
-
-}  // namespace qkt::render
-
-namespace qkt::render {
-
-QString HelpText() {
-  return QStringLiteral(
-             "Usage: qktplot-render [options] -o OUT FILE...\n"
-             "       qktplot-render [options] --each DIR [--format jpg|png|svg|pdf] FILE...\n"
-             "       qktplot-render [--size WxH] [--readout X,Y] --session S.qkt -o OUT\n"
-             "       qktplot-render --list FILE...\n"
-             "       qktplot-render [--calibration A,B] --quantify MODEL.json FILE...\n"
-             "\n"
-             "Draws spectrum data files exactly as the plot window's \"全绘\" (plot all) draws\n"
-             "them, without a display, and writes the picture to a file.\n"
-             "\n"
-             "A FILE is a .dat spectrum, or another program's: VAMAS (.vms), SPECS (.xy) or\n"
-             "two-column text (.txt, .csv, or any name whose text is two columns). A file\n"
-             "of several blocks gives one entry per block, in the file's order. Spectra\n"
-             "with energies are drawn at their energies on one axis, binding energy\n"
-             "increasing to the left (two-column text of no kind given is taken as\n"
-             "binding energies); -o x.csv then writes the columns entry, point, energy\n"
-             "and value, a row for each point in view.\n"
-             "\n"
-             "The FILEs are drawn in the order given, each as the next curve: green, olive,\n"
-             "purple, navy, red, blue, black, then green again, with its header line in the\n"
-             "next legend slot. A missing file is reported and keeps its colour and slot; a\n"
-             "data-format error ends that file's curve and the run goes on with the next.\n"
-             "Without a FILE the picture holds only the frame.\n"
-             "\n"
-             "Options:\n"
-             "  -o OUT            write the picture to OUT: a name ending in .jpg or .jpeg\n"
-             "                    gives a JPEG file (quality 90, as the plot window saves),\n"
-             "                    .png a lossless PNG file, .svg an SVG and .pdf a PDF file:\n"
-             "                    vectors, text as text, each curve a line through the\n"
-             "                    pixels the PNG has. OUT is replaced only when the new\n"
-             "                    picture is complete. A name ending in .csv gives the\n"
-             "                    counts in view instead: a row for each channel whose\n"
-             "                    column lies inside the picture, with the columns\n"
-             "                    channel, energy (with a calibration) and one per FILE,\n"
-             "                    headed by its name, holding the file's own\n"
-             "                    counts (empty where it has none); RFC 4180, C locale.\n"
-             "                    OUT must not be one of the FILEs (under any name: a\n"
-             "                    link or another hard link), and only a regular file\n"
-             "                    (or a new one) is written: a pipe or a device there\n"
-             "                    ends the run.\n"
-             "  --each DIR        draw every FILE as its own picture (as plot all with that\n"
-             "                    file alone) into DIR, named after the file: a.dat gives\n"
-             "                    DIR/a.jpg. DIR is created if needed. Missing files give no\n"
-             "                    picture.\n"
-             "  --format jpg|png|svg|pdf\n"
-             "                    the pictures' format with --each (default jpg)\n"
-             "  --session S.qkt   draw the picture of a session saved by the program's\n"
-             "                    \"保存会话\": its files in their slots, with its view,\n"
-             "                    calibration and regions, as the plot window shows it\n"
-             "                    when the session is opened. Goes with -o, without FILEs\n"
-             "                    and view parameters. A session file that cannot be read\n"
-             "                    ends the run (status 2), and so does one whose view\n"
-             "                    cannot be drawn (X放大 0), naming it; its missing files\n"
-             "                    are reported (status 1) and keep their slots.\n"
-             "  --size WxH        the picture's size in pixels (default 913x645, the plot\n"
-             "                    window's picture; 391x307 with --geometry). At most\n"
-             "                    32767 pixels a side and 50000000 pixels in all.\n"
-             "  --size-mm WxH     the picture's size in millimetres, for figures: the\n"
-             "                    pixels are round(mm / 25.4 x dpi) at --dpi (default 96),\n"
-             "                    within the limits of --size; a PNG carries the\n"
-             "                    resolution (pHYs), an SVG its width and height in mm, a\n"
-             "                    PDF its page in points (mm / 25.4 x 72). Not with --size\n"
-             "                    nor with JPEG pictures\n"
-             "  --dpi N           the resolution with --size-mm, in dots per inch\n"
-             "  --x-shift TEXT    the plot window's edit \"X右移\" (default 0)\n"
-             "  --x-zoom TEXT     the plot window's edit \"X放大\" (default 1.0)\n"
-             "  --y-shift TEXT    the plot window's edit \"Y上移\" (default 0)\n"
-             "  --y-zoom TEXT     the plot window's edit \"Y放大\" (default 1.0)\n"
-             "                    The texts are converted as the plot window converts them;\n"
-             "                    an empty text keeps the default.\n") +
-         SwitchHelpLines() +
-         QStringLiteral(
-             "  --readout X,Y     after drawing, print to standard output the energy and\n"
-             "                    electron count at pixel (X, Y) as the picture's tooltip\n"
-             "                    shows them (may be given several times); with a\n"
-             "                    calibration \"能量：<energy> <unit>  道：<channel>  电子数：<count>\"\n"
-             "  --fit-view        set the four edit texts so that the picture's files fit\n"
-             "                    it, as the plot window's \"适合数据\" does (not with the\n"
-             "                    four options above)\n"
-             "  --calibration A,B[,C]\n"
-             "                    label the X axis in energy E = A + B*ch + C*ch^2; a\n"
-             "                    calibration whose energy is not strictly monotonic over the\n"
-             "                    channels of the longest FILE, or with B = C = 0, is refused\n"
-             "                    (status 2)\n"
-             "  --energy-unit TEXT  the energy's unit with --calibration (default eV)\n"
-             "  --binding-energy HV[,PHI]\n"
-             "                    with --calibration, show the binding energy\n"
-             "                    HV - E - PHI (the photon energy and the work function,\n"
-             "                    default 0), read as \"结合能：\"\n"
-             "  --roi-energy FROM:TO\n"
-             "                    a region of interest in energy, FROM to TO eV on the\n"
-             "                    picture's energy axis (its spectra's, or --calibration's),\n"
-             "                    as --roi otherwise; the table then gives from_energy,\n"
-             "                    to_energy, centroid_energy and fit_centroid_energy after\n"
-             "                    \"to\" (may be given several times)\n"
-             "  --energy-shift ENTRY=EV\n"
-             "                    a charge shift of EV added to the binding energies of\n"
-             "                    ENTRY: its number in --list's order (1, 2, ...), or a FILE\n"
-             "                    as given (every block of it); shown in its legend line\n"
-             "                    (may be given several times)\n"
-             "  --charge-reference EV\n"
-             "                    shift every spectrum with energies so that the centroid of\n"
-             "                    the first region (over a straight or, with --shirley,\n"
-             "                    Shirley background) stands at EV on the picture's axis\n"
-             "                    (a binding energy on a binding-energy axis: C 1s 284.8)\n"
-             "  --list            print one line per list entry of the FILEs (one per block\n"
-             "                    of a file of several), tab-separated: caption, kind\n"
-             "                    (native, VAMAS, SPECS, text), abscissa (channel, kinetic,\n"
-             "                    binding, energy), first and last energy, points, hν;\n"
-             "                    status 1 for a file that cannot be read, with the reason\n"
-             "  --roi FROM:TO     a region of interest, channels FROM to TO (both included),\n"
-             "                    drawn as a light band behind the curves; after drawing,\n"
-             "                    a CSV table of each region over each file (gross and net\n"
-             "                    area, centroid, FWHM, a Gaussian fit) goes to standard\n"
-             "                    output, regions in the order given, then files (may be\n"
-             "                    given several times)\n"
-             "  --shirley         the regions' background is Shirley's, not a straight line\n"
-             "  --fit MODEL.json  fit the line fit template to each FILE over the channels\n"
-             "                    whose energy (channel without a calibration) lies in\n"
-             "                    its range, after the other options; after drawing, a\n"
-             "                    CSV table of each component over each file goes to\n"
-             "                    standard output, and the picture shows the region. A\n"
-             "                    template that cannot be read or fitted is refused\n"
-             "                    naming the place (status 2). Not with --roi.\n"
-             "  --lines EL,EL     mark the lines of these elements (Au,Ag,C) on a picture\n"
-             "                    of energies: thin lines with their names in each\n"
-             "                    element's colour, Auger lines dashed\n") +
-         QuantifyHelpLines() +
-         QStringLiteral(
-             "  --geometry        draw the geometry view (the circle that the header's X, Z\n"
-             "                    and R describe) of the first FILE instead; with --each,\n"
-             "                    of every FILE. A header line that does not begin with F,\n"
-             "                    X, Z and R is reported (status 1); its picture shows \"?\"\n"
-             "                    for each value missing, and no circle.\n"
-             "  -h, --help        show this text\n"
-             "  --version         print the program's name and version\n"
-             "  --                what follows are FILEs, even if they begin with '-'\n"
-             "\n"
-             "With --roi, standard output gets after the pictures a CSV table: a header row\n"
-             "and a row per region and file, with the columns file, from, to, gross,\n"
-             "background, net, net_error, centroid, centroid_error, fwhm, fit_centroid,\n"
-             "fit_centroid_error, fit_sigma, fit_sigma_error, fit_area, fit_area_error,\n"
-             "fit_chi2_ndf, background_kind (linear or shirley) and fit_status (ok,\n"
-             "no-convergence or none); calibrated, from_energy and to_energy follow to.\n"
-             "Ten significant digits, the C locale's point, an empty field where a value\n"
-             "does not exist (the centroid, too, where the net counts change sign and their\n"
-             "mean lies outside the region), lines ending in CR LF.\n"
-             "\n"
-             "With --fit, the table's columns are file, region_from, region_to, component,\n"
-             "shape, position, position_error, fwhm, fwhm_error, area, area_error, height,\n"
-             "height_error, area_share, background_kind, weights, chi2_ndf, dof and\n"
-             "fit_status (ok, no-convergence or refused), one row per component and file.\n"
-             "\n"
-             "Messages go to standard error: a data-format error prints the first line of\n"
-             "the message the plot window shows; other errors print their message, naming\n"
-             "the option or the file and the system's reason. A name holding a control\n"
-             "character (a line feed) or bytes that are not UTF-8 is printed in double\n"
-             "quotes with C's escapes (\"a\\nb.dat\", \"\\xCA\\xFD.dat\"). When\n"
-             "a run takes more than about a second and standard error is a terminal, a\n"
-             "progress line shows the files done and the bytes read.\n"
-             "\n"
-             "Exit status:\n"
-             "  0  every file was drawn whole\n"
-             "  1  a file was missing or had a data-format error (the other pictures, and\n"
-             "     the picture with a curve cut short, are written)\n"
-             "  2  a usage error, a view parameter that does not convert, a calibration\n"
-             "     refused, or another error that ended the run (such as a picture file\n"
-             "     that cannot be created)\n");
-}
-
-QString VersionText() { return QStringLiteral("qktplot-render " QKT_VERSION "\n"); }
 
 }  // namespace qkt::render

@@ -86,6 +86,8 @@ struct RenderOptions {
   QString each_folder;       // --each: one picture per file
   PictureFileFormat each_format = PictureFileFormat::Jpeg;
   QStringList files;
+  // --derive RECIPE, in the order given: the keys of derived entries (derived_entry.h), listed after the FILEs'.
+  QStringList derived;
 };
 
 // A command line that cannot be carried out; the message says why.
@@ -103,6 +105,10 @@ RenderOptions ParseRenderArguments(const QStringList& arguments);
 
 // "FROM:TO" (whole channel numbers, FROM <= TO) to a region; throws UsageError.
 analysis::Region ParseRegion(const QString& text);
+
+// A --derive recipe (derive_recipe.h's language) to its derived entry's key;
+// throws UsageError naming the column where the text stops being a recipe.
+QString ParseDerivedEntry(const QString& text);
 
 // "FROM:TO" (energies, reals) to an energy region's ends; throws UsageError.
 std::pair<double, double> ParseEnergyRegion(const QString& text);

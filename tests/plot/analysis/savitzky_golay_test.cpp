@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <limits>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -205,6 +206,47 @@ TEST(SavitzkyGolay, KernelsAgreeToRounding) {
     ASSERT_TRUE(filter.Apply(plain, ConvolutionKernel::Plain));
     ASSERT_TRUE(filter.Apply(wide, ConvolutionKernel::Avx2));
     for (std::size_t i = 0; i < values.size(); ++i) ASSERT_NEAR(plain[i], wide[i], 1e-12) << i;
+  }
+}
+
+// A long spectrum is filtered by two threads, each over its own part of the
+// interior, and the points between their parts afterwards: every output is
+// still the window's weights over the originals around it (checked at every
+// point against the plain sum of the weights), on both kernels, for odd and
+// even lengths, and the alongside work sees every index exactly once.
+TEST(SavitzkyGolay, ALongSpectrumIsTheSameConvolutionEverywhere) {
+  qkt::test::Random random(29);
+  for (const std::size_t n : {std::size_t{1} << 18, (std::size_t{1} << 18) + 7}) {
+    std::vector<double> values(n);
+    for (double& value : values) value = 1000.0 * random.Unit();
+    for (const SavitzkyGolayWindow window : {SavitzkyGolayWindow{5, 2}, SavitzkyGolayWindow{51, 4}}) {
+      for (const auto output : {SavitzkyGolayOutput::Value, SavitzkyGolayOutput::Slope}) {
+        for (const auto kernel : {ConvolutionKernel::Plain, ConvolutionKernel::Avx2}) {
+          if (!Runnable(kernel)) continue;
+          const SavitzkyGolayFilter filter(window, output);
+          std::vector<double> filtered = values;
+          std::vector<int> passed(n, 0);
+          std::mutex mutex;
+          ASSERT_TRUE(filter.Apply(filtered, kernel, [&](std::size_t first, std::size_t count) {
+            const std::lock_guard lock(mutex);
+            for (std::size_t i = first; i < first + count; ++i) ++passed[i];
+          }));
+          const auto points = static_cast<std::size_t>(window.points);
+          const std::size_t half = points / 2;
+          const std::vector<double> centre = SavitzkyGolayWeights(window, output, static_cast<int>(half));
+          for (std::size_t i = 0; i < n; ++i) {
+            ASSERT_EQ(passed[i], 1) << i;
+            // The edges take the first and the last whole window.
+            const std::size_t start = i < half ? 0 : i + half >= n ? n - points : i - half;
+            const std::vector<double> weights =
+                i < half || i + half >= n ? SavitzkyGolayWeights(window, output, static_cast<int>(i - start)) : centre;
+            double expected = 0.0;
+            for (std::size_t j = 0; j < points; ++j) expected += weights[j] * values[start + j];
+            ASSERT_NEAR(filtered[i], expected, 1e-9) << "n " << n << ", window " << window.points << ", point " << i;
+          }
+        }
+      }
+    }
   }
 }
 

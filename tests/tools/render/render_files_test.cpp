@@ -74,6 +74,23 @@ class RenderFiles : public ::testing::Test {
 // However the output names an input (a link, another hard link, a picture
 // of --each, a session's file, the session itself), the run is refused
 // before anything is read or written, and the input keeps its bytes.
+// --derive adds its entries after the FILEs: their counts in view under
+// their captions (a multiple of 2 of each count), and a text that is no
+// recipe ends the run with status 2 and its column.
+TEST_F(RenderFiles, DerivedEntriesAreListedAfterTheFiles) {
+  const test::RenderProgramRun run = RunProgram({QStringLiteral("--derive"), QStringLiteral("scale(a.dat, 2)"),
+                                                 QStringLiteral("-o"), QStringLiteral("x.csv"), data_});
+  EXPECT_EQ(run.exit_code, 0) << run.err.toStdString();
+  const QByteArray table = test::ReadAll(dir_.Path(QStringLiteral("x.csv")));
+  EXPECT_TRUE(table.startsWith("channel,a.dat,倍数(×2) ▸ a.dat\r\n0,1000,2000\r\n1,1037,2074\r\n"))
+      << table.left(200).toStdString();
+  const test::RenderProgramRun refused = RunProgram({QStringLiteral("--derive"), QStringLiteral("smoth(a.dat, 5, 2)"),
+                                                     QStringLiteral("-o"), QStringLiteral("y.png"), data_});
+  EXPECT_EQ(refused.exit_code, 2);
+  EXPECT_TRUE(refused.err.contains(QStringLiteral("column 1: 未知的运算“smoth”"))) << refused.err.toStdString();
+  EXPECT_FALSE(QFile::exists(dir_.Path(QStringLiteral("y.png"))));
+}
+
 TEST_F(RenderFiles, AnOutputThatIsAnInputIsRefused) {
   const QByteArray bytes = test::ReadAll(data_);
   const QString hard = dir_.Write("d.dat", bytes);
