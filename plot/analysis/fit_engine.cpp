@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "plot/analysis/fit_solver.h"
+#include "plot/analysis/gsl_handles.h"
 
 namespace qkt::analysis {
 
@@ -27,26 +28,9 @@ namespace {
 // that led there costs far more than any step that can, and is refused.
 constexpr double kRefusedResidual = 1e150;
 
-struct VectorFree {
-  void operator()(gsl_vector* v) const { gsl_vector_free(v); }
-};
-struct MatrixFree {
-  void operator()(gsl_matrix* m) const { gsl_matrix_free(m); }
-};
-struct WorkspaceFree {
-  void operator()(gsl_multifit_nlinear_workspace* w) const { gsl_multifit_nlinear_free(w); }
-};
-using Vector = std::unique_ptr<gsl_vector, VectorFree>;
-using Matrix = std::unique_ptr<gsl_matrix, MatrixFree>;
-using Workspace = std::unique_ptr<gsl_multifit_nlinear_workspace, WorkspaceFree>;
-
-void QuietGslErrors() {
-  static const bool quiet = [] {
-    gsl_set_error_handler_off();
-    return true;
-  }();
-  (void)quiet;
-}
+using gsl::Matrix;
+using gsl::Vector;
+using gsl::Workspace;
 
 bool AllFinite(std::span<const double> values) {
   return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
@@ -310,7 +294,7 @@ std::optional<std::vector<ParameterRoot>> ResolveTies(const std::vector<EnginePa
 
 EngineResult FitEngine(EngineModel& model, std::span<const double> y, std::span<const double> weights,
                        const std::vector<EngineParameter>& parameters, const EngineOptions& options) {
-  QuietGslErrors();
+  gsl::QuietErrors();
   const std::size_t n = y.size();
   const std::size_t count = parameters.size();
   if (!weights.empty() && weights.size() != n) return Refused(parameters, "权重与数据点数不符");

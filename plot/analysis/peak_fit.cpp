@@ -17,6 +17,7 @@
 #include <numbers>
 #include <utility>
 
+#include "plot/analysis/gsl_handles.h"
 #include "plot/analysis/region_analysis.h"
 
 namespace qkt::analysis {
@@ -96,28 +97,9 @@ int Jacobian(const gsl_vector* x, void* context, gsl_matrix* jacobian) {
   return GSL_SUCCESS;
 }
 
-struct VectorFree {
-  void operator()(gsl_vector* v) const { gsl_vector_free(v); }
-};
-struct MatrixFree {
-  void operator()(gsl_matrix* m) const { gsl_matrix_free(m); }
-};
-struct WorkspaceFree {
-  void operator()(gsl_multifit_nlinear_workspace* w) const { gsl_multifit_nlinear_free(w); }
-};
-using Vector = std::unique_ptr<gsl_vector, VectorFree>;
-using Matrix = std::unique_ptr<gsl_matrix, MatrixFree>;
-using Workspace = std::unique_ptr<gsl_multifit_nlinear_workspace, WorkspaceFree>;
-
-// GSL's default handler aborts the program on an error; here every error is
-// a return value, which the fit turns into its status.
-void QuietGslErrors() {
-  static const bool quiet = [] {
-    gsl_set_error_handler_off();
-    return true;
-  }();
-  (void)quiet;
-}
+using gsl::Matrix;
+using gsl::Vector;
+using gsl::Workspace;
 
 // With the centre and width held, the model is linear in the area, level and
 // slope: their best weighted values then solve 3 × 3 normal equations. Taken
@@ -196,7 +178,7 @@ PeakFit FitPeak(std::span<const std::int32_t> region_counts, std::int64_t from) 
   Data data{region_counts, static_cast<double>(n - 1) / 2.0};
   const auto start = StartingValues(data);
   if (!start) return fit;
-  QuietGslErrors();
+  gsl::QuietErrors();
   fit.status = FitStatus::NoConvergence;
 
   const Vector x(gsl_vector_alloc(kParameters));
