@@ -1,5 +1,6 @@
 #include "platform/file_error.h"
 
+#include <QCoreApplication>
 #include <QtGlobal>
 #include <cerrno>
 #include <sys/stat.h>
@@ -15,44 +16,44 @@ namespace {
 QString ChineseSystemReason(int error) {
   switch (error) {
     case ENOENT:
-      return QStringLiteral("没有那个文件或文件夹");
+      return QCoreApplication::translate("qkt::FileError", "没有那个文件或文件夹");
     case ENOTDIR:
-      return QStringLiteral("路径中有一段不是文件夹");
+      return QCoreApplication::translate("qkt::FileError", "路径中有一段不是文件夹");
     case EISDIR:
-      return QStringLiteral("这是一个文件夹");
+      return QCoreApplication::translate("qkt::FileError", "这是一个文件夹");
     case EACCES:
-      return QStringLiteral("权限不够");
+      return QCoreApplication::translate("qkt::FileError", "权限不够");
     case EPERM:
-      return QStringLiteral("不允许这样操作");
+      return QCoreApplication::translate("qkt::FileError", "不允许这样操作");
     case EROFS:
-      return QStringLiteral("文件系统是只读的");
+      return QCoreApplication::translate("qkt::FileError", "文件系统是只读的");
     case ENOSPC:
-      return QStringLiteral("磁盘已满");
+      return QCoreApplication::translate("qkt::FileError", "磁盘已满");
     case EDQUOT:
-      return QStringLiteral("超出了磁盘配额");
+      return QCoreApplication::translate("qkt::FileError", "超出了磁盘配额");
     case EFBIG:
-      return QStringLiteral("文件太大");
+      return QCoreApplication::translate("qkt::FileError", "文件太大");
     case EIO:
-      return QStringLiteral("输入/输出错误");
+      return QCoreApplication::translate("qkt::FileError", "输入/输出错误");
     case ELOOP:
-      return QStringLiteral("符号链接的层数太多");
+      return QCoreApplication::translate("qkt::FileError", "符号链接的层数太多");
     case ENAMETOOLONG:
-      return QStringLiteral("文件名太长");
+      return QCoreApplication::translate("qkt::FileError", "文件名太长");
     case ENOMEM:
-      return QStringLiteral("内存不足");
+      return QCoreApplication::translate("qkt::FileError", "内存不足");
     case EMFILE:
     case ENFILE:
-      return QStringLiteral("打开的文件太多");
+      return QCoreApplication::translate("qkt::FileError", "打开的文件太多");
     case ETXTBSY:
-      return QStringLiteral("文件正被使用");
+      return QCoreApplication::translate("qkt::FileError", "文件正被使用");
     case EBUSY:
-      return QStringLiteral("设备或资源忙");
+      return QCoreApplication::translate("qkt::FileError", "设备或资源忙");
     case ENXIO:
-      return QStringLiteral("没有这个设备或地址");
+      return QCoreApplication::translate("qkt::FileError", "没有这个设备或地址");
     case EINVAL:
-      return QStringLiteral("参数无效");
+      return QCoreApplication::translate("qkt::FileError", "参数无效");
     default:
-      return QStringLiteral("系统错误 %1（%2）").arg(error).arg(qt_error_string(error));
+      return QCoreApplication::translate("qkt::FileError", "系统错误 %1（%2）").arg(error).arg(qt_error_string(error));
   }
 }
 
@@ -60,33 +61,39 @@ QString KindText(FileKind kind, Language language) {
   const bool english = language == Language::English;
   switch (kind) {
     case FileKind::Folder:
-      return english ? QStringLiteral("it is a folder") : QStringLiteral("这是一个文件夹");
+      return english ? QStringLiteral("it is a folder")
+                     : QCoreApplication::translate("qkt::FileError", "这是一个文件夹");
     case FileKind::Pipe:
       return english ? QStringLiteral("it is a named pipe, not a regular file")
-                     : QStringLiteral("这是命名管道，不是普通文件");
+                     : QCoreApplication::translate("qkt::FileError", "这是命名管道，不是普通文件");
     case FileKind::Socket:
       return english ? QStringLiteral("it is a socket, not a regular file")
-                     : QStringLiteral("这是套接字，不是普通文件");
+                     : QCoreApplication::translate("qkt::FileError", "这是套接字，不是普通文件");
     case FileKind::Device:
-      return english ? QStringLiteral("it is a device, not a regular file") : QStringLiteral("这是设备，不是普通文件");
+      return english ? QStringLiteral("it is a device, not a regular file")
+                     : QCoreApplication::translate("qkt::FileError", "这是设备，不是普通文件");
     case FileKind::Regular:
     case FileKind::Other:
       break;
   }
-  return english ? QStringLiteral("it is not a regular file") : QStringLiteral("这不是普通文件");
+  return english ? QStringLiteral("it is not a regular file")
+                 : QCoreApplication::translate("qkt::FileError", "这不是普通文件");
 }
 
 QString ActionText(FileAction action, Language language) {
   const bool english = language == Language::English;
   switch (action) {
     case FileAction::Read:
-      return english ? QStringLiteral("Cannot read file %1: %2") : QStringLiteral("无法读取文件 %1：%2");
+      return english ? QStringLiteral("Cannot read file %1: %2")
+                     : QCoreApplication::translate("qkt::FileError", "无法读取文件 %1：%2");
     case FileAction::Create:
       break;
     case FileAction::Write:
-      return english ? QStringLiteral("Cannot write file %1: %2") : QStringLiteral("无法写入文件 %1：%2");
+      return english ? QStringLiteral("Cannot write file %1: %2")
+                     : QCoreApplication::translate("qkt::FileError", "无法写入文件 %1：%2");
   }
-  return english ? QStringLiteral("Cannot create file %1: %2") : QStringLiteral("无法创建文件 %1：%2");
+  return english ? QStringLiteral("Cannot create file %1: %2")
+                 : QCoreApplication::translate("qkt::FileError", "无法创建文件 %1：%2");
 }
 
 QString WholeText(FileAction action, const QString& path, const FileProblem& problem, Language language) {
@@ -138,10 +145,12 @@ FileProblem FileProblem::Detail(const QString& reason) {
 QString FileProblemText(const FileProblem& problem, Language language) {
   const bool english = language == Language::English;
   if (problem.kind != FileKind::Regular) return KindText(problem.kind, language);
-  if (problem.read_only) return english ? QStringLiteral("the file is read-only") : QStringLiteral("文件是只读的");
+  if (problem.read_only)
+    return english ? QStringLiteral("the file is read-only")
+                   : QCoreApplication::translate("qkt::FileError", "文件是只读的");
   if (!problem.input.isNull()) {
     return (english ? QStringLiteral("it is the data file %1, which it would overwrite")
-                    : QStringLiteral("它就是要读的数据文件 %1，写入会毁掉它"))
+                    : QCoreApplication::translate("qkt::FileError", "它就是要读的数据文件 %1，写入会毁掉它"))
         .arg(ReadablePath(problem.input));
   }
   if (!problem.detail.isNull()) {

@@ -1,9 +1,10 @@
 #pragma once
 // Errors of reading and writing files: what was being done, to which file,
 // and why (the system's reason, or the kind of file refused), told in the
-// renderer's English or the window's Chinese. Message() is the English text,
-// as other platform errors give it; the window's exception report shows
-// Text(Language::Chinese).
+// renderer's English or the window's Chinese (through the window's
+// translations, so English again when they are installed). Message() is the
+// English text, as other platform errors give it; the window's exception
+// report shows Text(Language::Chinese).
 
 #include <QString>
 #include <sys/types.h>

@@ -1,5 +1,6 @@
 #include "plot/axes/calibration.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -110,20 +111,26 @@ std::optional<QString> CalibrationRefusal(const Calibration& calibration, std::i
   const std::pair<const char*, double> numbers[] = {{"A", c.A}, {"B", c.B}, {"C", c.C}};
   for (const auto& [name, value] : numbers) {
     if (!std::isfinite(value))
-      return QStringLiteral("标定系数 %1 必须是有限的数，标定未被采用").arg(QLatin1String(name));
+      return QCoreApplication::translate("qkt::Calibration", "标定系数 %1 必须是有限的数，标定未被采用")
+          .arg(QLatin1String(name));
   }
-  if (c.binding && !std::isfinite(c.photon_energy)) return QStringLiteral("光子能量 h·ν 必须是有限的数，标定未被采用");
-  if (c.binding && !std::isfinite(c.work_function)) return QStringLiteral("功函数 φ 必须是有限的数，标定未被采用");
-  if (c.B == 0.0 && c.C == 0.0) return QStringLiteral("B 和 C 不能同时为 0（能量不随道变化），标定未被采用");
+  if (c.binding && !std::isfinite(c.photon_energy))
+    return QCoreApplication::translate("qkt::Calibration", "光子能量 h·ν 必须是有限的数，标定未被采用");
+  if (c.binding && !std::isfinite(c.work_function))
+    return QCoreApplication::translate("qkt::Calibration", "功函数 φ 必须是有限的数，标定未被采用");
+  if (c.B == 0.0 && c.C == 0.0)
+    return QCoreApplication::translate("qkt::Calibration", "B 和 C 不能同时为 0（能量不随道变化），标定未被采用");
   if (last_channel >= 1) {
     const double last = static_cast<double>(last_channel);
     // The slope is linear in the channel: the energy is strictly monotonic
     // over [0, last] unless the slope changes sign strictly inside it.
     if (StrictlyOpposite(c.Slope(0.0), c.Slope(last))) {
-      return QStringLiteral("能量在道 0 至 %1 之间不是严格单调的，标定未被采用").arg(last_channel);
+      return QCoreApplication::translate("qkt::Calibration", "能量在道 0 至 %1 之间不是严格单调的，标定未被采用")
+          .arg(last_channel);
     }
     if (!std::isfinite(c.Shown(last))) {
-      return QStringLiteral("能量在道 %1 超出实数的范围，标定未被采用").arg(last_channel);
+      return QCoreApplication::translate("qkt::Calibration", "能量在道 %1 超出实数的范围，标定未被采用")
+          .arg(last_channel);
     }
   }
   return std::nullopt;
@@ -134,13 +141,13 @@ CalibrationFitOutcome FitCalibration(std::span<const CalibrationPair> pairs, int
   const bool quadratic = degree >= 2;
   const std::size_t needed = quadratic ? 3 : 2;
   if (pairs.size() < needed) {
-    outcome.refusal = quadratic ? QStringLiteral("二次标定至少需要三对（道，能量）")
-                                : QStringLiteral("线性标定至少需要两对（道，能量）");
+    outcome.refusal = quadratic ? QCoreApplication::translate("qkt::Calibration", "二次标定至少需要三对（道，能量）")
+                                : QCoreApplication::translate("qkt::Calibration", "线性标定至少需要两对（道，能量）");
     return outcome;
   }
   for (const CalibrationPair& p : pairs) {
     if (!std::isfinite(p.channel) || !std::isfinite(p.energy)) {
-      outcome.refusal = QStringLiteral("道和能量必须是有限的数");
+      outcome.refusal = QCoreApplication::translate("qkt::Calibration", "道和能量必须是有限的数");
       return outcome;
     }
   }
@@ -149,8 +156,8 @@ CalibrationFitOutcome FitCalibration(std::span<const CalibrationPair> pairs, int
   std::sort(channels.begin(), channels.end());
   const auto distinct = static_cast<std::size_t>(std::unique(channels.begin(), channels.end()) - channels.begin());
   if (distinct < needed) {
-    outcome.refusal =
-        quadratic ? QStringLiteral("二次标定至少需要三个不同的道") : QStringLiteral("线性标定至少需要两个不同的道");
+    outcome.refusal = quadratic ? QCoreApplication::translate("qkt::Calibration", "二次标定至少需要三个不同的道")
+                                : QCoreApplication::translate("qkt::Calibration", "线性标定至少需要两个不同的道");
     return outcome;
   }
 
@@ -166,8 +173,8 @@ CalibrationFitOutcome FitCalibration(std::span<const CalibrationPair> pairs, int
   std::array<long double, 3> x{};  // a, b, c of E = a + b·t + c·t²
   const bool solved = quadratic ? SolveNormalEquations<3>(pairs, t_of, x) : SolveNormalEquations<2>(pairs, t_of, x);
   if (!solved) {
-    outcome.refusal =
-        quadratic ? QStringLiteral("二次标定至少需要三个不同的道") : QStringLiteral("线性标定至少需要两个不同的道");
+    outcome.refusal = quadratic ? QCoreApplication::translate("qkt::Calibration", "二次标定至少需要三个不同的道")
+                                : QCoreApplication::translate("qkt::Calibration", "线性标定至少需要两个不同的道");
     return outcome;
   }
   const long double a = x[0];
@@ -179,7 +186,7 @@ CalibrationFitOutcome FitCalibration(std::span<const CalibrationPair> pairs, int
   fit.B = static_cast<double>(b / spread - 2.0L * c * mean / (spread * spread));
   fit.C = static_cast<double>(c / (spread * spread));
   if (!std::isfinite(fit.A) || !std::isfinite(fit.B) || !std::isfinite(fit.C)) {
-    outcome.refusal = QStringLiteral("道和能量必须是有限的数");
+    outcome.refusal = QCoreApplication::translate("qkt::Calibration", "道和能量必须是有限的数");
     return outcome;
   }
   const Calibration fitted{fit.A, fit.B, fit.C};
@@ -202,8 +209,10 @@ QString CalibratedReadoutText(const Calibration& calibration, std::int64_t chann
   const auto ch = static_cast<double>(channel);
   QString energy = DecimalText(calibration.Shown(ch), calibration.Decimals(ch));
   if (!calibration.unit.isEmpty()) energy += u' ' + calibration.unit;
-  return (calibration.binding ? QStringLiteral("结合能：") : QStringLiteral("能量：")) + energy +
-         QStringLiteral("  道：") + QString::number(channel) + QStringLiteral("  电子数：") + QString::number(count);
+  return (calibration.binding ? QCoreApplication::translate("qkt::Calibration", "结合能：")
+                              : QCoreApplication::translate("qkt::Calibration", "能量：")) +
+         energy + QCoreApplication::translate("qkt::Calibration", "  道：") + QString::number(channel) +
+         QCoreApplication::translate("qkt::Calibration", "  电子数：") + QString::number(count);
 }
 
 QString AxisReadoutText(const AxisReadout& readout, const Calibration* calibration) {

@@ -1,6 +1,7 @@
 // A picture's energy axis and its entries' positions on it.
 #include "plot/axes/energy_axis.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -87,6 +88,9 @@ std::vector<double> PointPositions(const EntryEnergies& entry, const Calibration
   return positions;
 }
 
-QString EnergyKindText(bool binding) { return binding ? QStringLiteral("结合能") : QStringLiteral("动能"); }
+QString EnergyKindText(bool binding) {
+  return binding ? QCoreApplication::translate("qkt::EnergyAxis", "结合能")
+                 : QCoreApplication::translate("qkt::EnergyAxis", "动能");
+}
 
 }  // namespace qkt

@@ -1,5 +1,6 @@
 #include "plot/axes/view_parameters.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -325,8 +326,8 @@ Readout ReadoutAt(const TReadoutScale& scale, int height, int x, int y) {
 }
 
 QString ReadoutText(const Readout& readout) {
-  return QStringLiteral("能量：") + QString::number(readout.energy) + QStringLiteral("  电子数：") +
-         QString::number(readout.electrons);
+  return QCoreApplication::translate("qkt::PointerStatus", "能量：") + QString::number(readout.energy) +
+         QCoreApplication::translate("qkt::PointerStatus", "  电子数：") + QString::number(readout.electrons);
 }
 
 }  // namespace qkt

@@ -1,5 +1,6 @@
 #include "plot/commands/plot_commands.h"
 
+#include <QCoreApplication>
 #include <QAbstractItemModel>
 #include <QItemSelectionModel>
 #include <QPersistentModelIndex>
@@ -116,10 +117,13 @@ QPersistentModelIndex SelectedAfter(const PlotListSide& list, int row) {
 // The status line is one line: a name holding a line feed is written readably.
 QString MissingFileNote(const QString& path) {
   // A derived entry names the input it misses.
-  return QStringLiteral("文件不存在：") + ReadablePath(IsDerivedEntry(path) ? MissingFileOfEntry(path) : path);
+  return QCoreApplication::translate("qkt::PlotCommands", "文件不存在：") +
+         ReadablePath(IsDerivedEntry(path) ? MissingFileOfEntry(path) : path);
 }
 
-QString NoProgramNote(const QString& path) { return QStringLiteral("没有打开此文件的程序：") + ReadablePath(path); }
+QString NoProgramNote(const QString& path) {
+  return QCoreApplication::translate("qkt::PlotCommands", "没有打开此文件的程序：") + ReadablePath(path);
+}
 
 PlotSurface& PictureToDraw(DrawingContext& drawing, PlotPictureSide& window) {
   PlotSurface& picture = window.PlotPicture();

@@ -2,6 +2,7 @@
 // the inputs' files.
 #include "plot/io/derived_entry.h"
 
+#include <QCoreApplication>
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -116,17 +117,18 @@ QString MissingFileOfEntry(const QString& key) {
 analysis::Derivation ReadDerivationInput(const std::string& path) {
   const QString file = QString::fromStdString(path);
   const auto refuse = [&](const QString& why) {
-    return analysis::Derivation{std::nullopt,
-                                QStringLiteral("“%1”：%2").arg(QDir::toNativeSeparators(file), why).toStdString()};
+    return analysis::Derivation{std::nullopt, QCoreApplication::translate("qkt::DerivedEntry", "“%1”：%2")
+                                                  .arg(QDir::toNativeSeparators(file), why)
+                                                  .toStdString()};
   };
-  if (!FileExists(file)) return refuse(QStringLiteral("文件不存在"));
+  if (!FileExists(file)) return refuse(QCoreApplication::translate("qkt::DerivedEntry", "文件不存在"));
   SpectrumOpener opener;
   // Complete lines: a file being written gives the lines written so far.
   Spectrum& spectrum = opener.Open(file, TextExtent::CompleteLines);
   QByteArray header;
   if (!spectrum.TakeHeaderLine(header)) {
     spectrum.Close();
-    return refuse(QStringLiteral("无法读取"));
+    return refuse(QCoreApplication::translate("qkt::DerivedEntry", "无法读取"));
   }
   std::vector<double> values;
   SampleResult stop;
@@ -141,7 +143,7 @@ analysis::Derivation ReadDerivationInput(const std::string& path) {
   const SpectrumAbscissa abscissa = spectrum.Abscissa();
   spectrum.Close();
   if (stop.kind == SampleResult::Kind::FormatError) {
-    return refuse(QStringLiteral("第 %1 个值有格式错误").arg(stop.ordinal));
+    return refuse(QCoreApplication::translate("qkt::DerivedEntry", "第 %1 个值有格式错误").arg(stop.ordinal));
   }
   analysis::Spectrum result;
   if (HasEnergies(abscissa.kind) && abscissa.energies.size() >= values.size()) {

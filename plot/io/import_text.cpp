@@ -2,6 +2,7 @@
 // texts, the kinds labels name, refusals.
 #include "plot/io/import_text.h"
 
+#include <QCoreApplication>
 #include <QByteArray>
 #include <QDir>
 #include <algorithm>
@@ -217,9 +218,9 @@ void Refuse(std::int64_t line, const QString& what) { throw Refusal{line, what};
 ImportOutcome RefusedOutcome(const QString& path, const Refusal& refusal) {
   ImportOutcome outcome;
   const QString file = QDir::toNativeSeparators(path);
-  outcome.error = refusal.line > 0
-                      ? QStringLiteral("%1：第 %2 行：%3").arg(file, QString::number(refusal.line), refusal.what)
-                      : QStringLiteral("%1：%2").arg(file, refusal.what);
+  outcome.error = refusal.line > 0 ? QCoreApplication::translate("qkt::ImportedFile", "%1：第 %2 行：%3")
+                                         .arg(file, QString::number(refusal.line), refusal.what)
+                                   : QCoreApplication::translate("qkt::ImportedFile", "%1：%2").arg(file, refusal.what);
   outcome.error_line = refusal.line;
   return outcome;
 }

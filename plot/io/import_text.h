@@ -4,6 +4,7 @@
 // of names and comments, the kinds that labels name, and the refusal that a
 // reader throws inside and turns into its outcome's message.
 
+#include <QCoreApplication>
 #include <QByteArrayView>
 #include <QString>
 #include <cstddef>
@@ -86,7 +87,8 @@ ImportOutcome Outcome(const QString& path, Read&& read) {
   } catch (const Refusal& refusal) {
     return RefusedOutcome(path, refusal);
   } catch (const std::bad_alloc&) {
-    return RefusedOutcome(path, Refusal{0, QStringLiteral("内存不足，读不下这个文件")});
+    return RefusedOutcome(path,
+                          Refusal{0, QCoreApplication::translate("qkt::ImportedFile", "内存不足，读不下这个文件")});
   }
 }
 

@@ -1,5 +1,6 @@
 // Reading an imported spectrum's file from its path: only regular files, up
 // to a size limit, then the reader of its format.
+#include <QCoreApplication>
 #include <QDir>
 #include <cerrno>
 #include <cstring>
@@ -30,7 +31,7 @@ ImportFileBytes ReadImportFileBytes(const QString& path, std::int64_t limit) {
   const QString file = QDir::toNativeSeparators(path);
   const auto refuse = [&](const QString& what) {
     result.bytes.clear();
-    result.error = QStringLiteral("%1：%2").arg(file, what);
+    result.error = QCoreApplication::translate("qkt::ImportedFile", "%1：%2").arg(file, what);
     return result;
   };
   // What the path names is looked at before it is opened: opening a pipe or
@@ -38,16 +39,20 @@ ImportFileBytes ReadImportFileBytes(const QString& path, std::int64_t limit) {
   struct stat info {};
   const QByteArray native = NativePath(path);  // the name's own bytes, as InputFile opens it
   if (path.isEmpty() || ::stat(native.constData(), &info) != 0) {
-    return refuse(errno == ENOENT || path.isEmpty()
-                      ? QStringLiteral("文件不存在")
-                      : QStringLiteral("无法读取：%1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+    return refuse(errno == ENOENT || path.isEmpty() ? QCoreApplication::translate("qkt::ImportedFile", "文件不存在")
+                                                    : QCoreApplication::translate("qkt::ImportedFile", "无法读取：%1")
+                                                          .arg(QString::fromLocal8Bit(std::strerror(errno))));
   }
-  if (S_ISDIR(info.st_mode)) return refuse(QStringLiteral("是文件夹，不是文件"));
-  if (!S_ISREG(info.st_mode)) return refuse(QStringLiteral("不是普通文件（是管道、设备或套接字），不读"));
-  const auto too_large = [&] { return refuse(QStringLiteral("文件大于 %1 MB，超过导入文件的上限").arg(limit >> 20)); };
+  if (S_ISDIR(info.st_mode)) return refuse(QCoreApplication::translate("qkt::ImportedFile", "是文件夹，不是文件"));
+  if (!S_ISREG(info.st_mode))
+    return refuse(QCoreApplication::translate("qkt::ImportedFile", "不是普通文件（是管道、设备或套接字），不读"));
+  const auto too_large = [&] {
+    return refuse(
+        QCoreApplication::translate("qkt::ImportedFile", "文件大于 %1 MB，超过导入文件的上限").arg(limit >> 20));
+  };
   if (info.st_size > limit) return too_large();
   InputFile input;  // refuses what is not a regular file again, should the path have changed meanwhile
-  if (!input.Open(path)) return refuse(QStringLiteral("无法打开"));
+  if (!input.Open(path)) return refuse(QCoreApplication::translate("qkt::ImportedFile", "无法打开"));
   const std::int64_t size = input.Identity().size;
   if (size > limit) return too_large();
   // A file that grows while it is read is read to its end, up to the limit.
@@ -87,7 +92,8 @@ ImportOutcome ReadImportedFile(const QString& path, ImportedFormat format) {
       break;
   }
   ImportOutcome outcome;
-  outcome.error = QStringLiteral("%1：不是 VAMAS、SPECS 的 .xy 或两列数的文本文件").arg(QDir::toNativeSeparators(path));
+  outcome.error = QCoreApplication::translate("qkt::ImportedFile", "%1：不是 VAMAS、SPECS 的 .xy 或两列数的文本文件")
+                      .arg(QDir::toNativeSeparators(path));
   return outcome;
 }
 

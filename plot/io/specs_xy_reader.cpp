@@ -4,6 +4,7 @@
 // region's parameters after its "# Region:" line, a cycle's after
 // "# Cycle: n", a data run's after "# Cycle: n, Curve: k, Scan: s"; a
 // block reads its metadata from the innermost scope that has the key.
+#include <QCoreApplication>
 #include <QStringList>
 #include <algorithm>
 #include <limits>
@@ -242,7 +243,8 @@ void SpecsParser::TakeDataLine(std::string_view line) {
     const bool wanted = column == 0 || column == value_column_ || column == transmission_column_;
     double number = 0.0;
     if (wanted && !import_text::ParseReal(field, number)) {
-      Refuse(lines_.Number(), QStringLiteral("应为数，却是%1").arg(import_text::Quoted(field)));
+      Refuse(lines_.Number(),
+             QCoreApplication::translate("qkt::SpecsXyReader", "应为数，却是%1").arg(import_text::Quoted(field)));
     }
     if (column == 0) energy = number;
     if (column == value_column_) value = number;
@@ -251,8 +253,9 @@ void SpecsParser::TakeDataLine(std::string_view line) {
   });
   const std::size_t needed = std::max(value_column_, transmission_column_.value_or(0)) + 1;
   if (column < needed) {
-    Refuse(lines_.Number(), QStringLiteral("应有 %1 列数（能量和强度），只有 %2 列：%3")
-                                .arg(QString::number(needed), QString::number(column), import_text::Quoted(line)));
+    Refuse(lines_.Number(),
+           QCoreApplication::translate("qkt::SpecsXyReader", "应有 %1 列数（能量和强度），只有 %2 列：%3")
+               .arg(QString::number(needed), QString::number(column), import_text::Quoted(line)));
   }
   block.energies.push_back(energy);
   block.values.push_back(value);
@@ -272,13 +275,15 @@ std::vector<ImportedBlock> SpecsParser::Read() {
       TakeDataLine(trimmed);
     }
   }
-  if (blocks_.empty()) Refuse(0, QStringLiteral("文件里没有数据行"));
+  if (blocks_.empty()) Refuse(0, QCoreApplication::translate("qkt::SpecsXyReader", "文件里没有数据行"));
   // A file cut short ends in a run with fewer points than its region names.
   const Block& last = blocks_.back();
   if (last.expected_points && static_cast<std::int64_t>(last.imported.values.size()) < *last.expected_points) {
-    Refuse(lines_.Number() + 1, QStringLiteral("文件在此结束：区域“%1”应有 %2 个点，只有 %3 个（文件不完整？）")
-                                    .arg(last.imported.name, QString::number(*last.expected_points),
-                                         QString::number(last.imported.values.size())));
+    Refuse(lines_.Number() + 1,
+           QCoreApplication::translate("qkt::SpecsXyReader",
+                                       "文件在此结束：区域“%1”应有 %2 个点，只有 %3 个（文件不完整？）")
+               .arg(last.imported.name, QString::number(*last.expected_points),
+                    QString::number(last.imported.values.size())));
   }
 
   // Regions that hold several runs name each run by what tells it from the others.

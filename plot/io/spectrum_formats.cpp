@@ -1,6 +1,7 @@
 // The table of spectrum formats and the rules that read it.
 #include "plot/io/spectrum_formats.h"
 
+#include <QCoreApplication>
 #include <QLatin1String>
 #include <algorithm>
 #include <array>
@@ -44,7 +45,7 @@ const std::vector<SpectrumFormat>& Table() {
        NewSpecsSpectrum},
       {QStringLiteral("text"),
        {QStringLiteral(".txt"), QStringLiteral(".csv"), QStringLiteral(".TXT"), QStringLiteral(".CSV")},
-       QStringLiteral("两列文本 (*.txt *.csv)|*.txt;*.csv"),
+       QStringLiteral(QT_TRANSLATE_NOOP("qkt::SpectrumFormats", "两列文本 (*.txt *.csv)|*.txt;*.csv")),
        ClaimsTwoColumnText,
        NewTextSpectrum},
   };
@@ -117,12 +118,13 @@ QString OpenDialogFilter() {
   QStringList parts;
   QStringList all;
   for (const SpectrumFormat& format : Table()) {
-    parts << format.dialog_filter;
+    // The filters' names in the window's language (the table's own for none installed).
+    parts << QCoreApplication::translate("qkt::SpectrumFormats", format.dialog_filter.toUtf8().constData());
     const QStringList own = format.dialog_filter.section(u'|', 1).split(u';', Qt::SkipEmptyParts);
     for (const QString& pattern : own) all << pattern;
   }
   if (Table().size() > 1) {
-    parts << QStringLiteral("所有谱图 (%1)").arg(all.join(u' ')) << all.join(u';');
+    parts << QCoreApplication::translate("qkt::SpectrumFormats", "所有谱图 (%1)").arg(all.join(u' ')) << all.join(u';');
   }
   return parts.join(u'|');
 }

@@ -1,6 +1,7 @@
 // Reading two-column text (energy and intensity a line, split by blanks,
 // tabs, commas or semicolons; "#" comment lines; one header row), and
 // telling from a file's first bytes which of the imported formats it is.
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <cmath>
 #include <string>
@@ -76,7 +77,8 @@ bool ChooseSeparator(std::string_view line, std::vector<std::string_view>& field
 bool IsComment(std::string_view trimmed) { return !trimmed.empty() && trimmed.front() == '#'; }
 
 QString RowMessage(std::string_view line) {
-  return QStringLiteral("应为两列数（能量和强度），却是%1").arg(import_text::Quoted(line));
+  return QCoreApplication::translate("qkt::TextColumnsReader", "应为两列数（能量和强度），却是%1")
+      .arg(import_text::Quoted(line));
 }
 
 std::vector<ImportedBlock> ReadText(QByteArrayView bytes, const QString& path) {
@@ -103,7 +105,9 @@ std::vector<ImportedBlock> ReadText(QByteArrayView bytes, const QString& path) {
       if (!ChooseSeparator(trimmed, fields, separator)) {
         if (header_line != 0) {
           Refuse(lines.Number(),
-                 RowMessage(trimmed) + QStringLiteral("（表头只能有一行，第 %1 行已是表头）").arg(header_line));
+                 RowMessage(trimmed) +
+                     QCoreApplication::translate("qkt::TextColumnsReader", "（表头只能有一行，第 %1 行已是表头）")
+                         .arg(header_line));
         }
         header = trimmed;
         header_line = lines.Number();
@@ -117,7 +121,8 @@ std::vector<ImportedBlock> ReadText(QByteArrayView bytes, const QString& path) {
     block.values.push_back(value);
   }
   if (block.values.empty()) {
-    Refuse(header_line, QStringLiteral("文件里没有数据行（每行应有能量和强度两个数）"));
+    Refuse(header_line,
+           QCoreApplication::translate("qkt::TextColumnsReader", "文件里没有数据行（每行应有能量和强度两个数）"));
   }
 
   // The header names the columns where it splits as the data do, else it is read whole.

@@ -4,6 +4,7 @@
 // of experimental and corresponding variables, and for the second and later
 // blocks the header's parameter inclusion or exclusion list: a parameter a
 // later block leaves out keeps the first block's value.
+#include <QCoreApplication>
 #include <QStringList>
 #include <algorithm>
 #include <array>
@@ -149,7 +150,8 @@ class VamasParser {
 std::string_view VamasParser::Line(const char* what) {
   std::string_view line;
   if (!lines_.Next(line)) {
-    Refuse(lines_.Number() + 1, QStringLiteral("文件在此结束，缺少%1").arg(QString::fromUtf8(what)));
+    Refuse(lines_.Number() + 1, QCoreApplication::translate("qkt::VamasReader", "文件在此结束，缺少%1")
+                                    .arg(QCoreApplication::translate("qkt::VamasReader", what)));
   }
   return import_text::Trim(line);
 }
@@ -158,13 +160,14 @@ std::int64_t VamasParser::Integer(const char* what, std::int64_t low, std::int64
   const std::string_view line = Line(what);
   std::int64_t value = 0;
   if (!import_text::ParseInteger(line, value)) {
-    Refuse(lines_.Number(),
-           QStringLiteral("%1应为整数，却是%2").arg(QString::fromUtf8(what), import_text::Quoted(line)));
+    Refuse(lines_.Number(), QCoreApplication::translate("qkt::VamasReader", "%1应为整数，却是%2")
+                                .arg(QCoreApplication::translate("qkt::VamasReader", what), import_text::Quoted(line)));
   }
   if (value < low || value > high) {
-    Refuse(lines_.Number(), QStringLiteral("%1为 %2，应在 %3 至 %4 之间")
-                                .arg(QString::fromUtf8(what), QString::number(value), QString::number(low),
-                                     high == kMost ? QStringLiteral("∞") : QString::number(high)));
+    Refuse(lines_.Number(),
+           QCoreApplication::translate("qkt::VamasReader", "%1为 %2，应在 %3 至 %4 之间")
+               .arg(QCoreApplication::translate("qkt::VamasReader", what), QString::number(value), QString::number(low),
+                    high == kMost ? QStringLiteral("∞") : QString::number(high)));
   }
   return value;
 }
@@ -173,7 +176,8 @@ double VamasParser::Real(const char* what) {
   const std::string_view line = Line(what);
   double value = 0.0;
   if (!import_text::ParseReal(line, value)) {
-    Refuse(lines_.Number(), QStringLiteral("%1应为数，却是%2").arg(QString::fromUtf8(what), import_text::Quoted(line)));
+    Refuse(lines_.Number(), QCoreApplication::translate("qkt::VamasReader", "%1应为数，却是%2")
+                                .arg(QCoreApplication::translate("qkt::VamasReader", what), import_text::Quoted(line)));
   }
   return value;
 }
@@ -187,7 +191,8 @@ QString VamasParser::CommentLines(const char* what) {
   QStringList lines;
   for (std::int64_t i = 0; i < count; ++i) {
     std::string_view line;
-    if (!lines_.Next(line)) Refuse(lines_.Number() + 1, QStringLiteral("文件在此结束，缺少注释行"));
+    if (!lines_.Next(line))
+      Refuse(lines_.Number() + 1, QCoreApplication::translate("qkt::VamasReader", "文件在此结束，缺少注释行"));
     lines.append(TextOf(line));
   }
   return lines.join(QLatin1Char('\n'));
@@ -196,55 +201,65 @@ QString VamasParser::CommentLines(const char* what) {
 std::vector<ImportedBlock> VamasParser::Read() {
   std::string_view line;
   do {  // blank lines before the format identifier are passed over
-    if (!lines_.Next(line)) Refuse(0, QStringLiteral("文件是空的，不是 VAMAS 文件"));
+    if (!lines_.Next(line)) Refuse(0, QCoreApplication::translate("qkt::VamasReader", "文件是空的，不是 VAMAS 文件"));
     line = import_text::Trim(line);
   } while (line.empty());
   if (line.substr(0, import_text::kVamasMagic.size()) != import_text::kVamasMagic) {
-    Refuse(lines_.Number(), QStringLiteral("不是 VAMAS 文件：应以“%1 1988 May 4”开始")
+    Refuse(lines_.Number(), QCoreApplication::translate("qkt::VamasReader", "不是 VAMAS 文件：应以“%1 1988 May 4”开始")
                                 .arg(QString::fromLatin1(import_text::kVamasMagic.data(),
                                                          static_cast<qsizetype>(import_text::kVamasMagic.size()))));
   }
-  Skip(4, "机构、仪器型号、操作者和实验的标识");
-  file_comment_ = CommentLines("实验注释的行数");
+  Skip(4, QT_TRANSLATE_NOOP("qkt::VamasReader", "机构、仪器型号、操作者和实验的标识"));
+  file_comment_ = CommentLines(QT_TRANSLATE_NOOP("qkt::VamasReader", "实验注释的行数"));
 
-  mode_ = std::string(Line("实验方式"));
+  mode_ = std::string(Line(QT_TRANSLATE_NOOP("qkt::VamasReader", "实验方式")));
   if (!ModeIs({"MAP", "MAPDP", "MAPSV", "MAPSVDP", "NORM", "SDP", "SDPSV", "SEM", "NOEXP"})) {
-    Refuse(lines_.Number(), QStringLiteral("实验方式%1不是 ISO 14976 的方式（MAP、MAPDP、MAPSV、MAPSVDP、NORM、SDP、"
-                                           "SDPSV、SEM、NOEXP）")
-                                .arg(import_text::Quoted(mode_)));
+    Refuse(lines_.Number(),
+           QCoreApplication::translate(
+               "qkt::VamasReader",
+               "实验方式%1不是 ISO 14976 的方式（MAP、MAPDP、MAPSV、MAPSVDP、NORM、SDP、" QT_TRANSLATE_NOOP(
+                   "qkt::VamasReader", "SDPSV、SEM、NOEXP）"))
+               .arg(import_text::Quoted(mode_)));
   }
-  const std::string_view scan = Line("扫描方式");
+  const std::string_view scan = Line(QT_TRANSLATE_NOOP("qkt::VamasReader", "扫描方式"));
   if (scan == "MAPPING") {
-    Refuse(lines_.Number(), QStringLiteral("MAPPING 扫描方式的块是图像，不是能谱，读不了"));
+    Refuse(lines_.Number(),
+           QCoreApplication::translate("qkt::VamasReader", "MAPPING 扫描方式的块是图像，不是能谱，读不了"));
   }
   if (scan != "REGULAR" && scan != "IRREGULAR") {
     Refuse(lines_.Number(),
-           QStringLiteral("扫描方式%1应为 REGULAR、IRREGULAR 或 MAPPING").arg(import_text::Quoted(scan)));
+           QCoreApplication::translate("qkt::VamasReader", "扫描方式%1应为 REGULAR、IRREGULAR 或 MAPPING")
+               .arg(import_text::Quoted(scan)));
   }
   regular_ = scan == "REGULAR";
-  if (ModeIs({"MAP", "MAPDP", "NORM", "SDP"})) Integer("能谱区域数", 0, kMost);
+  if (ModeIs({"MAP", "MAPDP", "NORM", "SDP"})) Integer(QT_TRANSLATE_NOOP("qkt::VamasReader", "能谱区域数"), 0, kMost);
   if (ModeIs({"MAP", "MAPDP"})) {
-    Integer("分析位置数", 0, kMost);
-    Integer("图的 x 坐标数", 0, kMost);
-    Integer("图的 y 坐标数", 0, kMost);
+    Integer(QT_TRANSLATE_NOOP("qkt::VamasReader", "分析位置数"), 0, kMost);
+    Integer(QT_TRANSLATE_NOOP("qkt::VamasReader", "图的 x 坐标数"), 0, kMost);
+    Integer(QT_TRANSLATE_NOOP("qkt::VamasReader", "图的 y 坐标数"), 0, kMost);
   }
-  experiment_variables_ = Integer("实验变量数", 0, kMost / 2);
-  Skip(2 * experiment_variables_, "实验变量的名称和单位");
+  experiment_variables_ = Integer(QT_TRANSLATE_NOOP("qkt::VamasReader", "实验变量数"), 0, kMost / 2);
+  Skip(2 * experiment_variables_, QT_TRANSLATE_NOOP("qkt::VamasReader", "实验变量的名称和单位"));
 
   // Positive: the parameters listed are the ones later blocks hold; negative:
   // the ones they leave out; 0: they hold them all.
-  const std::int64_t listed = Integer("参数包含表或排除表的项数", -kParameterCount, kParameterCount);
+  const std::int64_t listed =
+      Integer(QT_TRANSLATE_NOOP("qkt::VamasReader", "参数包含表或排除表的项数"), -kParameterCount, kParameterCount);
   included_.fill(listed <= 0);
   for (std::int64_t i = 0; i < std::abs(listed); ++i) {
-    const std::int64_t parameter = Integer("包含表或排除表中的参数编号", 1, kParameterCount);
+    const std::int64_t parameter =
+        Integer(QT_TRANSLATE_NOOP("qkt::VamasReader", "包含表或排除表中的参数编号"), 1, kParameterCount);
     included_[static_cast<std::size_t>(parameter - 1)] = listed > 0;
   }
-  Skip(Integer("手工输入项数", 0, kMost), "手工输入项的参数编号");
-  const std::int64_t future_experiment_entries = Integer("实验的将来扩充项数", 0, kMost);
-  future_block_entries_ = Integer("块的将来扩充项数", 0, kMost);
-  Skip(future_experiment_entries, "实验的将来扩充项");
-  const std::int64_t count = Integer("数据块数", 0, kMost);
-  if (count == 0) Refuse(lines_.Number(), QStringLiteral("文件里没有数据块（块数为 0）"));
+  Skip(Integer(QT_TRANSLATE_NOOP("qkt::VamasReader", "手工输入项数"), 0, kMost),
+       QT_TRANSLATE_NOOP("qkt::VamasReader", "手工输入项的参数编号"));
+  const std::int64_t future_experiment_entries =
+      Integer(QT_TRANSLATE_NOOP("qkt::VamasReader", "实验的将来扩充项数"), 0, kMost);
+  future_block_entries_ = Integer(QT_TRANSLATE_NOOP("qkt::VamasReader", "块的将来扩充项数"), 0, kMost);
+  Skip(future_experiment_entries, QT_TRANSLATE_NOOP("qkt::VamasReader", "实验的将来扩充项"));
+  const std::int64_t count = Integer(QT_TRANSLATE_NOOP("qkt::VamasReader", "数据块数"), 0, kMost);
+  if (count == 0)
+    Refuse(lines_.Number(), QCoreApplication::translate("qkt::VamasReader", "文件里没有数据块（块数为 0）"));
 
   std::vector<ImportedBlock> blocks;
   for (block_index_ = 0; block_index_ < count; ++block_index_) blocks.push_back(ReadBlock(count));
@@ -256,84 +271,96 @@ ImportedBlock VamasParser::ReadBlock(std::int64_t count) {
   block.format = QStringLiteral("VAMAS");
   std::string_view line;
   if (!lines_.Next(line)) {
-    Refuse(lines_.Number() + 1, QStringLiteral("文件在此结束，缺少第 %1 块（共 %2 块）")
-                                    .arg(QString::number(block_index_ + 1), QString::number(count)));
+    Refuse(lines_.Number() + 1,
+           QCoreApplication::translate("qkt::VamasReader", "文件在此结束，缺少第 %1 块（共 %2 块）")
+               .arg(QString::number(block_index_ + 1), QString::number(count)));
   }
   block.first_line = lines_.Number();
   const std::string identifier(import_text::Trim(line));
   if (identifier == "end of experiment") {
-    Refuse(lines_.Number(), QStringLiteral("实验在第 %1 块之前结束，而实验头说有 %2 块")
-                                .arg(QString::number(block_index_ + 1), QString::number(count)));
+    Refuse(lines_.Number(),
+           QCoreApplication::translate("qkt::VamasReader", "实验在第 %1 块之前结束，而实验头说有 %2 块")
+               .arg(QString::number(block_index_ + 1), QString::number(count)));
   }
-  block.sample = TextOf(Line("样品标识"));
+  block.sample = TextOf(Line(QT_TRANSLATE_NOOP("qkt::VamasReader", "样品标识")));
 
   // A later block starts from the first block's parameters and reads those it holds.
   BlockHeader header = block_index_ == 0 ? BlockHeader{} : first_;
-  constexpr std::array<const char*, 6> kDateParts = {"年", "月", "日", "时", "分", "秒"};
+  constexpr std::array<const char*, 6> kDateParts = {
+      QT_TRANSLATE_NOOP("qkt::VamasReader", "年"), QT_TRANSLATE_NOOP("qkt::VamasReader", "月"),
+      QT_TRANSLATE_NOOP("qkt::VamasReader", "日"), QT_TRANSLATE_NOOP("qkt::VamasReader", "时"),
+      QT_TRANSLATE_NOOP("qkt::VamasReader", "分"), QT_TRANSLATE_NOOP("qkt::VamasReader", "秒")};
   for (std::size_t i = 0; i < header.date.size(); ++i) {
     if (Has(static_cast<Parameter>(kYear + static_cast<int>(i)))) header.date[i] = Line(kDateParts[i]);
   }
-  if (Has(kGmtOffset)) Line("与格林尼治时间的时差");
-  if (Has(kComment)) header.comment = CommentLines("块注释的行数");
-  if (Has(kTechnique)) header.technique = Line("技术");
+  if (Has(kGmtOffset)) Line(QT_TRANSLATE_NOOP("qkt::VamasReader", "与格林尼治时间的时差"));
+  if (Has(kComment)) header.comment = CommentLines(QT_TRANSLATE_NOOP("qkt::VamasReader", "块注释的行数"));
+  if (Has(kTechnique)) header.technique = Line(QT_TRANSLATE_NOOP("qkt::VamasReader", "技术"));
   const std::string& technique = header.technique;
-  if (Has(kCoordinates) && ModeIs({"MAP", "MAPDP"})) Skip(2, "x、y 坐标");
-  if (Has(kExperimentValues)) Skip(experiment_variables_, "实验变量的值");
-  if (Has(kSourceLabel)) header.source_label = Line("激发源名称");
+  if (Has(kCoordinates) && ModeIs({"MAP", "MAPDP"})) Skip(2, QT_TRANSLATE_NOOP("qkt::VamasReader", "x、y 坐标"));
+  if (Has(kExperimentValues)) Skip(experiment_variables_, QT_TRANSLATE_NOOP("qkt::VamasReader", "实验变量的值"));
+  if (Has(kSourceLabel)) header.source_label = Line(QT_TRANSLATE_NOOP("qkt::VamasReader", "激发源名称"));
   if (Has(kSputteringIon) && (ModeIs({"MAPDP", "MAPSVDP", "SDP", "SDPSV"}) ||
                               OneOf(technique, {"FABMS", "FABMS energy spec", "ISS", "SIMS", "SIMS energy spec", "SNMS",
                                                 "SNMS energy spec"}))) {
-    Skip(3, "溅射离子的原子序数、原子数和电荷");
+    Skip(3, QT_TRANSLATE_NOOP("qkt::VamasReader", "溅射离子的原子序数、原子数和电荷"));
   }
-  if (Has(kSourceEnergy)) header.source_energy = Real("激发源特征能量");
-  if (Has(kSourceStrength)) Line("激发源强度");
-  if (Has(kBeamWidth)) Skip(2, "激发束的 x、y 宽度");
-  if (Has(kFieldOfView) && ModeIs({"MAP", "MAPDP", "MAPSV", "MAPSVDP", "SEM"})) Skip(2, "视场的 x、y");
-  if (Has(kLinescan) && ModeIs({"MAPSV", "MAPSVDP", "SEM"})) Skip(6, "线扫描的起止坐标");
-  if (Has(kIncidence)) Line("激发源入射极角");
-  if (Has(kSourceAzimuth)) Line("激发源方位角");
-  if (Has(kAnalyserMode)) Line("分析器方式");
-  if (Has(kPassEnergy)) Line("通过能、减速比或质量分辨率");
-  if (Has(kDifferentialWidth) && technique == "AES diff") Line("微分宽度");
-  if (Has(kMagnification)) Line("分析器传输透镜的放大率");
-  if (Has(kWorkFunction)) header.work_function = Real("分析器功函数");
-  if (Has(kTargetBias)) Line("靶偏压");
-  if (Has(kAnalysisWidth)) Skip(2, "分析区域的 x、y 宽度");
-  if (Has(kTakeOff)) Skip(2, "分析器轴的出射极角和方位角");
-  if (Has(kSpecies)) header.species = Line("元素名称");
+  if (Has(kSourceEnergy)) header.source_energy = Real(QT_TRANSLATE_NOOP("qkt::VamasReader", "激发源特征能量"));
+  if (Has(kSourceStrength)) Line(QT_TRANSLATE_NOOP("qkt::VamasReader", "激发源强度"));
+  if (Has(kBeamWidth)) Skip(2, QT_TRANSLATE_NOOP("qkt::VamasReader", "激发束的 x、y 宽度"));
+  if (Has(kFieldOfView) && ModeIs({"MAP", "MAPDP", "MAPSV", "MAPSVDP", "SEM"}))
+    Skip(2, QT_TRANSLATE_NOOP("qkt::VamasReader", "视场的 x、y"));
+  if (Has(kLinescan) && ModeIs({"MAPSV", "MAPSVDP", "SEM"}))
+    Skip(6, QT_TRANSLATE_NOOP("qkt::VamasReader", "线扫描的起止坐标"));
+  if (Has(kIncidence)) Line(QT_TRANSLATE_NOOP("qkt::VamasReader", "激发源入射极角"));
+  if (Has(kSourceAzimuth)) Line(QT_TRANSLATE_NOOP("qkt::VamasReader", "激发源方位角"));
+  if (Has(kAnalyserMode)) Line(QT_TRANSLATE_NOOP("qkt::VamasReader", "分析器方式"));
+  if (Has(kPassEnergy)) Line(QT_TRANSLATE_NOOP("qkt::VamasReader", "通过能、减速比或质量分辨率"));
+  if (Has(kDifferentialWidth) && technique == "AES diff") Line(QT_TRANSLATE_NOOP("qkt::VamasReader", "微分宽度"));
+  if (Has(kMagnification)) Line(QT_TRANSLATE_NOOP("qkt::VamasReader", "分析器传输透镜的放大率"));
+  if (Has(kWorkFunction)) header.work_function = Real(QT_TRANSLATE_NOOP("qkt::VamasReader", "分析器功函数"));
+  if (Has(kTargetBias)) Line(QT_TRANSLATE_NOOP("qkt::VamasReader", "靶偏压"));
+  if (Has(kAnalysisWidth)) Skip(2, QT_TRANSLATE_NOOP("qkt::VamasReader", "分析区域的 x、y 宽度"));
+  if (Has(kTakeOff)) Skip(2, QT_TRANSLATE_NOOP("qkt::VamasReader", "分析器轴的出射极角和方位角"));
+  if (Has(kSpecies)) header.species = Line(QT_TRANSLATE_NOOP("qkt::VamasReader", "元素名称"));
   if (Has(kTransition)) {
-    header.transition = Line("跃迁或电荷态名称");
-    Line("探测粒子的电荷");
+    header.transition = Line(QT_TRANSLATE_NOOP("qkt::VamasReader", "跃迁或电荷态名称"));
+    Line(QT_TRANSLATE_NOOP("qkt::VamasReader", "探测粒子的电荷"));
   }
   if (Has(kAbscissa) && regular_) {
-    header.abscissa_label = Line("横坐标名称");
-    header.abscissa_unit = Line("横坐标单位");
-    header.start = Real("横坐标起点");
+    header.abscissa_label = Line(QT_TRANSLATE_NOOP("qkt::VamasReader", "横坐标名称"));
+    header.abscissa_unit = Line(QT_TRANSLATE_NOOP("qkt::VamasReader", "横坐标单位"));
+    header.start = Real(QT_TRANSLATE_NOOP("qkt::VamasReader", "横坐标起点"));
     header.start_line = lines_.Number();
-    header.step = Real("横坐标增量");
+    header.step = Real(QT_TRANSLATE_NOOP("qkt::VamasReader", "横坐标增量"));
   }
   if (Has(kVariables)) {
-    const std::int64_t variables = Integer("对应变量数", regular_ ? 1 : 2, kMost);
+    const std::int64_t variables =
+        Integer(QT_TRANSLATE_NOOP("qkt::VamasReader", "对应变量数"), regular_ ? 1 : 2, kMost);
     header.variables.clear();
     for (std::int64_t i = 0; i < variables; ++i) {
       Variable variable;
-      variable.label = Line("对应变量名称");
-      variable.unit = Line("对应变量单位");
+      variable.label = Line(QT_TRANSLATE_NOOP("qkt::VamasReader", "对应变量名称"));
+      variable.unit = Line(QT_TRANSLATE_NOOP("qkt::VamasReader", "对应变量单位"));
       header.variables.push_back(std::move(variable));
     }
   }
-  if (Has(kSignalMode)) Line("信号方式");
-  if (Has(kCollectionTime)) header.collection_time = Real("信号采集时间");
-  if (Has(kScans)) header.scans = Integer("扫描次数", std::numeric_limits<std::int64_t>::min(), kMost);
-  if (Has(kTimeCorrection)) Line("信号时间修正");
+  if (Has(kSignalMode)) Line(QT_TRANSLATE_NOOP("qkt::VamasReader", "信号方式"));
+  if (Has(kCollectionTime)) header.collection_time = Real(QT_TRANSLATE_NOOP("qkt::VamasReader", "信号采集时间"));
+  if (Has(kScans))
+    header.scans =
+        Integer(QT_TRANSLATE_NOOP("qkt::VamasReader", "扫描次数"), std::numeric_limits<std::int64_t>::min(), kMost);
+  if (Has(kTimeCorrection)) Line(QT_TRANSLATE_NOOP("qkt::VamasReader", "信号时间修正"));
   if (Has(kSputteringSource) && ModeIs({"MAPDP", "MAPSVDP", "SDP", "SDPSV"}) &&
       OneOf(technique, {"AES diff", "AES dir", "EDX", "ELS", "UPS", "XPS", "XRF"})) {
-    Skip(7, "溅射源的参数");
+    Skip(7, QT_TRANSLATE_NOOP("qkt::VamasReader", "溅射源的参数"));
   }
-  if (Has(kTilt)) Skip(2, "样品法线的倾角和方位角");
-  if (Has(kRotation)) Line("样品转角");
-  if (Has(kAdditional)) Skip(3 * Integer("附加数值参数数", 0, kMost / 3), "附加数值参数");
-  Skip(future_block_entries_, "块的将来扩充项");
+  if (Has(kTilt)) Skip(2, QT_TRANSLATE_NOOP("qkt::VamasReader", "样品法线的倾角和方位角"));
+  if (Has(kRotation)) Line(QT_TRANSLATE_NOOP("qkt::VamasReader", "样品转角"));
+  if (Has(kAdditional))
+    Skip(3 * Integer(QT_TRANSLATE_NOOP("qkt::VamasReader", "附加数值参数数"), 0, kMost / 3),
+         QT_TRANSLATE_NOOP("qkt::VamasReader", "附加数值参数"));
+  Skip(future_block_entries_, QT_TRANSLATE_NOOP("qkt::VamasReader", "块的将来扩充项"));
   if (block_index_ == 0) first_ = header;
 
   block.name = TextOf(identifier);
@@ -370,29 +397,31 @@ void VamasParser::ReadValues(const BlockHeader& header, ImportedBlock& block) {
     if (is_transmission && transmission < 0) transmission = i;
     if (!is_transmission && counts < 0) counts = i;
   }
-  const std::int64_t values = Integer("纵坐标值的个数", 0, kMost);
+  const std::int64_t values = Integer(QT_TRANSLATE_NOOP("qkt::VamasReader", "纵坐标值的个数"), 0, kMost);
   const std::int64_t values_line = lines_.Number();
   if (values % variables != 0) {
-    Refuse(values_line, QStringLiteral("纵坐标值的个数 %1 不是对应变量数 %2 的整数倍")
+    Refuse(values_line, QCoreApplication::translate("qkt::VamasReader", "纵坐标值的个数 %1 不是对应变量数 %2 的整数倍")
                             .arg(QString::number(values), QString::number(variables)));
   }
   // Each value takes a line of at least two bytes (the last one perhaps one).
   const auto room = static_cast<std::int64_t>(lines_.RemainingBytes() / 2 + 1);
   if (values > room - 2 * variables) {
-    Refuse(
-        values_line,
-        QStringLiteral("纵坐标值的个数 %1 多于文件余下的部分所能容纳的（文件不完整？）").arg(QString::number(values)));
+    Refuse(values_line, QCoreApplication::translate("qkt::VamasReader",
+                                                    "纵坐标值的个数 %1 多于文件余下的部分所能容纳的（文件不完整？）")
+                            .arg(QString::number(values)));
   }
-  if (counts < 0) Refuse(values_line, QStringLiteral("块中没有计数变量（只有横坐标或透射率）"));
-  Skip(2 * variables, "对应变量的最小值和最大值");
+  if (counts < 0)
+    Refuse(values_line, QCoreApplication::translate("qkt::VamasReader", "块中没有计数变量（只有横坐标或透射率）"));
+  Skip(2 * variables, QT_TRANSLATE_NOOP("qkt::VamasReader", "对应变量的最小值和最大值"));
 
   const std::int64_t points = values / variables;
   if (regular_) {
     if (import_text::IsMissing(header.start) || import_text::IsMissing(header.step)) {
-      Refuse(header.start_line, QStringLiteral("横坐标的起点或增量缺失（1e37）"));
+      Refuse(header.start_line, QCoreApplication::translate("qkt::VamasReader", "横坐标的起点或增量缺失（1e37）"));
     }
     // Both below 1e37, so that no energy of at most 2^63 steps leaves the double range.
-    if (points > 1 && header.step == 0.0) Refuse(header.start_line + 1, QStringLiteral("横坐标增量为 0"));
+    if (points > 1 && header.step == 0.0)
+      Refuse(header.start_line + 1, QCoreApplication::translate("qkt::VamasReader", "横坐标增量为 0"));
   }
   const Variable& counts_variable = header.variables[static_cast<std::size_t>(counts)];
   const Variable& abscissa_variable = header.variables.front();
@@ -417,12 +446,15 @@ void VamasParser::ReadValues(const BlockHeader& header, ImportedBlock& block) {
     double through = 1.0;
     for (std::int64_t v = 0; v < variables; ++v) {
       if (!lines_.Next(line)) {
-        Refuse(lines_.Number() + 1, QStringLiteral("文件在此结束：块“%1”应有 %2 个纵坐标值，只有 %3 个")
-                                        .arg(block.name, QString::number(values), QString::number(p * variables + v)));
+        Refuse(lines_.Number() + 1,
+               QCoreApplication::translate("qkt::VamasReader", "文件在此结束：块“%1”应有 %2 个纵坐标值，只有 %3 个")
+                   .arg(block.name, QString::number(values), QString::number(p * variables + v)));
       }
       double value = 0.0;
       if (!import_text::ParseReal(import_text::Trim(line), value)) {
-        Refuse(lines_.Number(), QStringLiteral("纵坐标值应为数，却是%1").arg(import_text::Quoted(line)));
+        Refuse(
+            lines_.Number(),
+            QCoreApplication::translate("qkt::VamasReader", "纵坐标值应为数，却是%1").arg(import_text::Quoted(line)));
       }
       if (v == counts) {
         count = value;

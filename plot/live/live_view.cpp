@@ -3,6 +3,7 @@
 #include "plot/io/spectrum_entry.h"
 #include "plot/live/live_view.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <algorithm>
 #include <utility>
@@ -118,7 +119,8 @@ void LiveView::Rewatch(const QString& path, const FileIdentity& now) {
   const bool replaced = !now.SameFile(known);
   if (known.exists && !now.exists) {
     missing_.insert(path);
-    drawing_.Note(QStringLiteral("%1 已不存在：图上保留它最后的曲线，直到它再出现").arg(QFileInfo(path).fileName()));
+    drawing_.Note(QCoreApplication::translate("qkt::LiveView", "%1 已不存在：图上保留它最后的曲线，直到它再出现")
+                      .arg(QFileInfo(path).fileName()));
   } else if (now.exists) {
     missing_.remove(path);
   }

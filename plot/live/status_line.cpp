@@ -1,6 +1,7 @@
 // The status line's two parts, its timed notes and eliding by graphemes.
 #include "plot/live/status_line.h"
 
+#include <QCoreApplication>
 #include <QTextBoundaryFinder>
 #include <algorithm>
 #include <cmath>
@@ -44,7 +45,7 @@ QString RateText(double rate) {
 }  // namespace
 
 QString LiveStatusText(const LiveStatus& status) {
-  return QStringLiteral("实时  %1  计数 %2  道数 %3  计数率 %4")
+  return QCoreApplication::translate("qkt::StatusLine", "实时  %1  计数 %2  道数 %3  计数率 %4")
       .arg(status.updated.toString(QStringLiteral("HH:mm:ss")), CountText(status.total),
            QString::number(status.channels),
            status.rate ? RateText(*status.rate) + QStringLiteral("/s") : QStringLiteral("—"));

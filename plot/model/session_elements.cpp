@@ -1,6 +1,7 @@
 // The marked elements and the quantification in the session file.
 #include "plot/model/session_elements.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonValue>
 #include <cmath>
@@ -20,33 +21,35 @@ struct Refusal {
 QString Element(const QString& where, qsizetype i) { return QStringLiteral("%1[%2]").arg(where).arg(i); }
 
 QJsonArray ListAt(const QJsonValue& value, const QString& where) {
-  if (!value.isArray()) Refuse(QStringLiteral("“%1”应为列表").arg(where));
+  if (!value.isArray()) Refuse(QCoreApplication::translate("qkt::SessionFile", "“%1”应为列表").arg(where));
   return value.toArray();
 }
 
 double NumberAt(const QJsonValue& value, const QString& where) {
-  if (!value.isDouble() || !std::isfinite(value.toDouble())) Refuse(QStringLiteral("“%1”应为有限的数").arg(where));
+  if (!value.isDouble() || !std::isfinite(value.toDouble()))
+    Refuse(QCoreApplication::translate("qkt::SessionFile", "“%1”应为有限的数").arg(where));
   return value.toDouble();
 }
 
 QString TextAt(const QJsonValue& value, const QString& where) {
-  if (!value.isString()) Refuse(QStringLiteral("“%1”应为文本").arg(where));
+  if (!value.isString()) Refuse(QCoreApplication::translate("qkt::SessionFile", "“%1”应为文本").arg(where));
   return value.toString();
 }
 
 QuantifiedPeak ReadPeak(const QJsonValue& value, const QString& where) {
-  if (!value.isObject()) Refuse(QStringLiteral("“%1”应为对象").arg(where));
+  if (!value.isObject()) Refuse(QCoreApplication::translate("qkt::SessionFile", "“%1”应为对象").arg(where));
   const QJsonObject object = value.toObject();
   const auto field = [&](const char* key) {
     const QJsonValue v = object.value(QLatin1String(key));
-    if (v.isUndefined()) Refuse(QStringLiteral("缺少“%1.%2”").arg(where, QLatin1String(key)));
+    if (v.isUndefined())
+      Refuse(QCoreApplication::translate("qkt::SessionFile", "缺少“%1.%2”").arg(where, QLatin1String(key)));
     return v;
   };
   const auto place = [&](const char* key) { return where + QLatin1Char('.') + QLatin1String(key); };
   QuantifiedPeak peak;
   const double region = NumberAt(field("region"), place("region"));
   if (region != std::trunc(region) || region < 0 || region > 1e9) {
-    Refuse(QStringLiteral("“%1”应为非负整数").arg(place("region")));
+    Refuse(QCoreApplication::translate("qkt::SessionFile", "“%1”应为非负整数").arg(place("region")));
   }
   peak.region = static_cast<std::size_t>(region);
   if (object.contains(QLatin1String("component")) && !object.value(QLatin1String("component")).isNull()) {
@@ -55,7 +58,7 @@ QuantifiedPeak ReadPeak(const QJsonValue& value, const QString& where) {
   peak.line = TextAt(field("line"), place("line")).toStdString();
   if (object.contains(QLatin1String("rsf")) && !object.value(QLatin1String("rsf")).isNull()) {
     const double rsf = NumberAt(field("rsf"), place("rsf"));
-    if (!(rsf > 0.0)) Refuse(QStringLiteral("“%1”应为正数").arg(place("rsf")));
+    if (!(rsf > 0.0)) Refuse(QCoreApplication::translate("qkt::SessionFile", "“%1”应为正数").arg(place("rsf")));
     peak.rsf = rsf;
   }
   return peak;
@@ -101,14 +104,16 @@ bool ReadSessionElements(const QJsonObject& top, std::vector<int>& marked,
       for (qsizetype i = 0; i < symbols.size(); ++i) {
         const QString symbol = TextAt(symbols[i], Element(where, i));
         const analysis::Element* element = analysis::FindElement(symbol.toStdString());
-        if (element == nullptr) Refuse(QStringLiteral("“%1”的“%2”不是元素符号").arg(Element(where, i), symbol));
+        if (element == nullptr)
+          Refuse(
+              QCoreApplication::translate("qkt::SessionFile", "“%1”的“%2”不是元素符号").arg(Element(where, i), symbol));
         marked.push_back(element->atomic_number);
       }
     }
     const QJsonValue q = top.value(QLatin1String("quantification"));
     if (!q.isUndefined() && !q.isNull()) {
       const QString where = QStringLiteral("quantification");
-      if (!q.isObject()) Refuse(QStringLiteral("“%1”应为对象").arg(where));
+      if (!q.isObject()) Refuse(QCoreApplication::translate("qkt::SessionFile", "“%1”应为对象").arg(where));
       const QJsonObject object = q.toObject();
       QuantificationSetup setup;
       const QJsonArray peaks = ListAt(object.value(QLatin1String("peaks")), where + QStringLiteral(".peaks"));

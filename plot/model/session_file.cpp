@@ -3,6 +3,7 @@
 // that the windows never meet a value they could not have made themselves.
 #include "plot/model/session_file.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -50,7 +51,8 @@ struct Refusal {
 QString Quoted(const QString& where) { return QStringLiteral("“%1”").arg(where); }
 
 [[noreturn]] void WrongType(const QString& where, const char* kind) {
-  Refuse(QStringLiteral("%1应为%2").arg(Quoted(where), QString::fromUtf8(kind)));
+  Refuse(QCoreApplication::translate("qkt::SessionFile", "%1应为%2")
+             .arg(Quoted(where), QCoreApplication::translate("qkt::SessionFile", kind)));
 }
 
 // The session file's folder, absolute and clean, without a trailing '/' (except the root).
@@ -89,27 +91,28 @@ class Fields {
   bool Has(const char* key) const { return object_.contains(QString::fromUtf8(key)); }
   QJsonValue Required(const char* key) const {
     const QJsonValue value = object_.value(QString::fromUtf8(key));
-    if (value.isUndefined()) Refuse(QStringLiteral("缺少%1").arg(Quoted(Place(key))));
+    if (value.isUndefined()) Refuse(QCoreApplication::translate("qkt::SessionFile", "缺少%1").arg(Quoted(Place(key))));
     return value;
   }
   QString Text(const char* key) const {
     const QJsonValue value = Required(key);
-    if (!value.isString()) WrongType(Place(key), "文本");
+    if (!value.isString()) WrongType(Place(key), QT_TRANSLATE_NOOP("qkt::SessionFile", "文本"));
     return value.toString();
   }
   double Number(const char* key) const {
     const QJsonValue value = Required(key);
-    if (!value.isDouble()) WrongType(Place(key), "数");
+    if (!value.isDouble()) WrongType(Place(key), QT_TRANSLATE_NOOP("qkt::SessionFile", "数"));
     const double number = value.toDouble();
     // The parser refuses numbers beyond a double's range itself; this holds whatever parser reads the file.
-    if (!std::isfinite(number)) Refuse(QStringLiteral("%1不是有限的数").arg(Quoted(Place(key))));
+    if (!std::isfinite(number))
+      Refuse(QCoreApplication::translate("qkt::SessionFile", "%1不是有限的数").arg(Quoted(Place(key))));
     return number;
   }
   // An integer in [lowest, highest], which both lie within the exact integers of a double.
   std::int64_t Integer(const char* key, double lowest, double highest) const {
     const double number = Number(key);
     if (number != std::trunc(number) || number < lowest || number > highest) {
-      Refuse(QStringLiteral("%1应为 %2 至 %3 之间的整数")
+      Refuse(QCoreApplication::translate("qkt::SessionFile", "%1应为 %2 至 %3 之间的整数")
                  .arg(Quoted(Place(key)))
                  .arg(static_cast<qint64>(lowest))
                  .arg(static_cast<qint64>(highest)));
@@ -119,12 +122,12 @@ class Fields {
   bool Flag(const char* key, bool absent) const {
     if (!Has(key)) return absent;
     const QJsonValue value = Required(key);
-    if (!value.isBool()) WrongType(Place(key), " true 或 false");
+    if (!value.isBool()) WrongType(Place(key), QT_TRANSLATE_NOOP("qkt::SessionFile", " true 或 false"));
     return value.toBool();
   }
   QJsonArray List(const char* key) const {
     const QJsonValue value = Required(key);
-    if (!value.isArray()) WrongType(Place(key), "列表");
+    if (!value.isArray()) WrongType(Place(key), QT_TRANSLATE_NOOP("qkt::SessionFile", "列表"));
     return value.toArray();
   }
 
@@ -134,7 +137,7 @@ class Fields {
 };
 
 QJsonObject ObjectAt(const QJsonValue& value, const QString& where) {
-  if (!value.isObject()) WrongType(where, "对象");
+  if (!value.isObject()) WrongType(where, QT_TRANSLATE_NOOP("qkt::SessionFile", "对象"));
   return value.toObject();
 }
 
@@ -144,10 +147,11 @@ QString Element(const char* key, qsizetype index) {
 
 // A path as stored, made absolute against the session file's folder as it is now.
 QString ReadPath(const QJsonValue& value, const QString& where, const QString& folder) {
-  if (!value.isString()) WrongType(where, "文本");
+  if (!value.isString()) WrongType(where, QT_TRANSLATE_NOOP("qkt::SessionFile", "文本"));
   const QString path = value.toString();
-  if (path.isEmpty()) Refuse(QStringLiteral("%1是空的路径").arg(Quoted(where)));
-  if (path.contains(QChar(u'\0'))) Refuse(QStringLiteral("%1含有空字符").arg(Quoted(where)));
+  if (path.isEmpty()) Refuse(QCoreApplication::translate("qkt::SessionFile", "%1是空的路径").arg(Quoted(where)));
+  if (path.contains(QChar(u'\0')))
+    Refuse(QCoreApplication::translate("qkt::SessionFile", "%1含有空字符").arg(Quoted(where)));
   return QDir::cleanPath(IsAbsolute(path) ? path : folder + QLatin1Char('/') + path);
 }
 
@@ -164,7 +168,7 @@ QString ReadRecipeKey(const Fields& fields) {
   const QString text = fields.Text("recipe");
   const analysis::RecipeParse parse = analysis::ParseRecipe(text.toStdString());
   if (!parse.recipe) {
-    Refuse(QStringLiteral("%1不是派生谱的配方：%2")
+    Refuse(QCoreApplication::translate("qkt::SessionFile", "%1不是派生谱的配方：%2")
                .arg(Quoted(fields.Place("recipe")), QString::fromStdString(parse.error.Text())));
   }
   return DerivedEntryKey(*parse.recipe);
@@ -195,7 +199,7 @@ SessionEntry ReadEntry(const QJsonValue& value, const QString& where, const QStr
   entry.colour = CurveColourFor(entry.slot);
   const QString colour = fields.Text("colour");
   if (colour.compare(ColourName(entry.colour), Qt::CaseInsensitive) != 0) {
-    Refuse(QStringLiteral("%1应为第 %2 位的曲线颜色 %3")
+    Refuse(QCoreApplication::translate("qkt::SessionFile", "%1应为第 %2 位的曲线颜色 %3")
                .arg(Quoted(fields.Place("colour")))
                .arg(entry.slot)
                .arg(ColourName(entry.colour)));
@@ -209,7 +213,7 @@ SessionRegion ReadRegion(const QJsonValue& value, const QString& where, std::int
   region.channels.from = fields.Integer("from", 0, kExactIntegers);
   region.channels.to = fields.Integer("to", 0, kExactIntegers);
   if (region.channels.to < region.channels.from) {
-    Refuse(QStringLiteral("%1的终点道 %2 小于起点道 %3")
+    Refuse(QCoreApplication::translate("qkt::SessionFile", "%1的终点道 %2 小于起点道 %3")
                .arg(Quoted(where))
                .arg(region.channels.to)
                .arg(region.channels.from));
@@ -220,7 +224,8 @@ SessionRegion ReadRegion(const QJsonValue& value, const QString& where, std::int
   } else if (background == QLatin1String(BackgroundName(analysis::BackgroundKind::Shirley))) {
     region.background = analysis::BackgroundKind::Shirley;
   } else {
-    Refuse(QStringLiteral("%1应为 linear 或 shirley").arg(Quoted(fields.Place("background"))));
+    Refuse(QCoreApplication::translate("qkt::SessionFile", "%1应为 linear 或 shirley")
+               .arg(Quoted(fields.Place("background"))));
   }
   // Fit models came with version 2: a version 1 file is read as it always was.
   if (version >= 2 && fields.Has("fit") && !fields.Required("fit").isNull()) {
@@ -247,7 +252,8 @@ Calibration ReadCalibration(const QJsonValue& value, std::vector<CalibrationPair
   c.binding = fields.Flag("binding", false);
   c.photon_energy = fields.Has("photon_energy") ? fields.Number("photon_energy") : 0.0;
   c.work_function = fields.Has("work_function") ? fields.Number("work_function") : 0.0;
-  if (c.B == 0.0 && c.C == 0.0) Refuse(QStringLiteral("%1的 B 和 C 同为 0").arg(Quoted(where)));
+  if (c.B == 0.0 && c.C == 0.0)
+    Refuse(QCoreApplication::translate("qkt::SessionFile", "%1的 B 和 C 同为 0").arg(Quoted(where)));
   if (fields.Has("pairs")) {
     const QJsonArray list = fields.List("pairs");
     for (qsizetype i = 0; i < list.size(); ++i) {
@@ -271,11 +277,12 @@ std::optional<QString> EditProblem(std::size_t index, const QString& text) {
       try {
         ToSingle(zoom);
       } catch (const PlatformError&) {
-        return QStringLiteral("超出单精度实数的范围");
+        return QCoreApplication::translate("qkt::SessionFile", "超出单精度实数的范围");
       }
     }
   } catch (const PlatformError&) {
-    return shift ? QStringLiteral("不是有效的整数") : QStringLiteral("不是有效的数");
+    return shift ? QCoreApplication::translate("qkt::SessionFile", "不是有效的整数")
+                 : QCoreApplication::translate("qkt::SessionFile", "不是有效的数");
   }
   return std::nullopt;
 }
@@ -286,12 +293,13 @@ Session ReadSession(const QByteArray& text, const QString& folder, int& newer_ve
   const QJsonDocument document = QJsonDocument::fromJson(text, &parse_error);
   if (document.isNull()) {
     // The parser's offset is just past the byte it stopped at: as a count from 1, that byte's.
-    Refuse(QStringLiteral("不是 JSON 文本（第 %1 个字节处出错）").arg(std::max(parse_error.offset, 1)));
+    Refuse(QCoreApplication::translate("qkt::SessionFile", "不是 JSON 文本（第 %1 个字节处出错）")
+               .arg(std::max(parse_error.offset, 1)));
   }
-  if (!document.isObject()) Refuse(QStringLiteral("最外层应为对象"));
+  if (!document.isObject()) Refuse(QCoreApplication::translate("qkt::SessionFile", "最外层应为对象"));
   const Fields top(document.object(), QString());
   if (top.Text("format") != QLatin1String(kSessionFormatName)) {
-    Refuse(QStringLiteral("“format”应为 %1").arg(QLatin1String(kSessionFormatName)));
+    Refuse(QCoreApplication::translate("qkt::SessionFile", "“format”应为 %1").arg(QLatin1String(kSessionFormatName)));
   }
   const std::int64_t version = top.Integer("version", 1, std::numeric_limits<std::int32_t>::max());
   if (version > kSessionFormatVersion) {
@@ -314,7 +322,9 @@ Session ReadSession(const QByteArray& text, const QString& folder, int& newer_ve
   for (std::size_t i = 0; i < 4; ++i) {
     const QString edit = edit_fields.Text(kEditKeys[i]);
     if (edit.size() > kLongestEdit) {
-      Refuse(QStringLiteral("%1长于 %2 个字符").arg(Quoted(edit_fields.Place(kEditKeys[i]))).arg(kLongestEdit));
+      Refuse(QCoreApplication::translate("qkt::SessionFile", "%1长于 %2 个字符")
+                 .arg(Quoted(edit_fields.Place(kEditKeys[i])))
+                 .arg(kLongestEdit));
     }
     session.edits[i] = edit;
   }
@@ -351,7 +361,8 @@ Session ReadSession(const QByteArray& text, const QString& folder, int& newer_ve
       } else if (kind == QLatin1String("kinetic")) {
         session.axis_kinds[path] = AbscissaKind::KineticEnergy;
       } else {
-        Refuse(QStringLiteral("%1应为 binding 或 kinetic").arg(Quoted(fields.Place("kind"))));
+        Refuse(QCoreApplication::translate("qkt::SessionFile", "%1应为 binding 或 kinetic")
+                   .arg(Quoted(fields.Place("kind"))));
       }
     }
   }
@@ -367,8 +378,8 @@ Session ReadSession(const QByteArray& text, const QString& folder, int& newer_ve
 }
 
 SessionReading Refused(const QString& session_path, const QString& problem) {
-  return {std::nullopt,
-          QStringLiteral("会话文件 %1 不是有效的会话：%2").arg(QDir::toNativeSeparators(session_path), problem)};
+  return {std::nullopt, QCoreApplication::translate("qkt::SessionFile", "会话文件 %1 不是有效的会话：%2")
+                            .arg(QDir::toNativeSeparators(session_path), problem)};
 }
 
 }  // namespace
@@ -501,7 +512,8 @@ SessionReading ParseSession(const QByteArray& text, const QString& session_path)
     Session session = ReadSession(text, SessionFolder(session_path), newer_version);
     if (newer_version > 0) {
       return {std::nullopt,
-              QStringLiteral("会话文件 %1 的格式版本是 %2，本程序只能读到版本 %3，请用更新的 qktplot 打开")
+              QCoreApplication::translate("qkt::SessionFile",
+                                          "会话文件 %1 的格式版本是 %2，本程序只能读到版本 %3，请用更新的 qktplot 打开")
                   .arg(QDir::toNativeSeparators(session_path), QString::number(newer_version),
                        QString::number(kSessionFormatVersion))};
     }
@@ -519,11 +531,13 @@ SessionReading ReadSessionFile(const QString& session_path) {
     text = ReadWholeFile(session_path, kSessionFileLimit);
   } catch (const FileError& error) {
     return {std::nullopt,
-            QStringLiteral("无法读取会话文件 %1：%2")
+            QCoreApplication::translate("qkt::SessionFile", "无法读取会话文件 %1：%2")
                 .arg(QDir::toNativeSeparators(session_path), FileProblemText(error.Problem(), Language::Chinese))};
   }
   if (text.size() > kSessionFileLimit) {
-    return Refused(session_path, QStringLiteral("文件大于 %1 MB").arg(kSessionFileLimit / (1024 * 1024)));
+    return Refused(
+        session_path,
+        QCoreApplication::translate("qkt::SessionFile", "文件大于 %1 MB").arg(kSessionFileLimit / (1024 * 1024)));
   }
   return ParseSession(text, session_path);
 }
@@ -531,7 +545,7 @@ SessionReading ReadSessionFile(const QString& session_path) {
 std::optional<QString> SessionEditsProblem(const Session& session) {
   for (std::size_t i = 0; i < 4; ++i) {
     if (const std::optional<QString> problem = EditProblem(i, session.edits[i])) {
-      return QStringLiteral("%1的“%2”%3")
+      return QCoreApplication::translate("qkt::SessionFile", "%1的“%2”%3")
           .arg(Quoted(QStringLiteral("edits.") + QString::fromUtf8(kEditKeys[i])), session.edits[i], *problem);
     }
   }

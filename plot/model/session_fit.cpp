@@ -3,6 +3,7 @@
 // checked to be finite as a result never holds anything else.
 #include "plot/model/session_fit.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <cmath>
@@ -31,7 +32,7 @@ QJsonObject ModelJson(const analysis::FitModel& model) {
 }
 
 analysis::FitModel ReadModel(const QJsonValue& value, const QString& where) {
-  if (!value.isObject()) Refuse(QStringLiteral("“%1”应为对象").arg(where));
+  if (!value.isObject()) Refuse(QCoreApplication::translate("qkt::SessionFile", "“%1”应为对象").arg(where));
   const QByteArray text = QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
   const analysis::FitTemplateReading reading = analysis::ReadFitTemplate(
       std::string_view(text.constData(), static_cast<std::size_t>(text.size())), where.toStdString());
@@ -44,12 +45,13 @@ QJsonArray ValueJson(const FitValue& v) { return QJsonArray{v.value, v.error}; }
 class Reader {
  public:
   Reader(const QJsonValue& value, QString where) : where_(std::move(where)) {
-    if (!value.isObject()) Refuse(QStringLiteral("“%1”应为对象").arg(where_));
+    if (!value.isObject()) Refuse(QCoreApplication::translate("qkt::SessionFile", "“%1”应为对象").arg(where_));
     object_ = value.toObject();
   }
   QJsonValue Required(const char* key) const {
     const QJsonValue value = object_.value(QString::fromUtf8(key));
-    if (value.isUndefined()) Refuse(QStringLiteral("缺少“%1”").arg(Place(where_, key)));
+    if (value.isUndefined())
+      Refuse(QCoreApplication::translate("qkt::SessionFile", "缺少“%1”").arg(Place(where_, key)));
     return value;
   }
   bool Has(const char* key) const { return object_.contains(QString::fromUtf8(key)); }
@@ -57,34 +59,39 @@ class Reader {
   int Count(const char* key) const {
     const double number = Number(key);
     if (number != std::trunc(number) || number < 0 || number > 1e9) {
-      Refuse(QStringLiteral("“%1”应为非负整数").arg(Place(where_, key)));
+      Refuse(QCoreApplication::translate("qkt::SessionFile", "“%1”应为非负整数").arg(Place(where_, key)));
     }
     return static_cast<int>(number);
   }
   bool Flag(const char* key) const {
     const QJsonValue value = Required(key);
-    if (!value.isBool()) Refuse(QStringLiteral("“%1”应为 true 或 false").arg(Place(where_, key)));
+    if (!value.isBool())
+      Refuse(QCoreApplication::translate("qkt::SessionFile", "“%1”应为 true 或 false").arg(Place(where_, key)));
     return value.toBool();
   }
   QString Text(const char* key) const {
     const QJsonValue value = Required(key);
-    if (!value.isString()) Refuse(QStringLiteral("“%1”应为文本").arg(Place(where_, key)));
+    if (!value.isString())
+      Refuse(QCoreApplication::translate("qkt::SessionFile", "“%1”应为文本").arg(Place(where_, key)));
     return value.toString();
   }
   QJsonArray List(const char* key) const {
     const QJsonValue value = Required(key);
-    if (!value.isArray()) Refuse(QStringLiteral("“%1”应为列表").arg(Place(where_, key)));
+    if (!value.isArray())
+      Refuse(QCoreApplication::translate("qkt::SessionFile", "“%1”应为列表").arg(Place(where_, key)));
     return value.toArray();
   }
   FitValue Value(const char* key) const {
     const QJsonArray pair = List(key);
-    if (pair.size() != 2) Refuse(QStringLiteral("“%1”应为两个数：值和误差").arg(Place(where_, key)));
+    if (pair.size() != 2)
+      Refuse(QCoreApplication::translate("qkt::SessionFile", "“%1”应为两个数：值和误差").arg(Place(where_, key)));
     return {NumberAt(pair[0], Place(where_, key)), NumberAt(pair[1], Place(where_, key))};
   }
   const QString& Where() const { return where_; }
 
   static double NumberAt(const QJsonValue& value, const QString& where) {
-    if (!value.isDouble() || !std::isfinite(value.toDouble())) Refuse(QStringLiteral("“%1”应为有限的数").arg(where));
+    if (!value.isDouble() || !std::isfinite(value.toDouble()))
+      Refuse(QCoreApplication::translate("qkt::SessionFile", "“%1”应为有限的数").arg(where));
     return value.toDouble();
   }
 
@@ -161,15 +168,17 @@ FitResult ReadResult(const QJsonValue& value, const QString& where) {
     } else if (role == QLatin1String("linked")) {
       out.role = analysis::FitParameterResult::Role::Linked;
     } else {
-      Refuse(QStringLiteral("“%1”应为 free、fixed 或 linked").arg(Place(p.Where(), "role")));
+      Refuse(QCoreApplication::translate("qkt::SessionFile", "“%1”应为 free、fixed 或 linked")
+                 .arg(Place(p.Where(), "role")));
     }
     out.at_bound = p.Flag("at_bound");
     r.parameters.push_back(std::move(out));
   }
   const QJsonArray correlation = fields.List("correlation");
   if (correlation.size() != parameters.size() * parameters.size()) {
-    Refuse(
-        QStringLiteral("“%1”应有 %2 个数").arg(Place(where, "correlation")).arg(parameters.size() * parameters.size()));
+    Refuse(QCoreApplication::translate("qkt::SessionFile", "“%1”应有 %2 个数")
+               .arg(Place(where, "correlation"))
+               .arg(parameters.size() * parameters.size()));
   }
   for (qsizetype i = 0; i < correlation.size(); ++i) {
     r.correlation.push_back(Reader::NumberAt(correlation[i], Place(where, "correlation")));

@@ -1,16 +1,20 @@
 #include "plot/render/axis_titles.h"
 
+#include <QCoreApplication>
+
 namespace qkt {
 
 AxisTitleTexts AxisTitlesFor(const std::optional<Calibration>& calibration, bool rates) {
   AxisTitleTexts titles;
   if (!calibration) {
-    titles.energy = QStringLiteral("道");
+    titles.energy = QCoreApplication::translate("qkt::AxisTitles", "道");
   } else {
-    titles.energy = (calibration->binding ? QStringLiteral("结合能 (") : QStringLiteral("动能 (")) + calibration->unit +
-                    QStringLiteral(")");
+    titles.energy = (calibration->binding ? QCoreApplication::translate("qkt::AxisTitles", "结合能 (")
+                                          : QCoreApplication::translate("qkt::AxisTitles", "动能 (")) +
+                    calibration->unit + QStringLiteral(")");
   }
-  titles.count = rates ? QStringLiteral("计数率 (s⁻¹)") : QStringLiteral("电子数");
+  titles.count = rates ? QCoreApplication::translate("qkt::AxisTitles", "计数率 (s⁻¹)")
+                       : QCoreApplication::translate("qkt::AxisTitles", "电子数");
   return titles;
 }
 

@@ -2,6 +2,7 @@
 #include "plot/io/spectrum_entry.h"
 #include "plot/render/picture_pixels.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <algorithm>
 #include <limits>
@@ -137,16 +138,16 @@ QString PointerStatusText(const PicturePixels& record, int x, int y, const Calib
   // A block of a file of several by its file's name and its own, as the list names it less the folder.
   const QString caption = CaptionOfEntry(key);
   const QString prefix = FileOfEntry(key) + QString::fromUtf16(kBlockCaptionMark);
-  text += QStringLiteral("  文件：") +
+  text += QCoreApplication::translate("qkt::PointerStatus", "  文件：") +
           (IsBlockEntry(key) && caption.startsWith(prefix) ? BlockCaption(name, caption.mid(prefix.size())) : name);
   if (shifts != nullptr) {
     if (const auto shift = shifts->find(key); shift != shifts->end()) {
-      text += QStringLiteral("  荷电校正：%1 eV").arg(DecimalText(shift->second, 2));
+      text += QCoreApplication::translate("qkt::PointerStatus", "  荷电校正：%1 eV").arg(DecimalText(shift->second, 2));
     }
   }
   // The data under the pointer: the file's count at the column's channel, not the pointer's height.
   if (const std::optional<std::int32_t> count = curve->CountOf(record.Frame()->ChannelAt(x))) {
-    text += QStringLiteral("  计数：") + QString::number(*count);
+    text += QCoreApplication::translate("qkt::PointerStatus", "  计数：") + QString::number(*count);
   }
   return text;
 }

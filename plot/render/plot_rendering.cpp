@@ -1,5 +1,6 @@
 #include "plot/render/plot_rendering.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <algorithm>
 #include <array>
@@ -261,14 +262,16 @@ QString ChargeShiftText(double shift) {
 
 QString FormatErrorMessage(const QString& path, std::int64_t ordinal) {
   // A name holding a line feed stays on the message's first line, which the renderer prints.
-  return QStringLiteral("出错文件为：") + ReadablePath(FileOfEntry(path)) + QStringLiteral("，位置在第") +
-         QString::number(ordinal) + QStringLiteral("行\n是否在继续进行的同时还查看这个文件?");
+  // One arg() call for both, so a "%2" inside the path stays as it is.
+  return QCoreApplication::translate("qkt::PlotRendering",
+                                     "出错文件为：%1，位置在第%2行\n是否在继续进行的同时还查看这个文件?")
+      .arg(ReadablePath(FileOfEntry(path)), QString::number(ordinal));
 }
 
 void ReportFormatError(Desktop& desktop, const QString& path, std::int64_t ordinal) {
   MessageRequest request;
   request.text = FormatErrorMessage(path, ordinal);
-  request.caption = QStringLiteral("数据格式错误");
+  request.caption = QCoreApplication::translate("qkt::PlotRendering", "数据格式错误");
   request.buttons = MessageButtons::OkCancel;
   request.icon = MessageIcon::None;
   request.default_answer = MessageAnswer::Ok;

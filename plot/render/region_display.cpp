@@ -1,6 +1,7 @@
 // The region table's rows as the window shows them.
 #include "plot/render/region_display.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <cmath>
@@ -38,7 +39,9 @@ QString FullName(const QString& key) {
   QString text = QDir::toNativeSeparators(FileOfEntry(key));
   if (const std::optional<int> block = BlockOfEntry(key)) {
     const QString caption = CaptionOfEntry(key);
-    text += QStringLiteral("\n第 %1 块：%2").arg(*block + 1).arg(caption.mid(FileOfEntry(key).size() + 3));
+    text += QCoreApplication::translate("qkt::RegionTable", "\n第 %1 块：%2")
+                .arg(*block + 1)
+                .arg(caption.mid(FileOfEntry(key).size() + 3));
   }
   return text;
 }
@@ -79,13 +82,13 @@ std::vector<QStringList> FitComponentFields(const RegionFit& fit) {
     }
     const analysis::FitParameterResult* position = Parameter(result, component.name, "position");
     const analysis::FitParameterResult* fwhm = Parameter(result, component.name, "fwhm");
-    rows.push_back({QStringLiteral("└ ") + QString::fromStdString(component.name),
-                    Name(analysis::LineShapeName(component.shape)),
-                    QStringLiteral("位置 ") + Value(position ? &position->fitted : nullptr),
-                    QStringLiteral("FWHM ") + Value(fwhm ? &fwhm->fitted : nullptr),
-                    QStringLiteral("面积 ") + Value(derived ? &derived->total_area : nullptr),
-                    QStringLiteral("高度 ") + Value(derived ? &derived->height : nullptr),
-                    QStringLiteral("占比 ") + Value(derived ? &derived->share : nullptr)});
+    rows.push_back(
+        {QStringLiteral("└ ") + QString::fromStdString(component.name), Name(analysis::LineShapeName(component.shape)),
+         QCoreApplication::translate("qkt::RegionTable", "位置 ") + Value(position ? &position->fitted : nullptr),
+         QStringLiteral("FWHM ") + Value(fwhm ? &fwhm->fitted : nullptr),
+         QCoreApplication::translate("qkt::RegionTable", "面积 ") + Value(derived ? &derived->total_area : nullptr),
+         QCoreApplication::translate("qkt::RegionTable", "高度 ") + Value(derived ? &derived->height : nullptr),
+         QCoreApplication::translate("qkt::RegionTable", "占比 ") + Value(derived ? &derived->share : nullptr)});
   }
   return rows;
 }

@@ -2,6 +2,92 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
 <context>
+    <name>qkt::AxisTitles</name>
+    <message>
+        <source>道</source>
+        <translation>Channel</translation>
+    </message>
+    <message>
+        <source>结合能 (</source>
+        <translation>Binding energy (</translation>
+    </message>
+    <message>
+        <source>动能 (</source>
+        <translation>Kinetic energy (</translation>
+    </message>
+    <message>
+        <source>计数率 (s⁻¹)</source>
+        <translation>Count rate (s⁻¹)</translation>
+    </message>
+    <message>
+        <source>电子数</source>
+        <translation>Counts</translation>
+    </message>
+</context>
+<context>
+    <name>qkt::Calibration</name>
+    <message>
+        <source>标定系数 %1 必须是有限的数，标定未被采用</source>
+        <translation>The calibration coefficient %1 must be a finite number; the calibration is not applied</translation>
+    </message>
+    <message>
+        <source>光子能量 h·ν 必须是有限的数，标定未被采用</source>
+        <translation>The photon energy h·ν must be a finite number; the calibration is not applied</translation>
+    </message>
+    <message>
+        <source>功函数 φ 必须是有限的数，标定未被采用</source>
+        <translation>The work function φ must be a finite number; the calibration is not applied</translation>
+    </message>
+    <message>
+        <source>B 和 C 不能同时为 0（能量不随道变化），标定未被采用</source>
+        <translation>B and C cannot both be 0 (the energy would not change with the channel); the calibration is not applied</translation>
+    </message>
+    <message>
+        <source>能量在道 0 至 %1 之间不是严格单调的，标定未被采用</source>
+        <translation>The energy is not strictly monotonic over channels 0 to %1; the calibration is not applied</translation>
+    </message>
+    <message>
+        <source>能量在道 %1 超出实数的范围，标定未被采用</source>
+        <translation>The energy at channel %1 is beyond the range of real numbers; the calibration is not applied</translation>
+    </message>
+    <message>
+        <source>二次标定至少需要三对（道，能量）</source>
+        <translation>A quadratic calibration needs at least three (channel, energy) pairs</translation>
+    </message>
+    <message>
+        <source>线性标定至少需要两对（道，能量）</source>
+        <translation>A linear calibration needs at least two (channel, energy) pairs</translation>
+    </message>
+    <message>
+        <source>道和能量必须是有限的数</source>
+        <translation>Channels and energies must be finite numbers</translation>
+    </message>
+    <message>
+        <source>二次标定至少需要三个不同的道</source>
+        <translation>A quadratic calibration needs at least three different channels</translation>
+    </message>
+    <message>
+        <source>线性标定至少需要两个不同的道</source>
+        <translation>A linear calibration needs at least two different channels</translation>
+    </message>
+    <message>
+        <source>结合能：</source>
+        <translation>Binding energy: </translation>
+    </message>
+    <message>
+        <source>能量：</source>
+        <translation>Energy: </translation>
+    </message>
+    <message>
+        <source>  道：</source>
+        <translation>  Channel: </translation>
+    </message>
+    <message>
+        <source>  电子数：</source>
+        <translation>  Counts: </translation>
+    </message>
+</context>
+<context>
     <name>qkt::CalibrationController</name>
     <message>
         <source>应用标定</source>
@@ -227,6 +313,43 @@
     </message>
 </context>
 <context>
+    <name>qkt::DerivedEntry</name>
+    <message>
+        <source>“%1”：%2</source>
+        <translation>“%1”: %2</translation>
+    </message>
+    <message>
+        <source>文件不存在</source>
+        <translation>the file does not exist</translation>
+    </message>
+    <message>
+        <source>无法读取</source>
+        <translation>cannot be read</translation>
+    </message>
+    <message>
+        <source>第 %1 个值有格式错误</source>
+        <translation>value %1 is badly formatted</translation>
+    </message>
+</context>
+<context>
+    <name>qkt::ElementMarks</name>
+    <message>
+        <source>元素谱线需要能量坐标和光子能量</source>
+        <translation>Element lines need an energy axis and the photon energy</translation>
+    </message>
+</context>
+<context>
+    <name>qkt::EnergyAxis</name>
+    <message>
+        <source>结合能</source>
+        <translation>Binding energy</translation>
+    </message>
+    <message>
+        <source>动能</source>
+        <translation>Kinetic energy</translation>
+    </message>
+</context>
+<context>
     <name>qkt::FileDialogs</name>
     <message>
         <source>设置文件 %1 无法使用：%2；对话框的文件夹不会被记住</source>
@@ -255,6 +378,121 @@
     <message>
         <source>设置</source>
         <translation>Settings</translation>
+    </message>
+</context>
+<context>
+    <name>qkt::FileError</name>
+    <message>
+        <source>没有那个文件或文件夹</source>
+        <translation>no such file or folder</translation>
+    </message>
+    <message>
+        <source>路径中有一段不是文件夹</source>
+        <translation>a part of the path is not a folder</translation>
+    </message>
+    <message>
+        <source>这是一个文件夹</source>
+        <translation>it is a folder</translation>
+    </message>
+    <message>
+        <source>权限不够</source>
+        <translation>permission denied</translation>
+    </message>
+    <message>
+        <source>不允许这样操作</source>
+        <translation>operation not permitted</translation>
+    </message>
+    <message>
+        <source>文件系统是只读的</source>
+        <translation>the file system is read-only</translation>
+    </message>
+    <message>
+        <source>磁盘已满</source>
+        <translation>the disk is full</translation>
+    </message>
+    <message>
+        <source>超出了磁盘配额</source>
+        <translation>the disk quota is exceeded</translation>
+    </message>
+    <message>
+        <source>文件太大</source>
+        <translation>the file is too large</translation>
+    </message>
+    <message>
+        <source>输入/输出错误</source>
+        <translation>input/output error</translation>
+    </message>
+    <message>
+        <source>符号链接的层数太多</source>
+        <translation>too many levels of symbolic links</translation>
+    </message>
+    <message>
+        <source>文件名太长</source>
+        <translation>the file name is too long</translation>
+    </message>
+    <message>
+        <source>内存不足</source>
+        <translation>not enough memory</translation>
+    </message>
+    <message>
+        <source>打开的文件太多</source>
+        <translation>too many open files</translation>
+    </message>
+    <message>
+        <source>文件正被使用</source>
+        <translation>the file is in use</translation>
+    </message>
+    <message>
+        <source>设备或资源忙</source>
+        <translation>the device or resource is busy</translation>
+    </message>
+    <message>
+        <source>没有这个设备或地址</source>
+        <translation>no such device or address</translation>
+    </message>
+    <message>
+        <source>参数无效</source>
+        <translation>invalid argument</translation>
+    </message>
+    <message>
+        <source>系统错误 %1（%2）</source>
+        <translation>system error %1 (%2)</translation>
+    </message>
+    <message>
+        <source>这是命名管道，不是普通文件</source>
+        <translation>it is a named pipe, not a regular file</translation>
+    </message>
+    <message>
+        <source>这是套接字，不是普通文件</source>
+        <translation>it is a socket, not a regular file</translation>
+    </message>
+    <message>
+        <source>这是设备，不是普通文件</source>
+        <translation>it is a device, not a regular file</translation>
+    </message>
+    <message>
+        <source>这不是普通文件</source>
+        <translation>it is not a regular file</translation>
+    </message>
+    <message>
+        <source>无法读取文件 %1：%2</source>
+        <translation>Cannot read file %1: %2</translation>
+    </message>
+    <message>
+        <source>无法写入文件 %1：%2</source>
+        <translation>Cannot write file %1: %2</translation>
+    </message>
+    <message>
+        <source>无法创建文件 %1：%2</source>
+        <translation>Cannot create file %1: %2</translation>
+    </message>
+    <message>
+        <source>文件是只读的</source>
+        <translation>the file is read-only</translation>
+    </message>
+    <message>
+        <source>它就是要读的数据文件 %1，写入会毁掉它</source>
+        <translation>it is the data file %1, which writing would destroy</translation>
     </message>
 </context>
 <context>
@@ -395,6 +633,13 @@ The energies of this file are:</translation>
     </message>
 </context>
 <context>
+    <name>qkt::FitController</name>
+    <message>
+        <source>峰拟合</source>
+        <translation>Peak fit</translation>
+    </message>
+</context>
+<context>
     <name>qkt::GeometryWindow</name>
     <message>
         <source>图形相互关系</source>
@@ -403,6 +648,56 @@ The energies of this file are:</translation>
     <message>
         <source>图形相互关系：</source>
         <translation>Geometry: </translation>
+    </message>
+</context>
+<context>
+    <name>qkt::ImportedFile</name>
+    <message>
+        <source>%1：第 %2 行：%3</source>
+        <translation>%1: line %2: %3</translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>内存不足，读不下这个文件</source>
+        <translation>not enough memory to read this file</translation>
+    </message>
+    <message>
+        <source>文件不存在</source>
+        <translation>the file does not exist</translation>
+    </message>
+    <message>
+        <source>无法读取：%1</source>
+        <translation>cannot be read: %1</translation>
+    </message>
+    <message>
+        <source>是文件夹，不是文件</source>
+        <translation>it is a folder, not a file</translation>
+    </message>
+    <message>
+        <source>不是普通文件（是管道、设备或套接字），不读</source>
+        <translation>it is not a regular file (a pipe, device or socket) and is not read</translation>
+    </message>
+    <message>
+        <source>文件大于 %1 MB，超过导入文件的上限</source>
+        <translation>the file is larger than %1 MB, the limit for imported files</translation>
+    </message>
+    <message>
+        <source>无法打开</source>
+        <translation>cannot be opened</translation>
+    </message>
+    <message>
+        <source>%1：不是 VAMAS、SPECS 的 .xy 或两列数的文本文件</source>
+        <translation>%1: not a VAMAS file, a SPECS .xy file or a text file of two columns of numbers</translation>
+    </message>
+</context>
+<context>
+    <name>qkt::LiveView</name>
+    <message>
+        <source>%1 已不存在：图上保留它最后的曲线，直到它再出现</source>
+        <translation>%1 no longer exists: the picture keeps its last curve until it appears again</translation>
     </message>
 </context>
 <context>
@@ -421,6 +716,30 @@ The energies of this file are:</translation>
     <message>
         <source>图像尺寸不合适：%1 × %2 毫米、%3 dpi 是 %4 × %5 像素；每边应为 1 到 %6 像素，总共最多 %7 像素</source>
         <translation>Unsuitable picture size: %1 × %2 mm at %3 dpi is %4 × %5 pixels; each side must be 1 to %6 pixels, at most %7 pixels in all</translation>
+    </message>
+</context>
+<context>
+    <name>qkt::PlotCommands</name>
+    <message>
+        <source>文件不存在：</source>
+        <translation>The file does not exist: </translation>
+    </message>
+    <message>
+        <source>没有打开此文件的程序：</source>
+        <translation>No program opens this file: </translation>
+    </message>
+</context>
+<context>
+    <name>qkt::PlotRendering</name>
+    <message>
+        <source>出错文件为：%1，位置在第%2行
+是否在继续进行的同时还查看这个文件?</source>
+        <translation>The file in error is %1, at line %2
+View this file while going on?</translation>
+    </message>
+    <message>
+        <source>数据格式错误</source>
+        <translation>Data format error</translation>
     </message>
 </context>
 <context>
@@ -598,6 +917,29 @@ The energies of this file are:</translation>
     </message>
 </context>
 <context>
+    <name>qkt::PointerStatus</name>
+    <message>
+        <source>能量：</source>
+        <translation>Energy: </translation>
+    </message>
+    <message>
+        <source>  电子数：</source>
+        <translation>  Counts: </translation>
+    </message>
+    <message>
+        <source>  文件：</source>
+        <translation>  File: </translation>
+    </message>
+    <message>
+        <source>  荷电校正：%1 eV</source>
+        <translation>  Charge correction: %1 eV</translation>
+    </message>
+    <message>
+        <source>  计数：</source>
+        <translation>  Counts: </translation>
+    </message>
+</context>
+<context>
     <name>qkt::PrintDialogs</name>
     <message>
         <source>打印</source>
@@ -617,6 +959,31 @@ The energies of this file are:</translation>
     <message>
         <source>改变区域</source>
         <translation>Change region</translation>
+    </message>
+</context>
+<context>
+    <name>qkt::RegionTable</name>
+    <message>
+        <source>
+第 %1 块：%2</source>
+        <translation>
+block %1: %2</translation>
+    </message>
+    <message>
+        <source>位置 </source>
+        <translation>Position </translation>
+    </message>
+    <message>
+        <source>面积 </source>
+        <translation>Area </translation>
+    </message>
+    <message>
+        <source>高度 </source>
+        <translation>Height </translation>
+    </message>
+    <message>
+        <source>占比 </source>
+        <translation>Share </translation>
     </message>
 </context>
 <context>
@@ -656,6 +1023,639 @@ The energies of this file are:</translation>
     <message>
         <source>选择本底</source>
         <translation>Choose background</translation>
+    </message>
+</context>
+<context>
+    <name>qkt::SessionFile</name>
+    <message>
+        <source>“%1”应为列表</source>
+        <translation>“%1” should be a list</translation>
+    </message>
+    <message>
+        <source>“%1”应为有限的数</source>
+        <translation>“%1” should be a finite number</translation>
+    </message>
+    <message>
+        <source>“%1”应为文本</source>
+        <translation>“%1” should be text</translation>
+    </message>
+    <message>
+        <source>“%1”应为对象</source>
+        <translation>“%1” should be an object</translation>
+    </message>
+    <message>
+        <source>缺少“%1.%2”</source>
+        <translation>“%1.%2” is missing</translation>
+    </message>
+    <message>
+        <source>“%1”应为非负整数</source>
+        <translation>“%1” should be a non-negative integer</translation>
+    </message>
+    <message>
+        <source>“%1”应为正数</source>
+        <translation>“%1” should be a positive number</translation>
+    </message>
+    <message>
+        <source>“%1”的“%2”不是元素符号</source>
+        <translation>“%2” in “%1” is not an element symbol</translation>
+    </message>
+    <message>
+        <source>%1应为%2</source>
+        <translation>%1 should be %2</translation>
+    </message>
+    <message>
+        <source>缺少%1</source>
+        <translation>%1 is missing</translation>
+    </message>
+    <message>
+        <source>文本</source>
+        <translation>text</translation>
+    </message>
+    <message>
+        <source>数</source>
+        <translation>a number</translation>
+    </message>
+    <message>
+        <source>%1不是有限的数</source>
+        <translation>%1 is not a finite number</translation>
+    </message>
+    <message>
+        <source>%1应为 %2 至 %3 之间的整数</source>
+        <translation>%1 should be an integer between %2 and %3</translation>
+    </message>
+    <message>
+        <source> true 或 false</source>
+        <translation>true or false</translation>
+    </message>
+    <message>
+        <source>列表</source>
+        <translation>a list</translation>
+    </message>
+    <message>
+        <source>对象</source>
+        <translation>an object</translation>
+    </message>
+    <message>
+        <source>%1是空的路径</source>
+        <translation>%1 is an empty path</translation>
+    </message>
+    <message>
+        <source>%1含有空字符</source>
+        <translation>%1 contains a null character</translation>
+    </message>
+    <message>
+        <source>%1不是派生谱的配方：%2</source>
+        <translation>%1 is not a derived spectrum&apos;s recipe: %2</translation>
+    </message>
+    <message>
+        <source>%1应为第 %2 位的曲线颜色 %3</source>
+        <translation>%1 should be %3, the curve colour of slot %2</translation>
+    </message>
+    <message>
+        <source>%1的终点道 %2 小于起点道 %3</source>
+        <translation>the last channel %2 of %1 is less than its first channel %3</translation>
+    </message>
+    <message>
+        <source>%1应为 linear 或 shirley</source>
+        <translation>%1 should be linear or shirley</translation>
+    </message>
+    <message>
+        <source>%1的 B 和 C 同为 0</source>
+        <translation>B and C of %1 are both 0</translation>
+    </message>
+    <message>
+        <source>超出单精度实数的范围</source>
+        <translation>is beyond the range of single-precision real numbers</translation>
+    </message>
+    <message>
+        <source>不是有效的整数</source>
+        <translation>is not a valid integer</translation>
+    </message>
+    <message>
+        <source>不是有效的数</source>
+        <translation>is not a valid number</translation>
+    </message>
+    <message>
+        <source>不是 JSON 文本（第 %1 个字节处出错）</source>
+        <translation>not JSON text (error at byte %1)</translation>
+    </message>
+    <message>
+        <source>最外层应为对象</source>
+        <translation>the outermost value should be an object</translation>
+    </message>
+    <message>
+        <source>“format”应为 %1</source>
+        <translation>“format” should be %1</translation>
+    </message>
+    <message>
+        <source>%1长于 %2 个字符</source>
+        <translation>%1 is longer than %2 characters</translation>
+    </message>
+    <message>
+        <source>%1应为 binding 或 kinetic</source>
+        <translation>%1 should be binding or kinetic</translation>
+    </message>
+    <message>
+        <source>会话文件 %1 不是有效的会话：%2</source>
+        <translation>The session file %1 is not a valid session: %2</translation>
+    </message>
+    <message>
+        <source>会话文件 %1 的格式版本是 %2，本程序只能读到版本 %3，请用更新的 qktplot 打开</source>
+        <translation>The session file %1 has format version %2; this program reads up to version %3. Open it with a newer qktplot</translation>
+    </message>
+    <message>
+        <source>无法读取会话文件 %1：%2</source>
+        <translation>Cannot read the session file %1: %2</translation>
+    </message>
+    <message>
+        <source>文件大于 %1 MB</source>
+        <translation>the file is larger than %1 MB</translation>
+    </message>
+    <message>
+        <source>%1的“%2”%3</source>
+        <translation>“%2” of %1 %3</translation>
+    </message>
+    <message>
+        <source>缺少“%1”</source>
+        <translation>“%1” is missing</translation>
+    </message>
+    <message>
+        <source>“%1”应为 true 或 false</source>
+        <translation>“%1” should be true or false</translation>
+    </message>
+    <message>
+        <source>“%1”应为两个数：值和误差</source>
+        <translation>“%1” should be two numbers: value and error</translation>
+    </message>
+    <message>
+        <source>“%1”应为 free、fixed 或 linked</source>
+        <translation>“%1” should be free, fixed or linked</translation>
+    </message>
+    <message>
+        <source>“%1”应有 %2 个数</source>
+        <translation>“%1” should have %2 numbers</translation>
+    </message>
+</context>
+<context>
+    <name>qkt::SpecsXyReader</name>
+    <message>
+        <source>应为数，却是%1</source>
+        <translation>expected a number, got %1</translation>
+    </message>
+    <message>
+        <source>应有 %1 列数（能量和强度），只有 %2 列：%3</source>
+        <translation>expected %1 columns of numbers (energy and intensity), found only %2: %3</translation>
+    </message>
+    <message>
+        <source>文件里没有数据行</source>
+        <translation>the file has no data lines</translation>
+    </message>
+    <message>
+        <source>文件在此结束：区域“%1”应有 %2 个点，只有 %3 个（文件不完整？）</source>
+        <translation>the file ends here: region “%1” should have %2 points, it has only %3 (an incomplete file?)</translation>
+    </message>
+</context>
+<context>
+    <name>qkt::SpectrumFormats</name>
+    <message>
+        <source>两列文本 (*.txt *.csv)|*.txt;*.csv</source>
+        <translation>Two-column text (*.txt *.csv)|*.txt;*.csv</translation>
+    </message>
+    <message>
+        <source>所有谱图 (%1)</source>
+        <translation>All spectra (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>qkt::SpectrumSummary</name>
+    <message>
+        <source>%1：没有第 %2 块</source>
+        <translation>%1: there is no block %2</translation>
+    </message>
+    <message>
+        <source>%1：无法打开</source>
+        <translation>%1: cannot be opened</translation>
+    </message>
+    <message>
+        <source>%1：第 %2 行：数据格式错误</source>
+        <translation>%1: line %2: data format error</translation>
+    </message>
+    <message>
+        <source>.dat 计数，按道</source>
+        <translation>.dat counts, by channel</translation>
+    </message>
+    <message>
+        <source>，%1 道</source>
+        <translation>, %1 channels</translation>
+    </message>
+    <message>
+        <source>结合能</source>
+        <translation>binding energy</translation>
+    </message>
+    <message>
+        <source>动能</source>
+        <translation>kinetic energy</translation>
+    </message>
+    <message>
+        <source>能量（种类未注明）</source>
+        <translation>energy (kind not stated)</translation>
+    </message>
+    <message>
+        <source>，</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>，%1 点</source>
+        <translation>, %1 points</translation>
+    </message>
+    <message>
+        <source>，hν %1 eV</source>
+        <translation>, hν %1 eV</translation>
+    </message>
+    <message>
+        <source>，值不是计数</source>
+        <translation>, values are not counts</translation>
+    </message>
+    <message>
+        <source>，功函数 %1 eV（不计入）</source>
+        <translation>, work function %1 eV (not applied)</translation>
+    </message>
+</context>
+<context>
+    <name>qkt::StatusLine</name>
+    <message>
+        <source>实时  %1  计数 %2  道数 %3  计数率 %4</source>
+        <translation>Live  %1  counts %2  channels %3  count rate %4</translation>
+    </message>
+</context>
+<context>
+    <name>qkt::TextColumnsReader</name>
+    <message>
+        <source>应为两列数（能量和强度），却是%1</source>
+        <translation>expected two columns of numbers (energy and intensity), got %1</translation>
+    </message>
+    <message>
+        <source>（表头只能有一行，第 %1 行已是表头）</source>
+        <translation> (only one header line is allowed; line %1 already is the header)</translation>
+    </message>
+    <message>
+        <source>文件里没有数据行（每行应有能量和强度两个数）</source>
+        <translation>the file has no data lines (each line should hold two numbers: energy and intensity)</translation>
+    </message>
+</context>
+<context>
+    <name>qkt::VamasReader</name>
+    <message>
+        <source>文件在此结束，缺少%1</source>
+        <translation>the file ends here; missing: %1</translation>
+    </message>
+    <message>
+        <source>%1应为整数，却是%2</source>
+        <translation>%1 should be an integer, got %2</translation>
+    </message>
+    <message>
+        <source>%1为 %2，应在 %3 至 %4 之间</source>
+        <translation>%1 is %2, should lie between %3 and %4</translation>
+    </message>
+    <message>
+        <source>%1应为数，却是%2</source>
+        <translation>%1 should be a number, got %2</translation>
+    </message>
+    <message>
+        <source>文件在此结束，缺少注释行</source>
+        <translation>the file ends here; missing comment lines</translation>
+    </message>
+    <message>
+        <source>文件是空的，不是 VAMAS 文件</source>
+        <translation>the file is empty, not a VAMAS file</translation>
+    </message>
+    <message>
+        <source>不是 VAMAS 文件：应以“%1 1988 May 4”开始</source>
+        <translation>not a VAMAS file: it should begin with “%1 1988 May 4”</translation>
+    </message>
+    <message>
+        <source>机构、仪器型号、操作者和实验的标识</source>
+        <translation>the institution, instrument model, operator and experiment identifiers</translation>
+    </message>
+    <message>
+        <source>实验注释的行数</source>
+        <translation>the number of experiment comment lines</translation>
+    </message>
+    <message>
+        <source>实验方式</source>
+        <translation>the experiment mode</translation>
+    </message>
+    <message>
+        <source>扫描方式</source>
+        <translation>the scan mode</translation>
+    </message>
+    <message>
+        <source>MAPPING 扫描方式的块是图像，不是能谱，读不了</source>
+        <translation>blocks of the MAPPING scan mode are images, not spectra, and cannot be read</translation>
+    </message>
+    <message>
+        <source>扫描方式%1应为 REGULAR、IRREGULAR 或 MAPPING</source>
+        <translation>the scan mode %1 should be REGULAR, IRREGULAR or MAPPING</translation>
+    </message>
+    <message>
+        <source>能谱区域数</source>
+        <translation>the number of spectral regions</translation>
+    </message>
+    <message>
+        <source>分析位置数</source>
+        <translation>the number of analysis positions</translation>
+    </message>
+    <message>
+        <source>图的 x 坐标数</source>
+        <translation>the number of map x coordinates</translation>
+    </message>
+    <message>
+        <source>图的 y 坐标数</source>
+        <translation>the number of map y coordinates</translation>
+    </message>
+    <message>
+        <source>实验变量数</source>
+        <translation>the number of experimental variables</translation>
+    </message>
+    <message>
+        <source>实验变量的名称和单位</source>
+        <translation>the experimental variables&apos; names and units</translation>
+    </message>
+    <message>
+        <source>参数包含表或排除表的项数</source>
+        <translation>the number of entries in the parameter inclusion or exclusion list</translation>
+    </message>
+    <message>
+        <source>包含表或排除表中的参数编号</source>
+        <translation>a parameter number in the inclusion or exclusion list</translation>
+    </message>
+    <message>
+        <source>手工输入项数</source>
+        <translation>the number of manually entered items</translation>
+    </message>
+    <message>
+        <source>手工输入项的参数编号</source>
+        <translation>the parameter numbers of the manually entered items</translation>
+    </message>
+    <message>
+        <source>实验的将来扩充项数</source>
+        <translation>the number of future upgrade experiment entries</translation>
+    </message>
+    <message>
+        <source>块的将来扩充项数</source>
+        <translation>the number of future upgrade block entries</translation>
+    </message>
+    <message>
+        <source>实验的将来扩充项</source>
+        <translation>the future upgrade experiment entries</translation>
+    </message>
+    <message>
+        <source>数据块数</source>
+        <translation>the number of blocks</translation>
+    </message>
+    <message>
+        <source>文件里没有数据块（块数为 0）</source>
+        <translation>the file has no blocks (the number of blocks is 0)</translation>
+    </message>
+    <message>
+        <source>文件在此结束，缺少第 %1 块（共 %2 块）</source>
+        <translation>the file ends here; block %1 (of %2) is missing</translation>
+    </message>
+    <message>
+        <source>实验在第 %1 块之前结束，而实验头说有 %2 块</source>
+        <translation>the experiment ends before block %1, while its header says there are %2 blocks</translation>
+    </message>
+    <message>
+        <source>样品标识</source>
+        <translation>the sample identifier</translation>
+    </message>
+    <message>
+        <source>年</source>
+        <translation>the year</translation>
+    </message>
+    <message>
+        <source>月</source>
+        <translation>the month</translation>
+    </message>
+    <message>
+        <source>日</source>
+        <translation>the day</translation>
+    </message>
+    <message>
+        <source>时</source>
+        <translation>the hours</translation>
+    </message>
+    <message>
+        <source>分</source>
+        <translation>the minutes</translation>
+    </message>
+    <message>
+        <source>秒</source>
+        <translation>the seconds</translation>
+    </message>
+    <message>
+        <source>与格林尼治时间的时差</source>
+        <translation>the number of hours in advance of Greenwich Mean Time</translation>
+    </message>
+    <message>
+        <source>块注释的行数</source>
+        <translation>the number of block comment lines</translation>
+    </message>
+    <message>
+        <source>技术</source>
+        <translation>the technique</translation>
+    </message>
+    <message>
+        <source>x、y 坐标</source>
+        <translation>the x and y coordinates</translation>
+    </message>
+    <message>
+        <source>实验变量的值</source>
+        <translation>the values of the experimental variables</translation>
+    </message>
+    <message>
+        <source>激发源名称</source>
+        <translation>the analysis source label</translation>
+    </message>
+    <message>
+        <source>溅射离子的原子序数、原子数和电荷</source>
+        <translation>the sputtering ion&apos;s atomic number, number of atoms and charge</translation>
+    </message>
+    <message>
+        <source>激发源特征能量</source>
+        <translation>the analysis source characteristic energy</translation>
+    </message>
+    <message>
+        <source>激发源强度</source>
+        <translation>the analysis source strength</translation>
+    </message>
+    <message>
+        <source>激发束的 x、y 宽度</source>
+        <translation>the analysis source beam width in x and y</translation>
+    </message>
+    <message>
+        <source>视场的 x、y</source>
+        <translation>the field of view in x and y</translation>
+    </message>
+    <message>
+        <source>线扫描的起止坐标</source>
+        <translation>the start and end coordinates of the linescan</translation>
+    </message>
+    <message>
+        <source>激发源入射极角</source>
+        <translation>the analysis source polar angle of incidence</translation>
+    </message>
+    <message>
+        <source>激发源方位角</source>
+        <translation>the analysis source azimuth</translation>
+    </message>
+    <message>
+        <source>分析器方式</source>
+        <translation>the analyser mode</translation>
+    </message>
+    <message>
+        <source>通过能、减速比或质量分辨率</source>
+        <translation>the pass energy, retard ratio or mass resolution</translation>
+    </message>
+    <message>
+        <source>微分宽度</source>
+        <translation>the differential width</translation>
+    </message>
+    <message>
+        <source>分析器传输透镜的放大率</source>
+        <translation>the magnification of the analyser transfer lens</translation>
+    </message>
+    <message>
+        <source>分析器功函数</source>
+        <translation>the analyser work function</translation>
+    </message>
+    <message>
+        <source>靶偏压</source>
+        <translation>the target bias</translation>
+    </message>
+    <message>
+        <source>分析区域的 x、y 宽度</source>
+        <translation>the analysis width in x and y</translation>
+    </message>
+    <message>
+        <source>分析器轴的出射极角和方位角</source>
+        <translation>the analyser axis take-off polar angle and azimuth</translation>
+    </message>
+    <message>
+        <source>元素名称</source>
+        <translation>the species label</translation>
+    </message>
+    <message>
+        <source>跃迁或电荷态名称</source>
+        <translation>the transition or charge state label</translation>
+    </message>
+    <message>
+        <source>探测粒子的电荷</source>
+        <translation>the charge of the detected particle</translation>
+    </message>
+    <message>
+        <source>横坐标名称</source>
+        <translation>the abscissa label</translation>
+    </message>
+    <message>
+        <source>横坐标单位</source>
+        <translation>the abscissa units</translation>
+    </message>
+    <message>
+        <source>横坐标起点</source>
+        <translation>the abscissa start</translation>
+    </message>
+    <message>
+        <source>横坐标增量</source>
+        <translation>the abscissa increment</translation>
+    </message>
+    <message>
+        <source>对应变量数</source>
+        <translation>the number of corresponding variables</translation>
+    </message>
+    <message>
+        <source>对应变量名称</source>
+        <translation>a corresponding variable&apos;s label</translation>
+    </message>
+    <message>
+        <source>对应变量单位</source>
+        <translation>a corresponding variable&apos;s units</translation>
+    </message>
+    <message>
+        <source>信号方式</source>
+        <translation>the signal mode</translation>
+    </message>
+    <message>
+        <source>信号采集时间</source>
+        <translation>the signal collection time</translation>
+    </message>
+    <message>
+        <source>扫描次数</source>
+        <translation>the number of scans</translation>
+    </message>
+    <message>
+        <source>信号时间修正</source>
+        <translation>the signal time correction</translation>
+    </message>
+    <message>
+        <source>溅射源的参数</source>
+        <translation>the sputtering source parameters</translation>
+    </message>
+    <message>
+        <source>样品法线的倾角和方位角</source>
+        <translation>the sample normal tilt and azimuth</translation>
+    </message>
+    <message>
+        <source>样品转角</source>
+        <translation>the sample rotation angle</translation>
+    </message>
+    <message>
+        <source>附加数值参数数</source>
+        <translation>the number of additional numerical parameters</translation>
+    </message>
+    <message>
+        <source>附加数值参数</source>
+        <translation>the additional numerical parameters</translation>
+    </message>
+    <message>
+        <source>块的将来扩充项</source>
+        <translation>the future upgrade block entries</translation>
+    </message>
+    <message>
+        <source>纵坐标值的个数</source>
+        <translation>the number of ordinate values</translation>
+    </message>
+    <message>
+        <source>纵坐标值的个数 %1 不是对应变量数 %2 的整数倍</source>
+        <translation>the number of ordinate values %1 is not a multiple of the number of corresponding variables %2</translation>
+    </message>
+    <message>
+        <source>纵坐标值的个数 %1 多于文件余下的部分所能容纳的（文件不完整？）</source>
+        <translation>the number of ordinate values %1 is more than the rest of the file can hold (an incomplete file?)</translation>
+    </message>
+    <message>
+        <source>块中没有计数变量（只有横坐标或透射率）</source>
+        <translation>the block has no counts variable (only the abscissa or transmission)</translation>
+    </message>
+    <message>
+        <source>对应变量的最小值和最大值</source>
+        <translation>the minimum and maximum of the corresponding variables</translation>
+    </message>
+    <message>
+        <source>横坐标的起点或增量缺失（1e37）</source>
+        <translation>the abscissa start or increment is missing (1e37)</translation>
+    </message>
+    <message>
+        <source>横坐标增量为 0</source>
+        <translation>the abscissa increment is 0</translation>
+    </message>
+    <message>
+        <source>文件在此结束：块“%1”应有 %2 个纵坐标值，只有 %3 个</source>
+        <translation>the file ends here: block “%1” should have %2 ordinate values, it has only %3</translation>
+    </message>
+    <message>
+        <source>纵坐标值应为数，却是%1</source>
+        <translation>an ordinate value should be a number, got %1</translation>
     </message>
 </context>
 <context>
@@ -729,13 +1729,6 @@ The energies of this file are:</translation>
     <message>
         <source>会话 %1 已打开，但它的图无法按保存的视图画出：%2。改正视图后可重画</source>
         <translation>The session %1 is open, but its picture cannot be drawn with the saved view: %2. Correct the view to redraw it</translation>
-    </message>
-</context>
-<context>
-    <name>qkt::FitController</name>
-    <message>
-        <source>峰拟合</source>
-        <translation>Peak fit</translation>
     </message>
 </context>
 </TS>

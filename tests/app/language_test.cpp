@@ -17,6 +17,9 @@
 #include "app/command_line.h"
 #include "app/language.h"
 #include "app/window_set.h"
+#include "plot/io/imported_spectrum.h"
+#include "plot/model/curve_colours.h"
+#include "plot/model/session_file.h"
 #include "tests/support/desktop_fakes.h"
 #include "tests/support/qtest_main.h"
 #include "tests/support/test_files.h"
@@ -164,6 +167,56 @@ class TestLanguage : public QObject {
         QVERIFY2(!text.contains(kChinese), qPrintable(text));
       }
     }
+  }
+
+  // The core's refusals read English too, each naming what it refuses: a
+  // text file whose third line is no number (read, and plotted through the
+  // window), a session file with a field out of range, and one that is no JSON.
+  void badFileAndSessionReadEnglish() {
+    translator_ = InstallLanguage(*QCoreApplication::instance(), UiLanguage::English);
+    QVERIFY(translator_ != nullptr);
+    test::ScratchDir dir;
+    const QString bad = dir.Write(QStringLiteral("bad.txt"), "1 2\n3 4\nend\n");
+    QCOMPARE(ReadImportedFile(bad, ImportedFormat::TwoColumnText).error,
+             QStringLiteral("%1: line 3: expected two columns of numbers (energy and intensity), got “end”").arg(bad));
+
+    // A VAMAS file cut short names the header line it lacks.
+    const QString cut = dir.Write(QStringLiteral("cut.vms"),
+                                  "VAMAS Surface Chemical Analysis Standard Data Transfer Format 1988 May 4\nlab\n");
+    QCOMPARE(ReadImportedFile(cut, ImportedFormat::Vamas).error,
+             QStringLiteral("%1: line 3: the file ends here; missing: the institution, instrument model, operator and "
+                            "experiment identifiers")
+                 .arg(cut));
+
+    OpenWindows();
+    list_->AddPaths({bad});
+    list_->findChild<QAbstractButton*>(QStringLiteral("plotAllButton"))->click();
+    QVERIFY(!fakes_.desktop.messages.empty());
+    QCOMPARE(fakes_.desktop.messages.back().caption, QStringLiteral("Data format error"));
+    QCOMPARE(fakes_.desktop.messages.back().text,
+             QStringLiteral("The file in error is %1, at line 3\nView this file while going on?").arg(bad));
+
+    Session far;
+    far.list = {bad};
+    far.picture = {{bad, 2147483647, CurveColourFor(2147483647)}};
+    const QString session = dir.Path(QStringLiteral("slot.qkt"));
+    WriteSessionFile(far, session);
+    QCOMPARE(ReadSessionFile(session).error,
+             QStringLiteral("The session file %1 is not a valid session: “picture[0].slot” should be an integer "
+                            "between 0 and 2147483646")
+                 .arg(session));
+    const QString not_json = dir.Write(QStringLiteral("not_json.qkt"), "{\"format\": ");
+    QCOMPARE(
+        ReadSessionFile(not_json).error,
+        QStringLiteral("The session file %1 is not a valid session: not JSON text (error at byte 11)").arg(not_json));
+    fakes_.desktop.messages.clear();
+    windows_->OpenSessionFile(session);
+    QCOMPARE(fakes_.desktop.messages.size(), std::size_t{1});
+    QString shown = fakes_.desktop.messages.front().text;
+    QVERIFY2(shown.contains(QStringLiteral("“picture[0].slot” should be an integer")), qPrintable(shown));
+    // The scratch folder's name is the program's Chinese name: data, not a message.
+    QVERIFY(shown.contains(session));
+    QVERIFY2(!shown.remove(session).contains(kChinese), qPrintable(shown));
   }
 
   void windowsReadChineseWithoutTranslations() {
