@@ -4,7 +4,9 @@
 // preview on the picture and its removal by "取消"; parameters refused with
 // the field named and nothing added; the entry saved in a session as its
 // recipe and listed again from it.
+#include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -173,6 +175,37 @@ class TestDeriveWindow : public test::WindowTest {
     QCOMPARE(ListWindow()->fileList->topLevelItemCount(), 1);
   }
 
+  // A reference taken off with its fitted factor: a sample of 2800 counts
+  // less twice a reference of 1400 is zero everywhere; the order of the inputs
+  // is the list's until reversed.
+  void aFittedSubtractionOfTwoEntries() {
+    const QString reference = fixture_->Spectrum("a_reference.dat", 1400);
+    const QString sample = fixture_->Spectrum("b_sample.dat", 2800);
+    fixture_->Add({reference, sample});
+    fixture_->Select({0, 1});
+    DeriveDialog* dialog = OpenDialog();
+    dialog->operationBox->setCurrentIndex(DeriveDialog::kDifference);
+    dialog->fittedReferenceBox->setChecked(true);
+    dialog->fromEdit->setText(QStringLiteral("10"));
+    dialog->toEdit->setText(QStringLiteral("200"));
+    QCOMPARE(dialog->messageLabel->text(),
+             QStringLiteral("结果：差 ▸ a_reference.dat − [倍数(拟合于 a_reference.dat, 10–200) ▸ b_sample.dat]"));
+    dialog->swapButton->click();
+    QCOMPARE(dialog->inputsLabel->text(), QStringLiteral("b_sample.dat，a_reference.dat"));
+    QCOMPARE(dialog->messageLabel->text(),
+             QStringLiteral("结果：差 ▸ b_sample.dat − [倍数(拟合于 b_sample.dat, 10–200) ▸ a_reference.dat]"));
+    dialog->okButton->click();
+    const analysis::Recipe recipe =
+        analysis::DifferenceRecipe(analysis::InputRecipe(sample.toStdString()),
+                                   analysis::FittedScaleRecipe(analysis::InputRecipe(reference.toStdString()),
+                                                               analysis::InputRecipe(sample.toStdString()), 10, 200));
+    const FoundBlock found = FindDerivedBlock(DerivedEntryKey(recipe));
+    QVERIFY(found.block != nullptr);
+    QCOMPARE(found.block->values.size(), std::size_t{300});
+    for (const double value : found.block->values) QCOMPARE(value, 0.0);
+    QVERIFY(!found.block->counts);
+  }
+
   void aSessionKeepsTheRecipe() {
     const QString path = ListSurvey();
     OpenDialog()->okButton->click();
@@ -191,6 +224,14 @@ class TestDeriveWindow : public test::WindowTest {
     QVERIFY(fixture_->Listed().contains(QStringLiteral("平滑(SG 11/2) ▸ vamas_regular_survey.vms")));
     QCOMPARE(Drawn(), QStringList{key});
     QVERIFY(fixture_->fakes.desktop.messages.empty());
+
+    // Its input gone, the session names the input, and the entry keeps its slot.
+    QVERIFY(QFile::remove(path));
+    fixture_->fakes.dialogs.answers.push_back(QStringList{session});
+    test::PlotAction("openSessionAction")->trigger();
+    QCOMPARE(fixture_->fakes.desktop.messages.size(), std::size_t{1});
+    QVERIFY(fixture_->fakes.desktop.messages[0].text.contains(QString::fromLatin1(kSurvey)));
+    QCOMPARE(Drawn(), QStringList{key});
   }
 };
 
