@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QTreeWidget>
 #include <algorithm>
+#include <utility>
 
 #include "platform/desktop.h"
 #include "platform/errors.h"
@@ -13,11 +14,14 @@
 #include "platform/file_system.h"
 #include "platform/widgets/exception_report.h"
 #include "plot/commands/picture_redraw.h"
+#include "plot/io/derived_entry.h"
 #include "plot/io/spectrum_entry.h"
 #include "plot/model/view_switches.h"
+#include "plot/render/energy_entries.h"
 #include "plot/render/plot_rendering.h"
 
 #include "platform/widgets/handlers.h"
+#include "windows/derive/derive_dialog.h"
 #include "windows/file_list/file_list_window.h"
 #include "windows/geometry/geometry_window.h"
 #include "windows/plot/plot_window.h"
@@ -92,6 +96,74 @@ void WindowSet::ConnectPlot() {
   ConnectHandler(&plot, &PlotWindow::ContextMenuRequested, list, &FileListWindow::ShowContextMenu);
   QObject::connect(&plot, &PlotWindow::SaveSessionRequested, list, [this] { RunHandler([this] { SaveSession(); }); });
   QObject::connect(&plot, &PlotWindow::OpenSessionRequested, list, [this] { RunHandler([this] { OpenSession(); }); });
+  QObject::connect(&plot, &PlotWindow::DeriveRequested, list, [this] { RunHandler([this] { OpenDerive(); }); });
+}
+
+void WindowSet::OpenDerive() {
+  PlotWindow& plot = Plot();
+  if (derive_ == nullptr) {
+    derive_ = new DeriveDialog(&plot);
+    QObject::connect(derive_, &DeriveDialog::PreviewChanged, &plot,
+                     [this](const QString& key) { RunHandler([this, &key] { PreviewDerived(key); }); });
+    QObject::connect(derive_, &DeriveDialog::Accepted, &plot, [this](const QString& key, const QString& caption) {
+      RunHandler([this, &key, &caption] { AddDerived(key, caption); });
+    });
+  }
+  derive_->Open(file_list_->SelectedEntries());
+}
+
+void WindowSet::PreviewDerived(const QString& key) {
+  // A command that changed the picture since the preview made it its own.
+  if (before_preview_ && document_.Picture().changes != preview_changes_) before_preview_.reset();
+  if (key.isEmpty()) {
+    RestorePreviewed();
+    return;
+  }
+  if (!before_preview_) before_preview_ = document_.Picture();
+  PictureRecord shown = *before_preview_;
+  std::int32_t slot = file_list_->PlotCount;
+  if (!shown.framed) {
+    shown.Start();
+    slot = 0;
+    const QString keys[] = {key};
+    shown.energy_axis = EnergyAxisOfEntries(document_, keys);
+  }
+  shown.Add(key, slot);
+  shown.starts = document_.Picture().starts + 1;
+  shown.changes = document_.Picture().changes + 1;
+  document_.SetPicture(shown);
+  PlotWindow& plot = Plot();
+  plot.ShowInFront();
+  plot.RedrawPicture();
+  preview_changes_ = document_.Picture().changes;
+}
+
+void WindowSet::RestorePreviewed() {
+  if (!before_preview_) return;
+  PictureRecord back = *std::exchange(before_preview_, std::nullopt);
+  back.starts = document_.Picture().starts + 1;
+  back.changes = document_.Picture().changes + 1;
+  document_.SetPicture(back);
+  if (back.framed) {
+    Plot().RedrawPicture();
+  } else {
+    file_list_->ClearPicture();
+  }
+}
+
+void WindowSet::AddDerived(const QString& key, const QString& caption) {
+  file_list_->AddEntries({{key, caption}});
+  file_list_->SelectEntry(key);
+  if (!before_preview_) return;
+  const bool kept = document_.Picture().changes == preview_changes_ && !document_.Picture().files.empty() &&
+                    document_.Picture().files.back().path == key;
+  if (kept) {
+    // The preview stays, in the slot it was drawn in: the picture has taken one more entry.
+    file_list_->PlotCount = document_.Picture().files.back().n + 1;
+    before_preview_.reset();
+  } else {
+    RestorePreviewed();
+  }
 }
 
 namespace {
@@ -141,9 +213,17 @@ bool WindowSet::SaveSession() {
   const std::optional<QString> path = dialogs_.SavePicture(file_list_.get(), saveSessionDialog);
   if (!path) return false;
   const qkt::Session saved = CurrentSession();
-  // Never over one of the session's own data files.
-  QStringList inputs(saved.list.begin(), saved.list.end());
-  for (const SessionEntry& entry : saved.picture) inputs.push_back(entry.path);
+  // Never over one of the session's own data files (a derived entry's are its inputs).
+  QStringList inputs;
+  const auto note_input = [&inputs](const QString& key) {
+    if (IsDerivedEntry(key)) {
+      inputs.append(FilesOfEntry(key));
+    } else {
+      inputs.push_back(key);
+    }
+  };
+  for (const QString& key : saved.list) note_input(key);
+  for (const SessionEntry& entry : saved.picture) note_input(entry.path);
   RefuseOverwritingInputs(*path, inputs);
   WriteSessionFile(saved, *path);
   document_.MarkSaved();
@@ -205,7 +285,8 @@ bool WindowSet::OpenSessionFile(const QString& path) {
   std::vector<ListedEntry> listed;
   for (const QString& key : opened.list) {
     const auto name = opened.block_names.find(key);
-    const QString caption = !IsBlockEntry(key) ? key
+    const QString caption = IsDerivedEntry(key)  ? CaptionOfEntry(key)
+                            : !IsBlockEntry(key) ? key
                             : name != opened.block_names.end()
                                 ? BlockCaption(FileOfEntry(key), name->second)
                                 : BlockCaption(FileOfEntry(key), QString::number(*BlockOfEntry(key) + 1));
@@ -233,8 +314,7 @@ bool WindowSet::OpenSessionFile(const QString& path) {
   QStringList missing;
   qsizetype more = 0;
   QSet<QString> seen;
-  auto note_missing = [&](const QString& entry) {
-    const QString file = FileOfEntry(entry);
+  auto note_missing_file = [&](const QString& file) {
     if (seen.contains(file)) return;
     seen.insert(file);
     if (FileExists(file)) return;
@@ -243,6 +323,14 @@ bool WindowSet::OpenSessionFile(const QString& path) {
     } else {
       ++more;
     }
+  };
+  // A derived entry names its inputs that are missing.
+  auto note_missing = [&](const QString& entry) {
+    if (!IsDerivedEntry(entry)) {
+      note_missing_file(FileOfEntry(entry));
+      return;
+    }
+    for (const QString& input : FilesOfEntry(entry)) note_missing_file(input);
   };
   for (const QString& file : opened.list) note_missing(file);
   for (const SessionEntry& entry : opened.picture) note_missing(entry.path);

@@ -12,7 +12,9 @@
 // cost delays the main window's first frame.
 
 #include <QString>
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "platform/widgets/file_dialogs.h"
 
@@ -27,6 +29,7 @@ class PrintDialogs;
 class FileListWindow;
 class PlotWindow;
 class GeometryWindow;
+class DeriveDialog;
 
 // The application's title: its task-bar text and the caption of its exception report.
 inline constexpr char kApplicationTitle[] = "QKT数据绘图";
@@ -46,6 +49,17 @@ class WindowSet {
   // them; each is created, connected, at its first use here.
   PlotWindow& Plot();
   GeometryWindow& Geometry();
+  // "派生谱…" (the picture menu): the derived spectra's dialog over the
+  // entries selected in the file list, created at its first use. While it
+  // is open its result is previewed on the picture as one more entry, in the
+  // slot the next "加绘" would take (on a picture of its own when none is
+  // drawn); "取消" restores the picture as it was, "确定" lists the derived
+  // entry, selects it and keeps it drawn in that slot, as "加绘" would have.
+  // A plot command run meanwhile makes the picture its own: the preview is
+  // then neither restored nor kept.
+  void OpenDerive();
+  // The dialog, or nullptr before it was first opened.
+  DeriveDialog* Derive() const { return derive_; }
   // The picture the windows show: what it is, and what was drawn of it.
   PlotDocument& Document() { return document_; }
   DrawingContext& Drawing() { return drawing_; }
@@ -80,6 +94,9 @@ class WindowSet {
 
  private:
   void ConnectPlot();
+  void PreviewDerived(const QString& key);
+  void RestorePreviewed();
+  void AddDerived(const QString& key, const QString& caption);
 
   Desktop& desktop_;
   FileDialogs& dialogs_;
@@ -89,6 +106,11 @@ class WindowSet {
   std::unique_ptr<FileListWindow> file_list_;
   std::unique_ptr<PlotWindow> plot_;
   std::unique_ptr<GeometryWindow> geometry_;
+  DeriveDialog* derive_ = nullptr;  // owned by the plot window
+  // The picture before the derived spectrum's preview, and the record's
+  // changes once the preview was drawn (it is the preview's while they hold).
+  std::optional<PictureRecord> before_preview_;
+  std::uint64_t preview_changes_ = 0;
 };
 
 }  // namespace qkt

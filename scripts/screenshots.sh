@@ -5,7 +5,7 @@
 # xdotool under a window manager (openbox). Writes docs/filelist.png,
 # docs/plot.png and docs/geometry.png: each window's client area, without the
 # frame; and a region of interest over a peak with its table, docs/regions.png
-# and docs/region-table.png; the windows in English (--language en),
+# and docs/region-table.png; the derived spectra's dialog, docs/derive.png; the windows in English (--language en),
 # docs/english-list.png and docs/english-plot.png; and, by the renderer, docs/axes.png. Needs Xvfb, openbox, xdotool, wmctrl and ImageMagick (scripts/deps.sh
 # test installs them).
 set -euo pipefail
@@ -127,6 +127,33 @@ fi
 x_session_move_frame "$geometry" 1000 40
 sleep 1
 shoot "$geometry" docs/geometry.png
+
+# The derived spectra's dialog over the selected file (auger_group.dat):
+# "派生谱…", the tenth item of the picture menu from "工具", set to the
+# derivative with window 9 and order 3, its preview on the picture; Esc
+# takes the preview away again.
+info=$(xwininfo -id "$plot")
+[[ "$info" =~ Width:\ +([0-9]+).*Height:\ +([0-9]+) ]] || fail "no size for the plot window"
+x_session_click "$plot" $((BASH_REMATCH[1] - 20)) $((BASH_REMATCH[2] - 12))
+x_session_poll 20 x_session_menu_shows || fail "the picture menu did not open for 派生谱…"
+xdotool key Down Down Down Down Down Down Down Down Down Down Return
+derive=$(x_session_find_window '派生谱') || true
+[ -n "$derive" ] || fail "派生谱… showed no dialog"
+wmctrl -i -c "$geometry"  # the geometry view out of the way
+x_session_move_frame "$derive" 1000 40
+x_session_click_to_type "$derive" 12 20
+xdotool key Down
+# The window's and the order's edits, the third and fourth rows.
+x_session_click "$derive" 200 80
+xdotool key --delay 100 ctrl+a 9
+x_session_click "$derive" 200 108
+xdotool key --delay 100 ctrl+a 3
+xdotool mousemove 1500 1400
+sleep 1
+shoot "$derive" docs/derive.png
+xdotool windowfocus --sync "$derive"
+xdotool key Escape
+sleep 0.5
 
 # Other programs' spectra: the shared reference data's files, opened as a
 # session of their blocks with the SPECS survey drawn, its C 1s region set and

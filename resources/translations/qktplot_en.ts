@@ -313,6 +313,169 @@
     </message>
 </context>
 <context>
+    <name>qkt::DeriveDialog</name>
+    <message>
+        <source>派生谱</source>
+        <translation>Derived spectrum</translation>
+    </message>
+    <message>
+        <source>平滑（Savitzky–Golay）</source>
+        <translation>Smooth (Savitzky–Golay)</translation>
+    </message>
+    <message>
+        <source>导数（Savitzky–Golay）</source>
+        <translation>Derivative (Savitzky–Golay)</translation>
+    </message>
+    <message>
+        <source>归一化</source>
+        <translation>Normalise</translation>
+    </message>
+    <message>
+        <source>求和</source>
+        <translation>Sum</translation>
+    </message>
+    <message>
+        <source>平均</source>
+        <translation>Mean</translation>
+    </message>
+    <message>
+        <source>差（第一个 − 第二个）</source>
+        <translation>Difference (first − second)</translation>
+    </message>
+    <message>
+        <source>倍数</source>
+        <translation>Multiple</translation>
+    </message>
+    <message>
+        <source>扣除本底</source>
+        <translation>Subtract background</translation>
+    </message>
+    <message>
+        <source>运算</source>
+        <translation>Operation</translation>
+    </message>
+    <message>
+        <source>倒转次序</source>
+        <translation>Reverse order</translation>
+    </message>
+    <message>
+        <source>输入谱</source>
+        <translation>Input spectra</translation>
+    </message>
+    <message>
+        <source>窗口点数</source>
+        <translation>Window points</translation>
+    </message>
+    <message>
+        <source>多项式阶数</source>
+        <translation>Polynomial order</translation>
+    </message>
+    <message>
+        <source>最大值</source>
+        <translation>Maximum</translation>
+    </message>
+    <message>
+        <source>面积</source>
+        <translation>Area</translation>
+    </message>
+    <message>
+        <source>每秒计数</source>
+        <translation>Counts per second</translation>
+    </message>
+    <message>
+        <source>E 处</source>
+        <translation>At E</translation>
+    </message>
+    <message>
+        <source>归一化到</source>
+        <translation>Normalise to</translation>
+    </message>
+    <message>
+        <source>能量 E</source>
+        <translation>Energy E</translation>
+    </message>
+    <message>
+        <source>输入的倍数</source>
+        <translation>Typed factor</translation>
+    </message>
+    <message>
+        <source>拟合于第二个谱（E1–E2）</source>
+        <translation>Fitted to the second spectrum (E1–E2)</translation>
+    </message>
+    <message>
+        <source>因子</source>
+        <translation>Factor</translation>
+    </message>
+    <message>
+        <source>第二个谱先乘以拟合于第一个谱的倍数（E1–E2）</source>
+        <translation>Scale the second spectrum first by its factor fitted to the first (E1–E2)</translation>
+    </message>
+    <message>
+        <source>线性</source>
+        <translation>Linear</translation>
+    </message>
+    <message>
+        <source>本底</source>
+        <translation>Background</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>（请先在文件列表中选中输入谱）</source>
+        <translation>(select the input spectra in the file list first)</translation>
+    </message>
+    <message>
+        <source>输入谱：%1需要在文件列表中选中 %2 个谱，这里选中了 %3 个</source>
+        <translation>Input spectra: %1 needs %2 spectra selected in the file list, %3 are selected</translation>
+    </message>
+    <message>
+        <source>E2：范围的两端相同（%1）</source>
+        <translation>E2: both ends of the range are the same (%1)</translation>
+    </message>
+    <message>
+        <source>窗口点数：须为奇数，这里是“%1”</source>
+        <translation>Window points: must be odd, here “%1”</translation>
+    </message>
+    <message>
+        <source>输入谱：%1需要在文件列表中选中至少 2 个谱，这里选中了 %2 个</source>
+        <translation>Input spectra: %1 needs at least 2 spectra selected in the file list, %2 are selected</translation>
+    </message>
+    <message>
+        <source>结果：%1</source>
+        <translation>Result: %1</translation>
+    </message>
+    <message>
+        <source>%1：请填入一个数</source>
+        <translation>%1: please enter a number</translation>
+    </message>
+    <message>
+        <source>%1：“%2”不是有效的数</source>
+        <translation>%1: “%2” is not a valid number</translation>
+    </message>
+    <message>
+        <source>%1：“%2”超出实数的范围</source>
+        <translation>%1: “%2” is beyond the range of reals</translation>
+    </message>
+    <message>
+        <source>%1：须为 %2 到 %3 之间的整数，这里是“%4”</source>
+        <translation>%1: must be a whole number from %2 to %3, here “%4”</translation>
+    </message>
+    <message>
+        <source>输入谱：%1 不是有效的派生谱</source>
+        <translation>Input spectra: %1 is not a valid derived spectrum</translation>
+    </message>
+    <message>
+        <source>输入谱：%1 是多块文件中的一块，派生谱只能取整个文件（它的第一块）</source>
+        <translation>Input spectra: %1 is one block of a file of several; a derived spectrum takes a whole file (its first block)</translation>
+    </message>
+</context>
+<context>
     <name>qkt::DerivedEntry</name>
     <message>
         <source>“%1”：%2</source>
@@ -914,6 +1077,10 @@ View this file while going on?</translation>
     <message>
         <source>打开会话</source>
         <translation>Open session</translation>
+    </message>
+    <message>
+        <source>派生谱…</source>
+        <translation>Derived spectrum…</translation>
     </message>
 </context>
 <context>

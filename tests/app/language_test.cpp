@@ -154,13 +154,16 @@ class TestLanguage : public QObject {
         {"redrawAction", "Redraw"},
         {"logYAction", "Logarithmic counts"},
         {"calibrationAction", "Energy calibration…"},
+        {"deriveAction", "Derived spectrum…"},
         {"followMenu", "Follow"},
         {"keepViewAction", "Keep the view"},
     });
     QCOMPARE(plot_->windowTitle(), QStringLiteral("QKT Plot"));
 
     // Nothing the two main windows show is left in Chinese, but for the data:
-    // the names of the files listed.
+    // the names of the files listed. The derived spectra's dialog, a child of
+    // the plot window, is read with it.
+    windows_->OpenDerive();
     for (QWidget* window : {static_cast<QWidget*>(list_), static_cast<QWidget*>(plot_)}) {
       for (const QString& text : VisibleTexts(*window)) {
         if (text.contains(kListedName)) continue;
@@ -232,6 +235,7 @@ class TestLanguage : public QObject {
         {"redrawAction", "重绘"},
         {"logYAction", "对数纵轴"},
         {"calibrationAction", "能量标定…"},
+        {"deriveAction", "派生谱…"},
         {"followMenu", "跟随"},
         {"keepViewAction", "保持视图"},
     });

@@ -540,6 +540,7 @@ class TestPlotGestures : public test::WindowTest {
                                  "能量标定…|",
                                  "荷电校正…|",
                                  "元素谱线…|",
+                                 "派生谱…|",
                                  "识别峰\tI|",
                                  "-",
                                  "对数纵轴\tL|",

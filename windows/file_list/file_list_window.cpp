@@ -25,6 +25,7 @@
 #include "platform/widgets/column_menu.h"
 #include "platform/widgets/exception_report.h"
 #include "platform/widgets/handlers.h"
+#include "plot/io/derived_entry.h"
 #include "plot/io/imported_blocks.h"
 #include "plot/io/spectrum_entry.h"
 #include "plot/io/spectrum_formats.h"
@@ -79,7 +80,9 @@ class FileListItem final : public QTreeWidgetItem {
 
 // A file that no longer exists is listed in grey; the others in the list's own colour.
 void MarkMissing(QTreeWidgetItem* item) {
-  const bool missing = !FileExists(FileOfEntry(EntryKeyOf(item)));
+  // A derived entry is missing when one of its inputs is.
+  const QString key = EntryKeyOf(item);
+  const bool missing = IsDerivedEntry(key) ? !EntryExists(key) : !FileExists(FileOfEntry(key));
   // Only a change is written: each write tells the view the row changed.
   if (item->data(0, Qt::ForegroundRole).isValid() == missing) return;
   item->setData(0, Qt::ForegroundRole, missing ? QVariant(QBrush(kMissingFileColour)) : QVariant());
@@ -357,6 +360,26 @@ QStringList FileListWindow::ListedPaths() const {
   return paths;
 }
 
+QStringList FileListWindow::SelectedEntries() const {
+  QStringList keys;
+  for (int row = 0; row < fileList->topLevelItemCount(); ++row) {
+    const QTreeWidgetItem* item = fileList->topLevelItem(row);
+    if (item->isSelected()) keys << EntryKeyOf(item);
+  }
+  return keys;
+}
+
+void FileListWindow::SelectEntry(const QString& key) {
+  for (int row = 0; row < fileList->topLevelItemCount(); ++row) {
+    QTreeWidgetItem* item = fileList->topLevelItem(row);
+    if (EntryKeyOf(item) != key) continue;
+    fileList->clearSelection();
+    fileList->setCurrentItem(item);
+    item->setSelected(true);
+    return;
+  }
+}
+
 std::optional<QString> FileListWindow::FirstSelectedPath() const {
   for (int row = 0; row < fileList->topLevelItemCount(); ++row) {
     const QTreeWidgetItem* item = fileList->topLevelItem(row);
@@ -405,8 +428,11 @@ void FileListWindow::AppendEntries(const std::vector<ListedEntry>& entries) {
   items.reserve(static_cast<qsizetype>(entries.size()));
   for (const ListedEntry& entry : entries) {
     auto* item = new FileListItem(entry);
-    // Other programs' spectra tell their kind and energies; a ".dat" file's tooltip stays the list's.
-    if (&FormatOfFile(FileOfEntry(entry.key)) != &NativeFormat()) {
+    // Other programs' spectra tell their kind and energies, a derived entry
+    // its recipe; a ".dat" file's tooltip stays the list's.
+    if (IsDerivedEntry(entry.key)) {
+      item->setToolTip(0, RecipeTextOfEntry(entry.key));
+    } else if (&FormatOfFile(FileOfEntry(entry.key)) != &NativeFormat()) {
       item->setToolTip(0, EntrySummaryText(SummaryOfEntry(entry)));
     }
     items << item;

@@ -136,6 +136,11 @@ class FileListWindow final : public Form, private PlotListSide {
   // Every listed path, in list order.
   QStringList ListedPaths() const;
 
+  // The keys of the selected entries, in list order.
+  QStringList SelectedEntries() const;
+  // Selects exactly the entry `key` (if listed) and makes it current.
+  void SelectEntry(const QString& key);
+
   // The path of the first selected item in list order, if any.
   std::optional<QString> FirstSelectedPath() const;
 

@@ -26,6 +26,7 @@
 #include "plot/axes/view_fit.h"
 #include "plot/commands/picture_redraw.h"
 #include "plot/interaction/view_gestures.h"
+#include "plot/io/derived_entry.h"
 #include "plot/render/drawing_context.h"
 #include "windows/plot/calibration_controller.h"
 #include "windows/plot/charge_correction.h"
@@ -191,6 +192,7 @@ void PlotWindow::CreatePictureMenu() {
        KeyScope::Window,
        runs(&PlotWindow::OpenChargeCorrection)},
       {"elementLinesAction", QT_TR_NOOP("元素谱线…"), {}, KeyScope::Window, [this] { elements_->ShowTable(); }},
+      {"deriveAction", QT_TR_NOOP("派生谱…"), {}, KeyScope::Window, emits(&PlotWindow::DeriveRequested)},
       {"identifyPeakAction", QT_TR_NOOP("识别峰"), Qt::Key_I, KeyScope::OverPicture,
        [this] { elements_->IdentifyAt(picture->CommandPoint()); }},
       {},
@@ -387,7 +389,14 @@ void PlotWindow::ExportData() { saving_->ExportData(); }
 
 QStringList PlotWindow::InputFiles() const {
   QStringList inputs = ListedFiles ? ListedFiles() : QStringList();
-  for (const PictureFile& file : drawing_.Document().Picture().files) inputs.push_back(file.path);
+  // A derived entry reads its inputs.
+  for (const PictureFile& file : drawing_.Document().Picture().files) {
+    if (IsDerivedEntry(file.path)) {
+      inputs.append(FilesOfEntry(file.path));
+    } else {
+      inputs.push_back(file.path);
+    }
+  }
   return inputs;
 }
 

@@ -141,6 +141,8 @@ class PlotWindow final : public Form, public PlotPictureSide {
   void ClearPictureRequested();
   void SaveSessionRequested();
   void OpenSessionRequested();
+  // "派生谱…": app/ opens the derived spectra's dialog over the entries selected in the file list.
+  void DeriveRequested();
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
