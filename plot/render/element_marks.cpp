@@ -1,6 +1,7 @@
 // The marked elements' lines on a picture of energies.
 #include "plot/render/element_marks.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -80,7 +81,9 @@ std::optional<analysis::EnergyAxis> LineAxisOf(const PlotDocument& document) {
   return lines;
 }
 
-QString LinesNeedEnergiesText() { return QStringLiteral("元素谱线需要能量坐标和光子能量"); }
+QString LinesNeedEnergiesText() {
+  return QCoreApplication::translate("qkt::ElementMarks", "元素谱线需要能量坐标和光子能量");
+}
 
 std::vector<MarkedLine> MarkedLinesOn(const PlotDocument& document, const PlotMapping& mapping, int columns) {
   std::vector<MarkedLine> marked;
