@@ -29,6 +29,7 @@
 #include "tests/support/desktop_fakes.h"
 #include "tests/support/qtest_main.h"
 #include "tests/support/test_files.h"
+#include "platform/widgets/exception_report.h"
 #include "plot/axes/calibration.h"
 #include "plot/model/plot_document.h"
 #include "windows/file_list/file_list_window.h"
@@ -330,6 +331,16 @@ class TestLanguage : public QObject {
     for (const QAction* action : popup->actions()) rows << action->text();
     CheckNoChinese(rows);
     popup->hide();
+  }
+
+  // A failure's report is captioned with the program's name in English.
+  void exceptionReportReadsEnglish() {
+    translator_ = InstallLanguage(*QCoreApplication::instance(), UiLanguage::English);
+    QVERIFY(translator_ != nullptr);
+    fakes_.desktop.messages.clear();
+    ShowExceptionReport(QStringLiteral("out of paper"));
+    QCOMPARE(fakes_.desktop.messages.size(), std::size_t{1});
+    QCOMPARE(fakes_.desktop.messages.front().caption, QStringLiteral("QKT Data Plot"));
   }
 
  private:
