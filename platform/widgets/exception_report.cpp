@@ -26,7 +26,9 @@ QString ExceptionReportText(const QString& message) {
 void ShowExceptionReport(const QString& message) {
   MessageRequest request;
   request.text = ExceptionReportText(message);
-  request.caption = QCoreApplication::applicationName();
+  // The program's name in the windows' language, as the main window's title gives it.
+  request.caption =
+      QCoreApplication::translate("qkt::FileListWindow", QCoreApplication::applicationName().toUtf8().constData());
   request.buttons = MessageButtons::Ok;
   request.icon = MessageIcon::Error;
   request.default_answer = MessageAnswer::Ok;

@@ -39,9 +39,8 @@ QString FullName(const QString& key) {
   QString text = QDir::toNativeSeparators(FileOfEntry(key));
   if (const std::optional<int> block = BlockOfEntry(key)) {
     const QString caption = CaptionOfEntry(key);
-    text += QCoreApplication::translate("qkt::RegionTable", "\n第 %1 块：%2")
-                .arg(*block + 1)
-                .arg(caption.mid(FileOfEntry(key).size() + 3));
+    text += u'\n' + QCoreApplication::translate("qkt::RegionTableWindow", "第 %1 块：%2")
+                        .arg(QString::number(*block + 1), caption.mid(FileOfEntry(key).size() + 3));
   }
   return text;
 }
@@ -82,13 +81,17 @@ std::vector<QStringList> FitComponentFields(const RegionFit& fit) {
     }
     const analysis::FitParameterResult* position = Parameter(result, component.name, "position");
     const analysis::FitParameterResult* fwhm = Parameter(result, component.name, "fwhm");
-    rows.push_back(
-        {QStringLiteral("└ ") + QString::fromStdString(component.name), Name(analysis::LineShapeName(component.shape)),
-         QCoreApplication::translate("qkt::RegionTable", "位置 ") + Value(position ? &position->fitted : nullptr),
-         QStringLiteral("FWHM ") + Value(fwhm ? &fwhm->fitted : nullptr),
-         QCoreApplication::translate("qkt::RegionTable", "面积 ") + Value(derived ? &derived->total_area : nullptr),
-         QCoreApplication::translate("qkt::RegionTable", "高度 ") + Value(derived ? &derived->height : nullptr),
-         QCoreApplication::translate("qkt::RegionTable", "占比 ") + Value(derived ? &derived->share : nullptr)});
+    rows.push_back({QStringLiteral("└ ") + QString::fromStdString(component.name),
+                    Name(analysis::LineShapeName(component.shape)),
+                    QCoreApplication::translate("qkt::RegionTableWindow", "位置") + u' ' +
+                        Value(position ? &position->fitted : nullptr),
+                    QStringLiteral("FWHM ") + Value(fwhm ? &fwhm->fitted : nullptr),
+                    QCoreApplication::translate("qkt::RegionTableWindow", "面积") + u' ' +
+                        Value(derived ? &derived->total_area : nullptr),
+                    QCoreApplication::translate("qkt::RegionTableWindow", "高度") + u' ' +
+                        Value(derived ? &derived->height : nullptr),
+                    QCoreApplication::translate("qkt::RegionTableWindow", "占比") + u' ' +
+                        Value(derived ? &derived->share : nullptr)});
   }
   return rows;
 }

@@ -5,7 +5,9 @@
 // widths in energy when the axis has energies (a calibration, or the picture's
 // own energy axis), and under a region whose fit model has a result, a row
 // per component: name, shape, position, FWHM, area, height and share, each
-// with its error. The CSV (region_counts.h) stays as it is, for machines.
+// with its error, their labels in the windows' language (the region table's
+// translations). The columns' heads and the CSV (region_counts.h) stay as
+// they are, for machines.
 
 #include <QString>
 #include <QStringList>

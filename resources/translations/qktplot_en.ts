@@ -495,10 +495,404 @@
     </message>
 </context>
 <context>
+    <name>qkt::ElementController</name>
+    <message>
+        <source>识别峰：把指针放在图上的峰上按 I</source>
+        <translation>Identify peak: put the pointer on a peak of the picture and press I</translation>
+    </message>
+    <message>
+        <source>识别峰需要能量坐标和光子能量：这张图没有</source>
+        <translation>Identifying a peak needs an energy axis and the photon energy: this picture has none</translation>
+    </message>
+    <message>
+        <source>%1 eV 附近 ±%2 eV 内没有谱线</source>
+        <translation>No line within ±%2 eV of %1 eV</translation>
+    </message>
+    <message>
+        <source>%1 eV 附近的谱线</source>
+        <translation>Lines near %1 eV</translation>
+    </message>
+    <message>
+        <source>标出 %1 谱线</source>
+        <translation>Mark %1 lines</translation>
+    </message>
+</context>
+<context>
     <name>qkt::ElementMarks</name>
     <message>
         <source>元素谱线需要能量坐标和光子能量</source>
         <translation>Element lines need an energy axis and the photon energy</translation>
+    </message>
+</context>
+<context>
+    <name>qkt::ElementNames</name>
+    <message>
+        <source>氢（Hydrogen）</source>
+        <translation>Hydrogen</translation>
+    </message>
+    <message>
+        <source>氦（Helium）</source>
+        <translation>Helium</translation>
+    </message>
+    <message>
+        <source>锂（Lithium）</source>
+        <translation>Lithium</translation>
+    </message>
+    <message>
+        <source>铍（Beryllium）</source>
+        <translation>Beryllium</translation>
+    </message>
+    <message>
+        <source>硼（Boron）</source>
+        <translation>Boron</translation>
+    </message>
+    <message>
+        <source>碳（Carbon）</source>
+        <translation>Carbon</translation>
+    </message>
+    <message>
+        <source>氮（Nitrogen）</source>
+        <translation>Nitrogen</translation>
+    </message>
+    <message>
+        <source>氧（Oxygen）</source>
+        <translation>Oxygen</translation>
+    </message>
+    <message>
+        <source>氟（Fluorine）</source>
+        <translation>Fluorine</translation>
+    </message>
+    <message>
+        <source>氖（Neon）</source>
+        <translation>Neon</translation>
+    </message>
+    <message>
+        <source>钠（Sodium）</source>
+        <translation>Sodium</translation>
+    </message>
+    <message>
+        <source>镁（Magnesium）</source>
+        <translation>Magnesium</translation>
+    </message>
+    <message>
+        <source>铝（Aluminium）</source>
+        <translation>Aluminium</translation>
+    </message>
+    <message>
+        <source>硅（Silicon）</source>
+        <translation>Silicon</translation>
+    </message>
+    <message>
+        <source>磷（Phosphorus）</source>
+        <translation>Phosphorus</translation>
+    </message>
+    <message>
+        <source>硫（Sulfur）</source>
+        <translation>Sulfur</translation>
+    </message>
+    <message>
+        <source>氯（Chlorine）</source>
+        <translation>Chlorine</translation>
+    </message>
+    <message>
+        <source>氩（Argon）</source>
+        <translation>Argon</translation>
+    </message>
+    <message>
+        <source>钾（Potassium）</source>
+        <translation>Potassium</translation>
+    </message>
+    <message>
+        <source>钙（Calcium）</source>
+        <translation>Calcium</translation>
+    </message>
+    <message>
+        <source>钪（Scandium）</source>
+        <translation>Scandium</translation>
+    </message>
+    <message>
+        <source>钛（Titanium）</source>
+        <translation>Titanium</translation>
+    </message>
+    <message>
+        <source>钒（Vanadium）</source>
+        <translation>Vanadium</translation>
+    </message>
+    <message>
+        <source>铬（Chromium）</source>
+        <translation>Chromium</translation>
+    </message>
+    <message>
+        <source>锰（Manganese）</source>
+        <translation>Manganese</translation>
+    </message>
+    <message>
+        <source>铁（Iron）</source>
+        <translation>Iron</translation>
+    </message>
+    <message>
+        <source>钴（Cobalt）</source>
+        <translation>Cobalt</translation>
+    </message>
+    <message>
+        <source>镍（Nickel）</source>
+        <translation>Nickel</translation>
+    </message>
+    <message>
+        <source>铜（Copper）</source>
+        <translation>Copper</translation>
+    </message>
+    <message>
+        <source>锌（Zinc）</source>
+        <translation>Zinc</translation>
+    </message>
+    <message>
+        <source>镓（Gallium）</source>
+        <translation>Gallium</translation>
+    </message>
+    <message>
+        <source>锗（Germanium）</source>
+        <translation>Germanium</translation>
+    </message>
+    <message>
+        <source>砷（Arsenic）</source>
+        <translation>Arsenic</translation>
+    </message>
+    <message>
+        <source>硒（Selenium）</source>
+        <translation>Selenium</translation>
+    </message>
+    <message>
+        <source>溴（Bromine）</source>
+        <translation>Bromine</translation>
+    </message>
+    <message>
+        <source>氪（Krypton）</source>
+        <translation>Krypton</translation>
+    </message>
+    <message>
+        <source>铷（Rubidium）</source>
+        <translation>Rubidium</translation>
+    </message>
+    <message>
+        <source>锶（Strontium）</source>
+        <translation>Strontium</translation>
+    </message>
+    <message>
+        <source>钇（Yttrium）</source>
+        <translation>Yttrium</translation>
+    </message>
+    <message>
+        <source>锆（Zirconium）</source>
+        <translation>Zirconium</translation>
+    </message>
+    <message>
+        <source>铌（Niobium）</source>
+        <translation>Niobium</translation>
+    </message>
+    <message>
+        <source>钼（Molybdenum）</source>
+        <translation>Molybdenum</translation>
+    </message>
+    <message>
+        <source>锝（Technetium）</source>
+        <translation>Technetium</translation>
+    </message>
+    <message>
+        <source>钌（Ruthenium）</source>
+        <translation>Ruthenium</translation>
+    </message>
+    <message>
+        <source>铑（Rhodium）</source>
+        <translation>Rhodium</translation>
+    </message>
+    <message>
+        <source>钯（Palladium）</source>
+        <translation>Palladium</translation>
+    </message>
+    <message>
+        <source>银（Silver）</source>
+        <translation>Silver</translation>
+    </message>
+    <message>
+        <source>镉（Cadmium）</source>
+        <translation>Cadmium</translation>
+    </message>
+    <message>
+        <source>铟（Indium）</source>
+        <translation>Indium</translation>
+    </message>
+    <message>
+        <source>锡（Tin）</source>
+        <translation>Tin</translation>
+    </message>
+    <message>
+        <source>锑（Antimony）</source>
+        <translation>Antimony</translation>
+    </message>
+    <message>
+        <source>碲（Tellurium）</source>
+        <translation>Tellurium</translation>
+    </message>
+    <message>
+        <source>碘（Iodine）</source>
+        <translation>Iodine</translation>
+    </message>
+    <message>
+        <source>氙（Xenon）</source>
+        <translation>Xenon</translation>
+    </message>
+    <message>
+        <source>铯（Caesium）</source>
+        <translation>Caesium</translation>
+    </message>
+    <message>
+        <source>钡（Barium）</source>
+        <translation>Barium</translation>
+    </message>
+    <message>
+        <source>镧（Lanthanum）</source>
+        <translation>Lanthanum</translation>
+    </message>
+    <message>
+        <source>铈（Cerium）</source>
+        <translation>Cerium</translation>
+    </message>
+    <message>
+        <source>镨（Praseodymium）</source>
+        <translation>Praseodymium</translation>
+    </message>
+    <message>
+        <source>钕（Neodymium）</source>
+        <translation>Neodymium</translation>
+    </message>
+    <message>
+        <source>钷（Promethium）</source>
+        <translation>Promethium</translation>
+    </message>
+    <message>
+        <source>钐（Samarium）</source>
+        <translation>Samarium</translation>
+    </message>
+    <message>
+        <source>铕（Europium）</source>
+        <translation>Europium</translation>
+    </message>
+    <message>
+        <source>钆（Gadolinium）</source>
+        <translation>Gadolinium</translation>
+    </message>
+    <message>
+        <source>铽（Terbium）</source>
+        <translation>Terbium</translation>
+    </message>
+    <message>
+        <source>镝（Dysprosium）</source>
+        <translation>Dysprosium</translation>
+    </message>
+    <message>
+        <source>钬（Holmium）</source>
+        <translation>Holmium</translation>
+    </message>
+    <message>
+        <source>铒（Erbium）</source>
+        <translation>Erbium</translation>
+    </message>
+    <message>
+        <source>铥（Thulium）</source>
+        <translation>Thulium</translation>
+    </message>
+    <message>
+        <source>镱（Ytterbium）</source>
+        <translation>Ytterbium</translation>
+    </message>
+    <message>
+        <source>镥（Lutetium）</source>
+        <translation>Lutetium</translation>
+    </message>
+    <message>
+        <source>铪（Hafnium）</source>
+        <translation>Hafnium</translation>
+    </message>
+    <message>
+        <source>钽（Tantalum）</source>
+        <translation>Tantalum</translation>
+    </message>
+    <message>
+        <source>钨（Tungsten）</source>
+        <translation>Tungsten</translation>
+    </message>
+    <message>
+        <source>铼（Rhenium）</source>
+        <translation>Rhenium</translation>
+    </message>
+    <message>
+        <source>锇（Osmium）</source>
+        <translation>Osmium</translation>
+    </message>
+    <message>
+        <source>铱（Iridium）</source>
+        <translation>Iridium</translation>
+    </message>
+    <message>
+        <source>铂（Platinum）</source>
+        <translation>Platinum</translation>
+    </message>
+    <message>
+        <source>金（Gold）</source>
+        <translation>Gold</translation>
+    </message>
+    <message>
+        <source>汞（Mercury）</source>
+        <translation>Mercury</translation>
+    </message>
+    <message>
+        <source>铊（Thallium）</source>
+        <translation>Thallium</translation>
+    </message>
+    <message>
+        <source>铅（Lead）</source>
+        <translation>Lead</translation>
+    </message>
+    <message>
+        <source>铋（Bismuth）</source>
+        <translation>Bismuth</translation>
+    </message>
+    <message>
+        <source>钋（Polonium）</source>
+        <translation>Polonium</translation>
+    </message>
+    <message>
+        <source>砹（Astatine）</source>
+        <translation>Astatine</translation>
+    </message>
+    <message>
+        <source>氡（Radon）</source>
+        <translation>Radon</translation>
+    </message>
+    <message>
+        <source>钫（Francium）</source>
+        <translation>Francium</translation>
+    </message>
+    <message>
+        <source>镭（Radium）</source>
+        <translation>Radium</translation>
+    </message>
+    <message>
+        <source>锕（Actinium）</source>
+        <translation>Actinium</translation>
+    </message>
+    <message>
+        <source>钍（Thorium）</source>
+        <translation>Thorium</translation>
+    </message>
+    <message>
+        <source>镤（Protactinium）</source>
+        <translation>Protactinium</translation>
+    </message>
+    <message>
+        <source>铀（Uranium）</source>
+        <translation>Uranium</translation>
     </message>
 </context>
 <context>
@@ -801,6 +1195,369 @@ The energies of this file are:</translation>
         <source>峰拟合</source>
         <translation>Peak fit</translation>
     </message>
+    <message>
+        <source>拟合模板 (*.json)|*.json</source>
+        <translation>Fit templates (*.json)|*.json</translation>
+    </message>
+    <message>
+        <source>峰拟合：这里没有区域（Shift + 拖动划出一个区域）</source>
+        <translation>Peak fit: no region here (Shift + drag to mark one)</translation>
+    </message>
+    <message>
+        <source>这个区域已不存在</source>
+        <translation>This region no longer exists</translation>
+    </message>
+    <message>
+        <source>图上没有曲线可拟合</source>
+        <translation>The picture has no curve to fit</translation>
+    </message>
+    <message>
+        <source>区域 %1：道 %2–%3</source>
+        <translation>Region %1: channels %2–%3</translation>
+    </message>
+    <message>
+        <source>这个模型不能拟合：</source>
+        <translation>This model cannot be fitted: </translation>
+    </message>
+    <message>
+        <source>单击处没有能量或道</source>
+        <translation>The click has no energy or channel</translation>
+    </message>
+    <message>
+        <source>单击处不在这个区域内，没有添加峰</source>
+        <translation>The click lies outside this region: no peak added</translation>
+    </message>
+    <message>
+        <source>区域内的点太少，不能估计峰</source>
+        <translation>Too few points in the region to estimate a peak</translation>
+    </message>
+    <message>
+        <source>添加峰</source>
+        <translation>Add peak</translation>
+    </message>
+    <message>
+        <source>移动峰</source>
+        <translation>Move peak</translation>
+    </message>
+    <message>
+        <source>没有峰可拟合：先用“添加峰”在图上添加</source>
+        <translation>No peak to fit: add one on the picture with “Add peak” first</translation>
+    </message>
+    <message>
+        <source>拟合失败，数值保持不变：</source>
+        <translation>The fit failed; the values are kept: </translation>
+    </message>
+    <message>
+        <source>拟合</source>
+        <translation>Fit</translation>
+    </message>
+    <message>
+        <source>拟合收敛：χ²/ndf = %1，%2 次迭代</source>
+        <translation>Fit converged: χ²/ndf = %1, %2 iterations</translation>
+    </message>
+    <message>
+        <source>模板已存入 %1</source>
+        <translation>Template saved to %1</translation>
+    </message>
+    <message>
+        <source>%1：大于 4 MB，不是拟合模板</source>
+        <translation>%1: larger than 4 MB, not a fit template</translation>
+    </message>
+    <message>
+        <source>载入模板</source>
+        <translation>Load template</translation>
+    </message>
+    <message>
+        <source>峰%1</source>
+        <comment>a new component&apos;s name: no spaces or dots</comment>
+        <translation>Peak%1</translation>
+    </message>
+</context>
+<context>
+    <name>qkt::FitParameterEditor</name>
+    <message>
+        <source>位置</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>半高宽</source>
+        <translation>FWHM</translation>
+    </message>
+    <message>
+        <source>面积</source>
+        <translation>Area</translation>
+    </message>
+    <message>
+        <source>混合</source>
+        <translation>Mix</translation>
+    </message>
+    <message>
+        <source>不对称</source>
+        <translation>Asymmetry</translation>
+    </message>
+    <message>
+        <source>分裂</source>
+        <translation>Splitting</translation>
+    </message>
+    <message>
+        <source>分支比</source>
+        <translation>Branching ratio</translation>
+    </message>
+    <message>
+        <source>自由</source>
+        <translation>Free</translation>
+    </message>
+    <message>
+        <source>固定</source>
+        <translation>Fixed</translation>
+    </message>
+    <message>
+        <source>范围</source>
+        <translation>Bounds</translation>
+    </message>
+    <message>
+        <source>链接</source>
+        <translation>Link</translation>
+    </message>
+    <message>
+        <source>自动</source>
+        <translation>Auto</translation>
+    </message>
+    <message>
+        <source>下限</source>
+        <translation>Minimum</translation>
+    </message>
+    <message>
+        <source>上限</source>
+        <translation>Maximum</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>在表中选一个参数</source>
+        <translation>Select a parameter in the table</translation>
+    </message>
+    <message>
+        <source>%1 的%2</source>
+        <translation>%2 of %1</translation>
+    </message>
+    <message>
+        <source>偏移 (0)</source>
+        <translation>Offset (0)</translation>
+    </message>
+    <message>
+        <source>比例 (1)</source>
+        <translation>Ratio (1)</translation>
+    </message>
+    <message>
+        <source>%1：%2“%3”不是数</source>
+        <translation>%1: %2 “%3” is not a number</translation>
+    </message>
+    <message>
+        <source>%1：没有可链接的其他峰</source>
+        <translation>%1: no other peak to link to</translation>
+    </message>
+    <message>
+        <source>%1：请填写数值</source>
+        <translation>%1: please type a value</translation>
+    </message>
+    <message>
+        <source>数值</source>
+        <comment>the field a message names</comment>
+        <translation>value</translation>
+    </message>
+    <message>
+        <source>下限</source>
+        <comment>the field a message names</comment>
+        <translation>minimum</translation>
+    </message>
+    <message>
+        <source>上限</source>
+        <comment>the field a message names</comment>
+        <translation>maximum</translation>
+    </message>
+    <message>
+        <source>%1：范围需要下限或上限</source>
+        <translation>%1: bounds need a minimum or a maximum</translation>
+    </message>
+</context>
+<context>
+    <name>qkt::FitWindow</name>
+    <message>
+        <source>无</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>线性</source>
+        <translation>Linear</translation>
+    </message>
+    <message>
+        <source>Shirley（随峰）</source>
+        <translation>Shirley (active)</translation>
+    </message>
+    <message>
+        <source>自由</source>
+        <translation>free</translation>
+    </message>
+    <message>
+        <source>固定</source>
+        <translation>fixed</translation>
+    </message>
+    <message>
+        <source>链接</source>
+        <translation>linked</translation>
+    </message>
+    <message>
+        <source>（固定）</source>
+        <translation>(fixed)</translation>
+    </message>
+    <message>
+        <source>拟合收敛</source>
+        <translation>Fit converged</translation>
+    </message>
+    <message>
+        <source>拟合未成功：%1</source>
+        <translation>Fit failed: %1</translation>
+    </message>
+    <message>
+        <source>残差平方和</source>
+        <translation>Residual sum of squares</translation>
+    </message>
+    <message>
+        <source>自由度</source>
+        <translation>Degrees of freedom</translation>
+    </message>
+    <message>
+        <source>%1（%2 点，%3 个自由参数）</source>
+        <translation>%1 (%2 points, %3 free parameters)</translation>
+    </message>
+    <message>
+        <source>迭代</source>
+        <translation>Iterations</translation>
+    </message>
+    <message>
+        <source>参数</source>
+        <translation>Parameter</translation>
+    </message>
+    <message>
+        <source>值 ± 误差</source>
+        <translation>Value ± error</translation>
+    </message>
+    <message>
+        <source>本底</source>
+        <translation>Background</translation>
+    </message>
+    <message>
+        <source>（在边界上）</source>
+        <translation> (at a bound)</translation>
+    </message>
+    <message>
+        <source>相关矩阵</source>
+        <translation>Correlation matrix</translation>
+    </message>
+    <message>
+        <source>峰拟合</source>
+        <translation>Peak fit</translation>
+    </message>
+    <message>
+        <source>常数偏移</source>
+        <translation>Constant offset</translation>
+    </message>
+    <message>
+        <source>Poisson 权重</source>
+        <translation>Poisson weights</translation>
+    </message>
+    <message>
+        <source>等权</source>
+        <translation>Equal weights</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>线形</source>
+        <translation>Line shape</translation>
+    </message>
+    <message>
+        <source>峰高</source>
+        <translation>Height</translation>
+    </message>
+    <message>
+        <source>面积占比</source>
+        <translation>Area share</translation>
+    </message>
+    <message>
+        <source>添加峰</source>
+        <translation>Add peak</translation>
+    </message>
+    <message>
+        <source>然后在图上单击：在那里添加一个峰，峰高和宽度由数据估计</source>
+        <translation>Then click on the picture: a peak is added there, its height and width estimated from the data</translation>
+    </message>
+    <message>
+        <source>删除峰</source>
+        <translation>Remove peak</translation>
+    </message>
+    <message>
+        <source>二重峰</source>
+        <translation>Doublet</translation>
+    </message>
+    <message>
+        <source>分裂（第二条线在位置 + 分裂处）</source>
+        <translation>Splitting (the second line lies at the position + the splitting)</translation>
+    </message>
+    <message>
+        <source>分支比（p 0.5，d 0.667，f 0.75）</source>
+        <translation>Branching ratio (p 0.5, d 0.667, f 0.75)</translation>
+    </message>
+    <message>
+        <source>分裂</source>
+        <translation>Splitting</translation>
+    </message>
+    <message>
+        <source>分支比</source>
+        <translation>Branching ratio</translation>
+    </message>
+    <message>
+        <source>拟合</source>
+        <translation>Fit</translation>
+    </message>
+    <message>
+        <source>复制报告</source>
+        <translation>Copy report</translation>
+    </message>
+    <message>
+        <source>存为模板…</source>
+        <translation>Save template…</translation>
+    </message>
+    <message>
+        <source>载入模板…</source>
+        <translation>Load template…</translation>
+    </message>
+    <message>
+        <source>自动</source>
+        <translation>auto</translation>
+    </message>
+    <message>
+        <source>拟合本底</source>
+        <translation>Fit background</translation>
+    </message>
+    <message>
+        <source>拟合参数</source>
+        <translation>Fit parameter</translation>
+    </message>
+    <message>
+        <source>二重峰：分裂“%1”或分支比“%2”不是数</source>
+        <translation>Doublet: the splitting “%1” or the branching ratio “%2” is not a number</translation>
+    </message>
+    <message>
+        <source>本底</source>
+        <comment>the background&apos;s parameters in the report</comment>
+        <translation>background</translation>
+    </message>
 </context>
 <context>
     <name>qkt::GeometryWindow</name>
@@ -861,6 +1618,37 @@ The energies of this file are:</translation>
     <message>
         <source>%1 已不存在：图上保留它最后的曲线，直到它再出现</source>
         <translation>%1 no longer exists: the picture keeps its last curve until it appears again</translation>
+    </message>
+</context>
+<context>
+    <name>qkt::PeriodicTableWindow</name>
+    <message>
+        <source>元素谱线</source>
+        <translation>Element lines</translation>
+    </message>
+    <message>
+        <source>镧系</source>
+        <translation>La–Lu</translation>
+    </message>
+    <message>
+        <source>锕系</source>
+        <translation>Ac–Lr</translation>
+    </message>
+    <message>
+        <source>标出 %1 谱线</source>
+        <translation>Mark %1 lines</translation>
+    </message>
+    <message>
+        <source>取消 %1 谱线</source>
+        <translation>Unmark %1 lines</translation>
+    </message>
+    <message>
+        <source>点击元素：在图上标出它的谱线，再点击取消</source>
+        <translation>Click an element to mark its lines on the picture, again to unmark them</translation>
+    </message>
+    <message>
+        <source>：这张图没有能量坐标</source>
+        <translation>: this picture has no energy axis</translation>
     </message>
 </context>
 <context>
@@ -1129,31 +1917,6 @@ View this file while going on?</translation>
     </message>
 </context>
 <context>
-    <name>qkt::RegionTable</name>
-    <message>
-        <source>
-第 %1 块：%2</source>
-        <translation>
-block %1: %2</translation>
-    </message>
-    <message>
-        <source>位置 </source>
-        <translation>Position </translation>
-    </message>
-    <message>
-        <source>面积 </source>
-        <translation>Area </translation>
-    </message>
-    <message>
-        <source>高度 </source>
-        <translation>Height </translation>
-    </message>
-    <message>
-        <source>占比 </source>
-        <translation>Share </translation>
-    </message>
-</context>
-<context>
     <name>qkt::RegionTableWindow</name>
     <message>
         <source>区域列表</source>
@@ -1190,6 +1953,30 @@ block %1: %2</translation>
     <message>
         <source>选择本底</source>
         <translation>Choose background</translation>
+    </message>
+    <message>
+        <source>第 %1 块：%2</source>
+        <translation>Block %1: %2</translation>
+    </message>
+    <message>
+        <source>位置</source>
+        <translation>position</translation>
+    </message>
+    <message>
+        <source>面积</source>
+        <translation>area</translation>
+    </message>
+    <message>
+        <source>高度</source>
+        <translation>height</translation>
+    </message>
+    <message>
+        <source>占比</source>
+        <translation>share</translation>
+    </message>
+    <message>
+        <source>正负混杂</source>
+        <translation>mixed signs</translation>
     </message>
 </context>
 <context>

@@ -1,17 +1,26 @@
 // The windows' language: --language, its setting, and the windows read in
-// English with the English translations installed, in Chinese without them.
+// English with the English translations installed, in Chinese without them:
+// the two main windows, the fit window with a fitted peak (its table,
+// editor, report and messages), the region table's component rows, the
+// periodic table and the identification of a peak, with the texts that take
+// numbers and names read right in English.
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTableWidget>
+#include <QToolButton>
 #include <QTranslator>
 #include <QTreeWidget>
+#include <cmath>
 #include <sys/stat.h>
 
 #include "app/command_line.h"
@@ -23,15 +32,26 @@
 #include "tests/support/desktop_fakes.h"
 #include "tests/support/qtest_main.h"
 #include "tests/support/test_files.h"
+#include "platform/widgets/exception_report.h"
+#include "plot/axes/calibration.h"
+#include "plot/model/plot_document.h"
 #include "windows/file_list/file_list_window.h"
+#include "windows/plot/element_controller.h"
+#include "windows/plot/fit_controller.h"
+#include "windows/plot/fit_parameter_editor.h"
+#include "windows/plot/fit_window.h"
+#include "windows/plot/periodic_table_window.h"
+#include "windows/plot/picture_view.h"
 #include "windows/plot/plot_window.h"
+#include "windows/plot/region_table_window.h"
 
 namespace qkt {
 namespace {
 
 // Every text a person reads on `window` and its controls: titles, captions,
-// tooltips, labels, menu items, column headers, box items. Each with what it
-// belongs to, for the failure message.
+// tooltips, labels, menu items, column headers, box items, tables' cells,
+// edits' placeholders, read-only texts. Each with what it belongs to, for
+// the failure message.
 QStringList VisibleTexts(QWidget& window) {
   QStringList texts;
   const auto add = [&texts](const QObject& owner, const QString& text) {
@@ -51,6 +71,19 @@ QStringList VisibleTexts(QWidget& window) {
     if (auto* tree = qobject_cast<QTreeWidget*>(widget)) {
       for (int i = 0; i < tree->columnCount(); ++i) add(*tree, tree->headerItem()->text(i));
     }
+    if (auto* table = qobject_cast<QTableWidget*>(widget)) {
+      for (int c = 0; c < table->columnCount(); ++c) {
+        if (const QTableWidgetItem* head = table->horizontalHeaderItem(c)) add(*table, head->text());
+        for (int r = 0; r < table->rowCount(); ++r) {
+          if (const QTableWidgetItem* item = table->item(r, c)) {
+            add(*table, item->text());
+            add(*table, item->toolTip());
+          }
+        }
+      }
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) add(*edit, edit->placeholderText());
+    if (auto* text = qobject_cast<QPlainTextEdit*>(widget)) add(*text, text->toPlainText());
   }
   for (QAction* action : window.findChildren<QAction*>()) {
     add(*action, action->text());
@@ -60,6 +93,27 @@ QStringList VisibleTexts(QWidget& window) {
 }
 
 const QRegularExpression kChinese(QStringLiteral("[\\x{3000}-\\x{303f}\\x{4e00}-\\x{9fff}\\x{ff00}-\\x{ffef}]"));
+
+// Fails on the first of `texts` with Chinese in it, but for the data: texts naming files in `folder`.
+void CheckNoChinese(const QStringList& texts, const QString& folder = QString()) {
+  for (const QString& text : texts) {
+    if (!folder.isEmpty() && text.contains(folder)) continue;
+    QVERIFY2(!text.contains(kChinese), qPrintable(text));
+  }
+}
+
+// A Gaussian (σ 20 channels) 12000 counts high at channel 1150 on a level of
+// 300, with a small fixed ripple; 3000 channels, channel (x + 0.5 - 10) × 11.5
+// at the picture's column x.
+QByteArray PeakSpectrum() {
+  QByteArray text = "100 10 -5 4\n";
+  for (int k = 0; k < 3000; ++k) {
+    const double a = (k - 1150) / 20.0;
+    const double y = 300 + 12000 * std::exp(-0.5 * a * a) + (k * 7919) % 13 - 6;
+    text += QByteArray::number(static_cast<int>(std::lround(y))) + '\n';
+  }
+  return text;
+}
 
 }  // namespace
 
@@ -242,12 +296,123 @@ class TestLanguage : public QObject {
     QCOMPARE(plot_->windowTitle(), QStringLiteral("QKT数据作图"));
   }
 
+  // A peak added by a click, fitted, one of its parameters typed wrong: the
+  // fit window, its report and messages and the region table read English.
+  void fitWindowReadsEnglish() {
+    translator_ = InstallLanguage(*QCoreApplication::instance(), UiLanguage::English);
+    QVERIFY(translator_ != nullptr);
+    test::ScratchDir dir;
+    OpenWindows({dir.Write(QStringLiteral("peak.dat"), PeakSpectrum())});
+    PlotAll();
+    // The region over channels 1000 to 1350, the fit window over it.
+    QTest::mousePress(plot_->picture, Qt::LeftButton, Qt::ShiftModifier, QPoint(97, 300));
+    QTest::mouseMove(plot_->picture, QPoint(127, 300));
+    QTest::mouseRelease(plot_->picture, Qt::LeftButton, Qt::ShiftModifier, QPoint(127, 300));
+    QCOMPARE(windows_->Document().Regions().size(), std::size_t{1});
+    plot_->Fits()->OpenAt(QPoint(110, 300));
+    FitWindow* window = plot_->Fits()->Window();
+    QVERIFY(window != nullptr && window->isVisible());
+    QCOMPARE(window->windowTitle(), QStringLiteral("Peak fit"));
+    QVERIFY2(window->regionLabel->text().startsWith(QStringLiteral("Region 1: channels ")),
+             qPrintable(window->regionLabel->text()));
+
+    QTest::mouseClick(window->addButton, Qt::LeftButton);
+    QTest::mouseClick(plot_->picture, Qt::LeftButton, Qt::NoModifier, QPoint(110, 400));
+    QCOMPARE(windows_->Document().UndoStack().undoText(), QStringLiteral("Add peak"));
+    QTest::mouseClick(window->fitButton, Qt::LeftButton);
+    QVERIFY(windows_->Document().Regions().at(0).fit->result.has_value());
+    // The texts with numbers: the message, the report's lines.
+    const QRegularExpression converged(QStringLiteral("^Fit converged: χ²/ndf = [0-9.e+-]+, [0-9]+ iterations$"));
+    QVERIFY2(converged.match(window->messageLabel->text()).hasMatch(), qPrintable(window->messageLabel->text()));
+    const QString report = window->ReportText();
+    QVERIFY2(report.startsWith(QStringLiteral("Fit converged\n")), qPrintable(report));
+    QVERIFY2(report.contains(QRegularExpression(
+                 QStringLiteral("\nDegrees of freedom\t[0-9]+ \\([0-9]+ points, 3 free parameters\\)\n"))),
+             qPrintable(report));
+    QVERIFY2(report.contains(QStringLiteral("\nPeak1.position\t")), qPrintable(report));
+
+    // The position's lower bound typed wrong: the editor names it, the
+    // component and the text in English order.
+    window->table->setCurrentCell(0, FitWindow::kParameterColumn);
+    FitParameterEditor* editor = window->parameterEditor;
+    QCOMPARE(editor->title->text(), QStringLiteral("Position of Peak1"));
+    editor->modeBox->setCurrentIndex(FitParameterEditor::Bounded);
+    editor->minEdit->setText(QStringLiteral("low"));
+    QTest::mouseClick(editor->applyButton, Qt::LeftButton);
+    QCOMPARE(window->messageLabel->text(), QStringLiteral("Position of Peak1: minimum “low” is not a number"));
+    CheckNoChinese(VisibleTexts(*window));
+    if (QTest::currentTestFailed()) return;
+
+    // The region table's component row, labelled in English.
+    plot_->findChild<QAction*>(QStringLiteral("regionTableAction"))->trigger();
+    auto* regions = plot_->findChild<RegionTableWindow*>();
+    QVERIFY(regions != nullptr && regions->isVisible());
+    QCOMPARE(regions->table->rowCount(), 2);
+    QVERIFY2(regions->table->item(1, 2)->text().startsWith(QStringLiteral("position ")),
+             qPrintable(regions->table->item(1, 2)->text()));
+    CheckNoChinese(VisibleTexts(*regions), dir.Root());  // the scratch folder is named in Chinese
+  }
+
+  // The periodic table, a click on an element and the lines near a peak read English.
+  void elementWindowsReadEnglish() {
+    translator_ = InstallLanguage(*QCoreApplication::instance(), UiLanguage::English);
+    QVERIFY(translator_ != nullptr);
+    test::ScratchDir dir;
+    const QByteArray survey = test::ReadAll(QStringLiteral(QKT_REFERENCE_DIR "/vamas_regular_survey.vms"));
+    QVERIFY2(!survey.isEmpty(), "vamas_regular_survey.vms is missing from " QKT_REFERENCE_DIR);
+    OpenWindows({dir.Write(QStringLiteral("survey.vms"), survey)});
+    PlotAll();
+    const Calibration* axis = windows_->Document().Axis();
+    QVERIFY(axis != nullptr && plot_->picture->ShownMapping() != nullptr);
+
+    plot_->findChild<QAction*>(QStringLiteral("elementLinesAction"))->trigger();
+    PeriodicTableWindow* table = plot_->Elements()->Table();
+    QVERIFY(table != nullptr && table->isVisible());
+    QCOMPARE(table->windowTitle(), QStringLiteral("Element lines"));
+    QCOMPARE(table->ElementButton(79)->toolTip(), QStringLiteral("79 Au Gold"));
+    QTest::mouseClick(table->ElementButton(79), Qt::LeftButton);
+    QCOMPARE(windows_->Document().UndoStack().undoText(), QStringLiteral("Mark Au lines"));
+    CheckNoChinese(VisibleTexts(*table));
+    if (QTest::currentTestFailed()) return;
+
+    // C 1s, 285 eV binding, as the picture's axis shows it: its column.
+    const double shown = axis->binding ? 285.0 : 1486.61 - 285.0 - axis->work_function;
+    const int column = plot_->picture->ShownMapping()->MapPosition(axis->ChannelOfShown(shown));
+    plot_->Elements()->IdentifyAt(QPoint(column, 300));
+    QMenu* popup = plot_->Elements()->Popup();
+    QVERIFY(popup != nullptr && !popup->actions().isEmpty());
+    const QString title = popup->actions().front()->text();
+    QVERIFY2(QRegularExpression(QStringLiteral("^Lines near [0-9]+\\.[0-9] eV$")).match(title).hasMatch(),
+             qPrintable(title));
+    QStringList rows;
+    for (const QAction* action : popup->actions()) rows << action->text();
+    CheckNoChinese(rows);
+    popup->hide();
+  }
+
+  // A failure's report is captioned with the program's name in English.
+  void exceptionReportReadsEnglish() {
+    translator_ = InstallLanguage(*QCoreApplication::instance(), UiLanguage::English);
+    QVERIFY(translator_ != nullptr);
+    fakes_.desktop.messages.clear();
+    ShowExceptionReport(QStringLiteral("out of paper"));
+    QCOMPARE(fakes_.desktop.messages.size(), std::size_t{1});
+    QCOMPARE(fakes_.desktop.messages.front().caption, QStringLiteral("QKT Data Plot"));
+  }
+
  private:
-  void OpenWindows() {
+  // "全绘" in the file list window, and the picture shown.
+  void PlotAll() {
+    QTest::mouseClick(list_->findChild<QAbstractButton*>(QStringLiteral("plotAllButton")), Qt::LeftButton);
+    QVERIFY(plot_->picture->ShownMapping() != nullptr);
+  }
+
+  // The windows with `paths` listed (a missing file of a Chinese name without).
+  void OpenWindows(const QStringList& paths = {}) {
     windows_ = std::make_unique<WindowSet>(fakes_.desktop, fakes_.dialogs, fakes_.printing);
     list_ = &windows_->FileList();
     plot_ = &windows_->Plot();
-    list_->AddPaths({QStringLiteral("/nowhere/") + kListedName});
+    list_->AddPaths(paths.isEmpty() ? QStringList{QStringLiteral("/nowhere/") + kListedName} : paths);
     list_->show();
     plot_->show();
     QVERIFY(QTest::qWaitForWindowExposed(plot_));

@@ -78,19 +78,19 @@ std::optional<double> ElementController::PeakEnergyAt(int x) const {
 
 void ElementController::IdentifyAt(std::optional<QPoint> at) {
   if (!at || picture_.ShownMapping() == nullptr) {
-    drawing_.Note(QStringLiteral("识别峰：把指针放在图上的峰上按 I"));
+    drawing_.Note(tr("识别峰：把指针放在图上的峰上按 I"));
     return;
   }
   const std::optional<analysis::EnergyAxis> axis = LineAxisOf(drawing_.Document());
   const std::optional<double> energy = axis ? PeakEnergyAt(picture_.ToPicture(*at).x()) : std::nullopt;
   if (!axis || !energy) {
-    drawing_.Note(QStringLiteral("识别峰需要能量坐标和光子能量：这张图没有"));
+    drawing_.Note(tr("识别峰需要能量坐标和光子能量：这张图没有"));
     return;
   }
   const std::vector<analysis::LineMatch> matches = analysis::LinesNear(*energy, *axis);
   if (matches.empty()) {
-    drawing_.Note(QStringLiteral("%1 eV 附近 ±%2 eV 内没有谱线")
-                      .arg(DecimalText(*energy, 1), DecimalText(analysis::kIdentifyHalfWidth, 1)));
+    drawing_.Note(
+        tr("%1 eV 附近 ±%2 eV 内没有谱线").arg(DecimalText(*energy, 1), DecimalText(analysis::kIdentifyHalfWidth, 1)));
     return;
   }
   if (popup_ == nullptr) {
@@ -98,7 +98,7 @@ void ElementController::IdentifyAt(std::optional<QPoint> at) {
     popup_->setObjectName(QStringLiteral("identifyMenu"));
   }
   popup_->clear();
-  QAction* title = popup_->addAction(QStringLiteral("%1 eV 附近的谱线").arg(DecimalText(*energy, 1)));
+  QAction* title = popup_->addAction(tr("%1 eV 附近的谱线").arg(DecimalText(*energy, 1)));
   title->setEnabled(false);
   popup_->addSeparator();
   for (const analysis::LineMatch& match : matches) {
@@ -116,7 +116,7 @@ void ElementController::Mark(int atomic_number) {
   marked.push_back(atomic_number);
   const analysis::Element* element = analysis::ElementOf(atomic_number);
   const QString symbol = element != nullptr ? Utf8(element->symbol) : QString::number(atomic_number);
-  drawing_.Document().EditMarkedElements(std::move(marked), QStringLiteral("标出 %1 谱线").arg(symbol));
+  drawing_.Document().EditMarkedElements(std::move(marked), tr("标出 %1 谱线").arg(symbol));
   MarkedHere();
 }
 

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QByteArray>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QWidget>
@@ -34,7 +35,8 @@ constexpr int kTopReachColumns = 6;
 constexpr int kTopReachRows = 12;
 // A template larger than this is not one.
 constexpr std::int64_t kTemplateLimit = 4 * 1024 * 1024;
-const QString kTemplateFilter = QStringLiteral("拟合模板 (*.json)|*.json");
+// The filter of the templates' dialogs, translated where used.
+constexpr const char* kTemplateFilter = QT_TRANSLATE_NOOP("qkt::FitController", "拟合模板 (*.json)|*.json");
 
 // The position of component `index` with its links followed (at most once round the components).
 std::optional<double> ResolvedPosition(const analysis::FitModel& model, std::size_t index) {
@@ -51,10 +53,13 @@ std::optional<double> ResolvedPosition(const analysis::FitModel& model, std::siz
   return std::nullopt;  // a circle
 }
 
-// A component's name not yet in the model: "峰1", "峰2", ...
+// A component's name not yet in the model: "峰1", "峰2", ... (in English "Peak1", ...).
 std::string NewComponentName(const analysis::FitModel& model) {
   for (int n = 1;; ++n) {
-    const std::string name = QStringLiteral("峰%1").arg(n).toStdString();
+    const std::string name =
+        QCoreApplication::translate("qkt::FitController", "峰%1", "a new component's name: no spaces or dots")
+            .arg(n)
+            .toStdString();
     if (std::none_of(model.components.begin(), model.components.end(),
                      [&](const analysis::FitComponent& c) { return c.name == name; })) {
       return name;
@@ -87,7 +92,7 @@ void FitController::OpenAt(std::optional<QPoint> at) {
   const std::optional<std::size_t> index =
       at && shown != nullptr ? RegionAtColumn(drawing_.Document().Regions(), *shown, at->x()) : std::nullopt;
   if (!index) {
-    drawing_.Note(QStringLiteral("峰拟合：这里没有区域（Shift + 拖动划出一个区域）"));
+    drawing_.Note(tr("峰拟合：这里没有区域（Shift + 拖动划出一个区域）"));
     return;
   }
   if (window_ == nullptr) {
@@ -110,7 +115,7 @@ void FitController::OpenAt(std::optional<QPoint> at) {
 std::optional<FitController::RegionData> FitController::Data(QString& why) const {
   const std::vector<RegionOfInterest>& regions = drawing_.Document().Regions();
   if (!index_ || *index_ >= regions.size()) {
-    why = QStringLiteral("这个区域已不存在");
+    why = tr("这个区域已不存在");
     return std::nullopt;
   }
   RegionData data;
@@ -118,7 +123,7 @@ std::optional<FitController::RegionData> FitController::Data(QString& why) const
   data.abscissa = PictureAbscissa(drawing_.Document().Calibration());
   const auto counts = drawing_.RegionCounts.FirstCurveCounts(data.region.channels);
   if (!counts) {
-    why = QStringLiteral("图上没有曲线可拟合");
+    why = tr("图上没有曲线可拟合");
     return std::nullopt;
   }
   data.counts.assign(counts->second.counts.begin(), counts->second.counts.end());
@@ -138,20 +143,19 @@ void FitController::ShowRegion() {
   if (window_ == nullptr) return;
   const std::vector<RegionOfInterest>& regions = drawing_.Document().Regions();
   if (!index_ || *index_ >= regions.size()) {
-    window_->ShowNoRegion(QStringLiteral("这个区域已不存在"));
+    window_->ShowNoRegion(tr("这个区域已不存在"));
     return;
   }
   const RegionOfInterest& region = regions[*index_];
   const EntryAbscissa abscissa = PictureAbscissa(drawing_.Document().Calibration());
-  const QString title =
-      QStringLiteral("区域 %1：道 %2–%3").arg(*index_ + 1).arg(region.channels.from).arg(region.channels.to);
+  const QString title = tr("区域 %1：道 %2–%3").arg(*index_ + 1).arg(region.channels.from).arg(region.channels.to);
   window_->Show(title, region.fit, abscissa.Scale() != analysis::XScale::Channels);
   QString why;
   const std::optional<RegionData> data = Data(why);
   if (data && region.fit && !region.fit->model.components.empty()) {
     if (const std::optional<std::string> refusal = analysis::FitModelRefusal(
             ModelOverRegion(region.fit->model, region.channels, abscissa), data->Points().Data())) {
-      window_->ShowMessage(QStringLiteral("这个模型不能拟合：") + QString::fromStdString(*refusal));
+      window_->ShowMessage(tr("这个模型不能拟合：") + QString::fromStdString(*refusal));
     }
   }
 }
@@ -187,18 +191,18 @@ void FitController::PictureClicked(QPoint at) {
   const std::optional<RegionData> data = Data(why);
   const std::optional<double> x = XAtColumn(at.x());
   if (!data || !x) {
-    window_->ShowMessage(data ? QStringLiteral("单击处没有能量或道") : why);
+    window_->ShowMessage(data ? tr("单击处没有能量或道") : why);
     return;
   }
   const RegionFitPoints points = data->Points();
   analysis::FitModel model = data->region.fit ? data->region.fit->model : analysis::FitModel{};
   model = ModelOverRegion(std::move(model), data->region.channels, data->abscissa);
   if (*x < std::min(model.from, model.to) || *x > std::max(model.from, model.to)) {
-    window_->ShowMessage(QStringLiteral("单击处不在这个区域内，没有添加峰"));
+    window_->ShowMessage(tr("单击处不在这个区域内，没有添加峰"));
     return;
   }
   if (points.x.size() < 3) {
-    window_->ShowMessage(QStringLiteral("区域内的点太少，不能估计峰"));
+    window_->ShowMessage(tr("区域内的点太少，不能估计峰"));
     return;
   }
   analysis::FitComponent component = analysis::GuessComponent(points.Data(), *x, window_->ChosenShape(), model.from,
@@ -211,7 +215,7 @@ void FitController::PictureClicked(QPoint at) {
     }
   }
   model.components.push_back(std::move(component));
-  EditModel(std::move(model), QStringLiteral("添加峰"));
+  EditModel(std::move(model), tr("添加峰"));
 }
 
 std::optional<std::size_t> FitController::ComponentAt(QPoint at) const {
@@ -275,7 +279,7 @@ void FitController::MoveComponent(QPoint from, QPoint to) {
     if (position.min) position.value = std::max(position.value, *position.min);
     if (position.max) position.value = std::min(position.value, *position.max);
   }
-  EditModel(std::move(model), QStringLiteral("移动峰"));
+  EditModel(std::move(model), tr("移动峰"));
 }
 
 void FitController::Fit() {
@@ -287,32 +291,31 @@ void FitController::Fit() {
     return;
   }
   if (!data->region.fit || data->region.fit->model.components.empty()) {
-    window_->ShowMessage(QStringLiteral("没有峰可拟合：先用“添加峰”在图上添加"));
+    window_->ShowMessage(tr("没有峰可拟合：先用“添加峰”在图上添加"));
     return;
   }
   const analysis::FitResult result =
       FitRegion(data->region.fit->model, data->Counts(), data->region.channels, data->abscissa);
   if (!result.ok) {
     // The values stay as they were.
-    window_->ShowMessage(QStringLiteral("拟合失败，数值保持不变：") + QString::fromStdString(result.message));
+    window_->ShowMessage(tr("拟合失败，数值保持不变：") + QString::fromStdString(result.message));
     return;
   }
-  drawing_.Document().EditRegionFit(*index_, RegionFit{result.model, result}, QStringLiteral("拟合"));
-  window_->ShowMessage(
-      QStringLiteral("拟合收敛：χ²/ndf = %1，%2 次迭代").arg(NumberText(result.chi2_ndf)).arg(result.iterations));
+  drawing_.Document().EditRegionFit(*index_, RegionFit{result.model, result}, tr("拟合"));
+  window_->ShowMessage(tr("拟合收敛：χ²/ndf = %1，%2 次迭代").arg(NumberText(result.chi2_ndf)).arg(result.iterations));
 }
 
 void FitController::SaveTemplate() {
   if (window_ == nullptr) return;
   SavePictureRequest request;
-  request.filter = kTemplateFilter;
+  request.filter = tr(kTemplateFilter);
   request.default_extension = QStringLiteral("json");
   const std::optional<QString> path = dialogs_.SavePicture(window_, request);
   if (!path) return;
   try {
     if (InputFiles) RefuseOverwritingInputs(*path, InputFiles());
     ReplaceFileContents(*path, QByteArray::fromStdString(analysis::WriteFitTemplate(window_->Model())));
-    window_->ShowMessage(QStringLiteral("模板已存入 %1").arg(ReadablePath(*path)));
+    window_->ShowMessage(tr("模板已存入 %1").arg(ReadablePath(*path)));
   } catch (const FileError& error) {
     window_->ShowMessage(error.Text(Language::Chinese));
   }
@@ -321,7 +324,7 @@ void FitController::SaveTemplate() {
 void FitController::LoadTemplate() {
   if (window_ == nullptr) return;
   OpenFileRequest request;
-  request.filter = kTemplateFilter;
+  request.filter = tr(kTemplateFilter);
   const std::optional<QStringList> paths = dialogs_.OpenFiles(window_, request);
   if (!paths || paths->isEmpty()) return;
   const QString& path = paths->front();
@@ -333,7 +336,7 @@ void FitController::LoadTemplate() {
     return;
   }
   if (text.size() > kTemplateLimit) {
-    window_->ShowMessage(QStringLiteral("%1：大于 4 MB，不是拟合模板").arg(ReadablePath(path)));
+    window_->ShowMessage(tr("%1：大于 4 MB，不是拟合模板").arg(ReadablePath(path)));
     return;
   }
   const analysis::FitTemplateReading reading = analysis::ReadFitTemplate(
@@ -343,7 +346,7 @@ void FitController::LoadTemplate() {
     return;
   }
   // The region's range holds; the template's positions, widths and links come in.
-  EditModel(*reading.model, QStringLiteral("载入模板"));
+  EditModel(*reading.model, tr("载入模板"));
 }
 
 }  // namespace qkt

@@ -40,19 +40,19 @@ const char* FitParameterName(FitParameterKind kind) {
 QString FitParameterCaption(FitParameterKind kind) {
   switch (kind) {
     case FitParameterKind::Position:
-      return QStringLiteral("位置");
+      return FitParameterEditor::tr("位置");
     case FitParameterKind::Fwhm:
-      return QStringLiteral("半高宽");
+      return FitParameterEditor::tr("半高宽");
     case FitParameterKind::Area:
-      return QStringLiteral("面积");
+      return FitParameterEditor::tr("面积");
     case FitParameterKind::Mix:
-      return QStringLiteral("混合");
+      return FitParameterEditor::tr("混合");
     case FitParameterKind::Asymmetry:
-      return QStringLiteral("不对称");
+      return FitParameterEditor::tr("不对称");
     case FitParameterKind::Splitting:
-      return QStringLiteral("分裂");
+      return FitParameterEditor::tr("分裂");
     case FitParameterKind::Ratio:
-      return QStringLiteral("分支比");
+      return FitParameterEditor::tr("分支比");
   }
   return {};
 }
@@ -99,20 +99,20 @@ FitParameterEditor::FitParameterEditor(QWidget* parent) : QWidget(parent) {
   title = new QLabel(this);
   modeBox = new QComboBox(this);
   modeBox->setObjectName(QStringLiteral("parameterMode"));
-  modeBox->addItems({QStringLiteral("自由"), QStringLiteral("固定"), QStringLiteral("范围"), QStringLiteral("链接")});
+  modeBox->addItems({tr("自由"), tr("固定"), tr("范围"), tr("链接")});
   const auto edit = [this](const char* name, const QString& placeholder) {
     auto* line = new QLineEdit(this);
     line->setObjectName(QLatin1String(name));
     line->setPlaceholderText(placeholder);
     return line;
   };
-  valueEdit = edit("parameterValue", QStringLiteral("自动"));
-  minEdit = edit("parameterMin", QStringLiteral("下限"));
-  maxEdit = edit("parameterMax", QStringLiteral("上限"));
+  valueEdit = edit("parameterValue", tr("自动"));
+  minEdit = edit("parameterMin", tr("下限"));
+  maxEdit = edit("parameterMax", tr("上限"));
   linkBox = new QComboBox(this);
   linkBox->setObjectName(QStringLiteral("parameterLink"));
   tieEdit = edit("parameterTie", QString());
-  applyButton = new QPushButton(QStringLiteral("应用"), this);
+  applyButton = new QPushButton(tr("应用"), this);
   applyButton->setObjectName(QStringLiteral("parameterApply"));
   grid->addWidget(title, 0, 0, 1, 4);
   grid->addWidget(modeBox, 1, 0);
@@ -136,12 +136,12 @@ void FitParameterEditor::Show(const analysis::FitModel& model, int index, FitPar
   setEnabled(parameter != nullptr);
   linkBox->clear();
   if (parameter == nullptr) {
-    title->setText(QStringLiteral("在表中选一个参数"));
+    title->setText(tr("在表中选一个参数"));
     for (QLineEdit* line : {valueEdit, minEdit, maxEdit, tieEdit}) line->clear();
     return;
   }
   const analysis::FitComponent& component = model.components[static_cast<std::size_t>(index)];
-  title->setText(QString::fromStdString(component.name) + QStringLiteral(" 的") + FitParameterCaption(kind));
+  title->setText(tr("%1 的%2").arg(QString::fromStdString(component.name), FitParameterCaption(kind)));
   for (const analysis::FitComponent& other : model.components) {
     if (&other != &component) linkBox->addItem(QString::fromStdString(other.name));
   }
@@ -168,22 +168,21 @@ void FitParameterEditor::ShowMode() {
   const bool tied =
       kind_ == FitParameterKind::Position || kind_ == FitParameterKind::Fwhm || kind_ == FitParameterKind::Area;
   tieEdit->setEnabled(mode == Linked && tied);
-  tieEdit->setPlaceholderText(kind_ == FitParameterKind::Position ? QStringLiteral("偏移 (0)")
-                                                                  : QStringLiteral("比例 (1)"));
+  tieEdit->setPlaceholderText(kind_ == FitParameterKind::Position ? tr("偏移 (0)") : tr("比例 (1)"));
 }
 
 std::optional<analysis::FitParameter> FitParameterEditor::Edited(QString& problem) const {
   const QString what = title->text();
   const auto number = [&](const QLineEdit* edit, const QString& field) -> std::optional<double> {
     const std::optional<double> value = TypedNumber(edit->text());
-    if (!value) problem = QStringLiteral("%1：%2“%3”不是数").arg(what, field, edit->text());
+    if (!value) problem = tr("%1：%2“%3”不是数").arg(what, field, edit->text());
     return value;
   };
   analysis::FitParameter parameter;
   const int mode = modeBox->currentIndex();
   if (mode == Linked) {
     if (linkBox->currentText().isEmpty()) {
-      problem = QStringLiteral("%1：没有可链接的其他峰").arg(what);
+      problem = tr("%1：没有可链接的其他峰").arg(what);
       return std::nullopt;
     }
     parameter.link = linkBox->currentText().toStdString();
@@ -198,24 +197,24 @@ std::optional<analysis::FitParameter> FitParameterEditor::Edited(QString& proble
   }
   if (valueEdit->text().trimmed().isEmpty()) {
     if (mode != Free) {
-      problem = QStringLiteral("%1：请填写数值").arg(what);
+      problem = tr("%1：请填写数值").arg(what);
       return std::nullopt;
     }
     return analysis::GuessedParameter();
   }
-  const std::optional<double> value = number(valueEdit, QStringLiteral("数值"));
+  const std::optional<double> value = number(valueEdit, tr("数值", "the field a message names"));
   if (!value) return std::nullopt;
   parameter.value = *value;
   parameter.fixed = mode == Fixed;
   if (mode == Bounded) {
     if (!minEdit->text().trimmed().isEmpty()) {
-      if (!(parameter.min = number(minEdit, QStringLiteral("下限")))) return std::nullopt;
+      if (!(parameter.min = number(minEdit, tr("下限", "the field a message names")))) return std::nullopt;
     }
     if (!maxEdit->text().trimmed().isEmpty()) {
-      if (!(parameter.max = number(maxEdit, QStringLiteral("上限")))) return std::nullopt;
+      if (!(parameter.max = number(maxEdit, tr("上限", "the field a message names")))) return std::nullopt;
     }
     if (!parameter.min && !parameter.max) {
-      problem = QStringLiteral("%1：范围需要下限或上限").arg(what);
+      problem = tr("%1：范围需要下限或上限").arg(what);
       return std::nullopt;
     }
   }

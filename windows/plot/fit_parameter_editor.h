@@ -3,8 +3,9 @@
 // value), fixed, bounded (a start value between a least and a greatest) or
 // linked to the same parameter of another component (the position by an
 // offset, the width and the area by a ratio, the others equal). It holds
-// what is typed; Edited turns it into a parameter, or says in Chinese which
-// field is not a number (nothing typed becomes a NaN or an infinity).
+// what is typed; Edited turns it into a parameter, or says (in the windows'
+// language) which field is not a number (nothing typed becomes a NaN or an
+// infinity).
 
 #include <QString>
 #include <QWidget>
@@ -28,7 +29,7 @@ inline constexpr FitParameterKind kFitParameterKinds[] = {
 
 // The parameter's name as the fit's result names it ("position", ...).
 const char* FitParameterName(FitParameterKind kind);
-// Its caption ("位置", ...).
+// Its caption ("位置", ...), translated.
 QString FitParameterCaption(FitParameterKind kind);
 // The component's parameter of that kind, or nullptr when it has none (a
 // Gaussian's mix, the splitting of a single line).

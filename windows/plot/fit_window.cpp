@@ -33,7 +33,9 @@ using analysis::FitBackgroundKind;
 constexpr FitBackgroundKind kBackgrounds[] = {FitBackgroundKind::None, FitBackgroundKind::Linear,
                                               FitBackgroundKind::Shirley, FitBackgroundKind::ShirleyActive,
                                               FitBackgroundKind::Tougaard};
-constexpr const char* kBackgroundCaptions[] = {"无", "线性", "Shirley", "Shirley（随峰）", "Tougaard"};
+constexpr const char* kBackgroundCaptions[] = {QT_TRANSLATE_NOOP("qkt::FitWindow", "无"),
+                                               QT_TRANSLATE_NOOP("qkt::FitWindow", "线性"), "Shirley",
+                                               QT_TRANSLATE_NOOP("qkt::FitWindow", "Shirley（随峰）"), "Tougaard"};
 constexpr analysis::LineShape kShapes[] = {analysis::LineShape::Gaussian,  analysis::LineShape::Lorentzian,
                                            analysis::LineShape::Voigt,     analysis::LineShape::GlSum,
                                            analysis::LineShape::GlProduct, analysis::LineShape::DoniachSunjic};
@@ -50,11 +52,11 @@ const analysis::FitParameterResult* ResultParameter(const analysis::FitResult& r
 QString RoleText(analysis::FitParameterResult::Role role) {
   switch (role) {
     case analysis::FitParameterResult::Role::Free:
-      return QStringLiteral("自由");
+      return FitWindow::tr("自由");
     case analysis::FitParameterResult::Role::Fixed:
-      return QStringLiteral("固定");
+      return FitWindow::tr("固定");
     case analysis::FitParameterResult::Role::Linked:
-      return QStringLiteral("链接");
+      return FitWindow::tr("链接");
   }
   return {};
 }
@@ -73,7 +75,7 @@ QString HeldText(const analysis::FitParameter& parameter, FitParameterKind kind)
     }
     return QStringLiteral("= %1").arg(name);
   }
-  if (parameter.fixed) return QStringLiteral("（固定）");
+  if (parameter.fixed) return FitWindow::tr("（固定）");
   if (parameter.min || parameter.max) {
     return QStringLiteral("[%1, %2]")
         .arg(parameter.min ? NumberText(*parameter.min) : QStringLiteral("−∞"),
@@ -87,34 +89,34 @@ QString HeldText(const analysis::FitParameter& parameter, FitParameterKind kind)
 QString FitReportText(const analysis::FitResult& result) {
   QString text;
   if (result.ok) {
-    text += QStringLiteral("拟合收敛\n");
+    text += FitWindow::tr("拟合收敛") + u'\n';
   } else {
-    text += QStringLiteral("拟合未成功：%1\n").arg(QString::fromStdString(result.message));
+    text += FitWindow::tr("拟合未成功：%1").arg(QString::fromStdString(result.message)) + u'\n';
     if (result.points == 0) return text;
   }
   const auto number = [](double value) { return NumberText(value); };
   text += QStringLiteral("χ²/ndf\t%1\n").arg(number(result.chi2_ndf));
   text += QStringLiteral("χ²\t%1\n").arg(number(result.chi2));
-  text += QStringLiteral("残差平方和\t%1\n").arg(number(result.residual_sum));
-  text += QStringLiteral("自由度\t%1（%2 点，%3 个自由参数）\n")
-              .arg(result.ndf)
-              .arg(result.points)
-              .arg(result.free_parameters);
-  text += QStringLiteral("迭代\t%1\n").arg(result.iterations);
-  text += QStringLiteral("\n参数\t值 ± 误差\t\n");
+  text += FitWindow::tr("残差平方和") + QStringLiteral("\t%1\n").arg(number(result.residual_sum));
+  text += FitWindow::tr("自由度") + u'\t' +
+          FitWindow::tr("%1（%2 点，%3 个自由参数）").arg(result.ndf).arg(result.points).arg(result.free_parameters) +
+          u'\n';
+  text += FitWindow::tr("迭代") + QStringLiteral("\t%1\n").arg(result.iterations);
+  text += u'\n' + FitWindow::tr("参数") + u'\t' + FitWindow::tr("值 ± 误差") + QStringLiteral("\t\n");
   QStringList names;
   for (const analysis::FitParameterResult& parameter : result.parameters) {
     const QString name =
-        (parameter.component.empty() ? QStringLiteral("本底") : QString::fromStdString(parameter.component)) + u'.' +
-        QString::fromStdString(parameter.name);
+        (parameter.component.empty() ? FitWindow::tr("本底", "the background's parameters in the report")
+                                     : QString::fromStdString(parameter.component)) +
+        u'.' + QString::fromStdString(parameter.name);
     names << name;
     text += QStringLiteral("%1\t%2\t%3%4\n")
                 .arg(name, ValueWithError(parameter.fitted.value, parameter.fitted.error), RoleText(parameter.role),
-                     parameter.at_bound ? QStringLiteral("（在边界上）") : QString());
+                     parameter.at_bound ? FitWindow::tr("（在边界上）") : QString());
   }
   const std::size_t n = result.parameters.size();
   if (n > 0 && result.correlation.size() == n * n) {
-    text += QStringLiteral("\n相关矩阵\t") + names.join(u'\t') + u'\n';
+    text += u'\n' + FitWindow::tr("相关矩阵") + u'\t' + names.join(u'\t') + u'\n';
     for (std::size_t i = 0; i < n; ++i) {
       text += names[static_cast<qsizetype>(i)];
       for (std::size_t j = 0; j < n; ++j) {
@@ -129,7 +131,7 @@ QString FitReportText(const analysis::FitResult& result) {
 
 FitWindow::FitWindow(QWidget* owner) : QWidget(owner, Qt::Tool) {
   setObjectName(QStringLiteral("fitWindow"));
-  setWindowTitle(QStringLiteral("峰拟合"));
+  setWindowTitle(tr("峰拟合"));
   auto* layout = new QVBoxLayout(this);
   regionLabel = new QLabel(this);
   layout->addWidget(regionLabel);
@@ -137,13 +139,13 @@ FitWindow::FitWindow(QWidget* owner) : QWidget(owner, Qt::Tool) {
   auto* model_row = new QHBoxLayout;
   backgroundBox = new QComboBox(this);
   backgroundBox->setObjectName(QStringLiteral("backgroundBox"));
-  for (const char* caption : kBackgroundCaptions) backgroundBox->addItem(QString::fromUtf8(caption));
-  offsetBox = new QCheckBox(QStringLiteral("常数偏移"), this);
+  for (const char* caption : kBackgroundCaptions) backgroundBox->addItem(tr(caption));
+  offsetBox = new QCheckBox(tr("常数偏移"), this);
   offsetBox->setObjectName(QStringLiteral("offsetBox"));
   weightsBox = new QComboBox(this);
   weightsBox->setObjectName(QStringLiteral("weightsBox"));
-  weightsBox->addItems({QStringLiteral("Poisson 权重"), QStringLiteral("等权")});
-  model_row->addWidget(new QLabel(QStringLiteral("本底"), this));
+  weightsBox->addItems({tr("Poisson 权重"), tr("等权")});
+  model_row->addWidget(new QLabel(tr("本底"), this));
   model_row->addWidget(backgroundBox);
   model_row->addWidget(offsetBox);
   model_row->addWidget(weightsBox);
@@ -152,9 +154,9 @@ FitWindow::FitWindow(QWidget* owner) : QWidget(owner, Qt::Tool) {
 
   table = new QTableWidget(0, kShareColumn + 1, this);
   table->setObjectName(QStringLiteral("componentTable"));
-  QStringList columns{QStringLiteral("名称"), QStringLiteral("线形")};
+  QStringList columns{tr("名称"), tr("线形")};
   for (FitParameterKind kind : kFitParameterKinds) columns << FitParameterCaption(kind);
-  columns << QStringLiteral("峰高") << QStringLiteral("面积占比");
+  columns << tr("峰高") << tr("面积占比");
   table->setHorizontalHeaderLabels(columns);
   table->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -172,38 +174,38 @@ FitWindow::FitWindow(QWidget* owner) : QWidget(owner, Qt::Tool) {
     shapeBox->addItem(QString::fromUtf8(analysis::LineShapeName(shape).data(),
                                         static_cast<qsizetype>(analysis::LineShapeName(shape).size())));
   }
-  addButton = new QPushButton(QStringLiteral("添加峰"), this);
+  addButton = new QPushButton(tr("添加峰"), this);
   addButton->setObjectName(QStringLiteral("addPeakButton"));
   addButton->setCheckable(true);
-  addButton->setToolTip(QStringLiteral("然后在图上单击：在那里添加一个峰，峰高和宽度由数据估计"));
-  removeButton = new QPushButton(QStringLiteral("删除峰"), this);
+  addButton->setToolTip(tr("然后在图上单击：在那里添加一个峰，峰高和宽度由数据估计"));
+  removeButton = new QPushButton(tr("删除峰"), this);
   removeButton->setObjectName(QStringLiteral("removePeakButton"));
-  doubletBox = new QCheckBox(QStringLiteral("二重峰"), this);
+  doubletBox = new QCheckBox(tr("二重峰"), this);
   doubletBox->setObjectName(QStringLiteral("doubletBox"));
   splittingEdit = new QLineEdit(QStringLiteral("1"), this);
   splittingEdit->setObjectName(QStringLiteral("splittingEdit"));
-  splittingEdit->setToolTip(QStringLiteral("分裂（第二条线在位置 + 分裂处）"));
+  splittingEdit->setToolTip(tr("分裂（第二条线在位置 + 分裂处）"));
   ratioEdit = new QLineEdit(QStringLiteral("0.5"), this);
   ratioEdit->setObjectName(QStringLiteral("ratioEdit"));
-  ratioEdit->setToolTip(QStringLiteral("分支比（p 0.5，d 0.667，f 0.75）"));
+  ratioEdit->setToolTip(tr("分支比（p 0.5，d 0.667，f 0.75）"));
   component_row->addWidget(shapeBox);
   component_row->addWidget(addButton);
   component_row->addWidget(removeButton);
   component_row->addWidget(doubletBox);
-  component_row->addWidget(new QLabel(QStringLiteral("分裂"), this));
+  component_row->addWidget(new QLabel(tr("分裂"), this));
   component_row->addWidget(splittingEdit);
-  component_row->addWidget(new QLabel(QStringLiteral("分支比"), this));
+  component_row->addWidget(new QLabel(tr("分支比"), this));
   component_row->addWidget(ratioEdit);
   layout->addLayout(component_row);
 
   auto* command_row = new QHBoxLayout;
-  fitButton = new QPushButton(QStringLiteral("拟合"), this);
+  fitButton = new QPushButton(tr("拟合"), this);
   fitButton->setObjectName(QStringLiteral("fitButton"));
-  copyButton = new QPushButton(QStringLiteral("复制报告"), this);
+  copyButton = new QPushButton(tr("复制报告"), this);
   copyButton->setObjectName(QStringLiteral("copyReportButton"));
-  saveButton = new QPushButton(QStringLiteral("存为模板…"), this);
+  saveButton = new QPushButton(tr("存为模板…"), this);
   saveButton->setObjectName(QStringLiteral("saveTemplateButton"));
-  loadButton = new QPushButton(QStringLiteral("载入模板…"), this);
+  loadButton = new QPushButton(tr("载入模板…"), this);
   loadButton->setObjectName(QStringLiteral("loadTemplateButton"));
   for (QPushButton* button : {fitButton, copyButton, saveButton, loadButton}) command_row->addWidget(button);
   command_row->addStretch();
@@ -311,7 +313,7 @@ QString FitWindow::ParameterCell(std::size_t index, FitParameterKind kind) const
     }
   }
   if (!parameter->link.empty()) return held;
-  const QString value = parameter->guess ? QStringLiteral("自动") : NumberText(parameter->value);
+  const QString value = parameter->guess ? tr("自动") : NumberText(parameter->value);
   return held.isEmpty() ? value : value + u' ' + held;
 }
 
@@ -377,7 +379,7 @@ void FitWindow::EditBackground() {
   if (offsetBox->isChecked() && !model.background.offset) model.background.offset = analysis::GuessedParameter();
   if (!offsetBox->isChecked() && !always_offset) model.background.offset.reset();
   model.weights = weightsBox->currentIndex() == 0 ? analysis::FitWeights::Poisson : analysis::FitWeights::None;
-  Edit(std::move(model), QStringLiteral("拟合本底"));
+  Edit(std::move(model), tr("拟合本底"));
 }
 
 void FitWindow::ApplyParameter() {
@@ -394,7 +396,7 @@ void FitWindow::ApplyParameter() {
       ParameterOf(model.components[static_cast<std::size_t>(index)], parameterEditor->Kind());
   if (parameter == nullptr) return;
   *parameter = *edited;
-  Edit(std::move(model), QStringLiteral("拟合参数"));
+  Edit(std::move(model), tr("拟合参数"));
 }
 
 void FitWindow::EditDoublet() {
@@ -408,15 +410,14 @@ void FitWindow::EditDoublet() {
     const std::optional<double> splitting = TypedNumber(splittingEdit->text());
     const std::optional<double> ratio = TypedNumber(ratioEdit->text());
     if (!splitting || !ratio) {
-      messageLabel->setText(
-          QStringLiteral("二重峰：分裂“%1”或分支比“%2”不是数").arg(splittingEdit->text(), ratioEdit->text()));
+      messageLabel->setText(tr("二重峰：分裂“%1”或分支比“%2”不是数").arg(splittingEdit->text(), ratioEdit->text()));
       const ScopedFlag filling(filling_);
       doubletBox->setChecked(false);
       return;
     }
     component.doublet = analysis::FitDoublet{analysis::FreeParameter(*splitting), analysis::FreeParameter(*ratio)};
   }
-  Edit(std::move(model), QStringLiteral("二重峰"));
+  Edit(std::move(model), tr("二重峰"));
 }
 
 void FitWindow::EditShape() {
@@ -430,7 +431,7 @@ void FitWindow::EditShape() {
   // The mix and asymmetry of the new shape start from their guesses.
   component.mix = analysis::GuessedParameter();
   component.asymmetry = analysis::GuessedParameter();
-  Edit(std::move(model), QStringLiteral("线形"));
+  Edit(std::move(model), tr("线形"));
 }
 
 void FitWindow::RemoveComponent() {
@@ -446,7 +447,7 @@ void FitWindow::RemoveComponent() {
       if (parameter != nullptr && parameter->link == name) *parameter = analysis::GuessedParameter();
     }
   }
-  Edit(std::move(model), QStringLiteral("删除峰"));
+  Edit(std::move(model), tr("删除峰"));
 }
 
 analysis::LineShape FitWindow::ChosenShape() const {

@@ -11,6 +11,7 @@
 #include "plot/analysis/element_lines.h"
 #include "plot/model/plot_document.h"
 #include "plot/render/element_marks.h"
+#include "windows/plot/element_names.h"
 
 namespace qkt {
 namespace {
@@ -26,7 +27,7 @@ QString Utf8(std::string_view text) { return QString::fromUtf8(text.data(), stat
 PeriodicTableWindow::PeriodicTableWindow(PlotDocument& document, QWidget* owner)
     : QWidget(owner, Qt::Tool), document_(document) {
   setObjectName(QStringLiteral("periodicTableWindow"));
-  setWindowTitle(QStringLiteral("元素谱线"));
+  setWindowTitle(tr("元素谱线"));
   auto* grid = new QGridLayout;
   grid->setSpacing(2);
   for (const analysis::Element& element : analysis::Elements()) {
@@ -37,8 +38,7 @@ PeriodicTableWindow::PeriodicTableWindow(PlotDocument& document, QWidget* owner)
     button->setObjectName(QStringLiteral("elementButton_") + symbol);
     button->setText(symbol);
     button->setToolTip(
-        QStringLiteral("%1 %2 %3（%4）")
-            .arg(QString::number(element.atomic_number), symbol, Utf8(element.chinese_name), Utf8(element.name)));
+        QStringLiteral("%1 %2 %3").arg(QString::number(element.atomic_number), symbol, ElementNames(element)));
     button->setCheckable(true);
     button->setFixedSize(kButtonWidth, kButtonHeight);
     button->setFocusPolicy(Qt::NoFocus);
@@ -51,9 +51,9 @@ PeriodicTableWindow::PeriodicTableWindow(PlotDocument& document, QWidget* owner)
   const struct {
     int row;
     const char* text;
-  } series[] = {{6, "镧系"}, {7, "锕系"}};
+  } series[] = {{6, QT_TR_NOOP("镧系")}, {7, QT_TR_NOOP("锕系")}};
   for (const auto& row : series) {
-    auto* label = new QLabel(QString::fromUtf8(row.text), this);
+    auto* label = new QLabel(tr(row.text), this);
     label->setAlignment(Qt::AlignCenter);
     grid->addWidget(label, row.row - 1, 2);
   }
@@ -88,8 +88,7 @@ void PeriodicTableWindow::Toggle(int atomic_number) {
   }
   const analysis::Element* element = analysis::ElementOf(atomic_number);
   const QString symbol = element != nullptr ? Utf8(element->symbol) : QString::number(atomic_number);
-  document_.EditMarkedElements(std::move(marked),
-                               (marking ? QStringLiteral("标出 %1 谱线") : QStringLiteral("取消 %1 谱线")).arg(symbol));
+  document_.EditMarkedElements(std::move(marked), (marking ? tr("标出 %1 谱线") : tr("取消 %1 谱线")).arg(symbol));
   Refresh();  // the click flipped the button's check: it shows the document's again
   emit MarkedByUser();
 }
@@ -110,8 +109,8 @@ void PeriodicTableWindow::Refresh() {
       button->setStyleSheet(QString());
     }
   }
-  noteLabel->setText(LineAxisOf(document_) ? QStringLiteral("点击元素：在图上标出它的谱线，再点击取消")
-                                           : LinesNeedEnergiesText() + QStringLiteral("：这张图没有能量坐标"));
+  noteLabel->setText(LineAxisOf(document_) ? tr("点击元素：在图上标出它的谱线，再点击取消")
+                                           : LinesNeedEnergiesText() + tr("：这张图没有能量坐标"));
 }
 
 }  // namespace qkt

@@ -87,7 +87,7 @@ void RegionTableWindow::Refresh() {
       if (c == 0 && !shown[r].tooltip.isEmpty()) item->setToolTip(shown[r].tooltip);
       // An empty centroid says why, where the reason is not plain from the other fields.
       if (c == centroid_column && shown[r].centroid_outside) {
-        item->setText(kCentroidOutsideNote);
+        item->setText(tr(kCentroidOutsideNote));
         item->setToolTip(tr("净计数有正有负，按它们加权的道的平均落在区域之外，故不给重心"));
       }
       table->setItem(static_cast<int>(r), static_cast<int>(c), item);

@@ -13,6 +13,7 @@
 // table as tab-separated text (the CSV's columns and numbers, the components'
 // rows as shown); "存为CSV" saves it as the renderer prints it.
 
+#include <QCoreApplication>
 #include <QStringList>
 #include <QWidget>
 #include <functional>
@@ -28,8 +29,9 @@ namespace qkt {
 
 class DrawingContext;
 
-// The centroid cell of a row whose net counts change sign and put their mean outside the region.
-inline const QString kCentroidOutsideNote = QStringLiteral("正负混杂");
+// The centroid cell of a row whose net counts change sign and put their mean
+// outside the region, as written (the window shows its translation).
+inline constexpr char kCentroidOutsideNote[] = QT_TRANSLATE_NOOP("qkt::RegionTableWindow", "正负混杂");
 
 class RegionTableWindow final : public QWidget {
   Q_OBJECT
