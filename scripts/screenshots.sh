@@ -6,8 +6,15 @@
 # docs/plot.png and docs/geometry.png: each window's client area, without the
 # frame; and a region of interest over a peak with its table, docs/regions.png
 # and docs/region-table.png; the derived spectra's dialog, docs/derive.png; the windows in English (--language en),
-# docs/english-list.png and docs/english-plot.png; and, by the renderer, docs/axes.png. Needs Xvfb, openbox, xdotool, wmctrl and ImageMagick (scripts/deps.sh
-# test installs them).
+# docs/english-list.png and docs/english-plot.png; the lines of four elements
+# marked on the VAMAS survey from the periodic table of "元素谱线…", with the
+# popup of "识别峰" (I), docs/element-lines.png and docs/periodic-table.png;
+# line fits in the fit window, its "拟合" pressed, with the residuals' strip:
+# three components of C 1s, docs/fit.png and docs/fit-window.png, and a 2p
+# doublet with its satellites, docs/fit-doublet.png; and, by the renderer,
+# docs/axes.png. Needs Xvfb, openbox, xdotool, wmctrl and ImageMagick
+# (scripts/deps.sh test installs them); optipng, where installed, makes the
+# new pictures smaller.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -206,6 +213,142 @@ xdotool key Return
 sleep 1
 shoot "$plot" docs/xps-plot.png
 
+# Element lines: the VAMAS survey in binding energy (energy axis as in the
+# session above), viewed whole with "适合数据" (A); "元素谱线…", the ninth item of
+# the picture menu, shows the periodic table, and clicks on Mg, Fe, O and C
+# mark their lines; then I on C 1s lists the lines near it.
+kill "$x_session_app_pid" 2>/dev/null || true
+wait "$x_session_app_pid" 2>/dev/null || true
+cat >"$xps/lines.qkt" <<'JSON'
+{"format": "qktplot-session", "version": 2, "list": ["vamas_regular_survey.vms"],
+ "picture": [{"file": "vamas_regular_survey.vms", "slot": 0, "colour": "#008000"}],
+ "edits": {"X右移": "0", "X放大": "1", "Y上移": "0", "Y放大": "1"},
+ "axes_follow_view": true, "regions": [],
+ "energy_axis": {"A": 136.61, "B": 1, "C": 0, "unit": "eV", "binding": true, "photon_energy": 1486.61,
+                 "work_function": 0}}
+JSON
+printf '#!/bin/sh\nexec "%s" "%s"\n' "$root/build/release/app/qktplot" "$xps/lines.qkt" >"$work/qktplot-lines"
+chmod +x "$work/qktplot-lines"
+x_session_launch "$xps" "$work/qktplot-lines"
+plot=$(x_session_find_window 'QKT数据作图') || true
+[ -n "$plot" ] || fail "the survey's picture did not show"
+main=$(x_session_find_window 'QKT数据绘图') || true
+[ -n "$main" ] || fail "no main window for the survey"
+x_session_move_frame "$main" 1000 1100
+x_session_move_frame "$plot" 20 40
+sleep 1
+info=$(xwininfo -id "$plot")
+[[ "$info" =~ Width:\ +([0-9]+).*Height:\ +([0-9]+) ]] || fail "no size for the plot window"
+plot_w=${BASH_REMATCH[1]}
+plot_h=${BASH_REMATCH[2]}
+x_session_click_to_type "$plot" $((plot_w / 2)) $((plot_h / 2))
+xdotool key a
+sleep 1
+x_session_click "$plot" $((plot_w - 20)) $((plot_h - 12))
+x_session_poll 20 x_session_menu_shows || fail "the picture menu did not open"
+xdotool key Down Down Down Down Down Down Down Down Down Return
+table=$(x_session_find_window '元素谱线') || true
+[ -n "$table" ] || fail "元素谱线… showed no periodic table"
+x_session_move_frame "$table" 20 $((plot_h + 80))
+sleep 0.5
+# The buttons' cells: 34 × 28 pixels, 2 apart, 6 from the window's edge; (period, group).
+for cell in 3,2 4,8 2,16 2,14; do
+  x_session_click "$table" $((6 + (${cell#*,} - 1) * 36 + 17)) $((6 + (${cell%,*} - 1) * 30 + 14))
+  sleep 0.3
+done
+xdotool mousemove 1500 1400
+sleep 0.5
+shoot "$table" docs/periodic-table.png
+# I with the pointer on C 1s's line (the rightmost column of carbon's colour
+# below the lines' names), above the curve there, so that the popup shows whole.
+x_session_origin "$plot"
+plot_x=$X
+plot_y=$Y
+below_names=150
+import -window root -crop "${plot_w}x$((plot_h - below_names))+$plot_x+$((plot_y + below_names))" +repage "$work/survey.png"
+c1s=$(convert "$work/survey.png" -fill white +opaque 'rgb(0,128,128)' txt:- \
+  | grep -v -e '^#' -e white | cut -d, -f1 | sort -n | tail -1) || true
+[ -n "$c1s" ] || fail "no C 1s line on the survey"
+convert "$work/survey.png" -crop "1x$((plot_h - below_names))+$c1s+0" +repage \
+  -fill white +opaque 'rgb(0,128,0)' txt:"$work/c1s.txt"
+peak=$(grep -m1 -v -e '^#' -e white "$work/c1s.txt") || fail "no curve at the survey's C 1s"
+peak=${peak%%:*}
+peak_x=$((plot_x + c1s))
+peak_y=$((plot_y + below_names + ${peak#*,}))
+xdotool windowfocus --sync "$plot"
+xdotool mousemove "$peak_x" $((peak_y - 250))
+sleep 0.3
+xdotool key i
+x_session_poll 20 x_session_menu_shows || fail "识别峰 showed no popup"
+sleep 0.5
+shoot "$plot" docs/element-lines.png
+
+# Line fits in the fit window, on the samples (the shared reference data's
+# spectra have energies of their own, which the fit window does not fit): a
+# session with a region whose model is set and "残差" on; F over the region
+# opens the fit window and its "拟合" fits. fit_shot SESSION PLOT_PNG [WINDOW_PNG].
+fit_shot() {
+  local plot main fitw info
+  kill "$x_session_app_pid" 2>/dev/null || true
+  wait "$x_session_app_pid" 2>/dev/null || true
+  printf '#!/bin/sh\nexec "%s" "%s"\n' "$root/build/release/app/qktplot" "$fits/$1" >"$work/qktplot-fit"
+  chmod +x "$work/qktplot-fit"
+  x_session_launch "$fits" "$work/qktplot-fit"
+  plot=$(x_session_find_window 'QKT数据作图') || true
+  [ -n "$plot" ] || fail "the picture of $1 did not show"
+  main=$(x_session_find_window 'QKT数据绘图') || true
+  [ -n "$main" ] || fail "no main window for $1"
+  x_session_move_frame "$main" 1000 1100
+  x_session_move_frame "$plot" 20 40
+  sleep 1
+  info=$(xwininfo -id "$plot")
+  [[ "$info" =~ Width:\ +([0-9]+).*Height:\ +([0-9]+) ]] || fail "no size for the plot window"
+  # F with the pointer over the picture's middle, inside the region.
+  x_session_click_to_type "$plot" $((BASH_REMATCH[1] / 2)) $((BASH_REMATCH[2] / 2))
+  xdotool key f
+  fitw=$(x_session_find_window '峰拟合') || true
+  [ -n "$fitw" ] || fail "F showed no fit window for $1"
+  x_session_move_frame "$fitw" 20 800
+  sleep 0.5
+  # "拟合", the first button of the row under the components.
+  x_session_click "$fitw" 50 352
+  sleep 1
+  xdotool mousemove 1500 100
+  sleep 0.5
+  shoot "$plot" "$2"
+  [ -z "${3:-}" ] || shoot "$fitw" "$3"
+}
+fits=$(mktemp -d /tmp/fits.XXXX)
+trap 'x_session_end; rm -rf "$work" "$xps" "$fits"' EXIT
+cp "$root/samples/c1s_narrow.dat" "$root/samples/doublet_2p.dat" "$fits/"
+# C 1s: a strong line with a shoulder on either side, three Voigt lines on an active Shirley step.
+cat >"$fits/c1s.qkt" <<'JSON'
+{"format": "qktplot-session", "version": 2, "list": ["c1s_narrow.dat"],
+ "picture": [{"file": "c1s_narrow.dat", "slot": 0, "colour": "#008000"}],
+ "edits": {"X右移": "-4467", "X放大": "52", "Y上移": "60", "Y放大": "1.1"},
+ "axes_follow_view": true, "residuals": true,
+ "regions": [{"from": 1000, "to": 1170, "background": "linear", "fit": {"model":
+   {"from": 1000, "to": 1170, "background": {"kind": "shirley-active"},
+    "components": [{"name": "C-C", "shape": "voigt", "position": 1095, "fwhm": 40},
+                   {"name": "C-O", "shape": "voigt", "position": 1120, "fwhm": 30},
+                   {"name": "O-C=O", "shape": "voigt", "position": 1060, "fwhm": 30}]}}}]}
+JSON
+# A 2p doublet (2p3/2 the stronger, at the higher channel) with a broad satellite doublet beside it.
+cat >"$fits/doublet.qkt" <<'JSON'
+{"format": "qktplot-session", "version": 2, "list": ["doublet_2p.dat"],
+ "picture": [{"file": "doublet_2p.dat", "slot": 0, "colour": "#008000"}],
+ "edits": {"X右移": "-990", "X放大": "11.5", "Y上移": "30", "Y放大": "1.1"},
+ "axes_follow_view": true, "residuals": true,
+ "regions": [{"from": 1000, "to": 1900, "background": "linear", "fit": {"model":
+   {"from": 1000, "to": 1900, "background": {"kind": "shirley-active"},
+    "components": [
+     {"name": "2p", "shape": "voigt", "position": 1815, "fwhm": 30, "doublet": {"splitting": -615, "orbital": "p"}},
+     {"name": "sat", "shape": "gaussian", "position": 1645, "fwhm": 100,
+      "doublet": {"splitting": -600, "orbital": "p"}}]}}}]}
+JSON
+fit_shot c1s.qkt docs/fit.png docs/fit-window.png
+fit_shot doublet.qkt docs/fit-doublet.png
+
 # The windows in English: the five samples from the command line, plotted
 # with Enter in the list, the picture menu open from "Tools".
 kill "$x_session_app_pid"
@@ -229,3 +372,8 @@ x_session_click "$plot" $((BASH_REMATCH[1] - 20)) $((BASH_REMATCH[2] - 12))
 x_session_poll 20 x_session_menu_shows || fail "the English picture menu did not open"
 sleep 0.5
 shoot "$plot" docs/english-plot.png 260 0
+
+# Smaller files, where an optimiser is installed (the pictures are the same).
+if command -v optipng >/dev/null; then
+  optipng -quiet -o2 docs/element-lines.png docs/periodic-table.png docs/fit.png docs/fit-window.png docs/fit-doublet.png
+fi
