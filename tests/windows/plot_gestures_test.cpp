@@ -541,6 +541,7 @@ class TestPlotGestures : public test::WindowTest {
                                  "荷电校正…|",
                                  "元素谱线…|",
                                  "识别峰\tI|",
+                                 "定量…|",
                                  "-",
                                  "对数纵轴\tL|",
                                  "刻度随视图\tT|",
