@@ -395,6 +395,13 @@ The energies of this file are:</translation>
     </message>
 </context>
 <context>
+    <name>qkt::FitController</name>
+    <message>
+        <source>峰拟合</source>
+        <translation>Peak fit</translation>
+    </message>
+</context>
+<context>
     <name>qkt::GeometryWindow</name>
     <message>
         <source>图形相互关系</source>
@@ -596,12 +603,182 @@ The energies of this file are:</translation>
         <source>打开会话</source>
         <translation>Open session</translation>
     </message>
+    <message>
+        <source>定量…</source>
+        <translation>Quantification…</translation>
+    </message>
 </context>
 <context>
     <name>qkt::PrintDialogs</name>
     <message>
         <source>打印</source>
         <translation>Print</translation>
+    </message>
+</context>
+<context>
+    <name>qkt::QuantifyController</name>
+    <message>
+        <source>图上没有曲线</source>
+        <translation>the picture has no curve</translation>
+    </message>
+    <message>
+        <source>没有净面积</source>
+        <translation>no net area</translation>
+    </message>
+    <message>
+        <source>分量“%1”没有拟合结果</source>
+        <translation>component "%1" has no fit result</translation>
+    </message>
+    <message>
+        <source>区域 %1</source>
+        <translation>Region %1</translation>
+    </message>
+    <message>
+        <source>净面积</source>
+        <translation>net area</translation>
+    </message>
+    <message>
+        <source>%1（无拟合结果）</source>
+        <translation>%1 (no fit result)</translation>
+    </message>
+    <message>
+        <source>%1（%2）</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1：谱线表中没有这条谱线，请另选一条</source>
+        <translation>%1: the line table has no such line; choose another</translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>定量需要能量坐标和光子能量：这张图没有</source>
+        <translation>Quantification needs an energy axis and a photon energy: this picture has none</translation>
+    </message>
+    <message>
+        <source>没有区域：在图上按住 Shift 拖动划出峰的区域</source>
+        <translation>No regions: Shift + drag on the picture to mark the peaks' regions</translation>
+    </message>
+    <message>
+        <source>定量：面积取自</source>
+        <translation>Quantification: area from</translation>
+    </message>
+    <message>
+        <source>%1：“%2”不是谱线表中的谱线（应如 C 1s、Cu 2p）</source>
+        <translation>%1: "%2" is not a line of the line table (such as C 1s, Cu 2p)</translation>
+    </message>
+    <message>
+        <source>定量：指定谱线</source>
+        <translation>Quantification: line</translation>
+    </message>
+    <message>
+        <source>%1的 RSF：“%2”不是数</source>
+        <translation>RSF of %1: "%2" is not a number</translation>
+    </message>
+    <message>
+        <source>%1的 RSF 应为正数（现为 %2）</source>
+        <translation>RSF of %1 must be positive (it is %2)</translation>
+    </message>
+    <message>
+        <source>定量：RSF</source>
+        <translation>Quantification: RSF</translation>
+    </message>
+    <message>
+        <source>透射函数指数 x：“%1”不是数</source>
+        <translation>Transmission exponent x: "%1" is not a number</translation>
+    </message>
+    <message>
+        <source>衰减长度指数 m：“%1”不是数</source>
+        <translation>Attenuation exponent m: "%1" is not a number</translation>
+    </message>
+    <message>
+        <source>定量：指数</source>
+        <translation>Quantification: exponents</translation>
+    </message>
+    <message>
+        <source>定量表已复制</source>
+        <translation>Quantification table copied</translation>
+    </message>
+    <message>
+        <source>CSV 表格 (*.csv)|*.csv</source>
+        <translation>CSV table (*.csv)|*.csv</translation>
+    </message>
+    <message>
+        <source>定量表已存入 %1</source>
+        <translation>Quantification table saved to %1</translation>
+    </message>
+</context>
+<context>
+    <name>qkt::QuantifyWindow</name>
+    <message>
+        <source>（不计入）</source>
+        <translation>(not counted)</translation>
+    </message>
+    <message>
+        <source>定量</source>
+        <translation>Quantification</translation>
+    </message>
+    <message>
+        <source>区域</source>
+        <translation>Region</translation>
+    </message>
+    <message>
+        <source>面积取自</source>
+        <translation>Area from</translation>
+    </message>
+    <message>
+        <source>谱线</source>
+        <translation>Line</translation>
+    </message>
+    <message>
+        <source>结合能 (eV)</source>
+        <translation>Binding energy (eV)</translation>
+    </message>
+    <message>
+        <source>面积</source>
+        <translation>Area</translation>
+    </message>
+    <message>
+        <source>RSF</source>
+        <translation>RSF</translation>
+    </message>
+    <message>
+        <source>透射函数 T</source>
+        <translation>Transmission T</translation>
+    </message>
+    <message>
+        <source>衰减长度 λ</source>
+        <translation>Attenuation λ</translation>
+    </message>
+    <message>
+        <source>原子百分比 (%)</source>
+        <translation>Atomic %</translation>
+    </message>
+    <message>
+        <source>文件没有给出透射函数时，T = KE^−x（x = 0：T = 1）</source>
+        <translation>Where the file gives no transmission, T = KE^−x (x = 0: T = 1)</translation>
+    </message>
+    <message>
+        <source>衰减长度 λ ∝ KE^m（通常 0.5 到 0.8；0：不计衰减长度）</source>
+        <translation>Attenuation length λ ∝ KE^m (commonly 0.5 to 0.8; 0: left out)</translation>
+    </message>
+    <message>
+        <source>透射函数指数 x</source>
+        <translation>Transmission exponent x</translation>
+    </message>
+    <message>
+        <source>衰减长度指数 m</source>
+        <translation>Attenuation exponent m</translation>
+    </message>
+    <message>
+        <source>复制</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>存为CSV…</source>
+        <translation>Save as CSV…</translation>
     </message>
 </context>
 <context>
@@ -729,13 +906,6 @@ The energies of this file are:</translation>
     <message>
         <source>会话 %1 已打开，但它的图无法按保存的视图画出：%2。改正视图后可重画</source>
         <translation>The session %1 is open, but its picture cannot be drawn with the saved view: %2. Correct the view to redraw it</translation>
-    </message>
-</context>
-<context>
-    <name>qkt::FitController</name>
-    <message>
-        <source>峰拟合</source>
-        <translation>Peak fit</translation>
     </message>
 </context>
 </TS>
