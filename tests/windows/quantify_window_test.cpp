@@ -17,6 +17,8 @@
 
 #include "plot/analysis/fit_template.h"
 #include "plot/axes/calibration.h"
+#include "plot/io/block_transmission.h"
+#include "plot/io/imported_spectrum.h"
 #include "plot/render/drawing_context.h"
 #include "plot/render/region_fit.h"
 #include "tests/support/qtest_main.h"
@@ -344,6 +346,39 @@ class TestQuantifyWindow : public test::WindowTest {
     QCOMPARE(Cell(2, QuantifyWindow::kRsfColumn), QStringLiteral("1"));
     QCOMPARE(Document().Quantification()->peaks[2].rsf, std::nullopt);
     QCOMPARE(Controller()->Quantified().size(), std::size_t{3});
+  }
+
+  // The reference survey (VAMAS, MgFe2O4, Al Kα) gives the analyser's transmission: a row takes it at its line's
+  // kinetic energy, in place of KE^−x.
+  void theFileGivesTheTransmission() {
+    fixture_->Trigger(QStringLiteral("clearListButton"));
+    const QByteArray bytes = test::ReadAll(QStringLiteral(QKT_REFERENCE_DIR "/vamas_regular_survey.vms"));
+    QVERIFY2(!bytes.isEmpty(), "vamas_regular_survey.vms is missing from " QKT_REFERENCE_DIR);
+    const QString vamas = fixture_->dir.Write(QStringLiteral("v.vms"), bytes);
+    fixture_->Add({vamas});
+    Document().SetCalibration(std::nullopt);
+    fixture_->Trigger(QStringLiteral("plotAllButton"));
+    const Calibration* axis = Document().Axis();
+    QVERIFY(axis != nullptr && !axis->binding);
+    // O 1s of the oxide near BE 530 eV: KE 950 to 962 eV.
+    const double a = axis->ChannelOfShown(950.0);
+    const double b = axis->ChannelOfShown(962.0);
+    Document().SetRegions(
+        {RegionOfInterest{{static_cast<std::int64_t>(std::min(a, b)), static_cast<std::int64_t>(std::max(a, b))}}});
+    fixture_->Trigger(QStringLiteral("plot.redrawAction"));
+    OpenWindow();
+    QCOMPARE(Window()->table->rowCount(), 1);
+    QComboBox* line = Box(0, QuantifyWindow::kLineColumn);
+    line->lineEdit()->setText(QStringLiteral("O 1s"));
+    QTest::keyClick(line->lineEdit(), Qt::Key_Return);
+    QCOMPARE(Controller()->Quantified().size(), std::size_t{1});
+    const ImportOutcome read = ReadImportedFile(vamas);
+    QVERIFY(!read.blocks.empty());
+    const std::optional<double> expected = TransmissionAt(read.blocks.front(), 1486.61 - 543.1);
+    QVERIFY(expected.has_value());
+    QCOMPARE(Controller()->Quantified()[0].transmission, *expected);
+    QVERIFY(*expected != 1.0);
+    QCOMPARE(Controller()->Quantified()[0].atomic_percent, 100.0);
   }
 };
 

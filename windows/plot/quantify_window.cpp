@@ -33,10 +33,16 @@ const QStringList& CountedLineNames() {
   return names;
 }
 
-QTableWidgetItem* ReadOnlyItem(const QString& text) {
-  auto* item = new QTableWidgetItem(text);
-  item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-  return item;
+// Sets a cell's text, keeping its item: an edit of the cell is reported from
+// inside the item, which must outlive the report.
+void SetCell(QTableWidget* table, int row, int column, const QString& text, bool editable = false) {
+  QTableWidgetItem* item = table->item(row, column);
+  if (item == nullptr) {
+    item = new QTableWidgetItem;
+    table->setItem(row, column, item);
+  }
+  item->setText(text);
+  item->setFlags(editable ? item->flags() | Qt::ItemIsEditable : item->flags() & ~Qt::ItemIsEditable);
 }
 
 }  // namespace
@@ -108,7 +114,7 @@ void QuantifyWindow::Show(const std::vector<QuantifyRowView>& rows, const QStrin
   table->setRowCount(static_cast<int>(rows.size()));
   for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
     const QuantifyRowView& row = rows[static_cast<std::size_t>(r)];
-    table->setItem(r, kRegionColumn, ReadOnlyItem(row.region));
+    SetCell(table, r, kRegionColumn, row.region);
 
     auto* area = qobject_cast<QComboBox*>(table->cellWidget(r, kAreaChoiceColumn));
     if (area == nullptr) {
@@ -153,14 +159,12 @@ void QuantifyWindow::Show(const std::vector<QuantifyRowView>& rows, const QStrin
     line->addItems(offered);
     line->setCurrentText(row.line.isEmpty() ? NotCountedText() : row.line);
 
-    table->setItem(r, kEnergyColumn, ReadOnlyItem(row.energy));
-    table->setItem(r, kAreaColumn, ReadOnlyItem(row.area));
-    auto* rsf = new QTableWidgetItem(row.rsf);
-    if (row.line.isEmpty()) rsf->setFlags(rsf->flags() & ~Qt::ItemIsEditable);
-    table->setItem(r, kRsfColumn, rsf);
-    table->setItem(r, kTransmissionColumn, ReadOnlyItem(row.transmission));
-    table->setItem(r, kAttenuationColumn, ReadOnlyItem(row.attenuation));
-    table->setItem(r, kPercentColumn, ReadOnlyItem(row.percent));
+    SetCell(table, r, kEnergyColumn, row.energy);
+    SetCell(table, r, kAreaColumn, row.area);
+    SetCell(table, r, kRsfColumn, row.rsf, !row.line.isEmpty());
+    SetCell(table, r, kTransmissionColumn, row.transmission);
+    SetCell(table, r, kAttenuationColumn, row.attenuation);
+    SetCell(table, r, kPercentColumn, row.percent);
   }
 }
 
