@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTableWidget>
 #include <QTranslator>
 #include <QTreeWidget>
 #include <sys/stat.h>
@@ -22,6 +23,8 @@
 #include "tests/support/test_files.h"
 #include "windows/file_list/file_list_window.h"
 #include "windows/plot/plot_window.h"
+#include "windows/plot/quantify_controller.h"
+#include "windows/plot/quantify_window.h"
 
 namespace qkt {
 namespace {
@@ -153,6 +156,7 @@ class TestLanguage : public QObject {
         {"calibrationAction", "Energy calibration…"},
         {"followMenu", "Follow"},
         {"keepViewAction", "Keep the view"},
+        {"quantifyAction", "Quantification…"},
     });
     QCOMPARE(plot_->windowTitle(), QStringLiteral("QKT Plot"));
 
@@ -164,6 +168,14 @@ class TestLanguage : public QObject {
         QVERIFY2(!text.contains(kChinese), qPrintable(text));
       }
     }
+    // The quantification window too, with its columns and its note on a picture without regions.
+    plot_->Quantification()->Open();
+    QuantifyWindow* quantify = plot_->Quantification()->Window();
+    QCOMPARE(quantify->windowTitle(), QStringLiteral("Quantification"));
+    QVERIFY(!quantify->messageLabel->text().isEmpty());
+    QStringList texts = VisibleTexts(*quantify);
+    for (int c = 0; c < quantify->table->columnCount(); ++c) texts << quantify->table->horizontalHeaderItem(c)->text();
+    for (const QString& text : texts) QVERIFY2(!text.contains(kChinese), qPrintable(text));
   }
 
   void windowsReadChineseWithoutTranslations() {
@@ -181,6 +193,7 @@ class TestLanguage : public QObject {
         {"calibrationAction", "能量标定…"},
         {"followMenu", "跟随"},
         {"keepViewAction", "保持视图"},
+        {"quantifyAction", "定量…"},
     });
     QCOMPARE(plot_->windowTitle(), QStringLiteral("QKT数据作图"));
   }
