@@ -170,7 +170,8 @@ void PlotDocument::EditRegionFit(std::size_t index, std::optional<RegionFit> fit
 }
 
 bool PlotDocument::HasUnsavedWork() const {
-  return (!regions_.empty() || calibration_.has_value() || !marked_.empty()) && !undo_.isClean();
+  return (!regions_.empty() || calibration_.has_value() || !marked_.empty() || quantification_.has_value()) &&
+         !undo_.isClean();
 }
 
 namespace {
@@ -202,6 +203,12 @@ void PlotDocument::EditMarkedElements(std::vector<int> elements, const QString& 
   PushEdit(
       undo_, marked_, ElementSet(std::move(elements)),
       [this](const std::vector<int>& value) { SetMarkedElements(value); }, text);
+}
+
+void PlotDocument::EditQuantification(std::optional<QuantificationSetup> setup, const QString& text) {
+  PushEdit(
+      undo_, quantification_, std::move(setup),
+      [this](const std::optional<QuantificationSetup>& value) { SetQuantification(value); }, text);
 }
 
 void PlotDocument::EditCalibration(const std::optional<qkt::Calibration>& calibration, const QString& text) {

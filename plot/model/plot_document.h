@@ -124,14 +124,16 @@ class PlotDocument final : public QObject {
   void SetMarkedElements(std::vector<int> elements);
   void EditMarkedElements(std::vector<int> elements, const QString& text);
   // The quantification window's peaks and exponents; none until it is used.
-  // Emits QuantificationChanged when it changes.
+  // Emits QuantificationChanged when it changes; EditQuantification as an undoable step.
   const std::optional<QuantificationSetup>& Quantification() const { return quantification_; }
   void SetQuantification(std::optional<QuantificationSetup> setup);
+  void EditQuantification(std::optional<QuantificationSetup> setup, const QString& text);
   QUndoStack& UndoStack() { return undo_; }
 
   // Whether the document holds work a session does not hold yet: regions
-  // (with their fit models and results), marked elements or a calibration, changed since the last session saved or
-  // opened (the undo stack away from its clean state). A document without them (the original use) never does.
+  // (with their fit models and results), marked elements, a quantification or a calibration, changed since the last
+  // session saved or opened (the undo stack away from its clean state). A document without them (the original use)
+  // never does.
   bool HasUnsavedWork() const;
   // A session saved or opened holds the document as it stands.
   void MarkSaved() { undo_.setClean(); }

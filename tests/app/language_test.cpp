@@ -44,6 +44,8 @@
 #include "windows/plot/picture_view.h"
 #include "windows/plot/plot_window.h"
 #include "windows/plot/region_table_window.h"
+#include "windows/plot/quantify_controller.h"
+#include "windows/plot/quantify_window.h"
 
 namespace qkt {
 namespace {
@@ -211,6 +213,7 @@ class TestLanguage : public QObject {
         {"deriveAction", "Derived spectrum…"},
         {"followMenu", "Follow"},
         {"keepViewAction", "Keep the view"},
+        {"quantifyAction", "Quantification…"},
     });
     QCOMPARE(plot_->windowTitle(), QStringLiteral("QKT Plot"));
 
@@ -224,6 +227,14 @@ class TestLanguage : public QObject {
         QVERIFY2(!text.contains(kChinese), qPrintable(text));
       }
     }
+    // The quantification window too, with its columns and its note on a picture without regions.
+    plot_->Quantification()->Open();
+    QuantifyWindow* quantify = plot_->Quantification()->Window();
+    QCOMPARE(quantify->windowTitle(), QStringLiteral("Quantification"));
+    QVERIFY(!quantify->messageLabel->text().isEmpty());
+    QStringList texts = VisibleTexts(*quantify);
+    for (int c = 0; c < quantify->table->columnCount(); ++c) texts << quantify->table->horizontalHeaderItem(c)->text();
+    for (const QString& text : texts) QVERIFY2(!text.contains(kChinese), qPrintable(text));
   }
 
   // The core's refusals read English too, each naming what it refuses: a
@@ -292,6 +303,7 @@ class TestLanguage : public QObject {
         {"deriveAction", "派生谱…"},
         {"followMenu", "跟随"},
         {"keepViewAction", "保持视图"},
+        {"quantifyAction", "定量…"},
     });
     QCOMPARE(plot_->windowTitle(), QStringLiteral("QKT数据作图"));
   }

@@ -542,6 +542,7 @@ class TestPlotGestures : public test::WindowTest {
                                  "元素谱线…|",
                                  "派生谱…|",
                                  "识别峰\tI|",
+                                 "定量…|",
                                  "-",
                                  "对数纵轴\tL|",
                                  "刻度随视图\tT|",

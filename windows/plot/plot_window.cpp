@@ -39,6 +39,7 @@
 #include "windows/plot/picture_view.h"
 #include "windows/plot/plot_status_bar.h"
 #include "windows/plot/plot_window_layout.h"
+#include "windows/plot/quantify_controller.h"
 #include "windows/plot/region_controller.h"
 #include "windows/plot/view_edits.h"
 
@@ -67,6 +68,8 @@ PlotWindow::PlotWindow(DrawingContext& drawing, FileDialogs& dialogs, PrintDialo
   fits_->InputFiles = [this] { return InputFiles(); };
   calibration_ = new CalibrationController(drawing_, *picture, this);
   elements_ = new ElementController(drawing_, *picture, this);
+  quantify_ = new QuantifyController(drawing_, dialogs_, this);
+  quantify_->InputFiles = [this] { return InputFiles(); };
   saving_ = new PictureSaving(drawing_, dialogs_, dialog_owner_, *picture, this);
   saving_->InputFiles = [this] { return InputFiles(); };
   printing_ = new PicturePrinting(drawing_, printing, dialog_owner_, *picture, this);
@@ -195,6 +198,7 @@ void PlotWindow::CreatePictureMenu() {
       {"deriveAction", QT_TR_NOOP("派生谱…"), {}, KeyScope::Window, emits(&PlotWindow::DeriveRequested)},
       {"identifyPeakAction", QT_TR_NOOP("识别峰"), Qt::Key_I, KeyScope::OverPicture,
        [this] { elements_->IdentifyAt(picture->CommandPoint()); }},
+      {"quantifyAction", QT_TR_NOOP("定量…"), {}, KeyScope::Window, [this] { quantify_->Open(); }},
       {},
   });
   menu_->AddSwitches([this](const ViewSwitch& row) { ToggleDrawingSwitch(row); });

@@ -50,6 +50,7 @@ class ChargeCorrectionDialog;
 class DrawingContext;
 class FitController;
 class ElementController;
+class QuantifyController;
 class PictureMenu;
 class PicturePrinting;
 class PictureSaving;
@@ -130,6 +131,8 @@ class PlotWindow final : public Form, public PlotPictureSide {
   FitController* Fits() const { return fits_; }
   // The elements' lines: the periodic table and the identification of peaks.
   ElementController* Elements() const { return elements_; }
+  // "定量…": the atomic percentages of the regions' peaks.
+  QuantifyController* Quantification() const { return quantify_; }
 
  signals:
   // The picture's context menu was asked for at `global_position`; the menu is the file list window's.
@@ -201,9 +204,10 @@ class PlotWindow final : public Form, public PlotPictureSide {
   FitController* fits_ = nullptr;  // "峰拟合"
   CalibrationController* calibration_ = nullptr;
   ChargeCorrectionDialog* charge_ = nullptr;
-  ElementController* elements_ = nullptr;  // "元素谱线…", "识别峰"
-  PictureSaving* saving_ = nullptr;        // "存储图像", "导出数据…"
-  PicturePrinting* printing_ = nullptr;    // "打印…"
+  ElementController* elements_ = nullptr;   // "元素谱线…", "识别峰"
+  QuantifyController* quantify_ = nullptr;  // "定量…"
+  PictureSaving* saving_ = nullptr;         // "存储图像", "导出数据…"
+  PicturePrinting* printing_ = nullptr;     // "打印…"
   // Reads the status line again once a plot command has changed the picture
   // and events run: the pointer may not move again for a while.
   QTimer* status_refresh_ = nullptr;
