@@ -9,8 +9,12 @@
 // read spectrum, made while the clock is stopped (as the evaluation gets the
 // spectrum the reading has just made). Smoothing and differentiating are
 // timed together for windows of 5 to 51 points, and smoothing alone with each
-// convolution kernel the processor runs. Target: smoothing and
-// differentiating cost at most 1.5 times the reading.
+// convolution kernel the processor runs. A long spectrum's filter runs in
+// parts, one thread each (FilterParts): each window is timed with the
+// automatic choice and with one and two parts forced (two were the choice
+// before up to four), so that the parts' gain is measured in the same run.
+// Processor time is the process's, all threads. Target: smoothing and
+// differentiating take at most 1.5 times the reading's wall time.
 //
 // Usage: derived_bench [Google Benchmark flags]
 #include <benchmark/benchmark.h>
@@ -22,6 +26,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/aggregate_reporter.h"
@@ -108,7 +113,9 @@ void BM_ReadSpectrum(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kCounts);
 }
 
-void SmoothAndDifferentiate(benchmark::State& state, qkt::analysis::SavitzkyGolayWindow window) {
+// `parts` 0 for the automatic choice.
+void SmoothAndDifferentiate(benchmark::State& state, qkt::analysis::SavitzkyGolayWindow window, std::size_t parts) {
+  qkt::analysis::ForceFilterParts(parts);
   for (auto _ : state) {
     state.PauseTiming();
     qkt::analysis::Spectrum smoothed = TheSpectrum();
@@ -127,6 +134,7 @@ void SmoothAndDifferentiate(benchmark::State& state, qkt::analysis::SavitzkyGola
     b = {};
     state.ResumeTiming();
   }
+  qkt::analysis::ForceFilterParts(0);
   state.SetItemsProcessed(state.iterations() * kCounts);
 }
 
@@ -147,8 +155,11 @@ void SmoothWith(benchmark::State& state, qkt::analysis::ConvolutionKernel kernel
 
 constexpr qkt::analysis::SavitzkyGolayWindow kWindows[] = {{5, 2}, {11, 2}, {25, 4}, {51, 4}};
 
-std::string WindowBenchmark(qkt::analysis::SavitzkyGolayWindow window) {
-  return "BM_SmoothAndDifferentiate/" + std::to_string(window.points) + "/" + std::to_string(window.order);
+constexpr std::size_t kForcedParts[] = {1, 2};
+
+std::string WindowBenchmark(qkt::analysis::SavitzkyGolayWindow window, std::size_t parts = 0) {
+  return "BM_SmoothAndDifferentiate/" + std::to_string(window.points) + "/" + std::to_string(window.order) +
+         (parts == 0 ? "" : "/parts:" + std::to_string(parts));
 }
 
 std::string KernelBenchmark(qkt::analysis::ConvolutionKernel kernel) {
@@ -161,6 +172,8 @@ void Configure(benchmark::internal::Benchmark* benchmark) {
   benchmark->Unit(benchmark::kMillisecond)
       ->Repetitions(8)
       ->MinTime(0.3)
+      ->MeasureProcessCPUTime()
+      ->UseRealTime()
       ->DisplayAggregatesOnly()
       ->ComputeStatistics("min", qkt::bench::Minimum);
 }
@@ -169,7 +182,10 @@ void Register() {
   benchmark::RegisterBenchmark("BM_ReadCounts", BM_ReadCounts)->Apply(Configure);
   benchmark::RegisterBenchmark("BM_ReadSpectrum", BM_ReadSpectrum)->Apply(Configure);
   for (const auto window : kWindows) {
-    benchmark::RegisterBenchmark(WindowBenchmark(window).c_str(), SmoothAndDifferentiate, window)->Apply(Configure);
+    for (const std::size_t parts : {std::size_t{0}, kForcedParts[0], kForcedParts[1]}) {
+      benchmark::RegisterBenchmark(WindowBenchmark(window, parts).c_str(), SmoothAndDifferentiate, window, parts)
+          ->Apply(Configure);
+    }
   }
   for (const auto kernel : {qkt::analysis::ConvolutionKernel::Plain, qkt::analysis::ConvolutionKernel::Avx2}) {
     if (!qkt::analysis::Runnable(kernel)) continue;
@@ -183,8 +199,9 @@ int main(int argc, char** argv) {
   Register();
   if (!qkt::bench::InitializeInterleaved(argc, argv)) return 1;
   const qkt::analysis::Spectrum& spectrum = TheSpectrum();
-  std::printf("Spectrum: %zu counts; convolution kernel: %s\n", spectrum.y.size(),
-              qkt::analysis::BestKernel() == qkt::analysis::ConvolutionKernel::Avx2 ? "avx2" : "plain");
+  std::printf("Spectrum: %zu counts; convolution kernel: %s; parts: %zu\n", spectrum.y.size(),
+              qkt::analysis::BestKernel() == qkt::analysis::ConvolutionKernel::Avx2 ? "avx2" : "plain",
+              qkt::analysis::FilterParts(spectrum.y.size(), std::thread::hardware_concurrency()));
   qkt::bench::CountLineFeeds(TheFile().path.toStdString());  // into the page cache
 
   qkt::bench::AggregateReporter reporter(benchmark::kMillisecond);
@@ -201,6 +218,12 @@ int main(int argc, char** argv) {
           "Smooth + differentiate, SG %d/%d (%s, %s): %.1f ms = %.2f x reading the counts (%.1f ms; target: at most "
           "1.5), %.2f x reading the spectrum (%.1f ms)\n",
           window.points, window.order, kind, statistic, derived, derived / counts, counts, derived / read, read);
+      for (const std::size_t parts : kForcedParts) {
+        const double forced = times[WindowBenchmark(window, parts)];
+        if (forced <= 0.0) continue;
+        std::printf("  the same in %zu part%s: %.1f ms = %.2f x reading the counts; automatic / %zu: %.2f\n", parts,
+                    parts == 1 ? "" : "s", forced, forced / counts, parts, derived / forced);
+      }
     }
     const double plain = times[KernelBenchmark(qkt::analysis::ConvolutionKernel::Plain)];
     const double wide = times[KernelBenchmark(qkt::analysis::ConvolutionKernel::Avx2)];

@@ -212,7 +212,7 @@ Derivation Differentiate(Spectrum spectrum, SavitzkyGolayWindow window) {
   // |x_{i+1} − x_i − step| > tolerance where the difference of their bits
   // (both positive, so ordered as their bits are) sets bit 63.
   const std::uint64_t tolerance = Bits(kUniformStep * std::fabs(step));
-  // Gathered from the filter's two threads on a long spectrum (SavitzkyGolayFilter::Apply).
+  // Gathered from the filter's threads on a long spectrum (SavitzkyGolayFilter::Apply).
   std::atomic<std::uint64_t> uneven = 0;
   const auto check = [&](std::size_t first, std::size_t count) {
     const std::size_t end = std::min(first + count, n - 1);

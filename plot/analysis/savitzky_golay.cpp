@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <numeric>
 #include <thread>
 #include <type_traits>
+#include <system_error>
 #include <utility>
 
 namespace qkt::analysis {
@@ -127,10 +129,14 @@ typedef double FourLanes __attribute__((vector_size(32)));
 constexpr std::size_t kVectors = 3;
 constexpr std::size_t kUnrolled = 2 * kVectors / std::gcd(kVectors, std::size_t{2});  // steps a round
 
-// From this many values on, the interior is split over two threads: a
-// thread's start (some tens of microseconds) is then under a hundredth of
-// the filter's time.
-constexpr std::size_t kTwoThreads = std::size_t{1} << 18;
+// A long interior is split into parts of at least kPartValues values, one
+// thread each (a part takes a tenth to a third of a millisecond, a thread's
+// start some tens of microseconds), at most kMostParts and no more than the
+// processor's threads: the convolution of a long window is bound by its
+// loads, so each part adds its core's.
+constexpr std::size_t kPartValues = std::size_t{1} << 17;
+constexpr std::size_t kMostParts = 4;
+std::atomic<std::size_t> forced_parts{0};
 
 // Outputs are computed in blocks of kBlock from a staging copy of the originals they need.
 constexpr std::size_t kBlock = 528;
@@ -232,6 +238,39 @@ template <typename Lanes, bool kSymmetric>
   for (std::size_t v = 0; v < kVectors; ++v) Store(out + v * kLanes, Lanes(sums[0][v] + sums[1][v]));
 }
 
+// One output, its terms added in the order a lane of Run adds them (by
+// residue of k modulo the lanes, steps into two sums in turn), so that an
+// output is the same to the last bit whether a run or this computes it:
+// the interior's tail and the points between a long spectrum's parts.
+template <typename Lanes, bool kSymmetric>
+[[gnu::always_inline]] inline double Single(const double* taps, std::size_t half, const double* centre) {
+  constexpr std::size_t kLanes = sizeof(Lanes) / sizeof(double);
+  double sums[2] = {kSymmetric ? taps[0] * centre[0] : 0.0, 0.0};
+  for (std::size_t residue = 1; residue <= kLanes && residue <= half; ++residue) {
+    std::size_t step = 0;
+    for (std::size_t k = residue; k <= half; k += kLanes, ++step) {
+      const double l = centre[-static_cast<std::ptrdiff_t>(k)];
+      const double r = centre[k];
+      sums[step % 2] += taps[k] * (kSymmetric ? l + r : r - l);
+    }
+  }
+  return sums[0] + sums[1];
+}
+
+// Outputs out[0 .. count) from originals whose first `half` come before
+// out[0]'s: originals[half + i] is the original of out[i]. False if one is
+// not finite.
+template <typename Lanes, bool kSymmetric>
+[[gnu::always_inline]] inline bool Singles(const double* taps, std::size_t half, const double* originals, double* out,
+                                           std::size_t count) {
+  bool finite = true;
+  for (std::size_t i = 0; i < count; ++i) {
+    out[i] = Single<Lanes, kSymmetric>(taps, half, originals + half + i);
+    finite = finite && std::isfinite(out[i]);
+  }
+  return finite;
+}
+
 // Replaces values[half .. n − half) by the folded sums over the originals,
 // through a staging block (so that no second array of the values' length is
 // needed); returns false if some result is not finite.
@@ -255,15 +294,7 @@ template <typename Lanes, bool kSymmetric>
     double* out = values + first;
     std::size_t k = 0;
     for (; k + kRun <= count; k += kRun) Run<Lanes, kSymmetric>(taps, half, stage + half + k, out + k);
-    for (; k < count; ++k) {
-      const double* centre = stage + half + k;
-      double sum = kSymmetric ? taps[0] * centre[0] : 0.0;
-      for (std::size_t j = 1; j <= half; ++j) {
-        sum += taps[j] * (kSymmetric ? centre[-static_cast<std::ptrdiff_t>(j)] + centre[j]
-                                     : centre[j] - centre[-static_cast<std::ptrdiff_t>(j)]);
-      }
-      out[k] = sum;
-    }
+    for (; k < count; ++k) out[k] = Single<Lanes, kSymmetric>(taps, half, stage + half + k);
     bad |= NotFiniteBits(out, count);
     std::memmove(stage, stage + count, reach * sizeof(double));
     if (alongside) alongside(first, count);
@@ -276,6 +307,18 @@ bool ConvolvePlain(const double* taps, std::size_t half, bool symmetric, double*
                    const SavitzkyGolayFilter::Alongside& alongside) {
   return symmetric ? ConvolveInterior<TwoLanes, true>(taps, half, values, n, alongside)
                    : ConvolveInterior<TwoLanes, false>(taps, half, values, n, alongside);
+}
+
+bool SinglesPlain(const double* taps, std::size_t half, bool symmetric, const double* originals, double* out,
+                  std::size_t count) {
+  return symmetric ? Singles<TwoLanes, true>(taps, half, originals, out, count)
+                   : Singles<TwoLanes, false>(taps, half, originals, out, count);
+}
+
+__attribute__((target("avx2,fma"))) bool SinglesAvx2(const double* taps, std::size_t half, bool symmetric,
+                                                     const double* originals, double* out, std::size_t count) {
+  return symmetric ? Singles<FourLanes, true>(taps, half, originals, out, count)
+                   : Singles<FourLanes, false>(taps, half, originals, out, count);
 }
 
 __attribute__((target("avx2,fma"))) bool ConvolveAvx2(const double* taps, std::size_t half, bool symmetric,
@@ -338,6 +381,12 @@ std::span<const double> SavitzkyGolayFilter::LastEdge(int p) const {
   return std::span<const double>(edges_).subspan((half + static_cast<std::size_t>(p)) * points, points);
 }
 
+std::size_t FilterParts(std::size_t n, unsigned processors) {
+  return std::max<std::size_t>(1, std::min({kMostParts, std::size_t{processors}, n / kPartValues}));
+}
+
+void ForceFilterParts(std::size_t parts) { forced_parts.store(std::min(parts, kMostParts), std::memory_order_relaxed); }
+
 bool SavitzkyGolayFilter::Apply(std::span<double> values, ConvolutionKernel kernel, const Alongside& alongside) const {
   const auto points = static_cast<std::size_t>(window_.points);
   const std::size_t n = values.size();
@@ -357,35 +406,61 @@ bool SavitzkyGolayFilter::Apply(std::span<double> values, ConvolutionKernel kern
                 : ConvolvePlain(folded, half, symmetric, from, count, along);
   };
   bool finite = true;
-  if (n < kTwoThreads) {
+  static const unsigned processors = std::thread::hardware_concurrency();
+  const std::size_t forced = forced_parts.load(std::memory_order_relaxed);
+  // Each part holds at least a window's points, so that the stretches below stay in order and inside the values.
+  const std::size_t parts = std::min(forced != 0 ? forced : FilterParts(n, processors), n / points);
+  if (parts <= 1) {
     finite = convolve(values.data(), n, alongside);
   } else {
-    // Two threads, each in place over its own part of the interior: the
-    // first writes [half, mid − half) reading below mid, the second writes
-    // [mid, n − half) reading from mid − half on, so neither reads what the
-    // other writes. The `half` outputs between them come after, from their
-    // originals kept beforehand.
-    const std::size_t mid = n / 2;
-    std::array<double, 3 * kLargestWindow / 2> gap{};
-    std::memcpy(gap.data(), values.data() + (mid - 2 * half), 3 * half * sizeof(double));
-    bool second_finite = true;
-    const Alongside shifted =
-        !alongside ? Alongside{}
-                   : Alongside([&](std::size_t first, std::size_t count) { alongside(first + mid - half, count); });
-    std::thread second([&] { second_finite = convolve(values.data() + (mid - half), n - mid + half, shifted); });
-    finite = convolve(values.data(), mid, alongside);
-    second.join();
-    finite = finite && second_finite;
-    if (alongside) alongside(mid - half, half);
-    for (std::size_t k = 0; k < half; ++k) {
-      const double* centre = gap.data() + half + k;  // the original of point mid − half + k
-      double sum = symmetric ? folded[0] * centre[0] : 0.0;
-      for (std::size_t j = 1; j <= half; ++j) {
-        sum += folded[j] * (symmetric ? centre[-static_cast<std::ptrdiff_t>(j)] + centre[j]
-                                      : centre[j] - centre[-static_cast<std::ptrdiff_t>(j)]);
+    // Each part in place on a thread of its own, over its own stretch of the
+    // interior: part k (boundaries b_k = k·n/parts) writes [b_k, b_{k+1} − half)
+    // reading [b_k − half, b_{k+1}) (the first from half, the last to
+    // n − half), so no part reads what another writes. The `half` outputs
+    // before each inner boundary come after, from their originals kept
+    // beforehand, each the same to the last bit as one thread gives.
+    std::array<std::size_t, kMostParts + 1> bound{};
+    for (std::size_t k = 0; k <= parts; ++k) bound[k] = k * n / parts;
+    std::array<std::array<double, 3 * kLargestWindow / 2>, kMostParts> gaps;
+    for (std::size_t k = 1; k < parts; ++k) {
+      std::memcpy(gaps[k].data(), values.data() + (bound[k] - 2 * half), 3 * half * sizeof(double));
+    }
+    std::array<bool, kMostParts> part_finite{};
+    // The alongside work of part k, at its own indices (its stretch starts at b_k − half).
+    std::array<Alongside, kMostParts> along{};
+    for (std::size_t k = 1; k < parts && alongside; ++k) {
+      const std::size_t offset = bound[k] - half;
+      along[k] = [&alongside, offset](std::size_t from, std::size_t count) { alongside(from + offset, count); };
+    }
+    const auto run = [&](std::size_t k) {
+      const std::size_t lo = k == 0 ? 0 : bound[k] - half;
+      part_finite[k] = convolve(values.data() + lo, bound[k + 1] - lo, k == 0 ? alongside : along[k]);
+    };
+    // A part whose thread cannot start (the system out of threads) runs on
+    // this one after the first: the parts are independent, in any order.
+    std::array<std::thread, kMostParts> threads;
+    for (std::size_t k = 1; k < parts; ++k) {
+      try {
+        threads[k] = std::thread(run, k);
+      } catch (const std::system_error&) {
       }
-      values[mid - half + k] = sum;
-      finite = finite && std::isfinite(sum);
+    }
+    run(0);
+    for (std::size_t k = 1; k < parts; ++k) {
+      if (threads[k].joinable()) {
+        threads[k].join();
+      } else {
+        run(k);
+      }
+    }
+    for (std::size_t k = 0; k < parts; ++k) finite = finite && part_finite[k];
+    for (std::size_t b = 1; b < parts; ++b) {
+      if (alongside) alongside(bound[b] - half, half);
+      // gaps[b][half + i] is the original of point b_b − half + i.
+      finite =
+          (wide ? SinglesAvx2(folded, half, symmetric, gaps[b].data(), values.data() + (bound[b] - half), half)
+                : SinglesPlain(folded, half, symmetric, gaps[b].data(), values.data() + (bound[b] - half), half)) &&
+          finite;
     }
   }
   if (alongside) alongside(n - half, half);

@@ -50,6 +50,18 @@ enum class ConvolutionKernel { Plain, Avx2 };
 bool Runnable(ConvolutionKernel kernel);
 ConvolutionKernel BestKernel();
 
+// The number of parts (one thread each) the interior of n values is split
+// into on a processor of `processors` threads (0 when unknown): one below
+// 2^18 values, then one more for each further 2^17, at most four and no more
+// than the processors.
+std::size_t FilterParts(std::size_t n, unsigned processors);
+
+// For tests and benchmarks: filters from now on split their interior into
+// `parts` parts (1 to 4; more are taken as 4) whatever the length and the
+// processors, but never more than n / (window's points), so that each part
+// holds a window; 0 gives the automatic choice (FilterParts) back.
+void ForceFilterParts(std::size_t parts);
+
 // A filter of one window and output, its weights computed once.
 class SavitzkyGolayFilter {
  public:
@@ -68,13 +80,15 @@ class SavitzkyGolayFilter {
 
   // Filters `values` (at least Window().points of them) in place. Returns
   // false if some result is not finite (then the values are partly filtered).
-  // `alongside`, when given, is called with (first, count) for consecutive
-  // stretches of the indices 0..n − 1 as the filter passes them, for work
-  // that should stream through memory with it (a derivative's check of its
-  // grid), so that its reading hides behind the filter's arithmetic. A long
-  // spectrum (2^18 values and more) is filtered by two threads, each calling
-  // it for its own half's stretches: it may be called from both at once,
-  // for stretches that never overlap, and every index is passed exactly once.
+  // `alongside`, when given, is called with (first, count) for stretches of
+  // the indices 0..n − 1 as the filter passes them, for work that should
+  // stream through memory with it (a derivative's check of its grid), so
+  // that its reading hides behind the filter's arithmetic. A long spectrum
+  // is filtered in parts by up to four threads (FilterParts), each calling it
+  // for its own part's stretches: it may be called from several threads at
+  // once, for stretches that never overlap, not in the order of the indices,
+  // and every index is passed exactly once. It must not throw. The results
+  // are the same to the last bit however many parts there are.
   using Alongside = std::function<void(std::size_t first, std::size_t count)>;
   bool Apply(std::span<double> values, ConvolutionKernel kernel = BestKernel(), const Alongside& alongside = {}) const;
 

@@ -7,9 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
+
+#include "plot/analysis/savitzky_golay.h"
 
 namespace qkt::analysis {
 namespace {
@@ -265,6 +268,35 @@ TEST(DerivedSpectra, DerivativesPerXUnit) {
   Spectrum jump = Of({0, 0.1, 0.2, 0.3, 100, 101, 102, 103}, {0, 1, 2, 3, 4, 5, 6, 7});
   ExpectRefused(Differentiate(jump, {5, 3}), "局部步长");
   ExpectRefused(Differentiate(Of({0, 1, 2, 3}, {0, 1, 2, 3}), {5, 2}), "窗口（5 点）比谱（4 点）长");
+}
+
+// A long spectrum's filter runs in parts on threads of their own, each
+// checking its own stretch of the grid: an uneven step is found wherever it
+// lies (inside a part, among the points between two parts, at either end),
+// and the slopes are those of one part to the last bit.
+TEST(DerivedSpectra, DerivativesInPartsFindEveryUnevenStep) {
+  const std::size_t n = 4000;  // four parts of 1000; window 9, so points 996..999 lie between the first two
+  Spectrum uniform;
+  for (std::size_t i = 0; i < n; ++i) {
+    const double x = 200.0 + 0.5 * static_cast<double>(i);
+    uniform.x.push_back(x);
+    uniform.y.push_back(std::sin(x / 7.0) * 100.0 + x);
+  }
+  for (const std::ptrdiff_t moved : {-1, 0, 500, 995, 996, 999, 1000, 2001, 3500, 3998}) {
+    Spectrum spectrum = uniform;
+    if (moved >= 0) spectrum.x[static_cast<std::size_t>(moved) + 1] += 0.2;  // one step 0.7, the next 0.3
+    std::vector<Derivation> slopes;
+    for (const std::size_t parts : {std::size_t{1}, std::size_t{4}}) {
+      ForceFilterParts(parts);
+      slopes.push_back(Differentiate(spectrum, {9, 3}));
+    }
+    ForceFilterParts(0);
+    ASSERT_TRUE(slopes[0].spectrum && slopes[1].spectrum) << moved;
+    for (std::size_t i = 0; i < n; ++i) {
+      ASSERT_EQ(std::memcmp(&slopes[0].spectrum->y[i], &slopes[1].spectrum->y[i], sizeof(double)), 0)
+          << "step " << moved << " moved, point " << i;
+    }
+  }
 }
 
 TEST(DerivedSpectra, SmoothingKeepsTheGridAndTheAcquisition) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <mutex>
 #include <string>
@@ -209,43 +210,165 @@ TEST(SavitzkyGolay, KernelsAgreeToRounding) {
   }
 }
 
-// A long spectrum is filtered by two threads, each over its own part of the
-// interior, and the points between their parts afterwards: every output is
-// still the window's weights over the originals around it (checked at every
-// point against the plain sum of the weights), on both kernels, for odd and
-// even lengths, and the alongside work sees every index exactly once.
-TEST(SavitzkyGolay, ALongSpectrumIsTheSameConvolutionEverywhere) {
+// Filters split their interior into the parts asked for while it lives.
+class ForcedParts {
+ public:
+  explicit ForcedParts(std::size_t parts) { ForceFilterParts(parts); }
+  ~ForcedParts() { ForceFilterParts(0); }
+  ForcedParts(const ForcedParts&) = delete;
+  ForcedParts& operator=(const ForcedParts&) = delete;
+};
+
+// `values` filtered in `parts` parts, with the count of times the alongside
+// work saw each index (called from the parts' threads at once).
+struct Filtered {
+  std::vector<double> values;
+  std::vector<int> passed;
+  bool finite = false;
+};
+
+Filtered FilterInParts(const SavitzkyGolayFilter& filter, const std::vector<double>& values, ConvolutionKernel kernel,
+                       std::size_t parts) {
+  const ForcedParts forced(parts);
+  Filtered filtered{values, std::vector<int>(values.size(), 0)};
+  std::mutex mutex;
+  filtered.finite = filter.Apply(filtered.values, kernel, [&](std::size_t first, std::size_t count) {
+    const std::lock_guard lock(mutex);
+    for (std::size_t i = first; i < first + count; ++i) ++filtered.passed[i];
+  });
+  return filtered;
+}
+
+// The first point where two filterings differ in some bit, or a failed
+// alongside count, as a message; empty when every point is the same.
+std::string Difference(const Filtered& reference, const Filtered& filtered) {
+  if (!filtered.finite) return "not finite";
+  for (std::size_t i = 0; i < filtered.values.size(); ++i) {
+    if (filtered.passed[i] != 1) return "index " + std::to_string(i) + " passed " + std::to_string(filtered.passed[i]);
+    if (std::memcmp(&filtered.values[i], &reference.values[i], sizeof(double)) != 0) {
+      return "point " + std::to_string(i) + ": " + std::to_string(filtered.values[i]) + " against " +
+             std::to_string(reference.values[i]);
+    }
+  }
+  return {};
+}
+
+TEST(SavitzkyGolay, PartsFollowTheLengthAndTheProcessors) {
+  struct Case {
+    std::size_t n;
+    unsigned processors;
+    std::size_t parts;
+  };
+  constexpr std::size_t kPart = std::size_t{1} << 17;
+  for (const Case& c : std::vector<Case>{{0, 16, 1},
+                                         {2 * kPart - 1, 16, 1},
+                                         {2 * kPart, 16, 2},
+                                         {3 * kPart - 1, 16, 2},
+                                         {3 * kPart, 16, 3},
+                                         {4 * kPart - 1, 16, 3},
+                                         {4 * kPart, 16, 4},
+                                         {std::size_t{1} << 30, 16, 4},
+                                         {std::size_t{1} << 30, 3, 3},
+                                         {std::size_t{1} << 30, 1, 1},
+                                         {std::size_t{1} << 30, 0, 1}}) {
+    EXPECT_EQ(FilterParts(c.n, c.processors), c.parts) << c.n << " values, " << c.processors << " processors";
+  }
+}
+
+// A long spectrum is filtered in parts, each in place over its own stretch of
+// the interior on a thread of its own, and the points between the parts
+// afterwards: for 2, 3 and 4 parts every point is the same to the last bit as
+// in one part, for each kernel (their rounding differs from each other's, see
+// KernelsAgreeToRounding), on lengths about those where the automatic choice
+// takes one part more, and the alongside work sees every index exactly once.
+// The one part is itself the window's weights over the originals around each
+// point (against their plain sum, on one length).
+TEST(SavitzkyGolay, ALongSpectrumInPartsIsTheSameToTheLastBit) {
+  constexpr std::size_t kPart = std::size_t{1} << 17;
   qkt::test::Random random(29);
-  for (const std::size_t n : {std::size_t{1} << 18, (std::size_t{1} << 18) + 7}) {
-    std::vector<double> values(n);
-    for (double& value : values) value = 1000.0 * random.Unit();
-    for (const SavitzkyGolayWindow window : {SavitzkyGolayWindow{5, 2}, SavitzkyGolayWindow{51, 4}}) {
+  std::vector<double> values(4 * kPart + 1);
+  for (double& value : values) value = 1000.0 * random.Unit();
+  struct Case {
+    std::size_t n;
+    std::vector<SavitzkyGolayWindow> windows;
+  };
+  const std::vector<Case> cases = {
+      {2 * kPart - 1, {{5, 2}, {7, 3}, {11, 2}, {25, 4}, {51, 4}}},
+      {2 * kPart + 1, {{5, 2}, {51, 4}}},
+      {3 * kPart + 1, {{9, 2}, {51, 3}}},
+      {4 * kPart + 1, {{5, 2}, {51, 4}}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<double> originals(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(c.n));
+    for (const SavitzkyGolayWindow window : c.windows) {
       for (const auto output : {SavitzkyGolayOutput::Value, SavitzkyGolayOutput::Slope}) {
-        for (const auto kernel : {ConvolutionKernel::Plain, ConvolutionKernel::Avx2}) {
-          if (!Runnable(kernel)) continue;
-          const SavitzkyGolayFilter filter(window, output);
-          std::vector<double> filtered = values;
-          std::vector<int> passed(n, 0);
-          std::mutex mutex;
-          ASSERT_TRUE(filter.Apply(filtered, kernel, [&](std::size_t first, std::size_t count) {
-            const std::lock_guard lock(mutex);
-            for (std::size_t i = first; i < first + count; ++i) ++passed[i];
-          }));
+        const SavitzkyGolayFilter filter(window, output);
+        for (const ConvolutionKernel kernel : Kernels()) {
+          const std::string name = Name(window, output) + ", n " + std::to_string(c.n) +
+                                   (kernel == ConvolutionKernel::Plain ? ", plain" : ", avx2");
+          const Filtered reference = FilterInParts(filter, originals, kernel, 1);
+          ASSERT_EQ(Difference(reference, reference), "") << name;
+          for (std::size_t parts = 2; parts <= 4; ++parts) {
+            ASSERT_EQ(Difference(reference, FilterInParts(filter, originals, kernel, parts)), "")
+                << name << ", " << parts << " parts";
+          }
+          ASSERT_EQ(Difference(reference, FilterInParts(filter, originals, kernel, 0)), "") << name << ", automatic";
+          if (c.n != 2 * kPart + 1) continue;
           const auto points = static_cast<std::size_t>(window.points);
           const std::size_t half = points / 2;
           const std::vector<double> centre = SavitzkyGolayWeights(window, output, static_cast<int>(half));
-          for (std::size_t i = 0; i < n; ++i) {
-            ASSERT_EQ(passed[i], 1) << i;
+          for (std::size_t i = 0; i < c.n; ++i) {
             // The edges take the first and the last whole window.
-            const std::size_t start = i < half ? 0 : i + half >= n ? n - points : i - half;
-            const std::vector<double> weights =
-                i < half || i + half >= n ? SavitzkyGolayWeights(window, output, static_cast<int>(i - start)) : centre;
+            const std::size_t start = i < half ? 0 : i + half >= c.n ? c.n - points : i - half;
+            const std::vector<double> weights = i < half || i + half >= c.n
+                                                    ? SavitzkyGolayWeights(window, output, static_cast<int>(i - start))
+                                                    : centre;
             double expected = 0.0;
-            for (std::size_t j = 0; j < points; ++j) expected += weights[j] * values[start + j];
-            ASSERT_NEAR(filtered[i], expected, 1e-9) << "n " << n << ", window " << window.points << ", point " << i;
+            for (std::size_t j = 0; j < points; ++j) expected += weights[j] * originals[start + j];
+            ASSERT_NEAR(reference.values[i], expected, 1e-9) << name << ", point " << i;
           }
         }
       }
+    }
+  }
+}
+
+// Parts forced on short spectra, down to a window's points each, where the
+// stretches of the parts and the points between them come closest: the same
+// to the last bit as one part, every index passed once; more parts than the
+// values hold windows are not taken.
+TEST(SavitzkyGolay, PartsAsShortAsAWindowAreTheSameToTheLastBit) {
+  qkt::test::Random random(31);
+  for (const int points : {5, 7, 9, 11, 25, 49, 51}) {
+    const auto p = static_cast<std::size_t>(points);
+    for (const std::size_t n : {p, p + 1, 2 * p - 1, 2 * p, 2 * p + 1, 3 * p, 4 * p - 1, 4 * p, 4 * p + 3, 9 * p + 5}) {
+      std::vector<double> values(n);
+      for (double& value : values) value = 1000.0 * random.Unit();
+      for (const auto output : {SavitzkyGolayOutput::Value, SavitzkyGolayOutput::Slope}) {
+        const SavitzkyGolayFilter filter({points, 2}, output);
+        for (const ConvolutionKernel kernel : Kernels()) {
+          const Filtered reference = FilterInParts(filter, values, kernel, 1);
+          for (std::size_t parts = 2; parts <= 5; ++parts) {
+            ASSERT_EQ(Difference(reference, FilterInParts(filter, values, kernel, parts)), "")
+                << Name({points, 2}, output) << ", n " << n << ", " << parts << " parts";
+          }
+        }
+      }
+    }
+  }
+}
+
+// A result beyond the reals in any part, or between two parts, is reported.
+TEST(SavitzkyGolay, ValuesBeyondTheRealsAreReportedFromEveryPart) {
+  const SavitzkyGolayFilter filter({11, 2}, SavitzkyGolayOutput::Slope, 1e300);
+  const std::size_t n = 4000;
+  for (const ConvolutionKernel kernel : Kernels()) {
+    for (const std::size_t at : {std::size_t{500}, std::size_t{995}, std::size_t{1500}, std::size_t{2999},
+                                 std::size_t{3005}, std::size_t{3500}}) {
+      std::vector<double> values(n, 0.0);
+      values[at] = 1e300;
+      const ForcedParts forced(4);
+      EXPECT_FALSE(filter.Apply(values, kernel)) << at;
     }
   }
 }
