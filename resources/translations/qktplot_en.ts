@@ -126,7 +126,7 @@
     </message>
     <message>
         <source>本窗口打开时，在图上单击峰顶即加入该峰的道；再在表中填入它的能量。</source>
-        <translation>While this window is open, a click on a peak's top in the picture adds its channel; then enter its energy in the table.</translation>
+        <translation>While this window is open, a click on a peak&apos;s top in the picture adds its channel; then enter its energy in the table.</translation>
     </message>
     <message>
         <source>道</source>
@@ -198,7 +198,7 @@
     </message>
     <message>
         <source>由 %1 对拟合；按“应用”采用</source>
-        <translation>Fitted from %1 pairs; press "Apply" to use it</translation>
+        <translation>Fitted from %1 pairs; press &quot;Apply&quot; to use it</translation>
     </message>
     <message>
         <source>结合能需要光子能量 h·ν（例如 %1 eV）</source>
@@ -214,11 +214,11 @@
     </message>
     <message>
         <source>%1：“%2”不是有效的数</source>
-        <translation>%1: "%2" is not a valid number</translation>
+        <translation>%1: &quot;%2&quot; is not a valid number</translation>
     </message>
     <message>
         <source>%1：“%2”超出实数的范围</source>
-        <translation>%1: "%2" is beyond the range of real numbers</translation>
+        <translation>%1: &quot;%2&quot; is beyond the range of real numbers</translation>
     </message>
 </context>
 <context>
@@ -233,7 +233,7 @@
     </message>
     <message>
         <source>此文件的全部曲线</source>
-        <translation>All this file's curves</translation>
+        <translation>All this file&apos;s curves</translation>
     </message>
     <message>
         <source>全部曲线</source>
@@ -273,7 +273,7 @@
     </message>
     <message>
         <source>图上没有带能量的曲线：荷电校正只对其他程序的谱（VAMAS、SPECS、文本）</source>
-        <translation>No curve in the picture has energies: charge correction is for other programs' spectra only (VAMAS, SPECS, text)</translation>
+        <translation>No curve in the picture has energies: charge correction is for other programs&apos; spectra only (VAMAS, SPECS, text)</translation>
     </message>
     <message>
         <source>没有区域：先在参考峰上按住 Shift 拖出一个区域</source>
@@ -285,15 +285,15 @@
     </message>
     <message>
         <source>先选参考峰所在的区域</source>
-        <translation>First choose the reference peak's region</translation>
+        <translation>First choose the reference peak&apos;s region</translation>
     </message>
     <message>
         <source>“真实能量”不是数：%1</source>
-        <translation>"True energy" is not a number: %1</translation>
+        <translation>&quot;True energy&quot; is not a number: %1</translation>
     </message>
     <message>
         <source>“真实能量”不是有限的数</source>
-        <translation>"True energy" is not a finite number</translation>
+        <translation>&quot;True energy&quot; is not a finite number</translation>
     </message>
     <message>
         <source>这条曲线在所选区域里没有峰</source>
@@ -910,11 +910,11 @@
     <name>qkt::FileDialogs</name>
     <message>
         <source>设置文件 %1 无法使用：%2；对话框的文件夹不会被记住</source>
-        <translation>The settings file %1 cannot be used: %2; the dialogs' folders are not remembered</translation>
+        <translation>The settings file %1 cannot be used: %2; the dialogs&apos; folders are not remembered</translation>
     </message>
     <message>
         <source>设置文件 %1 不是本程序的设置，没有改写它；对话框的文件夹不会被记住</source>
-        <translation>The settings file %1 is not this program's settings and was left unchanged; the dialogs' folders are not remembered</translation>
+        <translation>The settings file %1 is not this program&apos;s settings and was left unchanged; the dialogs&apos; folders are not remembered</translation>
     </message>
     <message>
         <source>按屏幕大小</source>
@@ -1150,7 +1150,7 @@ The energies of this file are:</translation>
     </message>
     <message>
         <source>用桌面为数据文件设定的程序打开选中的文件</source>
-        <translation>Open the selected files with the desktop's program for data files</translation>
+        <translation>Open the selected files with the desktop&apos;s program for data files</translation>
     </message>
     <message>
         <source>退出</source>
@@ -1269,7 +1269,7 @@ The energies of this file are:</translation>
     </message>
     <message>
         <source>峰%1</source>
-        <comment>a new component's name: no spaces or dots</comment>
+        <comment>a new component&apos;s name: no spaces or dots</comment>
         <translation>Peak%1</translation>
     </message>
 </context>
@@ -1555,7 +1555,7 @@ The energies of this file are:</translation>
     </message>
     <message>
         <source>本底</source>
-        <comment>the background's parameters in the report</comment>
+        <comment>the background&apos;s parameters in the report</comment>
         <translation>background</translation>
     </message>
 </context>
@@ -1701,7 +1701,7 @@ View this file while going on?</translation>
     </message>
     <message>
         <source>图像的命令（图像上按 Menu 键或 Shift+右键）</source>
-        <translation>The picture's commands (the Menu key or Shift+right-click over the picture)</translation>
+        <translation>The picture&apos;s commands (the Menu key or Shift+right-click over the picture)</translation>
     </message>
 </context>
 <context>
@@ -1870,7 +1870,7 @@ View this file while going on?</translation>
         <source>派生谱…</source>
         <translation>Derived spectrum…</translation>
     </message>
-<message>
+    <message>
         <source>定量…</source>
         <translation>Quantification…</translation>
     </message>
@@ -1903,6 +1903,172 @@ View this file while going on?</translation>
     <message>
         <source>打印</source>
         <translation>Print</translation>
+    </message>
+</context>
+<context>
+    <name>qkt::QuantifyController</name>
+    <message>
+        <source>图上没有曲线</source>
+        <translation>the picture has no curve</translation>
+    </message>
+    <message>
+        <source>没有净面积</source>
+        <translation>no net area</translation>
+    </message>
+    <message>
+        <source>分量“%1”没有拟合结果</source>
+        <translation>component &quot;%1&quot; has no fit result</translation>
+    </message>
+    <message>
+        <source>区域 %1</source>
+        <translation>Region %1</translation>
+    </message>
+    <message>
+        <source>净面积</source>
+        <translation>net area</translation>
+    </message>
+    <message>
+        <source>%1（无拟合结果）</source>
+        <translation>%1 (no fit result)</translation>
+    </message>
+    <message>
+        <source>%1（%2）</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1：谱线表中没有这条谱线，请另选一条</source>
+        <translation>%1: the line table has no such line; choose another</translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>定量需要能量坐标和光子能量：这张图没有</source>
+        <translation>Quantification needs an energy axis and a photon energy: this picture has none</translation>
+    </message>
+    <message>
+        <source>没有区域：在图上按住 Shift 拖动划出峰的区域</source>
+        <translation>No regions: Shift + drag on the picture to mark the peaks&apos; regions</translation>
+    </message>
+    <message>
+        <source>定量：面积取自</source>
+        <translation>Quantification: area from</translation>
+    </message>
+    <message>
+        <source>%1：“%2”不是谱线表中的谱线（应如 C 1s、Cu 2p）</source>
+        <translation>%1: &quot;%2&quot; is not a line of the line table (such as C 1s, Cu 2p)</translation>
+    </message>
+    <message>
+        <source>定量：指定谱线</source>
+        <translation>Quantification: line</translation>
+    </message>
+    <message>
+        <source>%1的 RSF：“%2”不是数</source>
+        <translation>RSF of %1: &quot;%2&quot; is not a number</translation>
+    </message>
+    <message>
+        <source>%1的 RSF 应为正数（现为 %2）</source>
+        <translation>RSF of %1 must be positive (it is %2)</translation>
+    </message>
+    <message>
+        <source>定量：RSF</source>
+        <translation>Quantification: RSF</translation>
+    </message>
+    <message>
+        <source>透射函数指数 x：“%1”不是数</source>
+        <translation>Transmission exponent x: &quot;%1&quot; is not a number</translation>
+    </message>
+    <message>
+        <source>衰减长度指数 m：“%1”不是数</source>
+        <translation>Attenuation exponent m: &quot;%1&quot; is not a number</translation>
+    </message>
+    <message>
+        <source>定量：指数</source>
+        <translation>Quantification: exponents</translation>
+    </message>
+    <message>
+        <source>定量表已复制</source>
+        <translation>Quantification table copied</translation>
+    </message>
+    <message>
+        <source>CSV 表格 (*.csv)|*.csv</source>
+        <translation>CSV table (*.csv)|*.csv</translation>
+    </message>
+    <message>
+        <source>定量表已存入 %1</source>
+        <translation>Quantification table saved to %1</translation>
+    </message>
+</context>
+<context>
+    <name>qkt::QuantifyWindow</name>
+    <message>
+        <source>（不计入）</source>
+        <translation>(not counted)</translation>
+    </message>
+    <message>
+        <source>定量</source>
+        <translation>Quantification</translation>
+    </message>
+    <message>
+        <source>区域</source>
+        <translation>Region</translation>
+    </message>
+    <message>
+        <source>面积取自</source>
+        <translation>Area from</translation>
+    </message>
+    <message>
+        <source>谱线</source>
+        <translation>Line</translation>
+    </message>
+    <message>
+        <source>结合能 (eV)</source>
+        <translation>Binding energy (eV)</translation>
+    </message>
+    <message>
+        <source>面积</source>
+        <translation>Area</translation>
+    </message>
+    <message>
+        <source>RSF</source>
+        <translation>RSF</translation>
+    </message>
+    <message>
+        <source>透射函数 T</source>
+        <translation>Transmission T</translation>
+    </message>
+    <message>
+        <source>衰减长度 λ</source>
+        <translation>Attenuation λ</translation>
+    </message>
+    <message>
+        <source>原子百分比 (%)</source>
+        <translation>Atomic %</translation>
+    </message>
+    <message>
+        <source>文件没有给出透射函数时，T = KE^−x（x = 0：T = 1）</source>
+        <translation>Where the file gives no transmission, T = KE^−x (x = 0: T = 1)</translation>
+    </message>
+    <message>
+        <source>衰减长度 λ ∝ KE^m（通常 0.5 到 0.8；0：不计衰减长度）</source>
+        <translation>Attenuation length λ ∝ KE^m (commonly 0.5 to 0.8; 0: left out)</translation>
+    </message>
+    <message>
+        <source>透射函数指数 x</source>
+        <translation>Transmission exponent x</translation>
+    </message>
+    <message>
+        <source>衰减长度指数 m</source>
+        <translation>Attenuation exponent m</translation>
+    </message>
+    <message>
+        <source>复制</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>存为CSV…</source>
+        <translation>Save as CSV…</translation>
     </message>
 </context>
 <context>
@@ -2063,7 +2229,7 @@ View this file while going on?</translation>
     </message>
     <message>
         <source>%1不是派生谱的配方：%2</source>
-        <translation>%1 is not a derived spectrum's recipe: %2</translation>
+        <translation>%1 is not a derived spectrum&apos;s recipe: %2</translation>
     </message>
     <message>
         <source>%1应为第 %2 位的曲线颜色 %3</source>
@@ -2337,7 +2503,7 @@ View this file while going on?</translation>
     </message>
     <message>
         <source>实验变量的名称和单位</source>
-        <translation>the experimental variables' names and units</translation>
+        <translation>the experimental variables&apos; names and units</translation>
     </message>
     <message>
         <source>参数包含表或排除表的项数</source>
@@ -2437,7 +2603,7 @@ View this file while going on?</translation>
     </message>
     <message>
         <source>溅射离子的原子序数、原子数和电荷</source>
-        <translation>the sputtering ion's atomic number, number of atoms and charge</translation>
+        <translation>the sputtering ion&apos;s atomic number, number of atoms and charge</translation>
     </message>
     <message>
         <source>激发源特征能量</source>
@@ -2533,11 +2699,11 @@ View this file while going on?</translation>
     </message>
     <message>
         <source>对应变量名称</source>
-        <translation>a corresponding variable's label</translation>
+        <translation>a corresponding variable&apos;s label</translation>
     </message>
     <message>
         <source>对应变量单位</source>
-        <translation>a corresponding variable's units</translation>
+        <translation>a corresponding variable&apos;s units</translation>
     </message>
     <message>
         <source>信号方式</source>
@@ -2643,7 +2809,7 @@ View this file while going on?</translation>
     </message>
     <message>
         <source>不保存</source>
-        <translation>Don't save</translation>
+        <translation>Don&apos;t save</translation>
     </message>
     <message>
         <source>取消</source>
@@ -2687,172 +2853,6 @@ View this file while going on?</translation>
     <message>
         <source>会话 %1 已打开，但它的图无法按保存的视图画出：%2。改正视图后可重画</source>
         <translation>The session %1 is open, but its picture cannot be drawn with the saved view: %2. Correct the view to redraw it</translation>
-    </message>
-</context>
-<context>
-    <name>qkt::QuantifyController</name>
-    <message>
-        <source>图上没有曲线</source>
-        <translation>the picture has no curve</translation>
-    </message>
-    <message>
-        <source>没有净面积</source>
-        <translation>no net area</translation>
-    </message>
-    <message>
-        <source>分量“%1”没有拟合结果</source>
-        <translation>component "%1" has no fit result</translation>
-    </message>
-    <message>
-        <source>区域 %1</source>
-        <translation>Region %1</translation>
-    </message>
-    <message>
-        <source>净面积</source>
-        <translation>net area</translation>
-    </message>
-    <message>
-        <source>%1（无拟合结果）</source>
-        <translation>%1 (no fit result)</translation>
-    </message>
-    <message>
-        <source>%1（%2）</source>
-        <translation>%1 (%2)</translation>
-    </message>
-    <message>
-        <source>%1：谱线表中没有这条谱线，请另选一条</source>
-        <translation>%1: the line table has no such line; choose another</translation>
-    </message>
-    <message>
-        <source>%1：%2</source>
-        <translation>%1: %2</translation>
-    </message>
-    <message>
-        <source>定量需要能量坐标和光子能量：这张图没有</source>
-        <translation>Quantification needs an energy axis and a photon energy: this picture has none</translation>
-    </message>
-    <message>
-        <source>没有区域：在图上按住 Shift 拖动划出峰的区域</source>
-        <translation>No regions: Shift + drag on the picture to mark the peaks' regions</translation>
-    </message>
-    <message>
-        <source>定量：面积取自</source>
-        <translation>Quantification: area from</translation>
-    </message>
-    <message>
-        <source>%1：“%2”不是谱线表中的谱线（应如 C 1s、Cu 2p）</source>
-        <translation>%1: "%2" is not a line of the line table (such as C 1s, Cu 2p)</translation>
-    </message>
-    <message>
-        <source>定量：指定谱线</source>
-        <translation>Quantification: line</translation>
-    </message>
-    <message>
-        <source>%1的 RSF：“%2”不是数</source>
-        <translation>RSF of %1: "%2" is not a number</translation>
-    </message>
-    <message>
-        <source>%1的 RSF 应为正数（现为 %2）</source>
-        <translation>RSF of %1 must be positive (it is %2)</translation>
-    </message>
-    <message>
-        <source>定量：RSF</source>
-        <translation>Quantification: RSF</translation>
-    </message>
-    <message>
-        <source>透射函数指数 x：“%1”不是数</source>
-        <translation>Transmission exponent x: "%1" is not a number</translation>
-    </message>
-    <message>
-        <source>衰减长度指数 m：“%1”不是数</source>
-        <translation>Attenuation exponent m: "%1" is not a number</translation>
-    </message>
-    <message>
-        <source>定量：指数</source>
-        <translation>Quantification: exponents</translation>
-    </message>
-    <message>
-        <source>定量表已复制</source>
-        <translation>Quantification table copied</translation>
-    </message>
-    <message>
-        <source>CSV 表格 (*.csv)|*.csv</source>
-        <translation>CSV table (*.csv)|*.csv</translation>
-    </message>
-    <message>
-        <source>定量表已存入 %1</source>
-        <translation>Quantification table saved to %1</translation>
-    </message>
-</context>
-<context>
-    <name>qkt::QuantifyWindow</name>
-    <message>
-        <source>（不计入）</source>
-        <translation>(not counted)</translation>
-    </message>
-    <message>
-        <source>定量</source>
-        <translation>Quantification</translation>
-    </message>
-    <message>
-        <source>区域</source>
-        <translation>Region</translation>
-    </message>
-    <message>
-        <source>面积取自</source>
-        <translation>Area from</translation>
-    </message>
-    <message>
-        <source>谱线</source>
-        <translation>Line</translation>
-    </message>
-    <message>
-        <source>结合能 (eV)</source>
-        <translation>Binding energy (eV)</translation>
-    </message>
-    <message>
-        <source>面积</source>
-        <translation>Area</translation>
-    </message>
-    <message>
-        <source>RSF</source>
-        <translation>RSF</translation>
-    </message>
-    <message>
-        <source>透射函数 T</source>
-        <translation>Transmission T</translation>
-    </message>
-    <message>
-        <source>衰减长度 λ</source>
-        <translation>Attenuation λ</translation>
-    </message>
-    <message>
-        <source>原子百分比 (%)</source>
-        <translation>Atomic %</translation>
-    </message>
-    <message>
-        <source>文件没有给出透射函数时，T = KE^−x（x = 0：T = 1）</source>
-        <translation>Where the file gives no transmission, T = KE^−x (x = 0: T = 1)</translation>
-    </message>
-    <message>
-        <source>衰减长度 λ ∝ KE^m（通常 0.5 到 0.8；0：不计衰减长度）</source>
-        <translation>Attenuation length λ ∝ KE^m (commonly 0.5 to 0.8; 0: left out)</translation>
-    </message>
-    <message>
-        <source>透射函数指数 x</source>
-        <translation>Transmission exponent x</translation>
-    </message>
-    <message>
-        <source>衰减长度指数 m</source>
-        <translation>Attenuation exponent m</translation>
-    </message>
-    <message>
-        <source>复制</source>
-        <translation>Copy</translation>
-    </message>
-    <message>
-        <source>存为CSV…</source>
-        <translation>Save as CSV…</translation>
     </message>
 </context>
 </TS>
