@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <sys/stat.h>
+#include <map>
 #include <mutex>
 #include <algorithm>
 #include <cstdint>
@@ -73,6 +74,12 @@ std::mutex kept_mutex;
 std::vector<Kept>& KeptBlocks() {
   static std::vector<Kept> kept;
   return kept;
+}
+// Why the latest computations that failed failed, by entry (DerivedEntryProblem).
+constexpr std::size_t kKeptProblems = 64;
+std::map<QString, QString>& Problems() {
+  static std::map<QString, QString> problems;
+  return problems;
 }
 
 }  // namespace
@@ -193,6 +200,17 @@ FoundBlock FindDerivedBlock(const QString& key) {
     }
   }
   DerivedBlock derived = ComputeDerivedBlock(*recipe);
+  {
+    const std::lock_guard lock(kept_mutex);
+    std::map<QString, QString>& problems = Problems();
+    if (derived.block == nullptr) {
+      problems[key] = derived.error;
+      // A list of many failing recipes keeps only the newest reasons.
+      if (problems.size() > kKeptProblems) problems.erase(problems.begin());
+    } else {
+      problems.erase(key);
+    }
+  }
   if (derived.block == nullptr) return {};
   // Kept only when every input was as it is now throughout the computation.
   if (StampsOf(files) == stamps) {
@@ -203,6 +221,13 @@ FoundBlock FindDerivedBlock(const QString& key) {
     if (kept.size() > kKeptBlocks) kept.erase(kept.begin());
   }
   return {true, std::move(derived.block), 0};
+}
+
+QString DerivedEntryProblem(const QString& key) {
+  const std::lock_guard lock(kept_mutex);
+  const std::map<QString, QString>& problems = Problems();
+  const auto found = problems.find(key);
+  return found == problems.end() ? QString() : found->second;
 }
 
 }  // namespace qkt

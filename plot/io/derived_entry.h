@@ -53,5 +53,9 @@ DerivedBlock ComputeDerivedBlock(const analysis::Recipe& recipe);
 
 // The block finder of derived entries' decoder (spectrum_formats.h).
 FoundBlock FindDerivedBlock(const QString& key);
+// Why the last computation of the derived entry `key` failed (its recipe's
+// refusal, an input that cannot be read), for the message of a drawing that
+// could not take it; empty when its last computation succeeded.
+QString DerivedEntryProblem(const QString& key);
 
 }  // namespace qkt

@@ -270,6 +270,16 @@ QString FormatErrorMessage(const QString& path, std::int64_t ordinal) {
 
 void ReportFormatError(Desktop& desktop, const QString& path, std::int64_t ordinal) {
   MessageRequest request;
+  if (IsDerivedEntry(path)) {
+    // No file to look at: the recipe's refusal (or its input's) is the message.
+    request.text = QCoreApplication::translate("qkt::PlotRendering", "派生谱“%1”无法计算：%2")
+                       .arg(CaptionOfEntry(path), DerivedEntryProblem(path));
+    request.caption = QCoreApplication::translate("qkt::PlotRendering", "派生谱错误");
+    request.buttons = MessageButtons::Ok;
+    request.icon = MessageIcon::Warning;
+    desktop.ShowMessage(request);
+    return;
+  }
   request.text = FormatErrorMessage(path, ordinal);
   request.caption = QCoreApplication::translate("qkt::PlotRendering", "数据格式错误");
   request.buttons = MessageButtons::OkCancel;

@@ -1692,6 +1692,14 @@ View this file while going on?</translation>
         <source>数据格式错误</source>
         <translation>Data format error</translation>
     </message>
+    <message>
+        <source>派生谱“%1”无法计算：%2</source>
+        <translation>The derived spectrum “%1” cannot be computed: %2</translation>
+    </message>
+    <message>
+        <source>派生谱错误</source>
+        <translation>Derived spectrum error</translation>
+    </message>
 </context>
 <context>
     <name>qkt::PlotStatusBar</name>

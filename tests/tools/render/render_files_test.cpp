@@ -91,6 +91,21 @@ TEST_F(RenderFiles, DerivedEntriesAreListedAfterTheFiles) {
   EXPECT_FALSE(QFile::exists(dir_.Path(QStringLiteral("y.png"))));
 }
 
+// A recipe that reads but cannot be computed over its input (a .dat file has
+// no acquisition time; a range outside the spectrum) is named with the
+// reason, as a file's format error names the file, and the run reports a
+// file problem; the files before it are drawn.
+TEST_F(RenderFiles, ADerivedEntryThatCannotBeComputedSaysWhy) {
+  const test::RenderProgramRun run = RunProgram({QStringLiteral("--derive"), QStringLiteral("normalise(a.dat, time)"),
+                                                 QStringLiteral("-o"), QStringLiteral("z.png"), data_});
+  EXPECT_EQ(run.exit_code, 1) << run.err.toStdString();
+  EXPECT_TRUE(run.err.contains(
+      QStringLiteral("派生谱“归一化(每秒计数) ▸ a.dat”无法计算：第 1 列：normalise：输入没有采集时间")))
+      << run.err.toStdString();
+  EXPECT_FALSE(run.err.contains(QStringLiteral("出错文件为："))) << run.err.toStdString();
+  EXPECT_TRUE(QFile::exists(dir_.Path(QStringLiteral("z.png"))));
+}
+
 TEST_F(RenderFiles, AnOutputThatIsAnInputIsRefused) {
   const QByteArray bytes = test::ReadAll(data_);
   const QString hard = dir_.Write("d.dat", bytes);
