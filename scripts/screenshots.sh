@@ -9,6 +9,8 @@
 # docs/english-list.png and docs/english-plot.png; the lines of four elements
 # marked on the VAMAS survey from the periodic table of "元素谱线…", with the
 # popup of "识别峰" (I), docs/element-lines.png and docs/periodic-table.png;
+# regions over the survey's main peaks with their atomic percentages in the
+# window of "定量…", docs/quantify.png;
 # line fits in the fit window, its "拟合" pressed, with the residuals' strip:
 # three components of C 1s, docs/fit.png and docs/fit-window.png, and a 2p
 # doublet with its satellites, docs/fit-doublet.png; and, by the renderer,
@@ -283,6 +285,66 @@ x_session_poll 20 x_session_menu_shows || fail "识别峰 showed no popup"
 sleep 0.5
 shoot "$plot" docs/element-lines.png
 
+# Quantification: the VAMAS survey in binding energy, charge-corrected by
+# −1 eV (its C 1s, at 285.8 eV, to 284.8 eV), with Shirley regions over Mg 1s,
+# Fe 2p (both lines and their satellites), O 1s and C 1s (energy axis as
+# above: position 1350 − BE); "定量…", the twelfth item of the picture menu,
+# shows their atomic percentages. Mg 1s and C 1s are the lines "识别峰" finds
+# at the regions' centroids; Fe 2p and O 1s, which it cannot find there (the
+# table's Fe 2p is the metal's, its O 1s the gas's), are chosen in the session.
+# The picture and the window below it, its title bar between them, are one shot.
+kill "$x_session_app_pid" 2>/dev/null || true
+wait "$x_session_app_pid" 2>/dev/null || true
+cat >"$xps/quantify.qkt" <<'JSON'
+{"format": "qktplot-session", "version": 2, "list": ["vamas_regular_survey.vms"],
+ "picture": [{"file": "vamas_regular_survey.vms", "slot": 0, "colour": "#008000"}],
+ "edits": {"X右移": "0", "X放大": "1", "Y上移": "0", "Y放大": "1"},
+ "axes_follow_view": true,
+ "regions": [{"from": 39, "to": 54, "background": "shirley"}, {"from": 612, "to": 647, "background": "shirley"},
+             {"from": 811, "to": 825, "background": "shirley"}, {"from": 1061, "to": 1069, "background": "shirley"}],
+ "energy_shifts": [{"entry": "vamas_regular_survey.vms", "shift": -1}],
+ "quantification": {"peaks": [{"region": 1, "component": null, "line": "Fe 2p"},
+                              {"region": 2, "component": null, "line": "O 1s"}],
+                    "transmission_exponent": 0, "attenuation_exponent": 0.6},
+ "energy_axis": {"A": 136.61, "B": 1, "C": 0, "unit": "eV", "binding": true, "photon_energy": 1486.61,
+                 "work_function": 0}}
+JSON
+printf '#!/bin/sh\nexec "%s" "%s"\n' "$root/build/release/app/qktplot" "$xps/quantify.qkt" >"$work/qktplot-quantify"
+chmod +x "$work/qktplot-quantify"
+x_session_launch "$xps" "$work/qktplot-quantify"
+plot=$(x_session_find_window 'QKT数据作图') || true
+[ -n "$plot" ] || fail "the survey's picture for 定量… did not show"
+main=$(x_session_find_window 'QKT数据绘图') || true
+[ -n "$main" ] || fail "no main window for 定量…"
+x_session_move_frame "$main" 1000 1100
+x_session_move_frame "$plot" 20 40
+sleep 1
+info=$(xwininfo -id "$plot")
+[[ "$info" =~ Width:\ +([0-9]+).*Height:\ +([0-9]+) ]] || fail "no size for the plot window"
+plot_w=${BASH_REMATCH[1]}
+plot_h=${BASH_REMATCH[2]}
+x_session_click_to_type "$plot" $((plot_w / 2)) 60
+xdotool key a
+sleep 1
+x_session_click "$plot" $((plot_w - 20)) $((plot_h - 12))
+x_session_poll 20 x_session_menu_shows || fail "the picture menu did not open for 定量…"
+xdotool key Down Down Down Down Down Down Down Down Down Down Down Down Return
+quantify=$(x_session_find_window '定量') || true
+[ -n "$quantify" ] || fail "定量… showed no window"
+# Just below the plot window, as wide.
+xdotool windowsize "$quantify" "$plot_w" 240
+x_session_move_frame "$quantify" 20 $((plot_h + 70))
+xdotool mousemove 1500 1400
+sleep 1
+x_session_origin "$plot"
+plot_x=$X
+plot_y=$Y
+x_session_origin "$quantify"
+info=$(xwininfo -id "$quantify")
+[[ "$info" =~ Height:\ +([0-9]+) ]] || fail "no size for the quantification window"
+import -window root -crop "${plot_w}x$((Y + BASH_REMATCH[1] - plot_y))+$plot_x+$plot_y" +repage docs/quantify.png
+echo "wrote docs/quantify.png"
+
 # Line fits in the fit window, on the samples (the shared reference data's
 # spectra have energies of their own, which the fit window does not fit): a
 # session with a region whose model is set and "残差" on; F over the region
@@ -375,5 +437,6 @@ shoot "$plot" docs/english-plot.png 260 0
 
 # Smaller files, where an optimiser is installed (the pictures are the same).
 if command -v optipng >/dev/null; then
-  optipng -quiet -o2 docs/element-lines.png docs/periodic-table.png docs/fit.png docs/fit-window.png docs/fit-doublet.png
+  optipng -quiet -o2 docs/element-lines.png docs/periodic-table.png docs/quantify.png \
+    docs/fit.png docs/fit-window.png docs/fit-doublet.png
 fi
