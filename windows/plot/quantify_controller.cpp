@@ -302,8 +302,9 @@ void QuantifyController::Refresh() {
       for (std::size_t j = 0; j < quantified_.size(); ++j) {
         const analysis::QuantifiedRow& q = quantified_[j];
         QuantifyRowView& view = rows[counted_rows[j]].view;
-        view.transmission = NumberText(q.transmission);
-        view.attenuation = NumberText(q.attenuation);
+        // Factors for reading, to four digits (the CSV and the copy keep every digit).
+        view.transmission = QString::number(q.transmission, 'g', 4);
+        view.attenuation = QString::number(q.attenuation, 'g', 4);
         view.percent = ValueText(q.atomic_percent, q.atomic_percent_error);
       }
     }
