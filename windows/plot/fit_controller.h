@@ -68,18 +68,26 @@ class FitController final : public QObject {
   void RedrawRequested();
 
  private:
+  // The region shown and the first curve's points over it: a ".dat" file's
+  // counts as the picture gathered them, or an entry's own points
+  // (ReadRegionEntryPoints) when it has them.
   struct RegionData {
     RegionOfInterest region;
-    EntryAbscissa abscissa;
-    std::vector<std::int32_t> counts;  // the first curve's around the region
-    std::int64_t first_channel = 0;
-    analysis::ChannelCounts Counts() const { return {counts, first_channel}; }
-    RegionFitPoints Points() const { return RegionPoints(Counts(), region.channels, abscissa); }
+    EntryAbscissa abscissa;   // the x of the curve's points
+    EntryAbscissa picture;    // the x of the picture's channel positions
+    analysis::Region fitted;  // the region's points among the curve's (its channels for a ".dat")
+    RegionFitPoints points;
+    bool counts = true;  // the values are counts
+    bool own = false;    // the entry's own points, not a ".dat" file's counts
+    // `model` over the region's points.
+    analysis::FitModel Over(analysis::FitModel model) const {
+      return ModelOverRegion(std::move(model), fitted, abscissa);
+    }
   };
-  // The region shown and the picture's counts over it; nothing with the reason in `why`.
+  // The region shown and its points; nothing with the reason in `why`.
   std::optional<RegionData> Data(QString& why) const;
   // The x the picture shows at column x (its middle).
-  std::optional<double> XAtColumn(int column) const;
+  std::optional<double> XAtColumn(const RegionData& data, int column) const;
   // The model set as the region's fit, its result gone: one undo step.
   void EditModel(analysis::FitModel model, const QString& text);
   void ShowRegion();
