@@ -3,7 +3,8 @@
 // fitted through the window as qktplot-render --fit fits it from the same
 // template, components added by a click where it was made, the fit drawn with
 // its residuals, its components in the region table; a smooth of a ".dat"
-// file (a derived entry, values that are not counts) fitted at its own values.
+// file (a derived entry, values that are not counts) fitted at its own values;
+// a ".dat" file fitted at its counts as before.
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -241,6 +242,24 @@ class TestFitEntries : public test::WindowTest {
     QVERIFY2(std::abs(result.components.at(0).total_area.value / area - 1) < 0.01,
              qPrintable(QString::number(result.components.at(0).total_area.value)));
     QVERIFY(std::abs(result.components.at(1).total_area.value / (area / 2) - 1) < 0.01);
+  }
+
+  // A ".dat" file is fitted at its counts as ever: the result is FitRegion's over the file's counts, to the bit.
+  void aDatFileFitsItsCounts() {
+    const QString path = fixture_->dir.Write(QStringLiteral("peaks.dat"), TwoPeaks());
+    fixture_->Add({path});
+    fixture_->Trigger(QStringLiteral("plotAllButton"));
+    OpenOverRegion(ColumnOf(std::nullopt, 1050.0), ColumnOf(std::nullopt, 1350.0));
+    AddPeakAt(ColumnOf(std::nullopt, 1150.0));
+    AddPeakAt(ColumnOf(std::nullopt, 1250.0));
+    const analysis::FitModel model = Fit().model;
+    QTest::mouseClick(Window()->fitButton, Qt::LeftButton);
+    QVERIFY2(Fit().result && Fit().result->ok, qPrintable(Window()->messageLabel->text()));
+    QCOMPARE(Fit().result->model.weights, analysis::FitWeights::Poisson);
+    const CurveCounts counts = ReadCurveCounts(path);
+    const analysis::FitResult expected =
+        FitRegion(model, {counts.counts, 0}, test::Document().Regions()[0].channels, PictureAbscissa(std::nullopt));
+    QCOMPARE(*Fit().result, expected);
   }
 };
 
