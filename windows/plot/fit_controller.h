@@ -5,8 +5,11 @@
 // the picture add a component there, guessed from the data
 // (GuessComponent); Ctrl + a drag on a component's top moves its position;
 // "拟合" fits the region's model to the picture's first curve over the
-// region (FitRegion), and a fit that fails keeps the values it had and says
-// why. Every change of a model or a result is one step of the document's
+// region: a ".dat" file's counts, or the points of an entry with points of
+// its own (another program's spectrum at its energies, a derived entry), as
+// the renderer's --fit takes them (ReadRegionEntryPoints), Poisson weights
+// over values that are not counts fitted as none with a note; a fit that
+// fails keeps the values it had and says why. Every change of a model or a result is one step of the document's
 // undo stack (EditRegionFit), and the window follows the document, so
 // "撤销" and "重做" take it back and forth. Templates are read and written
 // through the file dialogs service.
