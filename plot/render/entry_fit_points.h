@@ -40,6 +40,23 @@ EntryFitPoints ReadEntryFitPoints(const PlotDocument& document, const QString& k
 // where the x are not the entry's own energies.
 analysis::Region PictureRegionOfPoints(const EntryFitPoints& points, analysis::Region region);
 
+// A region of the picture (in its channel positions) over the entry `key`,
+// as a line fit in the plot window takes it and its drawing shows it: the
+// entry's points that the region holds (those whose positions lie in it, as
+// the region table takes them; its channels for an entry without energies
+// of its own), at their x on the picture's axis `axis`.
+struct RegionEntryPoints {
+  EntryAbscissa abscissa;         // the x of the entry's points, by index
+  EntryAbscissa picture;          // the x of the picture's channel positions
+  analysis::Region points;        // the region's points among the entry's
+  RegionFitPoints fit;            // their x and values (RegionPoints)
+  std::vector<double> positions;  // the picture's channel position of each point of `fit`
+  bool counts = true;             // the values are counts
+};
+// Nothing when the entry cannot be read.
+std::optional<RegionEntryPoints> ReadRegionEntryPoints(const PlotDocument& document, const QString& key,
+                                                       analysis::Region region, const std::optional<Calibration>& axis);
+
 // Poisson weights claim that each value is a count with its variance: over
 // values that are not counts, a model that asks for them is fitted with no
 // weights instead. Returns the note that says so (in English, for the

@@ -4,12 +4,15 @@
 #include <QImage>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 
 #include "platform/curve_raster.h"
 #include "platform/plot_surface.h"
 #include "plot/analysis/count_gatherer.h"
 #include "plot/render/drawing_context.h"
+#include "plot/render/energy_entries.h"
+#include "plot/render/entry_fit_points.h"
 
 namespace qkt {
 
@@ -87,9 +90,11 @@ void PaintPolyline(PlotSurface& surface, std::span<const QPoint> points, Colour 
 namespace {
 
 // The residual strip of one region: its zero line and the weighted residuals, one point per column.
+// `point_at` gives the point drawn at a column's real channel.
+using PointAt = std::function<std::optional<std::size_t>(double channel)>;
 void DrawResiduals(PlotSurface& surface, const PlotMapping& mapping, const analysis::FitCurves& curves,
                    const analysis::FitModel& model, const RegionFitPoints& points, analysis::Region region,
-                   std::span<const std::int64_t> channels) {
+                   const PointAt& point_at) {
   const QSize bitmap = surface.BitmapSize();
   const ResidualStrip strip = ResidualStripOf(bitmap.height());
   if (strip.rows < 6 || points.x.empty()) return;
@@ -112,10 +117,9 @@ void DrawResiduals(PlotSurface& surface, const PlotMapping& mapping, const analy
   for (int x = span.first; x <= span.last; ++x) {
     const double channel = ChannelOfColumn(mapping, region, x);
     if (std::isnan(channel)) continue;
-    // The point of the channel nearest the column's.
-    const auto nearest = std::lower_bound(channels.begin(), channels.end(), std::llround(channel));
-    if (nearest == channels.end()) continue;
-    const double r = residuals[static_cast<std::size_t>(nearest - channels.begin())];
+    const std::optional<std::size_t> point = point_at(channel);
+    if (!point || *point >= residuals.size()) continue;
+    const double r = residuals[*point];
     const double row = largest > 0.0 ? static_cast<double>(middle) - r / largest * reach : middle;
     line.emplace_back(x, static_cast<int>(std::lround(row)));
   }
@@ -135,36 +139,79 @@ std::vector<std::int64_t> PointChannels(const analysis::ChannelCounts& counts, a
   return channels;
 }
 
+// The point of the channel nearest the column's: the first of `channels` (ascending) at or above it.
+PointAt ChannelPointAt(std::vector<std::int64_t> channels) {
+  return [channels = std::move(channels)](double channel) -> std::optional<std::size_t> {
+    const auto nearest = std::lower_bound(channels.begin(), channels.end(), std::llround(channel));
+    if (nearest == channels.end()) return std::nullopt;
+    return static_cast<std::size_t>(nearest - channels.begin());
+  };
+}
+
+// The point whose position (running one way) lies nearest the column's channel.
+PointAt NearestPositionAt(std::span<const double> positions) {
+  return [positions](double channel) -> std::optional<std::size_t> {
+    if (positions.empty()) return std::nullopt;
+    const bool falling = positions.back() < positions.front();
+    const auto above = falling ? std::lower_bound(positions.begin(), positions.end(), channel, std::greater<>())
+                               : std::lower_bound(positions.begin(), positions.end(), channel);
+    auto index = static_cast<std::size_t>(above - positions.begin());
+    if (index == positions.size() ||
+        (index > 0 && std::abs(positions[index - 1] - channel) <= std::abs(positions[index] - channel))) {
+      --index;
+    }
+    return index;
+  };
+}
+
+// One region's fit drawn over `points`, whose x the picture's columns take through `abscissa`.
+void DrawRegionFit(PlotSurface& surface, const TViewParameters& parameters, const PlotMapping& mapping,
+                   const EntryAbscissa& abscissa, const RegionOfInterest& region, const RegionFitPoints& points,
+                   const PointAt& point_at) {
+  const CountScale scale(mapping, CountAxisOf(parameters));
+  const int columns = surface.BitmapSize().width();
+  const analysis::FitModel& model = region.fit->result->model;
+  const std::optional<analysis::FitCurves> curves = analysis::FitCurves::Make(model, points.Data());
+  if (!curves) return;
+  const auto polyline = [&](const CurveValues& values) {
+    return FitPolyline(scale, abscissa, region.channels, columns, values);
+  };
+  PaintPolyline(surface, polyline([&](std::span<const double> x) { return curves->Background(x); }),
+                kFitBackgroundColour);
+  for (std::size_t k = 0; k < model.components.size(); ++k) {
+    PaintPolyline(surface, polyline([&](std::span<const double> x) { return curves->Component(k, x); }),
+                  FitComponentColour(k));
+  }
+  PaintPolyline(surface, polyline([&](std::span<const double> x) { return curves->Sum(x); }), kFitSumColour);
+  if (parameters.Residuals) DrawResiduals(surface, mapping, *curves, model, points, region.channels, point_at);
+}
+
 }  // namespace
 
 void DrawRegionFits(DrawingContext& drawing, PlotSurface& surface, const TViewParameters& parameters,
-                    const analysis::CountGatherer& counts) {
+                    const analysis::CountGatherer& counts, const QString& path) {
   const QSize size = surface.PictureSize();
   const PlotMapping mapping(parameters, size.width(), size.height());
-  const CountScale scale(mapping, CountAxisOf(parameters));
-  const EntryAbscissa abscissa = PictureAbscissa(drawing.Document().Calibration());
-  const int columns = surface.BitmapSize().width();
-  for (const RegionOfInterest& region : drawing.Document().Regions()) {
+  const PlotDocument& document = drawing.Document();
+  // A ".dat" file's fit is drawn over its counts as gathered; an entry with
+  // points of its own (another program's spectrum, a derived one) over its
+  // own values, as the fit took them.
+  std::optional<bool> own_points;  // looked up at the first fit drawn
+  const EntryAbscissa abscissa = PictureAbscissa(document.Calibration());
+  for (const RegionOfInterest& region : document.Regions()) {
     if (!region.fit || !region.fit->result || !region.fit->result->ok) continue;
+    if (!own_points) own_points = ImportedBlockOfEntry(path) != nullptr;
+    if (*own_points) {
+      const std::optional<RegionEntryPoints> entry =
+          ReadRegionEntryPoints(document, path, region.channels, document.AxisCalibration());
+      if (!entry) continue;
+      DrawRegionFit(surface, parameters, mapping, entry->picture, region, entry->fit,
+                    NearestPositionAt(entry->positions));
+      continue;
+    }
     const analysis::ChannelCounts gathered = counts.CountsFor(region.channels);
-    const RegionFitPoints points = RegionPoints(gathered, region.channels, abscissa);
-    const analysis::FitModel& model = region.fit->result->model;
-    const std::optional<analysis::FitCurves> curves = analysis::FitCurves::Make(model, points.Data());
-    if (!curves) continue;
-    const auto polyline = [&](const CurveValues& values) {
-      return FitPolyline(scale, abscissa, region.channels, columns, values);
-    };
-    PaintPolyline(surface, polyline([&](std::span<const double> x) { return curves->Background(x); }),
-                  kFitBackgroundColour);
-    for (std::size_t k = 0; k < model.components.size(); ++k) {
-      PaintPolyline(surface, polyline([&](std::span<const double> x) { return curves->Component(k, x); }),
-                    FitComponentColour(k));
-    }
-    PaintPolyline(surface, polyline([&](std::span<const double> x) { return curves->Sum(x); }), kFitSumColour);
-    if (parameters.Residuals) {
-      DrawResiduals(surface, mapping, *curves, model, points, region.channels,
-                    PointChannels(gathered, region.channels, abscissa));
-    }
+    DrawRegionFit(surface, parameters, mapping, abscissa, region, RegionPoints(gathered, region.channels, abscissa),
+                  ChannelPointAt(PointChannels(gathered, region.channels, abscissa)));
   }
 }
 

@@ -16,6 +16,7 @@
 // inside the strip's edge.
 
 #include <QPoint>
+#include <QString>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -65,9 +66,11 @@ std::vector<QPoint> FitPolyline(const CountScale& scale, const EntryAbscissa& ab
 void PaintPolyline(PlotSurface& surface, std::span<const QPoint> points, Colour colour);
 
 // Draws the fits of the document's regions that have a model with a result
-// that is ok, over `counts` (the curve they were fitted to, gathered for the
-// regions), with the picture's mapping of `parameters`.
+// that is ok, over the curve they were fitted to, the list entry `path`: a
+// ".dat" file's `counts` (gathered for the regions), or the entry's own
+// points (ReadRegionEntryPoints) when it has them; with the picture's
+// mapping of `parameters`.
 void DrawRegionFits(DrawingContext& drawing, PlotSurface& surface, const TViewParameters& parameters,
-                    const analysis::CountGatherer& counts);
+                    const analysis::CountGatherer& counts, const QString& path);
 
 }  // namespace qkt

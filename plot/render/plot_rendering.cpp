@@ -398,7 +398,7 @@ CurveOutcome DrawCurve(DrawingContext& drawing, PlotSurface& surface, const TVie
   const CurveOutcome outcome =
       TraceCounts(surface, mapping, spectrum, {0, mapping.CurveStart(), positions, value_scale},
                   drawing.Pixels.CurveStarted(surface, path), regions);
-  if (drawing.RegionCounts.IsFirstCurve(regions)) DrawRegionFits(drawing, surface, parameters, *regions);
+  if (drawing.RegionCounts.IsFirstCurve(regions)) DrawRegionFits(drawing, surface, parameters, *regions, path);
   if (regions != nullptr) drawing.NoteRegionCounts();
   return outcome;
 }
@@ -448,7 +448,7 @@ std::optional<CurveOutcome> DrawPreparedCurve(DrawingContext& drawing, PlotSurfa
     pixels.AddRun(run.x, run.top, run.bottom);
   }
   if (gathered && drawing.RegionCounts.IsFirstCurve(drawing.RegionCounts.LastCurve())) {
-    DrawRegionFits(drawing, surface, parameters, *drawing.RegionCounts.LastCurve());
+    DrawRegionFits(drawing, surface, parameters, *drawing.RegionCounts.LastCurve(), path);
   }
   surface.MoveTo(curve->outcome.pen.x(), curve->outcome.pen.y());
   if (gathered) drawing.NoteRegionCounts();

@@ -1272,6 +1272,18 @@ The energies of this file are:</translation>
         <comment>a new component&apos;s name: no spaces or dots</comment>
         <translation>Peak%1</translation>
     </message>
+    <message>
+        <source>%1：读不出这条曲线</source>
+        <translation>%1: this curve cannot be read</translation>
+    </message>
+    <message>
+        <source>区域内没有这条曲线的点</source>
+        <translation>The region holds no point of this curve</translation>
+    </message>
+    <message>
+        <source>数值不是计数：以等权拟合，不用 Poisson 权重。</source>
+        <translation>The values are not counts: fitted with equal weights, not Poisson weights. </translation>
+    </message>
 </context>
 <context>
     <name>qkt::FitParameterEditor</name>

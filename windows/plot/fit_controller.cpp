@@ -22,6 +22,8 @@
 #include "plot/axes/axis_mapping.h"
 #include "plot/interaction/region_gestures.h"
 #include "plot/render/drawing_context.h"
+#include "plot/render/energy_entries.h"
+#include "plot/render/entry_fit_points.h"
 #include "plot/render/region_counts.h"
 #include "windows/plot/fit_window.h"
 #include "windows/plot/picture_view.h"
@@ -120,22 +122,38 @@ std::optional<FitController::RegionData> FitController::Data(QString& why) const
   }
   RegionData data;
   data.region = regions[*index_];
-  data.abscissa = PictureAbscissa(drawing_.Document().Calibration());
   const auto counts = drawing_.RegionCounts.FirstCurveCounts(data.region.channels);
   if (!counts) {
     why = tr("图上没有曲线可拟合");
     return std::nullopt;
   }
-  data.counts.assign(counts->second.counts.begin(), counts->second.counts.end());
-  data.first_channel = counts->second.first_channel;
+  data.fitted = data.region.channels;
+  if (ImportedBlockOfEntry(counts->first) == nullptr) {
+    // A ".dat" file: the counts the picture drew, the picture's calibration.
+    data.abscissa = PictureAbscissa(drawing_.Document().Calibration());
+    data.picture = data.abscissa;
+    data.points = RegionPoints(counts->second, data.region.channels, data.abscissa);
+    return data;
+  }
+  const std::optional<RegionEntryPoints> entry = ReadRegionEntryPoints(
+      drawing_.Document(), counts->first, data.region.channels, drawing_.Document().AxisCalibration());
+  if (!entry) {
+    why = tr("%1：读不出这条曲线").arg(ReadablePath(counts->first));
+    return std::nullopt;
+  }
+  data.abscissa = entry->abscissa;
+  data.picture = entry->picture;
+  data.fitted = entry->points;
+  data.points = entry->fit;
+  data.counts = entry->counts;
+  data.own = true;
   return data;
 }
 
-std::optional<double> FitController::XAtColumn(int column) const {
+std::optional<double> FitController::XAtColumn(const RegionData& data, int column) const {
   const PlotMapping* shown = picture_.ShownMapping();
   if (shown == nullptr) return std::nullopt;
-  const double x = PictureAbscissa(drawing_.Document().Calibration())
-                       .XOfChannel(ChannelAtEdge(*shown, static_cast<double>(column) + 0.5));
+  const double x = data.picture.XOfChannel(ChannelAtEdge(*shown, static_cast<double>(column) + 0.5));
   return std::isfinite(x) ? std::optional<double>(x) : std::nullopt;
 }
 
@@ -147,14 +165,14 @@ void FitController::ShowRegion() {
     return;
   }
   const RegionOfInterest& region = regions[*index_];
-  const EntryAbscissa abscissa = PictureAbscissa(drawing_.Document().Calibration());
-  const QString title = tr("区域 %1：道 %2–%3").arg(*index_ + 1).arg(region.channels.from).arg(region.channels.to);
-  window_->Show(title, region.fit, abscissa.Scale() != analysis::XScale::Channels);
   QString why;
   const std::optional<RegionData> data = Data(why);
+  const EntryAbscissa abscissa = data ? data->abscissa : PictureAbscissa(drawing_.Document().Calibration());
+  const QString title = tr("区域 %1：道 %2–%3").arg(*index_ + 1).arg(region.channels.from).arg(region.channels.to);
+  window_->Show(title, region.fit, abscissa.Scale() != analysis::XScale::Channels);
   if (data && region.fit && !region.fit->model.components.empty()) {
-    if (const std::optional<std::string> refusal = analysis::FitModelRefusal(
-            ModelOverRegion(region.fit->model, region.channels, abscissa), data->Points().Data())) {
+    if (const std::optional<std::string> refusal =
+            analysis::FitModelRefusal(data->Over(region.fit->model), data->points.Data())) {
       window_->ShowMessage(tr("这个模型不能拟合：") + QString::fromStdString(*refusal));
     }
   }
@@ -179,7 +197,12 @@ void FitController::EditModel(analysis::FitModel model, const QString& text) {
     if (window_ != nullptr) window_->ShowMessage(why);
     return;
   }
-  model = ModelOverRegion(std::move(model), data->region.channels, data->abscissa);
+  if (data->own && data->points.x.empty()) {
+    // No point gives the model a range.
+    if (window_ != nullptr) window_->ShowMessage(tr("区域内没有这条曲线的点"));
+    return;
+  }
+  model = data->Over(std::move(model));
   drawing_.Document().EditRegionFit(*index_, RegionFit{std::move(model), std::nullopt}, text);
 }
 
@@ -189,14 +212,13 @@ void FitController::PictureClicked(QPoint at) {
   window_->addButton->setChecked(false);
   QString why;
   const std::optional<RegionData> data = Data(why);
-  const std::optional<double> x = XAtColumn(at.x());
+  const std::optional<double> x = data ? XAtColumn(*data, at.x()) : std::nullopt;
   if (!data || !x) {
     window_->ShowMessage(data ? tr("单击处没有能量或道") : why);
     return;
   }
-  const RegionFitPoints points = data->Points();
-  analysis::FitModel model = data->region.fit ? data->region.fit->model : analysis::FitModel{};
-  model = ModelOverRegion(std::move(model), data->region.channels, data->abscissa);
+  const RegionFitPoints& points = data->points;
+  analysis::FitModel model = data->Over(data->region.fit ? data->region.fit->model : analysis::FitModel{});
   if (*x < std::min(model.from, model.to) || *x > std::max(model.from, model.to)) {
     window_->ShowMessage(tr("单击处不在这个区域内，没有添加峰"));
     return;
@@ -223,11 +245,9 @@ std::optional<std::size_t> FitController::ComponentAt(QPoint at) const {
   QString why;
   const std::optional<RegionData> data = Data(why);
   if (shown == nullptr || !data || !data->region.fit) return std::nullopt;
-  const RegionFitPoints points = data->Points();
+  const RegionFitPoints& points = data->points;
   const analysis::FitModel model =
-      DrawnModel(RegionFit{ModelOverRegion(data->region.fit->model, data->region.channels, data->abscissa),
-                           data->region.fit->result},
-                 points);
+      DrawnModel(RegionFit{data->Over(data->region.fit->model), data->region.fit->result}, points);
   const std::optional<analysis::FitCurves> curves = analysis::FitCurves::Make(model, points.Data());
   if (!curves) return std::nullopt;
   const CountScale scale(*shown, CountAxisOf(shown->Parameters()));
@@ -236,7 +256,7 @@ std::optional<std::size_t> FitController::ComponentAt(QPoint at) const {
   for (std::size_t k = 0; k < model.components.size(); ++k) {
     const std::optional<double> position = ResolvedPosition(model, k);
     if (!position) continue;
-    const double channel = data->abscissa.ChannelOfX(*position);
+    const double channel = data->picture.ChannelOfX(*position);
     const std::vector<double> top = curves->Component(k, std::span<const double>(&*position, 1));
     if (!std::isfinite(channel) || top.empty() || !std::isfinite(top[0])) continue;
     const int column = ColumnOfChannel(*shown, channel);
@@ -259,17 +279,16 @@ bool FitController::ComponentTopAt(QPoint at) const {
 
 void FitController::MoveComponent(QPoint from, QPoint to) {
   const std::optional<std::size_t> index = ComponentAt(from);
-  const std::optional<double> x0 = XAtColumn(from.x());
-  const std::optional<double> x1 = XAtColumn(to.x());
   QString why;
   const std::optional<RegionData> data = Data(why);
-  if (!index || !x0 || !x1 || !data || from.x() == to.x()) return;
+  if (!index || !data || from.x() == to.x()) return;
+  const std::optional<double> x0 = XAtColumn(*data, from.x());
+  const std::optional<double> x1 = XAtColumn(*data, to.x());
+  if (!x0 || !x1) return;
   const double shift = *x1 - *x0;
   // The model as drawn, its guesses given values: what the user moved.
   analysis::FitModel model =
-      DrawnModel(RegionFit{ModelOverRegion(data->region.fit->model, data->region.channels, data->abscissa),
-                           data->region.fit->result},
-                 data->Points());
+      DrawnModel(RegionFit{data->Over(data->region.fit->model), data->region.fit->result}, data->points);
   analysis::FitParameter& position = model.components[*index].position;
   if (!position.link.empty()) {
     position.offset = position.offset.value_or(0.0) + shift;
@@ -294,15 +313,19 @@ void FitController::Fit() {
     window_->ShowMessage(tr("没有峰可拟合：先用“添加峰”在图上添加"));
     return;
   }
-  const analysis::FitResult result =
-      FitRegion(data->region.fit->model, data->Counts(), data->region.channels, data->abscissa);
+  // Over values that are not counts Poisson weights claim what is not so: none instead, as the renderer fits them.
+  analysis::FitModel model = data->Over(data->region.fit->model);
+  const bool unweighted = WeightsForValues(model, data->counts).has_value();
+  const analysis::FitResult result = analysis::FitSpectrum(model, data->points.Data());
   if (!result.ok) {
     // The values stay as they were.
     window_->ShowMessage(tr("拟合失败，数值保持不变：") + QString::fromStdString(result.message));
     return;
   }
   drawing_.Document().EditRegionFit(*index_, RegionFit{result.model, result}, tr("拟合"));
-  window_->ShowMessage(tr("拟合收敛：χ²/ndf = %1，%2 次迭代").arg(NumberText(result.chi2_ndf)).arg(result.iterations));
+  const QString converged =
+      tr("拟合收敛：χ²/ndf = %1，%2 次迭代").arg(NumberText(result.chi2_ndf)).arg(result.iterations);
+  window_->ShowMessage(unweighted ? tr("数值不是计数：以等权拟合，不用 Poisson 权重。") + converged : converged);
 }
 
 void FitController::SaveTemplate() {

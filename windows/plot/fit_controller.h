@@ -5,8 +5,11 @@
 // the picture add a component there, guessed from the data
 // (GuessComponent); Ctrl + a drag on a component's top moves its position;
 // "拟合" fits the region's model to the picture's first curve over the
-// region (FitRegion), and a fit that fails keeps the values it had and says
-// why. Every change of a model or a result is one step of the document's
+// region: a ".dat" file's counts, or the points of an entry with points of
+// its own (another program's spectrum at its energies, a derived entry), as
+// the renderer's --fit takes them (ReadRegionEntryPoints), Poisson weights
+// over values that are not counts fitted as none with a note; a fit that
+// fails keeps the values it had and says why. Every change of a model or a result is one step of the document's
 // undo stack (EditRegionFit), and the window follows the document, so
 // "撤销" and "重做" take it back and forth. Templates are read and written
 // through the file dialogs service.
@@ -68,18 +71,26 @@ class FitController final : public QObject {
   void RedrawRequested();
 
  private:
+  // The region shown and the first curve's points over it: a ".dat" file's
+  // counts as the picture gathered them, or an entry's own points
+  // (ReadRegionEntryPoints) when it has them.
   struct RegionData {
     RegionOfInterest region;
-    EntryAbscissa abscissa;
-    std::vector<std::int32_t> counts;  // the first curve's around the region
-    std::int64_t first_channel = 0;
-    analysis::ChannelCounts Counts() const { return {counts, first_channel}; }
-    RegionFitPoints Points() const { return RegionPoints(Counts(), region.channels, abscissa); }
+    EntryAbscissa abscissa;   // the x of the curve's points
+    EntryAbscissa picture;    // the x of the picture's channel positions
+    analysis::Region fitted;  // the region's points among the curve's (its channels for a ".dat")
+    RegionFitPoints points;
+    bool counts = true;  // the values are counts
+    bool own = false;    // the entry's own points, not a ".dat" file's counts
+    // `model` over the region's points.
+    analysis::FitModel Over(analysis::FitModel model) const {
+      return ModelOverRegion(std::move(model), fitted, abscissa);
+    }
   };
-  // The region shown and the picture's counts over it; nothing with the reason in `why`.
+  // The region shown and its points; nothing with the reason in `why`.
   std::optional<RegionData> Data(QString& why) const;
   // The x the picture shows at column x (its middle).
-  std::optional<double> XAtColumn(int column) const;
+  std::optional<double> XAtColumn(const RegionData& data, int column) const;
   // The model set as the region's fit, its result gone: one undo step.
   void EditModel(analysis::FitModel model, const QString& text);
   void ShowRegion();
