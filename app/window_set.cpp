@@ -88,7 +88,7 @@ GeometryWindow& WindowSet::Geometry() {
 void WindowSet::ConnectPlot() {
   FileListWindow* list = file_list_.get();
   PlotWindow& plot = *plot_;
-  plot.ListedFiles = [list] { return list->ListedPaths(); };
+  plot.ListedFiles = [list] { return list->ListedFiles(); };
   // The plot window's buttons and picture menu items run the same commands as the file list window's.
   ConnectHandler(&plot, &PlotWindow::PlotAllRequested, list, &FileListWindow::PlotAllFiles);
   ConnectHandler(&plot, &PlotWindow::PlotSelectedRequested, list, &FileListWindow::PlotSelectedFiles);
@@ -213,15 +213,9 @@ bool WindowSet::SaveSession() {
   const std::optional<QString> path = dialogs_.SavePicture(file_list_.get(), saveSessionDialog);
   if (!path) return false;
   const qkt::Session saved = CurrentSession();
-  // Never over one of the session's own data files (a derived entry's are its inputs).
+  // Never over one of the session's own data files (a block's is its file, a derived entry's are its inputs).
   QStringList inputs;
-  const auto note_input = [&inputs](const QString& key) {
-    if (IsDerivedEntry(key)) {
-      inputs.append(FilesOfEntry(key));
-    } else {
-      inputs.push_back(key);
-    }
-  };
+  const auto note_input = [&inputs](const QString& key) { inputs.append(FilesOfEntry(key)); };
   for (const QString& key : saved.list) note_input(key);
   for (const SessionEntry& entry : saved.picture) note_input(entry.path);
   RefuseOverwritingInputs(*path, inputs);

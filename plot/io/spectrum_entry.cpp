@@ -14,6 +14,8 @@ QString FileOfEntry(const QString& key) {
   return mark < 0 ? key : key.left(mark);
 }
 
+bool IsBlockEntry(const QString& key) { return key.contains(QChar(kBlockMark)) && !IsDerivedEntry(key); }
+
 std::optional<int> BlockOfEntry(const QString& key) {
   const qsizetype mark = key.indexOf(QChar(kBlockMark));
   if (mark < 0) return std::nullopt;

@@ -24,8 +24,9 @@ QString BlockEntryKey(const QString& path, int block);
 QString FileOfEntry(const QString& key);
 // The block an entry names; none for a whole file (its first block, where it has several).
 std::optional<int> BlockOfEntry(const QString& key);
-// Whether the key names one block of a file of several.
-inline bool IsBlockEntry(const QString& key) { return key.contains(QChar(kBlockMark)); }
+// Whether the key names one block of a file of several: never a derived
+// entry's key (derived_entry.h), which also holds the block mark.
+bool IsBlockEntry(const QString& key);
 
 // The caption of a block entry: the path, " ▸ ", the block's name.
 QString BlockCaption(const QString& path, const QString& name);

@@ -416,12 +416,12 @@ QByteArray SessionText(const Session& session, const QString& session_path) {
   };
   // A derived entry as {"recipe"}: its recipe, computed again when the session opens.
   const auto entry_value = [&](const QString& key) -> QJsonValue {
-    if (!IsBlockEntry(key)) return StoredPath(key, folder);
     QJsonObject object;
     if (IsDerivedEntry(key)) {
       object.insert(QStringLiteral("recipe"), RecipeTextOfEntry(key));
       return object;
     }
+    if (!IsBlockEntry(key)) return StoredPath(key, folder);
     block_fields(key, object);
     return object;
   };

@@ -1,4 +1,5 @@
 // The picture's pixel record: each curve's painted rows per column, and what lies under the pointer.
+#include "plot/io/derived_entry.h"
 #include "plot/io/spectrum_entry.h"
 #include "plot/render/picture_pixels.h"
 
@@ -135,11 +136,14 @@ QString PointerStatusText(const PicturePixels& record, int x, int y, const Calib
   if (curve == nullptr) return text;
   const QString key = curve->Path();
   const QString name = QFileInfo(FileOfEntry(key)).fileName();
-  // A block of a file of several by its file's name and its own, as the list names it less the folder.
+  // A block of a file of several by its file's name and its own, as the list names it less the folder;
+  // a derived entry, which names no file, by its caption.
   const QString caption = CaptionOfEntry(key);
   const QString prefix = FileOfEntry(key) + QString::fromUtf16(kBlockCaptionMark);
   text += QCoreApplication::translate("qkt::PointerStatus", "  文件：") +
-          (IsBlockEntry(key) && caption.startsWith(prefix) ? BlockCaption(name, caption.mid(prefix.size())) : name);
+          (IsDerivedEntry(key)                               ? caption
+           : IsBlockEntry(key) && caption.startsWith(prefix) ? BlockCaption(name, caption.mid(prefix.size()))
+                                                             : name);
   if (shifts != nullptr) {
     if (const auto shift = shifts->find(key); shift != shifts->end()) {
       text += QCoreApplication::translate("qkt::PointerStatus", "  荷电校正：%1 eV").arg(DecimalText(shift->second, 2));

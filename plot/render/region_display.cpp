@@ -8,6 +8,7 @@
 
 #include "plot/analysis/fit_model.h"
 #include "plot/analysis/region_table.h"
+#include "plot/io/derived_entry.h"
 #include "plot/io/spectrum_entry.h"
 #include "plot/render/value_text.h"
 
@@ -35,7 +36,9 @@ QString ShownName(const QString& key) {
   return caption.startsWith(file) ? name + caption.mid(file.size()) : name;
 }
 
+// A derived entry, which names no file, by its recipe: its inputs with their folders.
 QString FullName(const QString& key) {
+  if (IsDerivedEntry(key)) return RecipeTextOfEntry(key);
   QString text = QDir::toNativeSeparators(FileOfEntry(key));
   if (const std::optional<int> block = BlockOfEntry(key)) {
     const QString caption = CaptionOfEntry(key);

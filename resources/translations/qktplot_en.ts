@@ -1188,6 +1188,10 @@ The energies of this file are:</translation>
         <source>%1 不是 .dat 文件，没有 F、X、Z、R 的文件头：查图只对 .dat 文件</source>
         <translation>%1 is not a .dat file and has no F, X, Z, R header: the geometry is shown for .dat files only</translation>
     </message>
+    <message>
+        <source>%1 是派生谱，没有 F、X、Z、R 的文件头：查图只对 .dat 文件</source>
+        <translation>%1 is a derived spectrum and has no F, X, Z, R header: the geometry is shown for .dat files only</translation>
+    </message>
 </context>
 <context>
     <name>qkt::FitController</name>

@@ -287,14 +287,24 @@ void FileListWindow::AddSelectedToPlot() { AddToPlot(drawing_, *this); }
 void FileListWindow::ClearPicture() { ClearPlot(drawing_, *this, PlotWindow()); }
 
 void FileListWindow::OpenSelectedFiles() {
-  QStringList opened;  // a file of several selected blocks is opened once
+  QStringList opened;  // a file of several selected blocks, or a derived entry's input, is opened once
+  const auto open = [&](const QString& file) {
+    opened << file;
+    desktop_.OpenDocument(file, NoteOpenFailure(drawing_, file));
+  };
   for (int row = 0; row < fileList->topLevelItemCount(); ++row) {
     const QTreeWidgetItem* item = fileList->topLevelItem(row);
-    const QString file = FileOfEntry(EntryKeyOf(item));
-    if (item->isSelected() && FileExists(file) && !(IsBlockEntry(EntryKeyOf(item)) && opened.contains(file))) {
-      opened << file;
-      desktop_.OpenDocument(file, NoteOpenFailure(drawing_, file));
+    if (!item->isSelected()) continue;
+    const QString key = EntryKeyOf(item);
+    // A derived entry has no file of its own: its data are its inputs'.
+    if (IsDerivedEntry(key)) {
+      for (const QString& input : FilesOfEntry(key)) {
+        if (FileExists(input) && !opened.contains(input)) open(input);
+      }
+      continue;
     }
+    const QString file = FileOfEntry(key);
+    if (FileExists(file) && !(IsBlockEntry(key) && opened.contains(file))) open(file);
   }
   MarkMissingFiles(true);
 }
@@ -353,11 +363,13 @@ void FileListWindow::AddDroppedFiles(const QList<QUrl>& files) {
 
 void FileListWindow::ShowContextMenu(const QPoint& global_position) { contextMenu->Popup(global_position); }
 
-QStringList FileListWindow::ListedPaths() const {
-  QStringList paths;
-  paths.reserve(fileList->topLevelItemCount());
-  for (int row = 0; row < fileList->topLevelItemCount(); ++row) paths.push_back(fileList->topLevelItem(row)->text(0));
-  return paths;
+QStringList FileListWindow::ListedFiles() const {
+  QStringList files;
+  files.reserve(fileList->topLevelItemCount());
+  for (int row = 0; row < fileList->topLevelItemCount(); ++row) {
+    files.append(FilesOfEntry(EntryKeyOf(fileList->topLevelItem(row))));
+  }
+  return files;
 }
 
 QStringList FileListWindow::SelectedEntries() const {

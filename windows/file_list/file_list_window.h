@@ -133,8 +133,9 @@ class FileListWindow final : public Form, private PlotListSide {
   // Lists `entries` as they are (a session's list), and sorts the list.
   void AddEntries(const std::vector<ListedEntry>& entries);
 
-  // Every listed path, in list order.
-  QStringList ListedPaths() const;
+  // The files the listed entries read, in list order: an entry's file (a
+  // block's too), a derived entry's inputs. What a save must not overwrite.
+  QStringList ListedFiles() const;
 
   // The keys of the selected entries, in list order.
   QStringList SelectedEntries() const;

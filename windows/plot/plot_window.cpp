@@ -393,14 +393,8 @@ void PlotWindow::ExportData() { saving_->ExportData(); }
 
 QStringList PlotWindow::InputFiles() const {
   QStringList inputs = ListedFiles ? ListedFiles() : QStringList();
-  // A derived entry reads its inputs.
-  for (const PictureFile& file : drawing_.Document().Picture().files) {
-    if (IsDerivedEntry(file.path)) {
-      inputs.append(FilesOfEntry(file.path));
-    } else {
-      inputs.push_back(file.path);
-    }
-  }
+  // A block reads its file, a derived entry its inputs.
+  for (const PictureFile& file : drawing_.Document().Picture().files) inputs.append(FilesOfEntry(file.path));
   return inputs;
 }
 

@@ -83,7 +83,7 @@ class PlotWindow final : public Form, public PlotPictureSide {
 
   // The view parameters of the last plot command whose edits converted.
   const TReadoutScale& ReadoutScale() const;
-  // The file list's paths (app/ sets it): saving the picture, the counts in
+  // The files the file list's entries read (app/ sets it): saving the picture, the counts in
   // view or the region table over one of them, or over a file of the
   // picture, is refused, as it would destroy the data.
   std::function<QStringList()> ListedFiles;
