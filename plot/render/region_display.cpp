@@ -116,8 +116,8 @@ std::vector<RegionDisplayRow> RegionDisplayRows(const std::vector<RegionRow>& ro
       // Channels to energies on the axis: a place through it, a width by its slope there.
       const auto place = [&axis](const std::optional<double>& channel) -> std::optional<double> {
         if (!channel || !axis) return channel;
-        const double shown = axis->Shown(*channel);
-        return std::isfinite(shown) ? std::optional<double>(shown) : std::nullopt;
+        const double at = axis->Shown(*channel);
+        return std::isfinite(at) ? std::optional<double>(at) : std::nullopt;
       };
       const auto slope = [&axis](const std::optional<double>& channel) {
         if (!axis || !channel) return 1.0;

@@ -150,7 +150,9 @@ TEST(EntryFit, RatesAreFittedWithoutPoissonWeights) {
   for (const double y : fit.points.y) EXPECT_NE(y, std::round(y));  // the rates themselves, not rounded
   for (const auto& p : fit.result.parameters) {
     EXPECT_TRUE(std::isfinite(p.fitted.value) && std::isfinite(p.fitted.error)) << p.name;
-    if (p.name == "position") EXPECT_NEAR(p.fitted.value, 711.0, 3.0);
+    if (p.name == "position") {
+      EXPECT_NEAR(p.fitted.value, 711.0, 3.0);
+    }
   }
   EXPECT_TRUE(WeightsForValues(model, false).has_value());
   EXPECT_EQ(model.weights, analysis::FitWeights::None);
