@@ -4,7 +4,8 @@
 // same from its canonical text, which must be a fixed point; its caption must
 // be made; and its evaluation over small spectra made up for each path
 // (counts of 8 to 57 points, ascending or descending, with or without an
-// acquisition time) must give a spectrum the operations take (finite,
+// acquisition time; their energies kinetic or binding, for the Tougaard
+// background) must give a spectrum the operations take (finite,
 // strictly monotonic) or a refusal with a message. The evaluation costs most
 // (a filter's weights, the sums of thousands of inputs under the coverage
 // instrumentation): recipes of up to 64 parts are evaluated always, larger
@@ -93,8 +94,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   qkt::fuzz::InputDraws draws(data, size);
   if (Parts(recipe) > 64 && !draws.OneIn(8)) return 0;
-  const qkt::analysis::Evaluation evaluation =
-      qkt::analysis::EvaluateRecipe(recipe, MadeUp, qkt::analysis::CountsBackground);
+  // The made-up energies as kinetic or as binding ones, for Tougaard's background.
+  const qkt::analysis::SpectrumAxis axis =
+      draws.OneIn(2) ? qkt::analysis::SpectrumAxis::KineticEnergy : qkt::analysis::SpectrumAxis::BindingEnergy;
+  const qkt::analysis::BackgroundSource background =
+      [axis](qkt::analysis::BackgroundModel model, std::span<const double> x, std::span<const double> y, bool counts) {
+        return qkt::analysis::SpectrumBackground(model, x, y, counts, axis);
+      };
+  const qkt::analysis::Evaluation evaluation = qkt::analysis::EvaluateRecipe(recipe, MadeUp, background);
   if (evaluation.spectrum) {
     if (!qkt::analysis::SpectrumProblem(*evaluation.spectrum).empty()) Fail("a result the operations refuse", text);
     if (!evaluation.error.message.empty()) Fail("a result and a refusal", text);

@@ -3,11 +3,13 @@
 // spectrum is copied only where two results must exist at once.
 #include "plot/analysis/derive_evaluation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <utility>
 
+#include "plot/analysis/fit_compiled.h"
 #include "plot/analysis/region_analysis.h"
 #include "plot/analysis/region_table.h"
 
@@ -159,7 +161,7 @@ BackgroundValues CountsBackground(BackgroundModel model, std::span<const double>
                                   bool counts) {
   BackgroundValues result;
   if (model == BackgroundModel::Tougaard) {
-    result.error = "Tougaard 本底需要调用方给出非弹性散射截面，这里不能计算";
+    result.error = "Tougaard 本底需要知道谱的能量是动能还是结合能（损失的方向），这里没有给出";
     return result;
   }
   if (!counts) {
@@ -194,6 +196,84 @@ BackgroundValues CountsBackground(BackgroundModel model, std::span<const double>
     result.values = std::move(shirley->background);
   }
   return result;
+}
+
+BackgroundValues TougaardBackground(std::span<const double> x, std::span<const double> y, SpectrumAxis axis) {
+  BackgroundValues result;
+  if (axis == SpectrumAxis::Channels) {
+    result.error = "Tougaard 本底按损失的能量（eV）计算，需要能量标度，谱只有道址";
+    return result;
+  }
+  if (axis == SpectrumAxis::Energy) {
+    result.error = "Tougaard 本底需要知道损失的方向，谱的能量未注明是动能还是结合能";
+    return result;
+  }
+  const std::size_t n = y.size();
+  if (static_cast<std::int64_t>(n) < kShortestRegion || x.size() != n) {
+    result.error =
+        "本底的范围至少需要 " + std::to_string(kShortestRegion) + " 点，这里只有 " + std::to_string(n) + " 点";
+    return result;
+  }
+  if (n > kLongestTougaardRange) {
+    result.error =
+        "Tougaard 本底的范围最多 " + std::to_string(kLongestTougaardRange) + " 点，这里有 " + std::to_string(n) + " 点";
+    return result;
+  }
+  // Ascending in x; on a kinetic-energy axis the no-loss side of a point is its higher x.
+  const bool descending = x.front() > x.back();
+  std::vector<double> xs(x.begin(), x.end());
+  std::vector<double> ys(y.begin(), y.end());
+  if (descending) {
+    std::reverse(xs.begin(), xs.end());
+    std::reverse(ys.begin(), ys.end());
+  }
+  const bool to_high_x = axis == SpectrumAxis::KineticEnergy;
+  const auto ends = static_cast<std::size_t>(kEndChannels);
+  double no_loss = 0.0;  // R
+  double loss = 0.0;     // L
+  for (std::size_t k = 0; k < ends; ++k) {
+    no_loss += (to_high_x ? ys[n - 1 - k] : ys[k]) / static_cast<double>(ends);
+    loss += (to_high_x ? ys[k] : ys[n - 1 - k]) / static_cast<double>(ends);
+  }
+  // ∫ K(|E′ − E|)·(j(E′) − R) dE′ from each point to the no-loss end: the
+  // trapezoid rule over that point and those beyond it (K(0) = 0).
+  const FitBackground universal;  // C = 1643 eV², C′ = 1, D = 0
+  std::vector<double> integral(n, 0.0);
+  std::vector<double> integrand(n);
+  std::vector<double> partial(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t first = to_high_x ? i : 0;
+    const std::size_t count = to_high_x ? n - i : i + 1;
+    for (std::size_t j = first; j < first + count; ++j) {
+      integrand[j] = detail::TougaardKernel(universal, std::abs(xs[j] - xs[i])) * (ys[j] - no_loss);
+    }
+    const auto part = std::span<double>(partial).subspan(first, count);
+    // The integral from each point of the part to its no-loss end; point i's is the one wanted.
+    detail::IntegrateTowardsLoss(std::span<const double>(xs).subspan(first, count),
+                                 std::span<const double>(integrand).subspan(first, count), to_high_x, part);
+    integral[i] = to_high_x ? part.front() : part.back();
+  }
+  const double at_loss_end = to_high_x ? integral.front() : integral.back();
+  if (!(at_loss_end > 0.0) || !std::isfinite(at_loss_end)) {
+    result.error = "范围内没有高出无损失一端（均值 " + FormatNumber(no_loss) + "）的强度，Tougaard 本底无法定标";
+    return result;
+  }
+  const double scale = (loss - no_loss) / at_loss_end;  // B, eV²
+  std::vector<double> background(n);
+  for (std::size_t i = 0; i < n; ++i) background[i] = no_loss + scale * integral[i];
+  if (!std::all_of(background.begin(), background.end(), [](double v) { return std::isfinite(v); })) {
+    result.error = "Tougaard 本底超出实数的范围";
+    return result;
+  }
+  if (descending) std::reverse(background.begin(), background.end());
+  result.values = std::move(background);
+  return result;
+}
+
+BackgroundValues SpectrumBackground(BackgroundModel model, std::span<const double> x, std::span<const double> y,
+                                    bool counts, SpectrumAxis axis) {
+  if (model == BackgroundModel::Tougaard) return TougaardBackground(x, y, axis);
+  return CountsBackground(model, x, y, counts);
 }
 
 Evaluation EvaluateRecipe(const Recipe& recipe, const SpectrumSource& source, const BackgroundSource& background) {

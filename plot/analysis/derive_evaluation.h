@@ -33,10 +33,44 @@ using BackgroundSource = std::function<BackgroundValues(BackgroundModel model, s
 // A background source from the region analysis: LinearBackground and
 // ShirleyBackground over counts (y whole numbers in the 32-bit range, at
 // least kShortestRegion of them, and still counts). Refuses values that are
-// no longer counts and the Tougaard background, which a caller with its
-// cross-section computes itself.
+// no longer counts, and the Tougaard background, which needs to know which
+// way the energy is lost (SpectrumBackground).
 BackgroundValues CountsBackground(BackgroundModel model, std::span<const double> x, std::span<const double> y,
                                   bool counts);
+
+// What the x of a spectrum are: the Tougaard background needs energies and
+// the side their losses fall on.
+enum class SpectrumAxis {
+  Channels,
+  KineticEnergy,  // losses fall towards lower x
+  BindingEnergy,  // losses fall towards higher x
+  Energy,         // energies whose kind is not stated
+};
+
+// The Tougaard background of a range's points (x and y in the spectrum's
+// order, x in eV): with R and L the means of the kEndChannels values at the
+// range's no-loss end (higher kinetic, lower binding energy) and at its loss
+// end,
+//
+//   b(E) = R + B·∫ K(E′ − E)·(j(E′) − R) dE′,  K(T) = T/(C + T²)², C = 1643 eV²,
+//
+// the integral over the range's points on the no-loss side of E (the
+// trapezoid rule), and B chosen so that b = L at the loss end's point. So b
+// is R at the no-loss end and L at the loss end, as the Shirley background's
+// ends are; the constant R is the level the range's losses sit on, not
+// intensity that loses energy inside the range. The values need not be counts
+// (the background is linear in them, with no Poisson statistics). Refused on
+// channels or energies of no stated kind, with fewer than kShortestRegion or
+// more than kLongestTougaardRange points, or when the integral at the loss
+// end is not positive (nothing above R to lose energy).
+inline constexpr std::size_t kLongestTougaardRange = 4096;
+BackgroundValues TougaardBackground(std::span<const double> x, std::span<const double> y, SpectrumAxis axis);
+
+// A background source for a spectrum of `axis`: Tougaard from
+// TougaardBackground, linear and Shirley from CountsBackground (whatever the
+// axis, as before).
+BackgroundValues SpectrumBackground(BackgroundModel model, std::span<const double> x, std::span<const double> y,
+                                    bool counts, SpectrumAxis axis);
 
 // The factor a fitted scale found, for showing beside the result.
 struct FittedScale {

@@ -3,7 +3,9 @@
 // over the range's points, and the engine model that computes the
 // background, the lines and their derivatives from them. Shared by
 // fit_model.cpp (the checks and the fit), fit_evaluation.cpp (the values)
-// and fit_guess.cpp (the first guesses); not for other users.
+// and fit_guess.cpp (the first guesses), and the Tougaard kernel and the
+// step integral by derive_evaluation.cpp (a derived spectrum's background);
+// not for other users.
 
 #include <cstddef>
 #include <optional>

@@ -82,6 +82,21 @@ std::map<QString, QString>& Problems() {
   return problems;
 }
 
+// The axis a background of a derived spectrum is taken on, from its first input's kind.
+analysis::SpectrumAxis AxisOf(AbscissaKind kind) {
+  switch (kind) {
+    case AbscissaKind::KineticEnergy:
+      return analysis::SpectrumAxis::KineticEnergy;
+    case AbscissaKind::BindingEnergy:
+      return analysis::SpectrumAxis::BindingEnergy;
+    case AbscissaKind::Energy:
+      return analysis::SpectrumAxis::Energy;
+    case AbscissaKind::Channel:
+      break;
+  }
+  return analysis::SpectrumAxis::Channels;
+}
+
 }  // namespace
 
 bool IsDerivedEntry(const QString& key) { return key.startsWith(Prefix()); }
@@ -176,7 +191,12 @@ DerivedBlock ComputeDerivedBlock(const analysis::Recipe& recipe) {
     }
     return input;
   };
-  analysis::Evaluation evaluation = analysis::EvaluateRecipe(recipe, source, analysis::CountsBackground);
+  // The background is taken after the inputs are read, so the first one's kind is known by then.
+  const auto background = [&](analysis::BackgroundModel model, std::span<const double> x, std::span<const double> y,
+                              bool counts) {
+    return analysis::SpectrumBackground(model, x, y, counts, AxisOf(kind.value_or(AbscissaKind::Channel)));
+  };
+  analysis::Evaluation evaluation = analysis::EvaluateRecipe(recipe, source, background);
   if (!evaluation.spectrum) return {nullptr, QString::fromStdString(evaluation.error.Text())};
   analysis::Spectrum& spectrum = *evaluation.spectrum;
   auto block = std::make_shared<SpectrumBlock>();

@@ -206,6 +206,35 @@ class TestDeriveWindow : public test::WindowTest {
     QVERIFY(!found.block->counts);
   }
 
+  // Tougaard's background offered beside linear and Shirley, taken off the
+  // survey's O 1s line (kinetic energies) as the core computes it.
+  void aTougaardBackgroundOffTheSurvey() {
+    const QString path = ListSurvey();
+    DeriveDialog* dialog = OpenDialog();
+    dialog->operationBox->setCurrentIndex(DeriveDialog::kBackground);
+    QCOMPARE(dialog->backgroundBox->count(), 3);
+    dialog->backgroundBox->setCurrentIndex(2);
+    QCOMPARE(dialog->backgroundBox->currentText(), QStringLiteral("Tougaard"));
+    dialog->fromEdit->setText(QStringLiteral("940"));
+    dialog->toEdit->setText(QStringLiteral("970"));
+    QCOMPARE(dialog->messageLabel->text(), QStringLiteral("结果：扣本底(Tougaard 940–970) ▸ vamas_regular_survey.vms"));
+    dialog->okButton->click();
+    QVERIFY(!dialog->isVisible());
+    const analysis::Recipe recipe = analysis::BackgroundRecipe(analysis::InputRecipe(path.toStdString()),
+                                                               analysis::BackgroundModel::Tougaard, 940, 970);
+    const analysis::Evaluation expected = analysis::EvaluateRecipe(
+        recipe, ReadDerivationInput,
+        [](analysis::BackgroundModel model, std::span<const double> x, std::span<const double> y, bool counts) {
+          return analysis::SpectrumBackground(model, x, y, counts, analysis::SpectrumAxis::KineticEnergy);
+        });
+    QVERIFY(expected.spectrum.has_value());
+    const FoundBlock found = FindDerivedBlock(DerivedEntryKey(recipe));
+    QVERIFY(found.block != nullptr);
+    QCOMPARE(found.block->values.size(), std::size_t{30});
+    QVERIFY(found.block->values == expected.spectrum->y);
+    QCOMPARE(ListWindow()->SelectedEntries(), QStringList{DerivedEntryKey(recipe)});
+  }
+
   void aSessionKeepsTheRecipe() {
     const QString path = ListSurvey();
     OpenDialog()->okButton->click();

@@ -136,7 +136,7 @@ DeriveDialog::DeriveDialog(QWidget* parent) : QDialog(parent) {
 
   backgroundBox = new QComboBox(this);
   backgroundBox->setObjectName(QStringLiteral("backgroundBox"));
-  backgroundBox->addItems({tr("线性"), QStringLiteral("Shirley")});
+  backgroundBox->addItems({tr("线性"), QStringLiteral("Shirley"), QStringLiteral("Tougaard")});
   form_->addRow(tr("本底"), backgroundBox);
   fromEdit = edit("fromEdit", {});
   toEdit = edit("toEdit", {});
@@ -269,8 +269,9 @@ Recipe DeriveDialog::TypedRecipe() const {
       double from = 0.0;
       double to = 0.0;
       range(from, to);
-      const analysis::BackgroundModel model =
-          backgroundBox->currentIndex() == 1 ? analysis::BackgroundModel::Shirley : analysis::BackgroundModel::Linear;
+      constexpr analysis::BackgroundModel kModels[] = {
+          analysis::BackgroundModel::Linear, analysis::BackgroundModel::Shirley, analysis::BackgroundModel::Tougaard};
+      const analysis::BackgroundModel model = kModels[std::clamp(backgroundBox->currentIndex(), 0, 2)];
       return analysis::BackgroundRecipe(std::move(inputs[0]), model, from, to);
     }
   }

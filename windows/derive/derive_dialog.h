@@ -44,7 +44,7 @@ class DeriveDialog final : public QDialog {
   QComboBox* factorBox;         // 输入的倍数, 拟合于第二个谱
   QLineEdit* factorEdit;
   QCheckBox* fittedReferenceBox;  // 差: the subtrahend scaled by its factor fitted over E1–E2
-  QComboBox* backgroundBox;       // 线性, Shirley
+  QComboBox* backgroundBox;       // 线性, Shirley, Tougaard
   QLineEdit* fromEdit;            // E1
   QLineEdit* toEdit;              // E2
   QLabel* messageLabel;           // the caption of the result, or why there is none

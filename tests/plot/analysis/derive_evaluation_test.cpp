@@ -143,7 +143,7 @@ TEST(DeriveEvaluation, BackgroundsFromTheRegionAnalysis) {
     const char* message;
   } refusals[] = {
       {"subtract-background(smooth(a.dat, 5, 2), linear, 5, 34)", 1, "输入已不是计数"},
-      {"subtract-background(a.dat, tougaard, 5, 34)", 1, "非弹性散射截面"},
+      {"subtract-background(a.dat, tougaard, 5, 34)", 1, "动能还是结合能"},
       {"subtract-background(a.dat, linear, 5, 8)", 1, "至少需要 7 点，这里只有 4 点"},
       {"subtract-background(a.dat, linear, 50, 60)", 1, "范围 50 到 60 内谱不足两点"},
       {"subtract-background(ref.dat, linear, 0, 4)", 1, "至少需要 7 点"},

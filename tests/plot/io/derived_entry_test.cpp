@@ -11,6 +11,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
+#include <cmath>
 #include <span>
 #include <string>
 #include <vector>
@@ -108,6 +110,51 @@ TEST(DerivedEntry, ItsValuesAreTheRecipesOverItsInputs) {
   EXPECT_FALSE(difference.counts);
   EXPECT_TRUE(sum.counts);
   EXPECT_EQ(sum.values[1], 16.0);
+}
+
+// The O 1s line of a real survey (kinetic energies, 1 eV apart; its values
+// are not whole counts) with its Tougaard background taken off over
+// 940–970 eV: the line stands above it, the background rises towards the loss
+// side (lower kinetic energy), and on native channels it is refused.
+TEST(DerivedEntry, ATougaardBackgroundOffARealSurvey) {
+  const std::string survey = QKT_REFERENCE_DIR "/vamas_regular_survey.vms";
+  const analysis::Recipe recipe =
+      analysis::BackgroundRecipe(analysis::InputRecipe(survey), analysis::BackgroundModel::Tougaard, 940, 970);
+  const FoundBlock found = FindDerivedBlock(DerivedEntryKey(recipe));
+  ASSERT_NE(found.block, nullptr) << DerivedEntryProblem(DerivedEntryKey(recipe)).toStdString();
+  EXPECT_EQ(found.block->abscissa.kind, AbscissaKind::KineticEnergy);
+  const std::vector<double>& net = found.block->values;
+  const std::vector<double>& energies = found.block->abscissa.energies;
+  ASSERT_EQ(net.size(), 30U);  // 940.61 to 969.61 eV
+  EXPECT_NEAR(energies.front(), 940.61, 1e-9);
+  const analysis::Derivation input = ReadDerivationInput(survey);
+  ASSERT_TRUE(input.spectrum) << input.error;
+  const analysis::PointRange range = analysis::PointsWithin(input.spectrum->x, 940, 970);
+  ASSERT_EQ(range.count, net.size());
+  std::vector<double> background;
+  for (std::size_t i = 0; i < net.size(); ++i) background.push_back(input.spectrum->y[range.first + i] - net[i]);
+  // Beyond the line (above 958 eV) the values lie a little below the mean of
+  // the no-loss end (2055–2146 against 2162), and their integral lowers the
+  // background there by a few counts, well within the noise.
+  for (std::size_t i = 0; i + 1 < background.size(); ++i) {
+    EXPECT_GE(background[i], background[i + 1] - (energies[i + 1] < 958 ? 0.0 : 5.0)) << energies[i];
+  }
+  EXPECT_GT(background.front() - background.back(), 400.0);  // the step under the line, 2615 to 2162
+  for (std::size_t i = 0; i < net.size(); ++i) {
+    // Within the line (951–959 eV) the net is positive; elsewhere it is noise about zero (√y ≈ 50).
+    if (energies[i] > 951 && energies[i] < 959) {
+      EXPECT_GT(net[i], 0.0) << energies[i];
+    }
+    EXPECT_GT(net[i], -3.0 * std::sqrt(input.spectrum->y[range.first + i])) << energies[i];
+  }
+  EXPECT_GT(*std::max_element(net.begin(), net.end()), 4000.0);  // the line's top, 7910 on about 2300
+
+  const test::ScratchDir dir;
+  const QString native = dir.Write(QStringLiteral("a.dat"), Counts({1, 2, 3, 9, 3, 2, 1, 1}));
+  const DerivedBlock channels = ComputeDerivedBlock(analysis::BackgroundRecipe(
+      analysis::InputRecipe(native.toStdString()), analysis::BackgroundModel::Tougaard, 0, 7));
+  EXPECT_EQ(channels.block, nullptr);
+  EXPECT_TRUE(channels.error.contains(QStringLiteral("谱只有道址"))) << channels.error.toStdString();
 }
 
 TEST(DerivedEntry, AMissingInputIsNamedAndNothingIsRead) {
