@@ -46,12 +46,15 @@ FileTally::Reading FileTally::Read(const QString& path) {
   Reading reading;
   if (!spectrum.Continues()) {
     // Read again whole at each look; the same file keeps its counting rate.
-    const FileIdentity now = IdentityOf(FileOfEntry(path));
-    reading.restarted = !(path == path_ && whole_ && now.exists && now.SameFile(file_));
+    std::vector<FileIdentity> now;
+    for (const QString& file : FilesOfEntry(path)) now.push_back(IdentityOf(file));
+    bool same = path == path_ && whole_ && !now.empty() && now.size() == read_files_.size();
+    for (std::size_t i = 0; same && i < now.size(); ++i) same = now[i].exists && now[i].SameFile(read_files_[i]);
+    reading.restarted = !same;
     *this = FileTally();
     path_ = path;
     whole_ = true;
-    file_ = now;
+    read_files_ = std::move(now);
     spectrum.Open(path, TextExtent::CompleteLines);
     QByteArray header;
     spectrum.TakeHeaderLine(header);

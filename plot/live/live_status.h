@@ -16,6 +16,7 @@
 #include <QTime>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "platform/file_system.h"
 #include "plot/io/spectrum.h"
@@ -50,6 +51,10 @@ class FileTally {
 
   QString path_;
   FileIdentity file_;
+  // Of an entry read again whole: the files it reads (a derived entry's
+  // inputs), each the same file from one look to the next while it keeps
+  // its counting rate.
+  std::vector<FileIdentity> read_files_;
   std::int64_t text_end_ = 0;  // where the counting stopped, just after a line end
   QByteArray signature_;       // the bytes before text_end_ (SignatureBefore)
   bool closed_ = false;        // a format error or a Ctrl-Z ended the counts: nothing later counts

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 
+#include "plot/analysis/derive_recipe.h"
+#include "plot/io/derived_entry.h"
 #include "tests/support/test_files.h"
 
 namespace qkt {
@@ -108,6 +110,31 @@ TEST(FileTally, AFileReplacedCutOrRewrittenIsReadAfresh) {
   EXPECT_EQ(reading.totals, Totals(0, 0, 0));
   dir.Write("a.dat", QByteArray(kHeader) + "2\n");
   EXPECT_EQ(tally.Read(a).totals, Totals(2, 1, 2));
+}
+
+// A derived entry is computed again whole at each look: it keeps its
+// counting rate while its inputs stay the same files (appended to), and
+// starts again when one of them is replaced.
+TEST(FileTally, ADerivedEntryKeepsItsRateWhileItsInputsAreTheSameFiles) {
+  test::ScratchDir dir;
+  const QString a = dir.Write("a.dat", QByteArray(kHeader) + "5\n7\n");
+  const QString b = dir.Write("b.dat", QByteArray(kHeader) + "1\n1\n");
+  const analysis::RecipeParse parsed = analysis::ParseRecipe(QStringLiteral("sum(%1, %2)").arg(a, b).toStdString());
+  ASSERT_TRUE(parsed.recipe.has_value()) << parsed.error.Text();
+  const QString key = DerivedEntryKey(*parsed.recipe);
+  FileTally tally;
+  FileTally::Reading reading = tally.Read(key);
+  EXPECT_TRUE(reading.restarted);  // the first look
+  EXPECT_EQ(reading.totals, Totals(14, 2, 8));
+  Append(a, "4\n");
+  Append(b, "2\n");
+  reading = tally.Read(key);
+  EXPECT_FALSE(reading.restarted);
+  EXPECT_EQ(reading.totals, Totals(20, 3, 8));
+  ReplaceByRename(dir, b, QByteArray(kHeader) + "3\n3\n3\n");
+  reading = tally.Read(key);
+  EXPECT_TRUE(reading.restarted);
+  EXPECT_EQ(reading.totals, Totals(25, 3, 10));
 }
 
 TEST(FileTally, CountsEndAtAFormatErrorOrACtrlZ) {
