@@ -1,8 +1,10 @@
 // The block-wise reading of a spectrum's values, on its value source.
 #include "plot/io/spectrum.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include "plot/io/value_reading.h"
 
@@ -11,8 +13,30 @@ namespace qkt {
 std::size_t ReadValueBlock(Spectrum& spectrum, std::int64_t ordinal, std::span<double> values, SampleResult& stop) {
   std::size_t read = 0;
   ReadValuesWith(spectrum, [&](auto& source) {
-    while (read < values.size() && source.NextValue(ordinal + static_cast<std::int64_t>(read), values[read], stop)) {
-      ++read;
+    using Key = typename std::remove_reference_t<decltype(source)>::Key;
+    if constexpr (std::is_same_v<Key, CountKey>) {
+      // The native counts in bulk where the reader's buffer holds them as
+      // plain text, each key converted exactly as NextValue converts its
+      // count; one by one where the bulk pass gives way (a long count, a
+      // malformed line, the buffer's end, the text's end).
+      constexpr std::size_t kStaged = 2048;  // keys staged in the first level cache
+      CountKey keys[kStaged];
+      while (read < values.size()) {
+        CountKey smallest = 0, largest = 0;
+        const std::size_t taken = source.Take(keys, std::min(kStaged, values.size() - read), smallest, largest);
+        if (taken > 0) {
+          for (std::size_t i = 0; i < taken; ++i) values[read + i] = ValueOfKey(keys[i]);
+          read += taken;
+        } else if (source.NextValue(ordinal + static_cast<std::int64_t>(read), values[read], stop)) {
+          ++read;
+        } else {
+          break;
+        }
+      }
+    } else {
+      while (read < values.size() && source.NextValue(ordinal + static_cast<std::int64_t>(read), values[read], stop)) {
+        ++read;
+      }
     }
   });
   return read;
