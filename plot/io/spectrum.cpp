@@ -1,7 +1,6 @@
 // The block-wise reading of a spectrum's values, on its value source.
 #include "plot/io/spectrum.h"
 
-#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <type_traits>
@@ -16,16 +15,12 @@ std::size_t ReadValueBlock(Spectrum& spectrum, std::int64_t ordinal, std::span<d
     using Key = typename std::remove_reference_t<decltype(source)>::Key;
     if constexpr (std::is_same_v<Key, CountKey>) {
       // The native counts in bulk where the reader's buffer holds them as
-      // plain text, each key converted exactly as NextValue converts its
-      // count; one by one where the bulk pass gives way (a long count, a
-      // malformed line, the buffer's end, the text's end).
-      constexpr std::size_t kStaged = 2048;  // keys staged in the first level cache
-      CountKey keys[kStaged];
+      // plain text, each exactly the count NextValue gives; one by one where
+      // the bulk pass gives way (a long count, a malformed line, the
+      // buffer's end, the text's end).
       while (read < values.size()) {
-        CountKey smallest = 0, largest = 0;
-        const std::size_t taken = source.Take(keys, std::min(kStaged, values.size() - read), smallest, largest);
+        const std::size_t taken = source.Reader().TakeCountValues(values.data() + read, values.size() - read);
         if (taken > 0) {
-          for (std::size_t i = 0; i < taken; ++i) values[read + i] = ValueOfKey(keys[i]);
           read += taken;
         } else if (source.NextValue(ordinal + static_cast<std::int64_t>(read), values[read], stop)) {
           ++read;

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "plot/io/count_keys.h"
+#include "plot/io/count_scanning.h"
 #include "plot/io/derived_entry.h"
 #include "plot/io/native_spectrum.h"
 #include "plot/io/spectrum_reader.h"
@@ -201,6 +203,51 @@ TEST(DerivedInputReading, ValueBlocksAreTheCountsOneByOne) {
         EXPECT_TRUE(SameBits(values, expected.values));
         EXPECT_EQ(stop.kind, expected.stop.kind);
         EXPECT_EQ(stop.ordinal, expected.stop.ordinal);
+      }
+    }
+  }
+}
+
+// The keys' conversion to doubles, four at once or one by one, is
+// CountOfKey's on every variant: signs, every digit count up to 7, the ends of
+// the range and keys of 8 digits or more (which the wide conversion leaves to
+// the narrow one) in every place of a group of four, and any tail.
+TEST(DerivedInputReading, KeysConvertAsCountOfKey) {
+  std::vector<std::int32_t> counts = {0,
+                                      1,
+                                      -1,
+                                      9,
+                                      -9,
+                                      10,
+                                      99,
+                                      100,
+                                      -100,
+                                      1234567,
+                                      -1234567,
+                                      9999999,
+                                      -9999999,
+                                      10000000,
+                                      -10000000,
+                                      2147483647,
+                                      -2147483647 - 1,
+                                      5000000,
+                                      7,
+                                      42};
+  std::mt19937 random(3);
+  std::uniform_int_distribution<std::int32_t> any(-9999999, 9999999);
+  for (int i = 0; i < 1000; ++i) counts.push_back(any(random));
+  for (const count_scanning::Variant variant : count_scanning::kVariants) {
+    if (!count_scanning::Runnable(variant)) continue;
+    SCOPED_TRACE(count_scanning::NameOf(variant));
+    for (std::size_t shift = 0; shift < 5; ++shift) {  // each count in each place of a group of four
+      std::vector<CountKey> keys;
+      for (std::size_t i = shift; i < counts.size(); ++i) keys.push_back(KeyOfCount(counts[i]));
+      std::vector<double> values(keys.size());
+      count_scanning::ValuesOfKeys(variant, keys.data(), keys.size(), values.data());
+      for (std::size_t i = 0; i < keys.size(); ++i) {
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(values[i]),
+                  std::bit_cast<std::uint64_t>(static_cast<double>(CountOfKey(keys[i]))))
+            << "count " << counts[i + shift];
       }
     }
   }
