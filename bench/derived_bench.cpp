@@ -9,7 +9,9 @@
 // read spectrum, made while the clock is stopped (as the evaluation gets the
 // spectrum the reading has just made). Smoothing and differentiating are
 // timed together for windows of 5 to 51 points, and smoothing alone with each
-// convolution kernel the processor runs. A long spectrum's filter runs in
+// convolution kernel the processor runs. For the derived entry's own
+// reading (ReadDerivationInput: the native counts in bulk, converted to
+// doubles, as a derived entry's input is read), the same file read that way. A long spectrum's filter runs in
 // parts, one thread each (FilterParts): each window is timed with the
 // automatic choice and with one and two parts forced (two were the choice
 // before up to four), so that the parts' gain is measured in the same run.
@@ -34,6 +36,7 @@
 #include "bench/spectrum_files.h"
 #include "plot/analysis/derived_spectra.h"
 #include "plot/analysis/savitzky_golay.h"
+#include "plot/io/derived_entry.h"
 #include "plot/io/spectrum_reader.h"
 
 namespace {
@@ -113,6 +116,19 @@ void BM_ReadSpectrum(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kCounts);
 }
 
+void BM_ReadDerivationInput(benchmark::State& state) {
+  const std::string path = TheFile().path.toStdString();
+  for (auto _ : state) {
+    qkt::analysis::Derivation input = qkt::ReadDerivationInput(path);
+    if (!input.spectrum || static_cast<std::int64_t>(input.spectrum->y.size()) != kCounts) {
+      state.SkipWithError("the spectrum did not read whole");
+      break;
+    }
+    benchmark::DoNotOptimize(input.spectrum->y.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kCounts);
+}
+
 // `parts` 0 for the automatic choice.
 void SmoothAndDifferentiate(benchmark::State& state, qkt::analysis::SavitzkyGolayWindow window, std::size_t parts) {
   qkt::analysis::ForceFilterParts(parts);
@@ -181,6 +197,7 @@ void Configure(benchmark::internal::Benchmark* benchmark) {
 void Register() {
   benchmark::RegisterBenchmark("BM_ReadCounts", BM_ReadCounts)->Apply(Configure);
   benchmark::RegisterBenchmark("BM_ReadSpectrum", BM_ReadSpectrum)->Apply(Configure);
+  benchmark::RegisterBenchmark("BM_ReadDerivationInput", BM_ReadDerivationInput)->Apply(Configure);
   for (const auto window : kWindows) {
     for (const std::size_t parts : {std::size_t{0}, kForcedParts[0], kForcedParts[1]}) {
       benchmark::RegisterBenchmark(WindowBenchmark(window, parts).c_str(), SmoothAndDifferentiate, window, parts)
@@ -211,6 +228,12 @@ int main(int argc, char** argv) {
     const double counts = times["BM_ReadCounts"];
     const double read = times["BM_ReadSpectrum"];
     if (counts <= 0.0 || read <= 0.0) return;
+    if (const double input = times["BM_ReadDerivationInput"]; input > 0.0) {
+      std::printf(
+          "Reading a derived entry's input (%s, %s): %.1f ms = %.2f x reading the counts, %.2f x reading the spectrum "
+          "one count at a time\n",
+          kind, statistic, input, input / counts, input / read);
+    }
     for (const auto window : kWindows) {
       const double derived = times[WindowBenchmark(window)];
       if (derived <= 0.0) continue;

@@ -5,6 +5,7 @@
 #include "plot/io/count_scanning.h"
 
 #include "plot/io/count_scanning_avx2.h"
+#include "plot/io/count_keys.h"
 
 // The wide taking is compiled for its instruction sets alone and chosen when
 // the processor has them, so the program still runs on any x86-64.
@@ -420,6 +421,18 @@ std::size_t TakePlainCountKeys(Variant variant, const char* p, const char* end, 
 #endif
   resume = p;
   return 0;
+}
+
+void ValuesOfKeys(Variant variant, const std::int64_t* keys, std::size_t n, double* values) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  if ((variant == Variant::Avx2 || variant == Variant::Avx512) && avx2::Runnable()) {
+    i = avx2::ValuesOfKeys(keys, n, values);
+  }
+#else
+  static_cast<void>(variant);
+#endif
+  for (; i < n; ++i) values[i] = CountOfKey(keys[i]);
 }
 
 }  // namespace qkt::count_scanning

@@ -99,4 +99,9 @@ std::size_t TakePlainCountKeys(Variant variant, const char* p, const char* end, 
                                std::size_t capacity, std::int64_t& smallest, std::int64_t& largest,
                                const char*& resume);
 
+// The counts of `n` keys that TakePlainCountKeys gave, as doubles, into
+// `values`: exactly the counts CountOfKey gives (count_keys.h), four at once
+// with AVX2.
+void ValuesOfKeys(Variant variant, const std::int64_t* keys, std::size_t n, double* values);
+
 }  // namespace qkt::count_scanning

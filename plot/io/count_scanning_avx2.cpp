@@ -400,6 +400,34 @@ QKT_AVX2_TARGET std::size_t Take(const char* p, const char* end, std::int64_t* k
   return static_cast<std::size_t>(out - keys);
 }
 
+// The doubles of four keys of counts under 10^7. The digits, one a byte,
+// the units lowest, are combined by pairs (units + 10 tens, then those by
+// 100, then by 10 000) on the magnitude, the sign put back after, and the
+// integer, at most 2^51 in size, made a double exactly by adding it to the
+// bits of 1.5 × 2^52 and subtracting that number.
+QKT_AVX2_TARGET std::size_t Values(const std::int64_t* keys, std::size_t n, double* values) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i tens = _mm256_set1_epi16(0x0A01);
+  const __m256i hundreds = _mm256_set1_epi32(0x00640001);
+  const __m256i ten_thousand = _mm256_set1_epi64x(10000);
+  const __m256i low_half = _mm256_set1_epi64x(0xFFFFFFFF);
+  const __m256i magic_bits = _mm256_set1_epi64x(0x4338000000000000);
+  const __m256d magic = _mm256_set1_pd(6755399441055744.0);  // 1.5 × 2^52
+  std::size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m256i key = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(keys + i));
+    const __m256i sign = _mm256_cmpgt_epi64(zero, key);
+    const __m256i magnitude = _mm256_sub_epi64(_mm256_xor_si256(key, sign), sign);
+    if (!_mm256_testz_si256(magnitude, _mm256_set1_epi64x(std::int64_t{-1} << 56))) break;  // 8 digits or more
+    const __m256i quads = _mm256_madd_epi16(_mm256_maddubs_epi16(magnitude, tens), hundreds);
+    const __m256i value = _mm256_add_epi64(_mm256_and_si256(quads, low_half),
+                                           _mm256_mul_epu32(_mm256_srli_epi64(quads, 32), ten_thousand));
+    const __m256i signed_value = _mm256_sub_epi64(_mm256_xor_si256(value, sign), sign);
+    _mm256_storeu_pd(values + i, _mm256_sub_pd(_mm256_castsi256_pd(_mm256_add_epi64(signed_value, magic_bits)), magic));
+  }
+  return i;
+}
+
 }  // namespace
 
 bool Runnable() {
@@ -415,9 +443,13 @@ std::size_t TakeKeys(const char* p, const char* end, std::int64_t* keys, std::si
   return Take(p, end, keys, capacity, smallest, largest, resume);
 }
 
+std::size_t ValuesOfKeys(const std::int64_t* keys, std::size_t n, double* values) { return Values(keys, n, values); }
+
 #else
 
 bool Runnable() { return false; }
+
+std::size_t ValuesOfKeys(const std::int64_t*, std::size_t, double*) { return 0; }
 
 std::int64_t CountPlainCounts(const char* p, const char*, const char*& resume) {
   resume = p;

@@ -26,4 +26,9 @@ std::int64_t CountPlainCounts(const char* p, const char* end, const char*& resum
 std::size_t TakeKeys(const char* p, const char* end, std::int64_t* keys, std::size_t capacity, std::int64_t& smallest,
                      std::int64_t& largest, const char*& resume);
 
+// As ValuesOfKeys, four keys at once, as far as the keys are those of counts
+// of at most 7 digits (all TakeKeys gives): returns how many it converted,
+// a multiple of four, for the rest to be converted one by one.
+std::size_t ValuesOfKeys(const std::int64_t* keys, std::size_t n, double* values);
+
 }  // namespace qkt::count_scanning::avx2

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <map>
 #include <mutex>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "platform/file_system.h"
+#include "plot/io/native_spectrum.h"
 #include "plot/io/spectrum_entry.h"
 #include "plot/io/spectrum_formats.h"
 
@@ -97,6 +99,26 @@ analysis::SpectrumAxis AxisOf(AbscissaKind kind) {
   return analysis::SpectrumAxis::Channels;
 }
 
+// Room for the counts of the native file `file`: at most one for every two
+// bytes, within a bound past which the vector grows as it is read.
+std::size_t NativeCountsRoom(const QString& file) {
+  constexpr std::int64_t kMostReserved = std::int64_t{1} << 27;  // a GB of address space
+  struct stat info {};
+  if (::stat(QFile::encodeName(file).constData(), &info) != 0 || info.st_size < 0) return 0;
+  return static_cast<std::size_t>(std::min<std::int64_t>(info.st_size / 2 + 1, kMostReserved));
+}
+
+// Asks for the whole pages of a long vector's room to be huge pages where
+// the system gives them on request: a long spectrum's first writing then
+// takes one page fault per 2 MB rather than per 4 kB. Only advice: nothing
+// changes where it is not taken.
+void AdviseHugePages(double* data, std::size_t capacity) {
+  constexpr std::uintptr_t kHugePage = std::uintptr_t{1} << 21;
+  const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kHugePage - 1) & ~(kHugePage - 1);
+  const auto end = (reinterpret_cast<std::uintptr_t>(data + capacity)) & ~(kHugePage - 1);
+  if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
 }  // namespace
 
 bool IsDerivedEntry(const QString& key) { return key.startsWith(Prefix()); }
@@ -152,14 +174,26 @@ analysis::Derivation ReadDerivationInput(const std::string& path) {
     spectrum.Close();
     return refuse(QCoreApplication::translate("qkt::DerivedEntry", "无法读取"));
   }
+  // The values are read straight into their vector, a block at a time: the
+  // native counts in bulk (ReadValueBlock), into room reserved for as many
+  // counts as the file can hold (a count and its line end take two bytes at
+  // least), so that a long spectrum is neither copied as its vector grows
+  // nor staged. The room not written is never touched, so it costs address
+  // space, not memory.
   std::vector<double> values;
+  if (dynamic_cast<NativeSpectrum*>(&spectrum) != nullptr) {
+    values.reserve(NativeCountsRoom(file));
+    AdviseHugePages(values.data(), values.capacity());
+  }
   SampleResult stop;
-  std::vector<double> chunk(std::size_t{1} << 16);
+  constexpr std::size_t kBlock = std::size_t{1} << 16;
   for (;;) {
+    const std::size_t held = values.size();
+    values.resize(held + kBlock);
     const std::size_t read =
-        ReadValueBlock(spectrum, static_cast<std::int64_t>(values.size()) + 1, std::span<double>(chunk), stop);
-    values.insert(values.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(read));
-    if (read < chunk.size()) break;
+        ReadValueBlock(spectrum, static_cast<std::int64_t>(held) + 1, std::span<double>(values).subspan(held), stop);
+    values.resize(held + read);
+    if (read < kBlock) break;
   }
   const bool counts = spectrum.ValuesAreCounts();
   const SpectrumAbscissa abscissa = spectrum.Abscissa();
@@ -171,6 +205,8 @@ analysis::Derivation ReadDerivationInput(const std::string& path) {
   if (HasEnergies(abscissa.kind) && abscissa.energies.size() >= values.size()) {
     result.x.assign(abscissa.energies.begin(), abscissa.energies.begin() + static_cast<std::ptrdiff_t>(values.size()));
   } else {
+    result.x.reserve(values.size());
+    AdviseHugePages(result.x.data(), result.x.capacity());
     result.x.resize(values.size());
     for (std::size_t i = 0; i < values.size(); ++i) result.x[i] = static_cast<double>(i);
   }

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include "plot/io/value_reading.h"
 
@@ -11,8 +12,26 @@ namespace qkt {
 std::size_t ReadValueBlock(Spectrum& spectrum, std::int64_t ordinal, std::span<double> values, SampleResult& stop) {
   std::size_t read = 0;
   ReadValuesWith(spectrum, [&](auto& source) {
-    while (read < values.size() && source.NextValue(ordinal + static_cast<std::int64_t>(read), values[read], stop)) {
-      ++read;
+    using Key = typename std::remove_reference_t<decltype(source)>::Key;
+    if constexpr (std::is_same_v<Key, CountKey>) {
+      // The native counts in bulk where the reader's buffer holds them as
+      // plain text, each exactly the count NextValue gives; one by one where
+      // the bulk pass gives way (a long count, a malformed line, the
+      // buffer's end, the text's end).
+      while (read < values.size()) {
+        const std::size_t taken = source.Reader().TakeCountValues(values.data() + read, values.size() - read);
+        if (taken > 0) {
+          read += taken;
+        } else if (source.NextValue(ordinal + static_cast<std::int64_t>(read), values[read], stop)) {
+          ++read;
+        } else {
+          break;
+        }
+      }
+    } else {
+      while (read < values.size() && source.NextValue(ordinal + static_cast<std::int64_t>(read), values[read], stop)) {
+        ++read;
+      }
     }
   });
   return read;

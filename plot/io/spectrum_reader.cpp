@@ -301,6 +301,21 @@ std::size_t SpectrumReader::TakeCountKeys(CountKey* keys, std::size_t capacity, 
   return taken;
 }
 
+std::size_t SpectrumReader::TakeCountValues(double* values, std::size_t capacity) {
+  constexpr std::size_t kStaged = 2048;  // keys staged in the first level cache
+  CountKey keys[kStaged];
+  std::size_t taken = 0;
+  while (taken < capacity) {
+    CountKey smallest = 0;
+    CountKey largest = 0;
+    const std::size_t n = TakeCountKeys(keys, std::min(kStaged, capacity - taken), smallest, largest);
+    if (n == 0) break;
+    count_scanning::ValuesOfKeys(variant_, keys, n, values + taken);
+    taken += n;
+  }
+  return taken;
+}
+
 // An optional sign and decimal digits after whitespace. On failure the reader
 // is failed, and also at the end when the failure came from the end of the text.
 bool SpectrumReader::ReadInteger(std::int32_t& value) {

@@ -95,6 +95,10 @@ class SpectrumReader {
   // count needs NextSample: near the buffer's end, at anything that is not
   // plain, after the end or an error.
   std::size_t TakeCountKeys(CountKey* keys, std::size_t capacity, CountKey& smallest, CountKey& largest);
+  // Takes up to `capacity` counts in bulk as TakeCountKeys does, as doubles
+  // (exactly the counts NextSample would give), and returns how many;
+  // answers 0 where TakeCountKeys would.
+  std::size_t TakeCountValues(double* values, std::size_t capacity);
   // Reads F, X, Z and R from the beginning of the file.
   HeaderNumbers ReadHeaderNumbers();
   void Close();
