@@ -210,6 +210,8 @@ FitResult ReadResult(const QJsonValue& value, const QString& where) {
 QJsonObject RegionFitJson(const RegionFit& fit) {
   QJsonObject object{{QStringLiteral("model"), ModelJson(fit.model)}};
   if (fit.result) object.insert(QStringLiteral("result"), ResultJson(*fit.result));
+  // The first curve is not written: a session of a fit to it reads as it always did.
+  if (fit.curve != 0) object.insert(QStringLiteral("curve"), static_cast<qint64>(fit.curve));
   return object;
 }
 
@@ -219,6 +221,8 @@ std::optional<RegionFit> ReadRegionFit(const QJsonValue& value, const QString& w
     RegionFit fit;
     fit.model = ReadModel(fields.Required("model"), Place(where, "model"));
     if (fields.Has("result")) fit.result = ReadResult(fields.Required("result"), Place(where, "result"));
+    // A session from before the choice of a curve: the first.
+    if (fields.Has("curve")) fit.curve = static_cast<std::size_t>(fields.Count("curve"));
     return fit;
   } catch (const Refusal& refusal) {
     problem = refusal.problem;

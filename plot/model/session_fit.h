@@ -1,6 +1,8 @@
 #pragma once
 // A region's line fit in the session file: its model as the template file
-// writes it (fit_template.h) and its last result, field by field. The
+// writes it (fit_template.h), its last result, field by field, and the
+// curve it is fitted to ("curve", its place in the picture; left out for
+// the first, and a file without it reads as the first). The
 // reader checks every field and refuses, naming the place, what it cannot
 // take whole.
 

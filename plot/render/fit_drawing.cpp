@@ -189,7 +189,7 @@ void DrawRegionFit(PlotSurface& surface, const TViewParameters& parameters, cons
 }  // namespace
 
 void DrawRegionFits(DrawingContext& drawing, PlotSurface& surface, const TViewParameters& parameters,
-                    const analysis::CountGatherer& counts, const QString& path) {
+                    const analysis::CountGatherer& counts, const QString& path, std::size_t curve) {
   const QSize size = surface.PictureSize();
   const PlotMapping mapping(parameters, size.width(), size.height());
   const PlotDocument& document = drawing.Document();
@@ -199,7 +199,7 @@ void DrawRegionFits(DrawingContext& drawing, PlotSurface& surface, const TViewPa
   std::optional<bool> own_points;  // looked up at the first fit drawn
   const EntryAbscissa abscissa = PictureAbscissa(document.Calibration());
   for (const RegionOfInterest& region : document.Regions()) {
-    if (!region.fit || !region.fit->result || !region.fit->result->ok) continue;
+    if (!region.fit || region.fit->curve != curve || !region.fit->result || !region.fit->result->ok) continue;
     if (!own_points) own_points = ImportedBlockOfEntry(path) != nullptr;
     if (*own_points) {
       const std::optional<RegionEntryPoints> entry =

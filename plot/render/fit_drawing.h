@@ -66,11 +66,12 @@ std::vector<QPoint> FitPolyline(const CountScale& scale, const EntryAbscissa& ab
 void PaintPolyline(PlotSurface& surface, std::span<const QPoint> points, Colour colour);
 
 // Draws the fits of the document's regions that have a model with a result
-// that is ok, over the curve they were fitted to, the list entry `path`: a
-// ".dat" file's `counts` (gathered for the regions), or the entry's own
-// points (ReadRegionEntryPoints) when it has them; with the picture's
-// mapping of `parameters`.
+// that is ok and are fitted to the `curve`-th curve of the picture
+// (RegionFit::curve), over that curve, the list entry `path`: a ".dat"
+// file's `counts` (gathered for the regions), or the entry's own points
+// (ReadRegionEntryPoints) when it has them; with the picture's mapping of
+// `parameters`.
 void DrawRegionFits(DrawingContext& drawing, PlotSurface& surface, const TViewParameters& parameters,
-                    const analysis::CountGatherer& counts, const QString& path);
+                    const analysis::CountGatherer& counts, const QString& path, std::size_t curve);
 
 }  // namespace qkt

@@ -62,19 +62,16 @@ std::vector<std::string> FitTableColumns() {
           "weights",    "chi2_ndf",       "dof",          "fit_status"};
 }
 
-QByteArray FitCsvText(const std::vector<FitTableEntry>& entries) {
-  std::string text;
-  const std::vector<std::string> columns = FitTableColumns();
-  for (std::size_t i = 0; i < columns.size(); ++i) text += (i == 0 ? "" : ",") + columns[i];
-  text += "\r\n";
+std::vector<std::vector<std::string>> FitTableRows(const std::vector<FitTableEntry>& entries) {
+  std::vector<std::vector<std::string>> rows;
   for (const FitTableEntry& entry : entries) {
     const bool ok = entry.status == FitRowStatus::Ok;
     for (const analysis::FitComponent& component : entry.model.components) {
       std::vector<std::string> fields;
-      fields.push_back(analysis::CsvField(std::string_view(entry.file.constData(), entry.file.size())));
+      fields.push_back(std::string(entry.file.constData(), static_cast<std::size_t>(entry.file.size())));
       fields.push_back(entry.region ? std::to_string(entry.region->from) : std::string());
       fields.push_back(entry.region ? std::to_string(entry.region->to) : std::string());
-      fields.push_back(analysis::CsvField(component.name));
+      fields.push_back(component.name);
       fields.push_back(std::string(analysis::LineShapeName(component.shape)));
       const auto value_and_error = [&](const analysis::FitValue* value) {
         fields.push_back(ok && value ? Number(value->value) : std::string());
@@ -93,9 +90,23 @@ QByteArray FitCsvText(const std::vector<FitTableEntry>& entries) {
       fields.push_back(ok ? Number(entry.result.chi2_ndf) : std::string());
       fields.push_back(ok ? std::to_string(entry.result.ndf) : std::string());
       fields.push_back(FitRowStatusName(entry.status));
-      for (std::size_t i = 0; i < fields.size(); ++i) text += (i == 0 ? "" : ",") + fields[i];
-      text += "\r\n";
+      rows.push_back(std::move(fields));
     }
+  }
+  return rows;
+}
+
+QByteArray FitCsvText(const std::vector<FitTableEntry>& entries) {
+  std::string text;
+  const std::vector<std::string> columns = FitTableColumns();
+  for (std::size_t i = 0; i < columns.size(); ++i) text += (i == 0 ? "" : ",") + columns[i];
+  text += "\r\n";
+  for (const std::vector<std::string>& fields : FitTableRows(entries)) {
+    // The file and the component's name are the fields a CSV may need to quote.
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      text += (i == 0 ? "" : ",") + (i == 0 || i == 3 ? analysis::CsvField(fields[i]) : fields[i]);
+    }
+    text += "\r\n";
   }
   return QByteArray::fromStdString(text);
 }

@@ -28,6 +28,8 @@ struct FitTableEntry {
 };
 
 std::vector<std::string> FitTableColumns();
+// The rows' fields under those columns, unquoted (the file in its own bytes, UTF-8 for the window's text).
+std::vector<std::vector<std::string>> FitTableRows(const std::vector<FitTableEntry>& entries);
 // The header, then one row per component of each entry, each line ended in CR LF.
 QByteArray FitCsvText(const std::vector<FitTableEntry>& entries);
 

@@ -398,7 +398,9 @@ CurveOutcome DrawCurve(DrawingContext& drawing, PlotSurface& surface, const TVie
   const CurveOutcome outcome =
       TraceCounts(surface, mapping, spectrum, {0, mapping.CurveStart(), positions, value_scale},
                   drawing.Pixels.CurveStarted(surface, path), regions);
-  if (drawing.RegionCounts.IsFirstCurve(regions)) DrawRegionFits(drawing, surface, parameters, *regions, path);
+  if (const std::optional<std::size_t> curve = drawing.RegionCounts.CurveOf(regions)) {
+    DrawRegionFits(drawing, surface, parameters, *regions, path, *curve);
+  }
   if (regions != nullptr) drawing.NoteRegionCounts();
   return outcome;
 }
@@ -447,8 +449,9 @@ std::optional<CurveOutcome> DrawPreparedCurve(DrawingContext& drawing, PlotSurfa
     surface.PaintColumn(run.x, run.top, run.bottom);
     pixels.AddRun(run.x, run.top, run.bottom);
   }
-  if (gathered && drawing.RegionCounts.IsFirstCurve(drawing.RegionCounts.LastCurve())) {
-    DrawRegionFits(drawing, surface, parameters, *drawing.RegionCounts.LastCurve(), path);
+  if (const std::optional<std::size_t> place =
+          gathered ? drawing.RegionCounts.CurveOf(drawing.RegionCounts.LastCurve()) : std::nullopt) {
+    DrawRegionFits(drawing, surface, parameters, *drawing.RegionCounts.LastCurve(), path, *place);
   }
   surface.MoveTo(curve->outcome.pen.x(), curve->outcome.pen.y());
   if (gathered) drawing.NoteRegionCounts();

@@ -80,18 +80,29 @@ class PictureRegionCounts {
   // its gatherer, or nullptr when it has none (it was drawn with no region).
   analysis::CountGatherer* CurveContinued(const QString& path, std::int32_t n);
 
-  // Whether `counts` are the first curve's of the picture: the curve a region's fit is drawn over.
-  bool IsFirstCurve(const analysis::CountGatherer* counts) const {
-    return counts != nullptr && !curves_.empty() && &curves_.front().counts == counts;
+  // The place of the curve whose counts are `counts` among the picture's
+  // curves, in drawing order (a region's fit is drawn over its curve); none
+  // for counts of no curve.
+  std::optional<std::size_t> CurveOf(const analysis::CountGatherer* counts) const {
+    for (std::size_t k = 0; k < curves_.size() && counts != nullptr; ++k) {
+      if (&curves_[k].counts == counts) return k;
+    }
+    return std::nullopt;
+  }
+  // The picture's curves (their entries' keys), in drawing order.
+  QStringList CurvePaths() const {
+    QStringList paths;
+    for (const Curve& curve : curves_) paths << curve.path;
+    return paths;
+  }
+  // The `index`-th curve's file and its counts around `region`; none without such a curve.
+  std::optional<std::pair<QString, analysis::ChannelCounts>> CurveCounts(std::size_t index,
+                                                                         analysis::Region region) const {
+    if (index >= curves_.size()) return std::nullopt;
+    return std::pair{curves_[index].path, curves_[index].counts.CountsFor(region)};
   }
   // The last curve's counts; nullptr without a curve.
   const analysis::CountGatherer* LastCurve() const { return curves_.empty() ? nullptr : &curves_.back().counts; }
-  // The first curve's file and its counts around `region`; none without a curve.
-  std::optional<std::pair<QString, analysis::ChannelCounts>> FirstCurveCounts(analysis::Region region) const {
-    if (curves_.empty()) return std::nullopt;
-    return std::pair{curves_.front().path, curves_.front().counts.CountsFor(region)};
-  }
-
   // Whether some curve's counts are kept.
   bool HasCurves() const { return !curves_.empty(); }
   // Whether the curves were gathered for exactly the ranges of `regions`

@@ -1288,6 +1288,26 @@ The energies of this file are:</translation>
         <source>数值不是计数：以等权拟合，不用 Poisson 权重。</source>
         <translation>The values are not counts: fitted with equal weights, not Poisson weights. </translation>
     </message>
+    <message>
+        <source>图上没有第 %1 条曲线</source>
+        <translation>The picture has no curve %1</translation>
+    </message>
+    <message>
+        <source>拟合曲线</source>
+        <translation>Fit curve</translation>
+    </message>
+    <message>
+        <source>逐条拟合：%1 条曲线，%2 条收敛</source>
+        <translation>Fit each: %1 curves, %2 converged</translation>
+    </message>
+    <message>
+        <source>；所选曲线的拟合未成功，区域的数值保持不变</source>
+        <translation>; the chosen curve's fit did not succeed, the region's values are kept</translation>
+    </message>
+    <message>
+        <source>逐条拟合</source>
+        <translation>Fit each</translation>
+    </message>
 </context>
 <context>
     <name>qkt::FitParameterEditor</name>
@@ -1573,6 +1593,50 @@ The energies of this file are:</translation>
         <source>本底</source>
         <comment>the background&apos;s parameters in the report</comment>
         <translation>background</translation>
+    </message>
+    <message>
+        <source>收敛</source>
+        <translation>converged</translation>
+    </message>
+    <message>
+        <source>未收敛</source>
+        <translation>not converged</translation>
+    </message>
+    <message>
+        <source>未拟合</source>
+        <translation>not fitted</translation>
+    </message>
+    <message>
+        <source>曲线</source>
+        <translation>Curve</translation>
+    </message>
+    <message>
+        <source>逐条拟合</source>
+        <translation>Fit each</translation>
+    </message>
+    <message>
+        <source>把这个模型依次拟合到图上的每条曲线，每条都从模型的初值开始；区域保留所选曲线的拟合</source>
+        <translation>Fits this model to each curve of the picture in turn, each from the model's start values; the region keeps the chosen curve's fit</translation>
+    </message>
+    <message>
+        <source>峰</source>
+        <translation>Component</translation>
+    </message>
+    <message>
+        <source>位置</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>面积</source>
+        <translation>Area</translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>复制逐条结果</source>
+        <translation>Copy results</translation>
     </message>
 </context>
 <context>

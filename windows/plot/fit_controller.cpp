@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QWidget>
@@ -21,9 +22,12 @@
 #include "plot/analysis/fit_template.h"
 #include "plot/axes/axis_mapping.h"
 #include "plot/interaction/region_gestures.h"
+#include "plot/io/derived_entry.h"
+#include "plot/io/spectrum_entry.h"
 #include "plot/render/drawing_context.h"
 #include "plot/render/energy_entries.h"
 #include "plot/render/entry_fit_points.h"
+#include "plot/render/fit_table.h"
 #include "plot/render/region_counts.h"
 #include "windows/plot/fit_window.h"
 #include "windows/plot/picture_view.h"
@@ -69,6 +73,15 @@ std::string NewComponentName(const analysis::FitModel& model) {
   }
 }
 
+// A curve as the fit window lists it: its legend's name (the file's name without its folder, a block's name after
+// it; a derived entry's caption).
+QString CurveCaption(const QString& key) {
+  const QString caption = CaptionOfEntry(key);
+  if (IsDerivedEntry(key)) return caption;
+  const QString file = FileOfEntry(key);
+  return caption.mid(file.size() - QFileInfo(file).fileName().size());
+}
+
 }  // namespace
 
 FitController::FitController(DrawingContext& drawing, FileDialogs& dialogs, PictureView& picture, QWidget* owner)
@@ -104,17 +117,21 @@ void FitController::OpenAt(std::optional<QPoint> at) {
     });
     connect(window_, &FitWindow::AddPeakRequested, this, [this] { adding_ = true; });
     connect(window_, &FitWindow::FitRequested, this, [this] { RunHandler([this] { Fit(); }); });
+    connect(window_, &FitWindow::FitEachRequested, this, [this] { RunHandler([this] { FitEach(); }); });
+    connect(window_, &FitWindow::CurveChosen, this,
+            [this](std::size_t curve) { RunHandler([&] { ChooseCurve(curve); }); });
     connect(window_, &FitWindow::SaveTemplateRequested, this, [this] { RunHandler([this] { SaveTemplate(); }); });
     connect(window_, &FitWindow::LoadTemplateRequested, this, [this] { RunHandler([this] { LoadTemplate(); }); });
   }
   index_ = index;
   adding_ = false;
   window_->ShowMessage(QString());
+  window_->ClearEach();
   ShowRegion();
   ShowToolWindow(window_, owner_);
 }
 
-std::optional<FitController::RegionData> FitController::Data(QString& why) const {
+std::optional<FitController::RegionData> FitController::Data(QString& why, std::optional<std::size_t> curve) const {
   const std::vector<RegionOfInterest>& regions = drawing_.Document().Regions();
   if (!index_ || *index_ >= regions.size()) {
     why = tr("这个区域已不存在");
@@ -122,11 +139,13 @@ std::optional<FitController::RegionData> FitController::Data(QString& why) const
   }
   RegionData data;
   data.region = regions[*index_];
-  const auto counts = drawing_.RegionCounts.FirstCurveCounts(data.region.channels);
+  data.curve = curve.value_or(data.region.fit ? data.region.fit->curve : 0);
+  const auto counts = drawing_.RegionCounts.CurveCounts(data.curve, data.region.channels);
   if (!counts) {
-    why = tr("图上没有曲线可拟合");
+    why = drawing_.RegionCounts.HasCurves() ? tr("图上没有第 %1 条曲线").arg(data.curve + 1) : tr("图上没有曲线可拟合");
     return std::nullopt;
   }
+  data.path = counts->first;
   data.fitted = data.region.channels;
   if (ImportedBlockOfEntry(counts->first) == nullptr) {
     // A ".dat" file: the counts the picture drew, the picture's calibration.
@@ -169,6 +188,9 @@ void FitController::ShowRegion() {
   const std::optional<RegionData> data = Data(why);
   const EntryAbscissa abscissa = data ? data->abscissa : PictureAbscissa(drawing_.Document().Calibration());
   const QString title = tr("区域 %1：道 %2–%3").arg(*index_ + 1).arg(region.channels.from).arg(region.channels.to);
+  QStringList captions;
+  for (const QString& path : drawing_.RegionCounts.CurvePaths()) captions << CurveCaption(path);
+  window_->ShowCurves(captions, region.fit ? region.fit->curve : 0);
   window_->Show(title, region.fit, abscissa.Scale() != analysis::XScale::Channels);
   if (data && region.fit && !region.fit->model.components.empty()) {
     if (const std::optional<std::string> refusal =
@@ -203,7 +225,8 @@ void FitController::EditModel(analysis::FitModel model, const QString& text) {
     return;
   }
   model = data->Over(std::move(model));
-  drawing_.Document().EditRegionFit(*index_, RegionFit{std::move(model), std::nullopt}, text);
+  if (window_ != nullptr) window_->ClearEach();
+  drawing_.Document().EditRegionFit(*index_, RegionFit{std::move(model), std::nullopt, data->curve}, text);
 }
 
 void FitController::PictureClicked(QPoint at) {
@@ -322,10 +345,93 @@ void FitController::Fit() {
     window_->ShowMessage(tr("拟合失败，数值保持不变：") + QString::fromStdString(result.message));
     return;
   }
-  drawing_.Document().EditRegionFit(*index_, RegionFit{result.model, result}, tr("拟合"));
+  drawing_.Document().EditRegionFit(*index_, RegionFit{result.model, result, data->curve}, tr("拟合"));
   const QString converged =
       tr("拟合收敛：χ²/ndf = %1，%2 次迭代").arg(NumberText(result.chi2_ndf)).arg(result.iterations);
   window_->ShowMessage(unweighted ? tr("数值不是计数：以等权拟合，不用 Poisson 权重。") + converged : converged);
+}
+
+void FitController::ChooseCurve(std::size_t curve) {
+  const std::vector<RegionOfInterest>& regions = drawing_.Document().Regions();
+  if (!index_ || *index_ >= regions.size()) return;
+  const RegionOfInterest& region = regions[*index_];
+  if ((region.fit ? region.fit->curve : 0) == curve) return;
+  // The model stays; its result was another curve's. Its range: the points the curve has in the region.
+  RegionFit fit{region.fit ? region.fit->model : analysis::FitModel{}, std::nullopt, curve};
+  QString why;
+  if (const std::optional<RegionData> data = Data(why, curve); data && !(data->own && data->points.x.empty())) {
+    fit.model = data->Over(std::move(fit.model));
+  }
+  if (window_ != nullptr) {
+    window_->ShowMessage(QString());
+    window_->ClearEach();
+  }
+  drawing_.Document().EditRegionFit(*index_, std::move(fit), tr("拟合曲线"));
+}
+
+void FitController::FitEach() {
+  if (window_ == nullptr) return;
+  const std::vector<RegionOfInterest>& regions = drawing_.Document().Regions();
+  if (!index_ || *index_ >= regions.size()) {
+    window_->ShowMessage(tr("这个区域已不存在"));
+    return;
+  }
+  const RegionOfInterest region = regions[*index_];
+  if (!region.fit || region.fit->model.components.empty()) {
+    window_->ShowMessage(tr("没有峰可拟合：先用“添加峰”在图上添加"));
+    return;
+  }
+  const QStringList paths = drawing_.RegionCounts.CurvePaths();
+  if (paths.isEmpty()) {
+    window_->ShowMessage(tr("图上没有曲线可拟合"));
+    return;
+  }
+  // Each curve as the renderer's --fit takes each file: from the model as it stands, never the last curve's result.
+  std::vector<FitTableEntry> entries;
+  QStringList captions;
+  std::optional<RegionFit> chosen;
+  int converged = 0;
+  for (qsizetype k = 0; k < paths.size(); ++k) {
+    const std::size_t curve = static_cast<std::size_t>(k);
+    FitTableEntry entry;
+    entry.file = NativePath(CaptionOfEntry(paths[k]));
+    entry.model = region.fit->model;
+    entry.result.model = entry.model;
+    captions << CurveCaption(paths[k]);
+    bool refused = true;
+    QString why;
+    const std::optional<RegionData> data = Data(why, curve);
+    if (!data) {
+      entry.result.message = why.toStdString();
+    } else if (data->own && data->points.x.empty()) {
+      entry.result.message = tr("区域内没有这条曲线的点").toStdString();
+    } else {
+      entry.model = data->Over(region.fit->model);
+      WeightsForValues(entry.model, data->counts);
+      entry.region = data->fitted;
+      entry.result.model = entry.model;
+      if (const std::optional<std::string> refusal = analysis::FitModelRefusal(entry.model, data->points.Data())) {
+        entry.result.message = *refusal;
+      } else {
+        entry.result = analysis::FitSpectrum(entry.model, data->points.Data());
+        // The engine's own refusals (too few points for the free parameters) leave no points.
+        refused = !entry.result.ok && entry.result.points == 0;
+      }
+    }
+    entry.status = entry.result.ok ? FitRowStatus::Ok : refused ? FitRowStatus::Refused : FitRowStatus::NoConvergence;
+    if (entry.result.ok) ++converged;
+    if (curve == region.fit->curve && entry.result.ok) chosen = RegionFit{entry.result.model, entry.result, curve};
+    entries.push_back(std::move(entry));
+  }
+  window_->ShowEach(std::move(entries), captions);
+  const QString text = tr("逐条拟合：%1 条曲线，%2 条收敛").arg(paths.size()).arg(converged);
+  if (!chosen) {
+    // The region's values stay as they were.
+    window_->ShowMessage(text + tr("；所选曲线的拟合未成功，区域的数值保持不变"));
+    return;
+  }
+  drawing_.Document().EditRegionFit(*index_, std::move(chosen), tr("逐条拟合"));
+  window_->ShowMessage(text);
 }
 
 void FitController::SaveTemplate() {

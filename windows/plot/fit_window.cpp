@@ -19,9 +19,11 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <string>
 
 #include "platform/scoped_flag.h"
 #include "platform/widgets/exception_report.h"
+#include "plot/render/region_counts.h"
 #include "plot/render/value_text.h"
 
 namespace qkt {
@@ -84,6 +86,26 @@ QString HeldText(const analysis::FitParameter& parameter, FitParameterKind kind)
   return {};
 }
 
+// A component's derived result, by its name.
+const analysis::FitComponentResult* ResultComponent(const analysis::FitResult& result, const std::string& name) {
+  for (const analysis::FitComponentResult& component : result.components) {
+    if (component.name == name) return &component;
+  }
+  return nullptr;
+}
+
+QString StatusText(FitRowStatus status) {
+  switch (status) {
+    case FitRowStatus::Ok:
+      return FitWindow::tr("收敛");
+    case FitRowStatus::NoConvergence:
+      return FitWindow::tr("未收敛");
+    case FitRowStatus::Refused:
+      break;
+  }
+  return FitWindow::tr("未拟合");
+}
+
 }  // namespace
 
 QString FitReportText(const analysis::FitResult& result) {
@@ -135,6 +157,15 @@ FitWindow::FitWindow(QWidget* owner) : QWidget(owner, Qt::Tool) {
   auto* layout = new QVBoxLayout(this);
   regionLabel = new QLabel(this);
   layout->addWidget(regionLabel);
+
+  auto* curve_row = new QHBoxLayout;
+  curveBox = new QComboBox(this);
+  curveBox->setObjectName(QStringLiteral("curveBox"));
+  curveBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  curve_row->addWidget(new QLabel(tr("曲线"), this));
+  curve_row->addWidget(curveBox);
+  curve_row->addStretch();
+  layout->addLayout(curve_row);
 
   auto* model_row = new QHBoxLayout;
   backgroundBox = new QComboBox(this);
@@ -207,9 +238,26 @@ FitWindow::FitWindow(QWidget* owner) : QWidget(owner, Qt::Tool) {
   saveButton->setObjectName(QStringLiteral("saveTemplateButton"));
   loadButton = new QPushButton(tr("载入模板…"), this);
   loadButton->setObjectName(QStringLiteral("loadTemplateButton"));
-  for (QPushButton* button : {fitButton, copyButton, saveButton, loadButton}) command_row->addWidget(button);
+  fitEachButton = new QPushButton(tr("逐条拟合"), this);
+  fitEachButton->setObjectName(QStringLiteral("fitEachButton"));
+  fitEachButton->setToolTip(tr("把这个模型依次拟合到图上的每条曲线，每条都从模型的初值开始；区域保留所选曲线的拟合"));
+  for (QPushButton* button : {fitButton, fitEachButton, copyButton, saveButton, loadButton}) {
+    command_row->addWidget(button);
+  }
   command_row->addStretch();
   layout->addLayout(command_row);
+
+  eachTable = new QTableWidget(0, 7, this);
+  eachTable->setObjectName(QStringLiteral("eachTable"));
+  eachTable->setHorizontalHeaderLabels(
+      {tr("曲线"), tr("峰"), tr("位置"), QStringLiteral("FWHM"), tr("面积"), QStringLiteral("χ²/ndf"), tr("状态")});
+  eachTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  eachTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  eachTable->installEventFilter(this);
+  copyEachButton = new QPushButton(tr("复制逐条结果"), this);
+  copyEachButton->setObjectName(QStringLiteral("copyEachButton"));
+  layout->addWidget(eachTable, 1);
+  layout->addWidget(copyEachButton, 0, Qt::AlignLeft);
 
   messageLabel = new QLabel(this);
   messageLabel->setObjectName(QStringLiteral("fitMessage"));
@@ -239,11 +287,87 @@ FitWindow::FitWindow(QWidget* owner) : QWidget(owner, Qt::Tool) {
     if (on) emit AddPeakRequested();
   });
   connect(fitButton, &QPushButton::clicked, this, &FitWindow::FitRequested);
+  connect(fitEachButton, &QPushButton::clicked, this, &FitWindow::FitEachRequested);
+  connect(copyEachButton, &QPushButton::clicked, this, &FitWindow::CopyEach);
+  connect(curveBox, &QComboBox::currentIndexChanged, this, [this](int index) {
+    if (!filling_ && index >= 0) emit CurveChosen(static_cast<std::size_t>(index));
+  });
   connect(saveButton, &QPushButton::clicked, this, &FitWindow::SaveTemplateRequested);
   connect(loadButton, &QPushButton::clicked, this, &FitWindow::LoadTemplateRequested);
   connect(copyButton, &QPushButton::clicked, this, &FitWindow::CopyReport);
   ShowNoRegion(QString());
+  ClearEach();
 }
+
+void FitWindow::ShowCurves(const QStringList& captions, std::size_t chosen) {
+  const ScopedFlag filling(filling_);
+  QStringList items;
+  for (qsizetype k = 0; k < captions.size(); ++k) items << QStringLiteral("%1  %2").arg(k + 1).arg(captions[k]);
+  QStringList shown;
+  for (int k = 0; k < curveBox->count(); ++k) shown << curveBox->itemText(k);
+  if (items != shown) {
+    curveBox->clear();
+    curveBox->addItems(items);
+  }
+  curveBox->setCurrentIndex(chosen < static_cast<std::size_t>(items.size()) ? static_cast<int>(chosen) : -1);
+}
+
+void FitWindow::ShowEach(std::vector<FitTableEntry> entries, const QStringList& captions) {
+  each_ = std::move(entries);
+  eachTable->setRowCount(0);
+  for (std::size_t e = 0; e < each_.size(); ++e) {
+    const FitTableEntry& entry = each_[e];
+    const bool ok = entry.status == FitRowStatus::Ok;
+    const QString curve = captions.value(static_cast<qsizetype>(e));
+    const QString message = QString::fromStdString(entry.result.message);
+    for (const analysis::FitComponent& component : entry.model.components) {
+      const int row = eachTable->rowCount();
+      eachTable->insertRow(row);
+      const auto put = [&](int column, const QString& text) {
+        auto* item = new QTableWidgetItem(text);
+        if (!ok && !message.isEmpty()) item->setToolTip(message);
+        eachTable->setItem(row, column, item);
+      };
+      const auto value = [&](const analysis::FitValue* fitted) {
+        return ok && fitted != nullptr ? ValueWithError(fitted->value, fitted->error) : QStringLiteral("—");
+      };
+      const analysis::FitParameterResult* position = ResultParameter(entry.result, component.name, "position");
+      const analysis::FitParameterResult* fwhm = ResultParameter(entry.result, component.name, "fwhm");
+      const analysis::FitComponentResult* derived = ResultComponent(entry.result, component.name);
+      put(0, curve);
+      put(1, QString::fromStdString(component.name));
+      put(2, value(position ? &position->fitted : nullptr));
+      put(3, value(fwhm ? &fwhm->fitted : nullptr));
+      put(4, value(derived ? &derived->total_area : nullptr));
+      put(5, ok ? NumberText(entry.result.chi2_ndf) : QStringLiteral("—"));
+      put(6, StatusText(entry.status));
+    }
+  }
+  eachTable->setVisible(true);
+  copyEachButton->setVisible(true);
+}
+
+void FitWindow::ClearEach() {
+  each_.clear();
+  eachTable->setRowCount(0);
+  eachTable->setVisible(false);
+  copyEachButton->setVisible(false);
+}
+
+QString FitWindow::EachText() const {
+  if (each_.empty()) return {};
+  QStringList columns;
+  for (const std::string& column : FitTableColumns()) columns << QString::fromStdString(column);
+  QString text = TabSeparatedLine(columns);
+  for (const std::vector<std::string>& row : FitTableRows(each_)) {
+    QStringList fields;
+    for (const std::string& field : row) fields << QString::fromStdString(field);
+    text += TabSeparatedLine(fields);
+  }
+  return text;
+}
+
+void FitWindow::CopyEach() { QApplication::clipboard()->setText(EachText()); }
 
 void FitWindow::Show(const QString& title, const std::optional<RegionFit>& fit, bool energies) {
   {
@@ -294,7 +418,11 @@ void FitWindow::CopyReport() { QApplication::clipboard()->setText(ReportText());
 
 bool FitWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
-    CopyReport();
+    if (watched == eachTable) {
+      CopyEach();
+    } else {
+      CopyReport();
+    }
     return true;
   }
   return QWidget::eventFilter(watched, event);

@@ -10,12 +10,22 @@
 // is handed over as the model it makes (ModelEdited), and the fit controller
 // (fit_controller.h) makes it a step of the document's undo stack and shows
 // the region's fit again. Numbers that are not finite show as "—".
+//
+// "曲线" chooses the curve of the picture the region's model is fitted to
+// (CurveChosen); "逐条拟合" fits the model to every curve in turn
+// (FitEachRequested), and the table under the buttons shows what each gave,
+// copied (Ctrl+C on it, or "复制逐条结果") as tab-separated text under the
+// columns of the renderer's --fit table (fit_table.h).
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
+#include <cstddef>
 #include <optional>
+#include <vector>
 
 #include "plot/model/region_of_interest.h"
+#include "plot/render/fit_table.h"
 #include "windows/plot/fit_parameter_editor.h"
 
 class QCheckBox;
@@ -45,6 +55,7 @@ class FitWindow final : public QWidget {
   static constexpr int kShareColumn = 10;
 
   QLabel* regionLabel;
+  QComboBox* curveBox;       // the picture's curves, by their captions: the one fitted
   QComboBox* backgroundBox;  // none, linear, shirley, shirley-active, tougaard
   QCheckBox* offsetBox;      // a constant offset on the background
   QComboBox* weightsBox;     // Poisson, none
@@ -58,14 +69,26 @@ class FitWindow final : public QWidget {
   QLineEdit* ratioEdit;
   QPushButton* fitButton;
   QPushButton* copyButton;
-  QPushButton* saveButton;  // "存为模板…"
-  QPushButton* loadButton;  // "载入模板…"
+  QPushButton* saveButton;     // "存为模板…"
+  QPushButton* loadButton;     // "载入模板…"
+  QPushButton* fitEachButton;  // "逐条拟合"
+  QTableWidget* eachTable;     // each curve's results after "逐条拟合", one row per component
+  QPushButton* copyEachButton;
   QPlainTextEdit* report;
   QLabel* messageLabel;  // why a fit failed, a refusal, a note; or nothing
 
   // Shows the fit of the region `title` names; `energies`: the picture has
   // an energy axis (Tougaard is offered). No fit shows an empty model.
   void Show(const QString& title, const std::optional<RegionFit>& fit, bool energies);
+  // The picture's curves, by `captions` in drawing order, the `chosen`-th
+  // chosen (none shows chosen when it is not on the picture).
+  void ShowCurves(const QStringList& captions, std::size_t chosen);
+  // The results of "逐条拟合": `entries` in the curves' order, named by `captions`.
+  void ShowEach(std::vector<FitTableEntry> entries, const QStringList& captions);
+  void ClearEach();
+  // The results as copied: the --fit table's columns, then its rows, tab-separated.
+  QString EachText() const;
+  void CopyEach();
   // Shows no region: everything disabled.
   void ShowNoRegion(const QString& why);
   // The model shown.
@@ -86,6 +109,8 @@ class FitWindow final : public QWidget {
   void FitRequested();
   void SaveTemplateRequested();
   void LoadTemplateRequested();
+  void CurveChosen(std::size_t curve);
+  void FitEachRequested();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -102,6 +127,7 @@ class FitWindow final : public QWidget {
   void Edit(analysis::FitModel model, const QString& text);
 
   RegionFit fit_;
+  std::vector<FitTableEntry> each_;
   bool energies_ = false;
   bool filling_ = false;  // the controls are being set from the fit: no edit
 };

@@ -1,6 +1,6 @@
 // A region's fit model in the document and the session: the edit that sets
 // it is one undo step, the session keeps model and result whole (at format
-// version 2, version 1 read as before), and the fit over a region takes the
+// version 2, version 1 read as before) with the curve it is fitted to, and the fit over a region takes the
 // x the axis shows: channels, or energies with a calibration.
 #include <gtest/gtest.h>
 
@@ -132,6 +132,23 @@ std::string WithFit(const std::string& fit) {
   return text;
 }
 
+TEST(RegionFit, TheSessionKeepsTheCurveAndAnOlderOneTakesTheFirst) {
+  Session session;
+  session.regions = {RegionOfInterest{{10, 70}, analysis::BackgroundKind::Linear, RegionFit{OneGaussian(), {}, 1}}};
+  const QString path = QStringLiteral("/data/s.qkt");
+  const QByteArray text = SessionText(session, path);
+  const SessionReading read = ParseSession(text, path);
+  ASSERT_TRUE(read.session.has_value()) << read.error.toStdString();
+  EXPECT_EQ(read.session->regions[0].fit->curve, 1u);
+  // The first curve is not written: such a session is the one written before curves could be chosen.
+  session.regions[0].fit->curve = 0;
+  EXPECT_FALSE(SessionText(session, path).contains("\"curve\""));
+  const SessionReading older =
+      ParseSession(QByteArray::fromStdString(WithFit(R"({"model":{"from":10,"to":20}})")), QStringLiteral("/d/s.qkt"));
+  ASSERT_TRUE(older.session.has_value()) << older.error.toStdString();
+  EXPECT_EQ(older.session->regions[0].fit->curve, 0u);
+}
+
 TEST(RegionFit, AVersionOneSessionIgnoresAFitAsItAlwaysDid) {
   std::string text = WithFit(R"({"model":{"from":"x"}})");
   text.replace(text.find(R"("version":2)"), 11, R"("version":1)");
@@ -157,19 +174,22 @@ TEST_P(RegionFitRefusal, NamesTheField) {
 
 INSTANTIATE_TEST_SUITE_P(
     Session, RegionFitRefusal,
-    testing::Values(BadFit{"NotAnObject", "3", "“regions[0].fit”应为对象"},
-                    BadFit{"NoModel", "{}", "缺少“regions[0].fit.model”"},
-                    BadFit{"UnknownKey", R"({"model":{"from":1,"to":2,"colour":3}})", "colour"},
-                    BadFit{"ResultWithoutChi2", R"({"model":{"from":1,"to":2},"result":{"ok":true}})",
-                           "缺少“regions[0].fit.result.message”"},
-                    BadFit{"NullNumber",
-                           R"({"model":{"from":1,"to":2},"result":{"ok":true,"message":"","model":{"from":1,"to":2},)"
-                           R"("parameters":[],"correlation":[],"components":[],"chi2":null}})",
-                           "“regions[0].fit.result.chi2”应为有限的数"},
-                    BadFit{"CorrelationSize",
-                           R"({"model":{"from":1,"to":2},"result":{"ok":true,"message":"","model":{"from":1,"to":2},)"
-                           R"("parameters":[],"correlation":[1],"components":[]}})",
-                           "“regions[0].fit.result.correlation”应有 0 个数"}),
+    testing::Values(
+        BadFit{"NotAnObject", "3", "“regions[0].fit”应为对象"}, BadFit{"NoModel", "{}", "缺少“regions[0].fit.model”"},
+        BadFit{"NegativeCurve", R"({"model":{"from":1,"to":2},"curve":-1})", "“regions[0].fit.curve”应为非负整数"},
+        BadFit{"FractionalCurve", R"({"model":{"from":1,"to":2},"curve":1.5})", "“regions[0].fit.curve”应为非负整数"},
+        BadFit{"CurveAsText", R"({"model":{"from":1,"to":2},"curve":"2"})", "“regions[0].fit.curve”应为有限的数"},
+        BadFit{"UnknownKey", R"({"model":{"from":1,"to":2,"colour":3}})", "colour"},
+        BadFit{"ResultWithoutChi2", R"({"model":{"from":1,"to":2},"result":{"ok":true}})",
+               "缺少“regions[0].fit.result.message”"},
+        BadFit{"NullNumber",
+               R"({"model":{"from":1,"to":2},"result":{"ok":true,"message":"","model":{"from":1,"to":2},)"
+               R"("parameters":[],"correlation":[],"components":[],"chi2":null}})",
+               "“regions[0].fit.result.chi2”应为有限的数"},
+        BadFit{"CorrelationSize",
+               R"({"model":{"from":1,"to":2},"result":{"ok":true,"message":"","model":{"from":1,"to":2},)"
+               R"("parameters":[],"correlation":[1],"components":[]}})",
+               "“regions[0].fit.result.correlation”应有 0 个数"}),
     [](const testing::TestParamInfo<BadFit>& param) { return std::string(param.param.name); });
 
 }  // namespace
