@@ -13,16 +13,7 @@
 
 namespace qkt {
 
-std::shared_ptr<const SpectrumBlock> ImportedBlockOfEntry(const QString& key) {
-  if (IsDerivedEntry(key)) return FindDerivedBlock(key).block;
-  const QString path = FileOfEntry(key);
-  const std::optional<ImportedFormat> format = ImportedFormatOf(FormatOfFile(path));
-  if (!format) return nullptr;
-  const std::shared_ptr<const ImportedBlocks> file = ImportedBlocksOf(path, *format);
-  const auto block = static_cast<std::size_t>(BlockOfEntry(key).value_or(0));
-  if (!file->error.isEmpty() || block >= file->blocks.size()) return nullptr;
-  return file->blocks[block];
-}
+// ImportedBlockOfEntry is entry_points_reading.cpp's: it needs no document.
 
 std::optional<Calibration> EnergyAxisOfEntries(const PlotDocument& document, std::span<const QString> keys) {
   std::vector<std::shared_ptr<const SpectrumBlock>> blocks;  // held while their energies are looked at

@@ -8,12 +8,15 @@
 // normalised data) are marked so, for the fit's weights.
 
 #include <QString>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "plot/analysis/fit_model.h"
 #include "plot/axes/calibration.h"
+#include "plot/axes/energy_axis.h"
+#include "plot/io/spectrum.h"
 #include "plot/render/region_fit.h"
 
 namespace qkt {
@@ -34,6 +37,16 @@ struct EntryFitPoints {
 // own energy axis; none: channels, and an entry's energies of the kind it has).
 EntryFitPoints ReadEntryFitPoints(const PlotDocument& document, const QString& key,
                                   const std::optional<Calibration>& axis);
+
+// An entry's energies as the axis takes them, from its block's abscissa:
+// PlotDocument::EnergiesOf (its charge shift, the kind chosen for energies
+// of no kind), or what a program without a document gives in its place.
+using EntryEnergiesOf = std::function<EntryEnergies(const QString& key, const SpectrumAbscissa& abscissa)>;
+// The same without a document (the renderer's --quantify): `energies_of`
+// gives the entry's energies. Apart in entry_points_reading.cpp, so that a
+// program without the document links no more than it needs.
+EntryFitPoints ReadEntryFitPoints(const QString& key, const std::optional<Calibration>& axis,
+                                  const EntryEnergiesOf& energies_of);
 
 // The picture's channel positions that the points `region` of `points` take
 // (a region of the picture that holds just those points); the region itself

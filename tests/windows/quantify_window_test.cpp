@@ -2,7 +2,8 @@
 // example of Cu 2p, O 1s and C 1s reproduced from a spectrum's net areas, its
 // lines found by identification; the table the window saves against the
 // renderer's --quantify over the same file and template (net areas, and a
-// fitted component); the choices surviving a session; what is typed that the
+// fitted component), and on the reference VAMAS survey at its own energies;
+// the choices surviving a session; what is typed that the
 // window refuses, with its message naming the row or the field.
 #include <QApplication>
 #include <QClipboard>
@@ -20,6 +21,7 @@
 #include "plot/io/block_transmission.h"
 #include "plot/io/imported_spectrum.h"
 #include "plot/render/drawing_context.h"
+#include "plot/render/entry_fit_points.h"
 #include "plot/render/region_fit.h"
 #include "tests/support/qtest_main.h"
 #include "tests/tools/render/render_program_run.h"
@@ -346,6 +348,88 @@ class TestQuantifyWindow : public test::WindowTest {
     QCOMPARE(Cell(2, QuantifyWindow::kRsfColumn), QStringLiteral("1"));
     QCOMPARE(Document().Quantification()->peaks[2].rsf, std::nullopt);
     QCOMPARE(Controller()->Quantified().size(), std::size_t{3});
+  }
+
+  // The reference survey (VAMAS, kinetic energies) on a binding-energy axis of its channels, charge-corrected by
+  // −1 eV: four regions over Mg 1s, Fe 2p, O 1s and C 1s as net areas over Shirley backgrounds, then O 1s fitted
+  // through the fit window; the table the window saves is the renderer's --quantify over the same file, axis,
+  // shift and regions. Each window region is the picture's region that holds just the points whose binding
+  // energies lie in the template's range (as --fit draws its region).
+  void theWindowAndTheRendererAgreeOnTheSurvey() {
+    fixture_->Trigger(QStringLiteral("clearListButton"));
+    const QByteArray bytes = test::ReadAll(QStringLiteral(QKT_REFERENCE_DIR "/vamas_regular_survey.vms"));
+    QVERIFY2(!bytes.isEmpty(), "vamas_regular_survey.vms is missing from " QKT_REFERENCE_DIR);
+    const QString vamas = fixture_->dir.Write(QStringLiteral("survey.vms"), bytes);
+    fixture_->Add({vamas});
+    Calibration axis;
+    axis.A = 136.61;
+    axis.B = 1.0;
+    axis.binding = true;
+    axis.photon_energy = 1486.61;
+    Document().SetCalibration(axis);
+    Document().SetEnergyShifts({{vamas, -1.0}});
+    const char* const ranges[] = {R"("from": 1295.5, "to": 1311.5)", R"("from": 702.5, "to": 738.5)",
+                                  R"("from": 524.5, "to": 539.5)", R"("from": 280.5, "to": 289.5)"};
+    const QString lines[] = {"Mg 1s", "Fe 2p", "O 1s", "C 1s"};
+    const auto region_template = [&](int i, const QByteArray& rest) {
+      return QByteArray("{") + ranges[i] + R"(, "background": {"kind": "shirley"}, )" + rest + "}";
+    };
+    const auto net_template = [&](int i) { return region_template(i, "\"line\": \"" + lines[i].toUtf8() + "\""); };
+    const EntryFitPoints points = ReadEntryFitPoints(Document(), vamas, axis);
+    QVERIFY(points.own_energies);
+    std::vector<RegionOfInterest> regions;
+    for (int i = 0; i < 4; ++i) {
+      const QByteArray text = net_template(i);
+      const analysis::FitTemplatesReading reading =
+          analysis::ReadFitTemplates(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), "t");
+      QVERIFY2(reading.models.size() == 1, reading.error.c_str());
+      const std::optional<analysis::Region> held =
+          RegionOfModel(reading.models[0], points.abscissa, static_cast<std::int64_t>(points.values.size()) - 1);
+      QVERIFY(held.has_value());
+      regions.push_back({PictureRegionOfPoints(points, *held), analysis::BackgroundKind::Shirley});
+    }
+    Document().SetRegions(regions);
+    fixture_->Trigger(QStringLiteral("plotAllButton"));
+    OpenWindow();
+    QCOMPARE(Window()->table->rowCount(), 4);
+    for (int r = 0; r < 4; ++r) {
+      QComboBox* line = Box(r, QuantifyWindow::kLineColumn);
+      line->lineEdit()->setText(lines[r]);
+      QTest::keyClick(line->lineEdit(), Qt::Key_Return);
+    }
+    QCOMPARE(Controller()->Quantified().size(), std::size_t{4});
+    const QStringList arguments = {"--calibration", "136.61,1",       "--binding-energy",
+                                   "1486.61",       "--energy-shift", "1=-1"};
+    const QByteArray nets =
+        "[" + net_template(0) + "," + net_template(1) + "," + net_template(2) + "," + net_template(3) + "]";
+    const test::RenderProgramRun net_run = test::RunRenderProgram(
+        arguments + QStringList{"--quantify", fixture_->dir.Write(QStringLiteral("nets.json"), nets), vamas});
+    QVERIFY2(net_run.exit_code == 0, qPrintable(net_run.err));
+    QCOMPARE(QString::fromUtf8(Controller()->CsvText()), net_run.out);
+
+    // O 1s fitted with a Gaussian on its Shirley background in the fit window, its component counted.
+    const QByteArray fitted_region =
+        region_template(2, R"("components": [{"name": "O", "shape": "gaussian", "line": "O 1s"}])");
+    const analysis::FitTemplatesReading reading = analysis::ReadFitTemplates(
+        std::string_view(fitted_region.constData(), static_cast<std::size_t>(fitted_region.size())), "t.json");
+    QVERIFY2(reading.models.size() == 1, reading.error.c_str());
+    Document().EditRegionFit(2, RegionFit{reading.models[0], std::nullopt}, QStringLiteral("模型"));
+    const PlotMapping* mapping = PlotWin()->picture->ShownMapping();
+    QVERIFY(mapping != nullptr);
+    const double centre = static_cast<double>(regions[2].channels.from + regions[2].channels.to) / 2.0;
+    PlotWin()->Fits()->OpenAt(QPoint(mapping->MapPosition(centre), 300));
+    QVERIFY(PlotWin()->Fits()->Window() != nullptr);
+    QTest::mouseClick(PlotWin()->Fits()->Window()->fitButton, Qt::LeftButton);
+    QVERIFY(Document().Regions()[2].fit->result && Document().Regions()[2].fit->result->ok);
+    Choose(2, QuantifyWindow::kAreaChoiceColumn, QStringLiteral("O"));
+    const QByteArray mixed =
+        "[" + net_template(0) + "," + net_template(1) + "," + fitted_region + "," + net_template(3) + "]";
+    const test::RenderProgramRun mixed_run = test::RunRenderProgram(
+        arguments + QStringList{"--quantify", fixture_->dir.Write(QStringLiteral("mixed.json"), mixed), vamas});
+    QVERIFY2(mixed_run.exit_code == 0, qPrintable(mixed_run.err));
+    // The same points, the same fit: the same table to the digit.
+    QCOMPARE(QString::fromUtf8(Controller()->CsvText()), mixed_run.out);
+    QVERIFY(mixed_run.out != net_run.out);
   }
 
   // The reference survey (VAMAS, MgFe2O4, Al Kα) gives the analyser's transmission: a row takes it at its line's

@@ -73,7 +73,8 @@ int main(int argc, char** argv) {
     return kExitAllDrawn;
   }
   if (options.list) return ListEntries(options.files);
-  if (options.quantify) return RunQuantification(*options.quantify, options.calibration, options.files);
+  if (options.quantify)
+    return RunQuantification(*options.quantify, options.calibration, options.energy_shifts, options.files);
 
   // The font configuration is loaded, and the files are read and their curves
   // worked out, on threads of their own while this one loads the drawing part

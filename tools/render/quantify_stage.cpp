@@ -3,10 +3,14 @@
 #include "tools/render/quantify_stage.h"
 
 #include <QByteArray>
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/errors.h"
 #include "platform/file_error.h"
 #include "platform/file_names.h"
 #include "platform/file_system.h"
@@ -19,7 +23,11 @@
 #include "plot/io/spectrum_entry.h"
 #include "plot/io/spectrum_formats.h"
 #include "plot/io/spectrum_summary.h"
+#include "plot/render/energy_entries.h"
+#include "plot/render/entry_fit_points.h"
+#include "plot/render/region_counts.h"
 #include "plot/render/region_fit.h"
+#include "tools/render/energy_options.h"
 
 namespace qkt::render {
 namespace {
@@ -70,19 +78,45 @@ analysis::CountedLine LineOf(const std::string& name) {
   return analysis::FindCountedLine(name).value_or(analysis::CountedLine{name, 0.0, std::nullopt, {}});
 }
 
-// The rows of one region over its file.
-void AddRegionRows(const analysis::FitModel& given, std::size_t index, const QString& file,
-                   const EntryAbscissa& abscissa, double photon_energy,
+// One FILE of the regions: its first entry, as the list takes it, with the
+// energies of its own and the charge shift given to it.
+struct RegionFile {
+  QString file;
+  QString key;
+};
+
+// The region's net area over `points` as the region table takes it: values
+// that are not counts gathered as whole numbers × a power of two and
+// divided by it again, with no Poisson error claimed.
+analysis::RegionAnalysis NetAreaOf(const EntryFitPoints& points, analysis::Region region,
+                                   analysis::BackgroundKind kind) {
+  double largest = 0.0;
+  if (!points.counts) {
+    for (const double value : points.values) largest = std::max(largest, std::abs(value));
+  }
+  const double scale = points.counts ? 1.0 : ValueScaleFor(largest);
+  std::vector<std::int32_t> counts;
+  counts.reserve(points.values.size());
+  for (const double value : points.values) counts.push_back(NearestCount(value * scale));
+  const analysis::RegionAnalysis result = analysis::AnalyseRegion({counts, 0}, region, kind);
+  return points.counts ? result : Unscaled(WithoutPoissonErrors(result), scale);
+}
+
+// The rows of one region over its file: the region the entry's points whose
+// x lie in its range (a ".dat" file's channels on the axis, another
+// program's spectrum at its own energies, its shift in), as --fit takes them.
+void AddRegionRows(const analysis::FitModel& given, std::size_t index, const RegionFile& source,
+                   const std::optional<Calibration>& axis, const EntryEnergiesOf& energies_of, double photon_energy,
                    std::vector<analysis::QuantificationRow>& rows) {
+  const QString& file = source.file;
   const QString place = QStringLiteral("%1: region %2").arg(ReadablePath(file)).arg(index + 1);
-  const CurveCounts curve = ReadCurveCounts(file);
-  if (!curve.opened || curve.counts.empty()) throw Refused{place + QStringLiteral(": the file cannot be read")};
+  const EntryFitPoints points = ReadEntryFitPoints(source.key, axis, energies_of);
+  if (!points.opened || points.values.empty()) throw Refused{place + QStringLiteral(": the file cannot be read")};
   const std::optional<analysis::Region> region =
-      RegionOfModel(given, abscissa, static_cast<std::int64_t>(curve.counts.size()) - 1);
+      RegionOfModel(given, points.abscissa, static_cast<std::int64_t>(points.values.size()) - 1);
   if (!region) throw Refused{place + QStringLiteral(": no channel of the file lies in its range")};
-  const analysis::ChannelCounts counts{curve.counts, 0};
   const std::optional<ImportedBlock> block = FirstBlock(file);
-  const auto add = [&](const std::string& line_name, double area, double error) {
+  const auto add = [&](const std::string& line_name, double area, std::optional<double> error) {
     analysis::QuantificationRow row = analysis::RowFor(LineOf(line_name), area, error);
     if (block) row.transmission = TransmissionAt(*block, photon_energy - row.binding_energy);
     rows.push_back(std::move(row));
@@ -95,13 +129,19 @@ void AddRegionRows(const analysis::FitModel& given, std::size_t index, const QSt
     const analysis::BackgroundKind kind = given.background.kind == analysis::FitBackgroundKind::Shirley
                                               ? analysis::BackgroundKind::Shirley
                                               : analysis::BackgroundKind::Linear;
-    const analysis::RegionAnalysis analysis = analysis::AnalyseRegion(counts, *region, kind);
-    if (!analysis.net || !analysis.net_error) throw Refused{place + QStringLiteral(": no net area")};
-    add(given.line, *analysis.net, *analysis.net_error);
+    const analysis::RegionAnalysis analysis = NetAreaOf(points, *region, kind);
+    if (!analysis.net || !std::isfinite(*analysis.net)) throw Refused{place + QStringLiteral(": no net area")};
+    add(given.line, *analysis.net, analysis.net_error);
     return;
   }
-  const analysis::FitModel model = ModelOverRegion(given, *region, abscissa);
-  const analysis::FitResult result = FitRegion(model, counts, *region, abscissa);
+  analysis::FitModel model = given;
+  if (const std::optional<std::string> note = WeightsForValues(model, points.counts)) {
+    WriteText(StandardStream::Error,
+              QStringLiteral("qktplot-render: --quantify: %1: %2\n").arg(place, QString::fromStdString(*note)));
+  }
+  model = ModelOverRegion(model, *region, points.abscissa);
+  const analysis::FitResult result =
+      analysis::FitSpectrum(model, RegionPoints(points.values, *region, points.abscissa).Data());
   if (!result.ok) throw Refused{place + QStringLiteral(": ") + Utf8(result.message)};
   bool counted = false;
   for (std::size_t i = 0; i < model.components.size() && i < result.components.size(); ++i) {
@@ -112,8 +152,21 @@ void AddRegionRows(const analysis::FitModel& given, std::size_t index, const QSt
   if (!counted) throw Refused{place + QStringLiteral(": none of its components has a \"line\"")};
 }
 
+// The axis a picture of the entries `keys` takes without a calibration (EnergyAxisOfEntries without the document).
+std::optional<Calibration> EnergyAxisOf(const QStringList& keys, const EntryEnergiesOf& energies_of) {
+  std::vector<std::shared_ptr<const SpectrumBlock>> blocks;  // held while their energies are looked at
+  std::vector<EntryEnergies> entries;
+  for (const QString& key : keys) {
+    std::shared_ptr<const SpectrumBlock> block = ImportedBlockOfEntry(key);
+    if (block == nullptr || !HasEnergies(block->abscissa.kind)) continue;
+    entries.push_back(energies_of(key, block->abscissa));
+    blocks.push_back(std::move(block));
+  }
+  return DerivedEnergyAxis(entries);
+}
+
 std::string Quantified(const QuantifyOptions& quantify, const std::optional<Calibration>& calibration,
-                       const QStringList& files) {
+                       const std::vector<std::pair<QString, double>>& energy_shifts, const QStringList& files) {
   QByteArray text;
   try {
     text = ReadWholeFile(quantify.model, kTemplateLimit);
@@ -133,12 +186,26 @@ std::string Quantified(const QuantifyOptions& quantify, const std::optional<Cali
                       .arg(regions)
                       .arg(files.size())};
   }
-  const EntryAbscissa abscissa = PictureAbscissa(calibration);
+  // The FILEs' entries as a picture of them lists them: --energy-shift names them so, and the axis is theirs.
+  QStringList keys;
+  std::vector<RegionFile> sources;
+  for (const QString& file : files) {
+    const std::vector<ListedEntry> entries = EntriesOfFile(file);
+    sources.push_back({file, entries.empty() ? file : entries.front().key});
+    for (const ListedEntry& entry : entries) keys.push_back(entry.key);
+  }
+  const std::map<QString, double> shifts = ShiftsOfOptions(energy_shifts, keys, {});
+  const EntryEnergiesOf energies_of = [&shifts](const QString& key, const SpectrumAbscissa& abscissa) {
+    const auto shift = shifts.find(key);
+    return EntryEnergies{abscissa.kind, abscissa.energies, abscissa.photon_energy,
+                         shift != shifts.end() ? shift->second : 0.0};
+  };
+  const std::optional<Calibration> axis = calibration ? calibration : EnergyAxisOf(keys, energies_of);
   const double photon_energy = PhotonEnergy(calibration, files.front());
   std::vector<analysis::QuantificationRow> rows;
   for (std::size_t i = 0; i < regions; ++i) {
-    const QString& file = files.size() == 1 ? files.front() : files[static_cast<qsizetype>(i)];
-    AddRegionRows(reading.models[i], i, file, abscissa, photon_energy, rows);
+    const RegionFile& source = sources.size() == 1 ? sources.front() : sources[i];
+    AddRegionRows(reading.models[i], i, source, axis, energies_of, photon_energy, rows);
   }
   analysis::QuantificationSettings settings;
   settings.photon_energy = photon_energy;
@@ -157,12 +224,12 @@ std::optional<QuantifyOptions> ParseQuantifyOptions(const QCommandLineParser& pa
   const bool given = std::any_of(own.begin(), own.end(), [&](const QString& name) { return parser.isSet(name); });
   if (!given) return std::nullopt;
   if (!parser.isSet(quantify)) throw UsageError(QStringLiteral("the exponents go with --quantify"));
-  const QStringList allowed =
-      own + QStringList{QStringLiteral("calibration"), QStringLiteral("energy-unit"), QStringLiteral("binding-energy")};
+  const QStringList allowed = own + QStringList{QStringLiteral("calibration"), QStringLiteral("energy-unit"),
+                                                QStringLiteral("binding-energy"), QStringLiteral("energy-shift")};
   for (const QString& name : parser.optionNames()) {
     if (!allowed.contains(name)) {
       throw UsageError(QStringLiteral("--quantify prints a table, not a picture: it takes only --calibration, "
-                                      "--energy-unit, --binding-energy and the exponents, not %1%2")
+                                      "--energy-unit, --binding-energy, --energy-shift and the exponents, not %1%2")
                            .arg(name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--"), name));
     }
   }
@@ -176,11 +243,16 @@ std::optional<QuantifyOptions> ParseQuantifyOptions(const QCommandLineParser& pa
 }
 
 int RunQuantification(const QuantifyOptions& quantify, const std::optional<Calibration>& calibration,
-                      const QStringList& files) {
+                      const std::vector<std::pair<QString, double>>& energy_shifts, const QStringList& files) {
   try {
-    WriteBytes(StandardStream::Output, QByteArray::fromStdString(Quantified(quantify, calibration, files)));
+    WriteBytes(StandardStream::Output,
+               QByteArray::fromStdString(Quantified(quantify, calibration, energy_shifts, files)));
   } catch (const Refused& refused) {
     WriteText(StandardStream::Error, QStringLiteral("qktplot-render: --quantify: %1\n").arg(refused.text));
+    return 2;
+  } catch (const PlatformError& error) {
+    // --energy-shift naming no entry: the message has its prefix.
+    WriteText(StandardStream::Error, error.Message() + u'\n');
     return 2;
   }
   return 0;
@@ -193,10 +265,12 @@ QString QuantifyHelpLines() {
       "                    regions (a fit template, or a JSON array of them, one per\n"
       "                    region) instead of a picture: each region fitted over the\n"
       "                    FILE (one FILE for all regions, or one per region, in\n"
-      "                    order) and each component with a \"line\" counted with its\n"
-      "                    area; a region without components counts its net area\n"
-      "                    (over a Shirley background with \"shirley\", else a straight\n"
-      "                    line) for the template's own \"line\". hν is\n"
+      "                    order; a file with energies of its own at its energies,\n"
+      "                    --energy-shift's shift in, as --fit takes them) and each\n"
+      "                    component with a \"line\" counted with its area; a region\n"
+      "                    without components counts its net area (over a Shirley\n"
+      "                    background with \"shirley\", else a straight line) for the\n"
+      "                    template's own \"line\". hν is\n"
       "                    --binding-energy's, else the first FILE's. The CSV table's\n"
       "                    columns are line, energy, area, area_error, rsf,\n"
       "                    transmission, attenuation, atomic_percent and\n"

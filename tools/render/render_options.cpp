@@ -369,6 +369,7 @@ RenderOptions ParseRenderArguments(const QStringList& arguments) {
       if (parser.isSet(*option)) Fail(QStringLiteral("--%1 goes with --calibration").arg(option->names().constFirst()));
     }
   }
+  for (const QString& text : parser.values(energy_shift)) options.energy_shifts.push_back(ParseEnergyShift(text));
   if ((options.quantify = ParseQuantifyOptions(parser, options.files))) return options;
   options.fit_view = parser.isSet(fit_view);
   if (options.fit_view && view_text_given) {
@@ -386,7 +387,6 @@ RenderOptions ParseRenderArguments(const QStringList& arguments) {
   if (parser.isSet(shirley) && options.regions.empty() && options.energy_regions.empty()) {
     Fail(QStringLiteral("--shirley goes with --roi or --roi-energy"));
   }
-  for (const QString& text : parser.values(energy_shift)) options.energy_shifts.push_back(ParseEnergyShift(text));
   if (parser.isSet(charge_reference)) {
     options.charge_reference = ParseReal(parser.value(charge_reference));
     if (!options.charge_reference) {

@@ -1,6 +1,7 @@
 // The renderer's --quantify: the atomic percentages of a hand-worked example
 // of two and of three elements, the net areas and the fitted components'
-// areas counted for their lines, and the refusals naming the place.
+// areas counted for their lines, the reference survey's regions at its own
+// energies against net areas worked from its values, and the refusals naming the place.
 #include <gtest/gtest.h>
 
 #include <QString>
@@ -125,6 +126,134 @@ TEST_F(RenderQuantify, FittedComponentsCountForTheirLines) {
   EXPECT_NEAR(rows[0][7].toDouble() + rows[1][7].toDouble(), 100.0, 1e-9);
 }
 
+// The atomic percentages of docs/composition.md worked here from the areas:
+// c = I/(S·T·λ), λ = KE^0.6, x = 100·c/Σc, σ(x_i) = (100/Σc)·√((1 − f_i)²·u_i² + f_i²·Σ_{j≠i} u_j²), u = σ_I/(S·T·λ).
+struct Expected {
+  double area, error, rsf, transmission, binding_energy;
+};
+std::vector<std::pair<double, double>> PercentsOf(const std::vector<Expected>& rows, double photon_energy) {
+  std::vector<double> c, u;
+  for (const Expected& row : rows) {
+    const double factor = row.rsf * row.transmission * std::pow(photon_energy - row.binding_energy, 0.6);
+    c.push_back(row.area / factor);
+    u.push_back(row.error / factor);
+  }
+  double total = 0.0;
+  for (const double value : c) total += value;
+  std::vector<std::pair<double, double>> percents;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const double f = c[i] / total;
+    double variance = (1.0 - f) * (1.0 - f) * u[i] * u[i];
+    for (std::size_t j = 0; j < rows.size(); ++j) {
+      if (j != i) variance += f * f * u[j] * u[j];
+    }
+    percents.emplace_back(100.0 * f, 100.0 / total * std::sqrt(variance));
+  }
+  return percents;
+}
+
+// The reference survey of MgFe2O4 (Al Kα, 1486.61 eV) as VAMAS (kinetic energies 136.61 + i eV, counts) and as
+// SpecsLab's export (binding energies 1350 − i eV, counts per second), charge-corrected by −1 eV, its regions
+// over Mg 1s, Fe 2p, O 1s and C 1s in binding energy with straight backgrounds. Each area is the region table's
+// net area over the points whose shifted binding energy lies in the range: gross − n·(first three + last
+// three)/6, with error √(middle + (n/6 − 1)²·ends), the VAMAS values rounded to whole counts as the table
+// gathers them. Worked outside the program by a Python script reading the files' values (the VAMAS block's
+// 2702 interleaved counts and transmissions after its "2702" line; the .xy's first block):
+//   VAMAS  Mg 1s 16 points 4308.333333 ± 212.8053362, T 67.711;  Fe 2p 36 points 22950 ± 729.2119034, T 32.5722;
+//          O 1s 15 points 20156.5 ± 269.3329724, T 29.59838 (between the points at KE 943 and 944 eV);
+//          C 1s 9 points 1502 ± 75.51158851, T 26.2066; percentages 4.400949055, 13.93301286, 67.31433044,
+//          14.35170764
+//   .xy    Mg 1s 43092.38767, Fe 2p 229535.8680, O 1s 201557.4270, C 1s 15017.80230 (counts per second: no
+//          error), T 1; percentages 9.552044370, 14.54653316, 63.84966981, 12.05175266
+// Before, the regions were taken over the channel numbers of the file's values (or a calibration's), not their
+// energies.
+TEST_F(RenderQuantify, ReferenceSurveyNetAreasByHand) {
+  const QString vamas = QStringLiteral(QKT_REFERENCE_DIR "/vamas_regular_survey.vms");
+  const QString specs = QStringLiteral(QKT_REFERENCE_DIR "/specs_MgFe2O4_small.xy");
+  const QString model = dir_.Write("survey.json", R"([{"from": 1295.5, "to": 1311.5, "line": "Mg 1s"},
+      {"from": 702.5, "to": 738.5, "line": "Fe 2p"}, {"from": 524.5, "to": 539.5, "line": "O 1s"},
+      {"from": 280.5, "to": 289.5, "line": "C 1s"}])");
+  const double binding[] = {1303, 706.8, 543.1, 284.2};  // the table's lines
+  const double rsfs[] = {11.18, 16.42, 2.93, 1};
+  struct Case {
+    QStringList arguments;
+    std::vector<Expected> rows;
+  };
+  const std::vector<Case> cases = {
+      // The VAMAS file on a binding-energy axis of its channels: its points at their own energies.
+      {{"--calibration", "136.61,1", "--binding-energy", "1486.61", "--energy-shift", "1=-1", vamas},
+       {{4308.333333333, 212.8053362, 0, 67.711, 0},
+        {22950, 729.2119034, 0, 32.5722, 0},
+        {20156.5, 269.3329724, 0, 29.59838, 0},
+        {1502, 75.51158851, 0, 26.2066, 0}}},
+      // The SpecsLab export on its own axis, the shift given to its file (both its blocks).
+      {{"--energy-shift", specs + "=-1", specs},
+       {{43092.38767, 0, 0, 1, 0}, {229535.8680, 0, 0, 1, 0}, {201557.4270, 0, 0, 1, 0}, {15017.80230, 0, 0, 1, 0}}},
+  };
+  for (const Case& test : cases) {
+    const test::RenderProgramRun run = test::RunRenderProgram(QStringList{"--quantify", model} + test.arguments);
+    ASSERT_EQ(run.exit_code, 0) << run.err.toStdString();
+    const QList<QStringList> rows = Rows(run.out);
+    ASSERT_EQ(rows.size(), 4);
+    std::vector<Expected> expected = test.rows;
+    for (std::size_t i = 0; i < 4; ++i) {
+      expected[i].rsf = rsfs[i];
+      expected[i].binding_energy = binding[i];
+    }
+    const std::vector<std::pair<double, double>> percents = PercentsOf(expected, 1486.61);
+    const bool counts = expected[0].error > 0.0;
+    for (std::size_t i = 0; i < 4; ++i) {
+      const QStringList& row = rows[static_cast<qsizetype>(i)];
+      const std::string where = (test.arguments.last() + " " + row[0]).toStdString();
+      EXPECT_NEAR(row[2].toDouble(), expected[i].area, 1e-8 * expected[i].area) << where;
+      EXPECT_NEAR(row[5].toDouble(), expected[i].transmission, 1e-9) << where;
+      EXPECT_NEAR(row[7].toDouble(), percents[i].first, 1e-7) << where;
+      if (counts) {
+        EXPECT_NEAR(row[3].toDouble(), expected[i].error, 1e-7) << where;
+        EXPECT_NEAR(row[8].toDouble(), percents[i].second, 1e-8) << where;
+      } else {
+        // Counts per second have no Poisson error, nor then do the percentages.
+        EXPECT_EQ(row[3], "") << where;
+        EXPECT_EQ(row[8], "") << where;
+      }
+    }
+  }
+}
+
+// A fitted region of a file with energies of its own counts with the area --fit gives it over the same points:
+// its own energies, its charge shift in, weights none over counts per second with the same note.
+TEST_F(RenderQuantify, ReferenceFitsAreThoseOfFit) {
+  const QString vamas = QStringLiteral(QKT_REFERENCE_DIR "/vamas_regular_survey.vms");
+  const QString specs = QStringLiteral(QKT_REFERENCE_DIR "/specs_MgFe2O4_small.xy");
+  const QByteArray magnesium = R"({"from": 1295.5, "to": 1311.5, "background": {"kind": "shirley"},
+      "components": [{"name": "Mg", "shape": "gaussian", "line": "Mg 1s"}]})";
+  const QByteArray oxygen = R"({"from": 524.5, "to": 539.5, "background": {"kind": "shirley"},
+      "components": [{"name": "O", "shape": "gaussian", "line": "O 1s"}]})";
+  const QString model = dir_.Write("fits.json", "[" + magnesium + "," + oxygen + "]");
+  for (const QStringList& arguments :
+       {QStringList{"--calibration", "136.61,1", "--binding-energy", "1486.61", "--energy-shift", "1=-1", vamas},
+        QStringList{"--energy-shift", "1=-1", specs}}) {
+    const test::RenderProgramRun run = test::RunRenderProgram(QStringList{"--quantify", model} + arguments);
+    ASSERT_EQ(run.exit_code, 0) << run.err.toStdString();
+    const QList<QStringList> rows = Rows(run.out);
+    ASSERT_EQ(rows.size(), 2);
+    const bool counts = arguments.last() == vamas;
+    EXPECT_EQ(run.err.contains("region 1: the values are not counts: fitted with weights none, not poisson"), !counts)
+        << run.err.toStdString();
+    const QByteArray fits[] = {magnesium, oxygen};
+    for (int i = 0; i < 2; ++i) {
+      const test::RenderProgramRun fitted = test::RunRenderProgram(
+          QStringList{"--fit", dir_.Write("one.json", fits[i]), "-o", dir_.Path("fit.png")} + arguments);
+      // The first entry's row: the .xy's survey block (its Fe2p block holds none of these ranges, refused, status 2).
+      EXPECT_EQ(fitted.exit_code, counts ? 0 : 2) << fitted.err.toStdString();
+      const QStringList fit_row = fitted.out.split(QStringLiteral("\r\n"))[1].split(u',');
+      EXPECT_EQ(fit_row.last(), "ok");
+      EXPECT_EQ(rows[i][2], fit_row[9]) << arguments.last().toStdString();
+      EXPECT_EQ(rows[i][3], fit_row[10]) << arguments.last().toStdString();
+    }
+  }
+}
+
 TEST_F(RenderQuantify, RefusalsNameThePlace) {
   struct Case {
     QByteArray model;
@@ -171,6 +300,7 @@ TEST_F(RenderQuantify, UsageErrors) {
            {{"--quantify", model, "--attenuation-exponent", "x", carbon_},
             "--attenuation-exponent 'x' is not a number"},
            {{"--quantify", model, "--quantify", model, carbon_}, "--quantify is given more than once"},
+           {{"--quantify", model, "--energy-shift", "2=-1", carbon_}, "--energy-shift 2: no such entry"},
        }) {
     const test::RenderProgramRun run = test::RunRenderProgram(arguments);
     EXPECT_EQ(run.exit_code, 2) << arguments.join(' ').toStdString();
