@@ -5,7 +5,8 @@
 # xdotool under a window manager (openbox). Writes docs/filelist.png,
 # docs/plot.png and docs/geometry.png: each window's client area, without the
 # frame; and a region of interest over a peak with its table, docs/regions.png
-# and docs/region-table.png; the derived spectra's dialog, docs/derive.png; the windows in English (--language en),
+# and docs/region-table.png; the derived spectra's dialog, docs/derive.png;
+# a reference's fitted multiple taken off a sample, docs/derive-subtract.png; the windows in English (--language en),
 # docs/english-list.png and docs/english-plot.png; the lines of four elements
 # marked on the VAMAS survey from the periodic table of "元素谱线…", with the
 # popup of "识别峰" (I), docs/element-lines.png and docs/periodic-table.png;
@@ -163,6 +164,85 @@ shoot "$derive" docs/derive.png
 xdotool windowfocus --sync "$derive"
 xdotool key Escape
 sleep 0.5
+
+# A reference taken off: a sample (a line on a substrate's attenuated
+# spectrum) and the substrate alone (its tail and a line of its own), written
+# here with counting noise from a fixed seed; both plotted with Enter in the
+# list and both selected; "派生谱…" set to the difference, the reference
+# first scaled by its factor fitted over channels 1100 to 1900, where the
+# sample is the substrate alone; "倒转次序" puts the sample first (the list
+# sorts ref.dat before it), and "确定" draws the difference.
+kill "$x_session_app_pid"
+wait "$x_session_app_pid" 2>/dev/null || true
+pair="$work/pair"
+mkdir -p "$pair"
+(cd "$pair" && awk 'BEGIN {
+  srand(7)
+  printf " 4   6.0     -9.0    4.5\r\n" >"ref.dat"
+  printf " 6   -14.0   2.5     8.0\r\n" >"sample.dat"
+  for (k = 0; k < 2000; k++) {
+    substrate = 40000 * exp(-k / 600) + 9000 + 30000 * exp(-((k - 1450) / 35) ^ 2)
+    film = 30000 * exp(-((k - 750) / 45) ^ 2)
+    # Gaussian noise of the counts (Box-Muller), the reference then the sample.
+    mean = substrate
+    printf "%d\r\n", int(mean + sqrt(mean) * sqrt(-2 * log(1 - rand())) * cos(6.283185307 * rand()) + 0.5) >"ref.dat"
+    mean = 0.55 * substrate + film
+    printf "%d\r\n", int(mean + sqrt(mean) * sqrt(-2 * log(1 - rand())) * cos(6.283185307 * rand()) + 0.5) >"sample.dat"
+  }
+}') || fail "the sample and reference spectra were not written"
+x_session_launch_with "$pair" "$root/build/release/app/qktplot" sample.dat ref.dat
+main=$(x_session_find_window 'QKT数据绘图') || true
+[ -n "$main" ] || fail "no main window for the sample and reference"
+# End, then Home and Shift+End, selects both.
+x_session_click_to_type "$main" 200 150
+xdotool key End Home shift+End Return
+plot=$(x_session_find_window 'QKT数据作图') || true
+[ -n "$plot" ] || fail "the sample and reference were not plotted"
+x_session_move_frame "$plot" 20 460
+sleep 1
+info=$(xwininfo -id "$plot")
+[[ "$info" =~ Width:\ +([0-9]+).*Height:\ +([0-9]+) ]] || fail "no size for the plot window"
+plot_w=${BASH_REMATCH[1]}
+plot_h=${BASH_REMATCH[2]}
+# Viewed whole with "适合数据" (A).
+x_session_click_to_type "$plot" $((plot_w / 2)) 60
+xdotool key a
+sleep 1
+x_session_click "$plot" $((plot_w - 20)) $((plot_h - 12))
+x_session_poll 20 x_session_menu_shows || fail "the picture menu did not open for the difference"
+xdotool key Down Down Down Down Down Down Down Down Down Down Return
+derive=$(x_session_find_window '派生谱') || true
+[ -n "$derive" ] || fail "派生谱… showed no dialog for the difference"
+x_session_move_frame "$derive" 1000 40
+# Each key after a click on the dialog: a preview drawn on the picture makes
+# the plot window active. The operation's box: "差（第一个 − 第二个）", the
+# sixth; "倒转次序" beside the inputs; the box of the fitted factor, the
+# third row, shows E1 and E2 below it, typed a digit at a time after a
+# click on the field and End (the clicks come quickly enough to be a
+# double click, which selects the digits typed before).
+for step in 1 2 3 4 5; do
+  x_session_click_to_type "$derive" 12 20
+  xdotool key Down
+done
+x_session_click "$derive" 300 52
+sleep 0.3
+x_session_click "$derive" 70 80
+sleep 0.3
+for field in 108:1100 136:1900; do
+  digits=${field#*:}
+  for ((n = 0; n < ${#digits}; n++)); do
+    x_session_click_to_type "$derive" 200 "${field%:*}"
+    xdotool key End "${digits:n:1}"
+  done
+done
+sleep 0.5
+x_session_click_to_type "$derive" 200 136
+xdotool key Return
+x_session_poll 20 sh -c "! xdotool search --onlyvisible --name '^派生谱\$' >/dev/null 2>&1" \
+  || fail "确定 left the dialog of the difference open"
+xdotool mousemove 1500 100
+sleep 1
+shoot "$plot" docs/derive-subtract.png
 
 # Other programs' spectra: the shared reference data's files, opened as a
 # session of their blocks with the SPECS survey drawn, its C 1s region set and
@@ -437,6 +517,6 @@ shoot "$plot" docs/english-plot.png 260 0
 
 # Smaller files, where an optimiser is installed (the pictures are the same).
 if command -v optipng >/dev/null; then
-  optipng -quiet -o2 docs/element-lines.png docs/periodic-table.png docs/quantify.png \
+  optipng -quiet -o2 docs/derive-subtract.png docs/element-lines.png docs/periodic-table.png docs/quantify.png \
     docs/fit.png docs/fit-window.png docs/fit-doublet.png
 fi
