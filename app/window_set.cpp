@@ -133,7 +133,9 @@ void WindowSet::PreviewDerived(const QString& key) {
   shown.changes = document_.Picture().changes + 1;
   document_.SetPicture(shown);
   PlotWindow& plot = Plot();
-  plot.ShowInFront();
+  // The dialog keeps the keyboard: the picture is drawn again behind it,
+  // the plot window brought out only if it was not shown.
+  if (!plot.isVisible()) plot.ShowInFront();
   plot.RedrawPicture();
   preview_changes_ = document_.Picture().changes;
 }

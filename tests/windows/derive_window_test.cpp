@@ -4,6 +4,7 @@
 // preview on the picture and its removal by "取消"; parameters refused with
 // the field named and nothing added; the entry saved in a session as its
 // recipe and listed again from it.
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -118,6 +119,28 @@ class TestDeriveWindow : public test::WindowTest {
     QVERIFY(fixture_->Picture() == before);
     QCOMPARE(ListWindow()->fileList->topLevelItemCount(), 1);
     QCOMPARE(ListWindow()->PlotCount, 1);
+  }
+
+  // Typing in the dialog stays in the dialog: each preview redraws the
+  // picture without taking the keyboard from the dialog to the plot window
+  // (whose edits would get the keys that follow).
+  void thePreviewLeavesTheDialogActive() {
+    ListSurvey();
+    fixture_->Trigger("plotAllButton");
+    DeriveDialog* dialog = OpenDialog();
+    QCoreApplication::processEvents();  // the plot command's own bringing of the plot window to the front
+    dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    QCoreApplication::processEvents();
+    QCOMPARE(QApplication::activeWindow(), dialog);
+    dialog->windowEdit->setFocus();
+    dialog->windowEdit->selectAll();
+    QTest::keyClicks(dialog->windowEdit, QStringLiteral("13"));
+    QCoreApplication::processEvents();  // any activation the preview asked for
+    QCOMPARE(dialog->windowEdit->text(), QStringLiteral("13"));
+    QCOMPARE(dialog->messageLabel->text(), QStringLiteral("结果：平滑(SG 13/2) ▸ vamas_regular_survey.vms"));
+    QCOMPARE(QApplication::activeWindow(), dialog);
+    QCOMPARE(QApplication::focusWidget(), dialog->windowEdit);
   }
 
   void refusedParametersNameTheFieldAndAddNothing_data() {
