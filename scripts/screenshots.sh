@@ -214,8 +214,8 @@ xdotool key Down Down Down Down Down Down Down Down Down Down Return
 derive=$(x_session_find_window '派生谱') || true
 [ -n "$derive" ] || fail "派生谱… showed no dialog for the difference"
 x_session_move_frame "$derive" 1000 40
-# Each key after a click on the dialog: a preview drawn on the picture makes
-# the plot window active. The operation's box: "差（第一个 − 第二个）", the
+# Each key after a click on the dialog, so that it goes to the dialog
+# whatever the window manager made active meanwhile. The operation's box: "差（第一个 − 第二个）", the
 # sixth; "倒转次序" beside the inputs; the box of the fitted factor, the
 # third row, shows E1 and E2 below it, typed a digit at a time after a
 # click on the field and End (the clicks come quickly enough to be a
