@@ -62,6 +62,11 @@ QString Value(const analysis::FitValue* value) {
 
 }  // namespace
 
+QString ShownEnergyText(const Calibration& axis, double channel) {
+  const double at = axis.Shown(channel);
+  return std::isfinite(at) ? Plain(at) : QString();
+}
+
 QStringList RegionDisplayColumns(bool energies) {
   QStringList columns{QStringLiteral("file"), QStringLiteral("from"), QStringLiteral("to")};
   if (energies) columns << QStringLiteral("from_energy") << QStringLiteral("to_energy");
@@ -129,8 +134,8 @@ std::vector<RegionDisplayRow> RegionDisplayRows(const std::vector<RegionRow>& ro
         return *width * by;
       };
       if (axis) {
-        line.fields << Plain(place(static_cast<double>(a.region.from)))
-                    << Plain(place(static_cast<double>(a.region.to)));
+        line.fields << ShownEnergyText(*axis, static_cast<double>(a.region.from))
+                    << ShownEnergyText(*axis, static_cast<double>(a.region.to));
       }
       line.fields << Plain(a.gross) << Plain(a.background) << WithError(a.net, a.net_error);
       const double at_centroid = slope(a.centroid ? a.centroid : a.fit.centroid);

@@ -39,6 +39,11 @@ std::vector<RegionDisplayRow> RegionDisplayRows(const std::vector<RegionRow>& ro
                                                 const std::vector<RegionOfInterest>& regions,
                                                 const std::optional<Calibration>& axis);
 
+// The energy `axis` shows at the channel position `channel`, written as the
+// table writes a region's ends (from_energy, to_energy); empty where the axis
+// has none there.
+QString ShownEnergyText(const Calibration& axis, double channel);
+
 // The fields of the components' rows of `fit` (none without a result that is ok).
 std::vector<QStringList> FitComponentFields(const RegionFit& fit);
 

@@ -1302,11 +1302,16 @@ The energies of this file are:</translation>
     </message>
     <message>
         <source>；所选曲线的拟合未成功，区域的数值保持不变</source>
-        <translation>; the chosen curve's fit did not succeed, the region's values are kept</translation>
+        <translation>; the chosen curve&apos;s fit did not succeed, the region&apos;s values are kept</translation>
     </message>
     <message>
         <source>逐条拟合</source>
         <translation>Fit each</translation>
+    </message>
+    <message>
+        <source>区域 %1：%2 %3–%4 %5</source>
+        <comment>the region&apos;s number, 结合能 or 动能, its ends, their unit</comment>
+        <translation>Region %1: %2 %3–%4 %5</translation>
     </message>
 </context>
 <context>
@@ -1616,7 +1621,7 @@ The energies of this file are:</translation>
     </message>
     <message>
         <source>把这个模型依次拟合到图上的每条曲线，每条都从模型的初值开始；区域保留所选曲线的拟合</source>
-        <translation>Fits this model to each curve of the picture in turn, each from the model's start values; the region keeps the chosen curve's fit</translation>
+        <translation>Fits this model to each curve of the picture in turn, each from the model&apos;s start values; the region keeps the chosen curve&apos;s fit</translation>
     </message>
     <message>
         <source>峰</source>

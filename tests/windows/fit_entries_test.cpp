@@ -4,11 +4,13 @@
 // template, components added by a click where it was made, the fit drawn with
 // its residuals, its components in the region table; a smooth of a ".dat"
 // file (a derived entry, values that are not counts) fitted at its own values;
-// a ".dat" file fitted at its counts as before.
+// a ".dat" file fitted at its counts as before. The window's title names the
+// region by the axis's binding energies.
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <cmath>
 
@@ -110,6 +112,13 @@ class TestFitEntries : public test::WindowTest {
     test::PlotAction(QStringLiteral("fitViewAction"))->trigger();  // the block across the picture
 
     OpenOverRegion(ColumnOf(axis, 736.0), ColumnOf(axis, 702.0));
+    // The title names the region by its binding energies, left end first, as the axis shows them.
+    const QRegularExpressionMatch title =
+        QRegularExpression(QStringLiteral("^区域 1：结合能 (\\S+)–(\\S+) eV$")).match(Window()->regionLabel->text());
+    QVERIFY2(title.hasMatch(), qPrintable(Window()->regionLabel->text()));
+    const double column_eV = std::abs(XOfColumn(axis, 101) - XOfColumn(axis, 100));
+    QVERIFY(std::abs(title.captured(1).toDouble() - 736.0) <= column_eV);
+    QVERIFY(std::abs(title.captured(2).toDouble() - 702.0) <= column_eV);
     Window()->backgroundBox->setCurrentIndex(2);  // Shirley
     QCOMPARE(Fit().model.background.kind, analysis::FitBackgroundKind::Shirley);
     // The model's range: the energies of the first and last point the region holds, whole eV here.
@@ -195,6 +204,15 @@ class TestFitEntries : public test::WindowTest {
     test::PlotAction("regionTableAction")->trigger();
     QTableWidget* table = test::RegionTable()->table;
     QCOMPARE(table->rowCount(), 3);
+    // The title's energies are the table's.
+    const auto cell = [table](const QString& column) {
+      for (int c = 0; c < table->columnCount(); ++c) {
+        if (table->horizontalHeaderItem(c)->text() == column) return table->item(0, c)->text();
+      }
+      return QString();
+    };
+    QCOMPARE(title.captured(1), cell(QStringLiteral("from_energy")));
+    QCOMPARE(title.captured(2), cell(QStringLiteral("to_energy")));
     QVERIFY(table->item(1, 0)->text().endsWith(QStringLiteral("峰1")));
     QVERIFY(table->item(2, 0)->text().endsWith(QStringLiteral("峰2")));
 

@@ -4,7 +4,8 @@
 // the result; undo and redo through the picture menu; a template saved and
 // loaded; a refused model's message with the values kept; what is typed
 // that is no number; a Ctrl drag on a component's top moving its position
-// while a plain drag (and a Ctrl drag elsewhere) still zooms.
+// while a plain drag (and a Ctrl drag elsewhere) still zooms; the title naming
+// the region by channels, or by energies on a calibrated axis.
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -116,6 +117,44 @@ class TestFitWindow : public test::WindowTest {
     KeyOverPicture(Qt::Key_F, QPoint(300, 300));
     QVERIFY(Window() == nullptr || !Window()->isVisible());
     QVERIFY(test::PlotControl<QLabel>("statusRight")->text().contains(QStringLiteral("没有区域")));
+  }
+
+  // The title names the region by its channels on a plain ".dat" file; by the axis's energies, left end first,
+  // once a calibration gives the axis energies (and at once, the window open); by its channels again without.
+  void titleNamesTheRegion() {
+    KeyOverPicture(Qt::Key_F, QPoint(115, 300));
+    const analysis::Region channels = test::Document().Regions().at(0).channels;
+    const QString plain = QStringLiteral("区域 1：道 %1–%2").arg(channels.from).arg(channels.to);
+    QCOMPARE(Window()->regionLabel->text(), plain);
+
+    Calibration kinetic;  // E = 200 + 0.5·ch
+    kinetic.A = 200.0;
+    kinetic.B = 0.5;
+    Calibration kev = kinetic;
+    kev.unit = QStringLiteral("keV");
+    Calibration binding = kinetic;  // 1486.6 − E − 4.6 = 1282 − 0.5·ch
+    binding.binding = true;
+    binding.photon_energy = 1486.6;
+    binding.work_function = 4.6;
+    const auto ends = [&](double at_zero, double slope) {
+      return QString::number(at_zero + slope * channels.from) + u'–' + QString::number(at_zero + slope * channels.to);
+    };
+    const std::pair<Calibration, QString> cases[] = {
+        {kinetic, QStringLiteral("区域 1：动能 ") + ends(200.0, 0.5) + QStringLiteral(" eV")},
+        {kev, QStringLiteral("区域 1：动能 ") + ends(200.0, 0.5) + QStringLiteral(" keV")},
+        {binding, QStringLiteral("区域 1：结合能 ") + ends(1282.0, -0.5) + QStringLiteral(" eV")},
+    };
+    for (const auto& [axis, title] : cases) {
+      test::Document().SetCalibration(axis);
+      QCOMPARE(Window()->regionLabel->text(), title);
+    }
+    // Opened anew over the calibrated picture, the same title.
+    Window()->close();
+    KeyOverPicture(Qt::Key_F, QPoint(115, 300));
+    QCOMPARE(Window()->regionLabel->text(), cases[2].second);
+
+    test::Document().SetCalibration(std::nullopt);
+    QCOMPARE(Window()->regionLabel->text(), plain);
   }
 
   void addLinkFitUndoRedo() {

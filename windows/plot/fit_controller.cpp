@@ -21,6 +21,7 @@
 #include "platform/widgets/window_placement.h"
 #include "plot/analysis/fit_template.h"
 #include "plot/axes/axis_mapping.h"
+#include "plot/axes/energy_axis.h"
 #include "plot/interaction/region_gestures.h"
 #include "plot/io/derived_entry.h"
 #include "plot/io/spectrum_entry.h"
@@ -29,6 +30,7 @@
 #include "plot/render/entry_fit_points.h"
 #include "plot/render/fit_table.h"
 #include "plot/render/region_counts.h"
+#include "plot/render/region_display.h"
 #include "windows/plot/fit_window.h"
 #include "windows/plot/picture_view.h"
 
@@ -88,6 +90,10 @@ FitController::FitController(DrawingContext& drawing, FileDialogs& dialogs, Pict
     : QObject(owner), drawing_(drawing), dialogs_(dialogs), picture_(picture), owner_(owner) {
   connect(&drawing_.Document(), &PlotDocument::RegionsChanged, this,
           [this] { RunHandler([this] { RegionsChanged(); }); });
+  // The title names the region in the axis's energies.
+  connect(&drawing_.Document(), &PlotDocument::CalibrationChanged, this, [this] {
+    if (window_ != nullptr && window_->isVisible()) RunHandler([this] { ShowRegion(); });
+  });
   picture_.TakesControlDrag = [this](QPoint at) { return ComponentTopAt(at); };
   connect(&picture_, &PictureView::ControlDragged, this,
           [this](QPoint from, QPoint to) { RunHandler([&] { MoveComponent(from, to); }); });
@@ -187,7 +193,17 @@ void FitController::ShowRegion() {
   QString why;
   const std::optional<RegionData> data = Data(why);
   const EntryAbscissa abscissa = data ? data->abscissa : PictureAbscissa(drawing_.Document().Calibration());
-  const QString title = tr("区域 %1：道 %2–%3").arg(*index_ + 1).arg(region.channels.from).arg(region.channels.to);
+  QString title = tr("区域 %1：道 %2–%3").arg(*index_ + 1).arg(region.channels.from).arg(region.channels.to);
+  if (const std::optional<Calibration> axis = drawing_.Document().AxisCalibration()) {
+    // On an energy axis the region in its energies, its ends in the axis's order from left to right, written as
+    // the region table writes them.
+    const QString from = ShownEnergyText(*axis, static_cast<double>(region.channels.from));
+    const QString to = ShownEnergyText(*axis, static_cast<double>(region.channels.to));
+    if (!from.isEmpty() && !to.isEmpty()) {
+      title = tr("区域 %1：%2 %3–%4 %5", "the region's number, 结合能 or 动能, its ends, their unit")
+                  .arg(QString::number(*index_ + 1), EnergyKindText(axis->binding), from, to, axis->unit);
+    }
+  }
   QStringList captions;
   for (const QString& path : drawing_.RegionCounts.CurvePaths()) captions << CurveCaption(path);
   window_->ShowCurves(captions, region.fit ? region.fit->curve : 0);
