@@ -1302,7 +1302,7 @@ The energies of this file are:</translation>
     </message>
     <message>
         <source>；所选曲线的拟合未成功，区域的数值保持不变</source>
-        <translation>; the chosen curve's fit did not succeed, the region's values are kept</translation>
+        <translation>; the chosen curve&apos;s fit did not succeed, the region&apos;s values are kept</translation>
     </message>
     <message>
         <source>逐条拟合</source>
@@ -1616,7 +1616,7 @@ The energies of this file are:</translation>
     </message>
     <message>
         <source>把这个模型依次拟合到图上的每条曲线，每条都从模型的初值开始；区域保留所选曲线的拟合</source>
-        <translation>Fits this model to each curve of the picture in turn, each from the model's start values; the region keeps the chosen curve's fit</translation>
+        <translation>Fits this model to each curve of the picture in turn, each from the model&apos;s start values; the region keeps the chosen curve&apos;s fit</translation>
     </message>
     <message>
         <source>峰</source>
@@ -2235,6 +2235,22 @@ View this file while going on?</translation>
     <message>
         <source>正负混杂</source>
         <translation>mixed signs</translation>
+    </message>
+    <message>
+        <source>扣去台阶后没有正的净计数，Shirley 本底无从迭代，故不给本底、净面积和重心</source>
+        <translation>No net counts are positive above the step, so the Shirley background cannot be iterated: no background, net area or centroid is given</translation>
+    </message>
+    <message>
+        <source>Shirley 本底迭代 %1 次仍未收敛：本底、净面积和重心取自最后一次迭代</source>
+        <translation>The Shirley background had not converged after %1 iterations: the background, net area and centroid are the last iteration&apos;s</translation>
+    </message>
+    <message>
+        <source>无峰高出台阶</source>
+        <translation>no peak above the step</translation>
+    </message>
+    <message>
+        <source>%1（未收敛）</source>
+        <translation>%1 (not converged)</translation>
     </message>
 </context>
 <context>
