@@ -186,10 +186,12 @@ RegionAnalysis AnalyseRegion(ChannelCounts counts, Region region, BackgroundKind
     background = *LinearBackground(*span);
   } else {
     auto shirley = ShirleyBackground(*span);
-    if (!shirley) {
+    if (!shirley) {  // the region is long enough and its counts finite: no peak above the step
+      result.shirley_failure = ShirleyFailure::NoPeak;
       result.fit = FitPeak(*span, region.from);
       return result;
     }
+    if (!shirley->converged) result.shirley_failure = ShirleyFailure::NoConvergence;
     background = std::move(shirley->background);
     const double total = std::accumulate(background.begin(), background.end(), 0.0);
     result.background = Finite(total);

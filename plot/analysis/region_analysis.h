@@ -35,6 +35,13 @@ inline constexpr std::int64_t kShortestRegion = 2 * kEndChannels + 1;
 
 enum class BackgroundKind { Linear, Shirley };
 
+// Why a region's Shirley background failed, if it did.
+enum class ShirleyFailure {
+  None,           // it converged, or the region takes the linear background
+  NoPeak,         // no net counts above the step: no background, net or centroid
+  NoConvergence,  // still changing after kShirleyIterations: the values are the last iteration's
+};
+
 enum class FitStatus {
   Ok,             // converged: every fit field holds a value
   NoConvergence,  // tried, but gave no peak inside the region
@@ -67,6 +74,7 @@ struct RegionAnalysis {
   // falls outside the region (a step, or counts of both signs): no centroid
   // is given, as no channel of the region has it.
   bool centroid_outside = false;
+  ShirleyFailure shirley_failure = ShirleyFailure::None;
   std::optional<double> fwhm;
   PeakFit fit;
 };

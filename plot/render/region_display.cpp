@@ -117,6 +117,7 @@ std::vector<RegionDisplayRow> RegionDisplayRows(const std::vector<RegionRow>& ro
       line.region = r;
       line.tooltip = FullName(row.path);
       line.centroid_outside = a.centroid_outside;
+      line.shirley_failure = a.shirley_failure;
       line.fields << ShownName(row.path) << QString::number(a.region.from) << QString::number(a.region.to);
       // Channels to energies on the axis: a place through it, a width by its slope there.
       const auto place = [&axis](const std::optional<double>& channel) -> std::optional<double> {

@@ -27,6 +27,8 @@ struct RegionDisplayRow {
   std::size_t region = 0;         // the region it belongs to, by its place among the regions
   bool component = false;         // a fitted component's row, not a curve's
   bool centroid_outside = false;  // the centroid is empty because it lies outside (kCentroidOutsideNote)
+  // The Shirley background failed: no peak above the step, or no convergence (kShirleyNoPeakNote and so on).
+  analysis::ShirleyFailure shirley_failure = analysis::ShirleyFailure::None;
 };
 
 // The shown table's columns; the energies of `from` and `to` after `to`, and

@@ -2241,6 +2241,22 @@ View this file while going on?</translation>
         <source>正负混杂</source>
         <translation>mixed signs</translation>
     </message>
+    <message>
+        <source>扣去台阶后没有正的净计数，Shirley 本底无从迭代，故不给本底、净面积和重心</source>
+        <translation>No net counts are positive above the step, so the Shirley background cannot be iterated: no background, net area or centroid is given</translation>
+    </message>
+    <message>
+        <source>Shirley 本底迭代 %1 次仍未收敛：本底、净面积和重心取自最后一次迭代</source>
+        <translation>The Shirley background had not converged after %1 iterations: the background, net area and centroid are the last iteration&apos;s</translation>
+    </message>
+    <message>
+        <source>无峰高出台阶</source>
+        <translation>no peak above the step</translation>
+    </message>
+    <message>
+        <source>%1（未收敛）</source>
+        <translation>%1 (not converged)</translation>
+    </message>
 </context>
 <context>
     <name>qkt::SessionFile</name>

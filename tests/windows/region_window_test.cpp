@@ -425,6 +425,50 @@ class TestRegionWindow : public test::WindowTest {
     QVERIFY(test::ReadAll(csv).contains(",1,0,1,1,,,"));  // gross, background, net, error, then no centroid
   }
 
+  // A failed Shirley background says why in its cell: no peak above the
+  // step (background, net and centroid empty), or an iteration that never
+  // settled (its last background, marked). The copied text and the CSV keep
+  // their fields as they are.
+  void aFailedShirleyBackgroundIsANote() {
+    const QString steps = fixture_->dir.Write(
+        "steps.dat", SpectrumText({10, 10, 10, 2, 2, 2, 2, 10, 10, 10, 11, 9, 2, 2, 2, 5, 5, 5, 9, 5, 5, 5}));
+    fixture_->Trigger("clearListButton");
+    fixture_->Add({steps});
+    fixture_->Trigger("plotAllButton");
+    test::Document().SetRegions(
+        {{{0, 6}, BackgroundKind::Shirley}, {{7, 14}, BackgroundKind::Shirley}, {{15, 21}, BackgroundKind::Shirley}});
+    test::PlotAction("regionTableAction")->trigger();
+    QTableWidget* table = test::RegionTable()->table;
+    QCOMPARE(table->rowCount(), 3);
+    const QStringList columns = RegionDisplayColumns(false);
+    const int background = static_cast<int>(columns.indexOf(QStringLiteral("background")));
+    const int net = static_cast<int>(columns.indexOf(QStringLiteral("net")));
+    const int centroid = static_cast<int>(columns.indexOf(QStringLiteral("centroid")));
+    QCOMPARE(table->item(0, background)->text(), kShirleyNoPeakNote);
+    QVERIFY(!table->item(0, background)->toolTip().isEmpty());
+    QCOMPARE(table->item(0, net)->text(), QString());
+    QCOMPARE(table->item(0, centroid)->text(), QString());
+
+    const std::vector<RegionRow> rows = test::Drawing().RegionCounts.Rows(test::Document().Regions());
+    QCOMPARE(rows[1].analysis.shirley_failure, analysis::ShirleyFailure::NoConvergence);
+    const QString last = QString::fromStdString(analysis::FormatNumber(*rows[1].analysis.background));
+    QCOMPARE(table->item(1, background)->text(), QString::fromUtf8(kShirleyNoConvergenceNote).arg(last));
+    QVERIFY(table->item(1, background)->toolTip().contains(QString::number(analysis::kShirleyIterations)));
+    QVERIFY(!table->item(1, net)->text().isEmpty());
+
+    // A flat level under a peak converges: its background is a plain number, without a tooltip.
+    QCOMPARE(table->item(2, background)->text(), QStringLiteral("35"));
+    QVERIFY(table->item(2, background)->toolTip().isEmpty());
+
+    const QString copied = test::RegionTable()->CopyText();
+    QVERIFY(!copied.contains(QString::fromUtf8(kShirleyNoPeakNote)));
+    QVERIFY(copied.contains(u'\t' + last + u'\t'));
+    const QString csv = fixture_->dir.Path("steps.csv");
+    fixture_->fakes.dialogs.save_answers.push_back(csv);
+    test::RegionTable()->saveButton->click();
+    QCOMPARE(test::ReadAll(csv), RegionCsvText(rows, std::nullopt));
+  }
+
   // "存为CSV" writes what the renderer prints, lines ended in CR LF.
   void tableSavesAsCsv() {
     test::Document().SetRegions({{{1150, 1253}, BackgroundKind::Linear}});

@@ -78,6 +78,7 @@ void RegionTableWindow::Refresh() {
   table->setRowCount(static_cast<int>(shown.size()));
   row_regions_.clear();
   const qsizetype centroid_column = columns.indexOf(QRegularExpression(QStringLiteral("^centroid")));
+  const qsizetype background_column = columns.indexOf(QStringLiteral("background"));
   for (std::size_t r = 0; r < shown.size(); ++r) {
     row_regions_.push_back(shown[r].region);
     const QStringList& fields = shown[r].fields;
@@ -89,6 +90,15 @@ void RegionTableWindow::Refresh() {
       if (c == centroid_column && shown[r].centroid_outside) {
         item->setText(tr(kCentroidOutsideNote));
         item->setToolTip(tr("净计数有正有负，按它们加权的道的平均落在区域之外，故不给重心"));
+      }
+      // A failed Shirley background says so in its cell, the copied text and the CSV keep their fields.
+      if (c == background_column && shown[r].shirley_failure == analysis::ShirleyFailure::NoPeak) {
+        item->setText(tr(kShirleyNoPeakNote));
+        item->setToolTip(tr("扣去台阶后没有正的净计数，Shirley 本底无从迭代，故不给本底、净面积和重心"));
+      } else if (c == background_column && shown[r].shirley_failure == analysis::ShirleyFailure::NoConvergence) {
+        item->setText(tr(kShirleyNoConvergenceNote).arg(fields[c]));
+        item->setToolTip(
+            tr("Shirley 本底迭代 %1 次仍未收敛：本底、净面积和重心取自最后一次迭代").arg(analysis::kShirleyIterations));
       }
       table->setItem(static_cast<int>(r), static_cast<int>(c), item);
     }

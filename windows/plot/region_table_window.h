@@ -32,6 +32,11 @@ class DrawingContext;
 // The centroid cell of a row whose net counts change sign and put their mean
 // outside the region, as written (the window shows its translation).
 inline constexpr char kCentroidOutsideNote[] = QT_TRANSLATE_NOOP("qkt::RegionTableWindow", "正负混杂");
+// The background cell of a Shirley region whose net counts are not positive
+// over the step (background, net and centroid empty), and of one whose
+// iteration had not settled (%1 the last iteration's background), as written.
+inline constexpr char kShirleyNoPeakNote[] = QT_TRANSLATE_NOOP("qkt::RegionTableWindow", "无峰高出台阶");
+inline constexpr char kShirleyNoConvergenceNote[] = QT_TRANSLATE_NOOP("qkt::RegionTableWindow", "%1（未收敛）");
 
 class RegionTableWindow final : public QWidget {
   Q_OBJECT

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -188,6 +189,46 @@ TEST(ShirleyBackground, NoPeakAboveTheStepHasNoBackground) {
   const RegionAnalysis result = AnalyseRegion({counts, 0}, {0, 6}, BackgroundKind::Shirley);
   EXPECT_EQ(result.gross, 38.0);
   EXPECT_FALSE(result.background || result.net || result.net_error || result.centroid || result.fwhm);
+}
+
+// Why a Shirley background failed, for the table to say. A flat region and
+// the worked step converge; a step with nothing above it has no net peak; a
+// peak barely above the upper level (net 13 at the flat start over a step of
+// 8) swings on without settling, and keeps its last iteration's numbers. The
+// linear background never fails.
+TEST(ShirleyBackground, TheRegionSaysWhyItFailed) {
+  struct Case {
+    const char* name;
+    std::vector<std::int32_t> counts;
+    BackgroundKind kind;
+    ShirleyFailure failure;
+  };
+  const std::vector<Case> cases = {
+      {"flat", {7, 7, 7, 7, 7, 7, 7, 7, 7}, BackgroundKind::Shirley, ShirleyFailure::None},
+      {"peak over a step", kStep, BackgroundKind::Shirley, ShirleyFailure::None},
+      {"peak on a flat level", {5, 4, 6, 9, 20, 9, 6, 5, 4}, BackgroundKind::Shirley, ShirleyFailure::None},
+      {"step without a peak", {10, 10, 10, 2, 2, 2, 2}, BackgroundKind::Shirley, ShirleyFailure::NoPeak},
+      {"step without a peak, linear", {10, 10, 10, 2, 2, 2, 2}, BackgroundKind::Linear, ShirleyFailure::None},
+      {"no convergence", {10, 10, 10, 11, 9, 2, 2, 2}, BackgroundKind::Shirley, ShirleyFailure::NoConvergence},
+  };
+  for (const Case& c : cases) {
+    const auto to = static_cast<std::int64_t>(c.counts.size()) - 1;
+    const RegionAnalysis result = AnalyseRegion({c.counts, 0}, {0, to}, c.kind);
+    EXPECT_EQ(result.shirley_failure, c.failure) << c.name;
+    // Values exactly when the background has them: none without a net peak.
+    EXPECT_EQ(result.background.has_value(), c.failure != ShirleyFailure::NoPeak) << c.name;
+    EXPECT_EQ(result.net.has_value(), c.failure != ShirleyFailure::NoPeak) << c.name;
+  }
+  const std::vector<std::int32_t> swinging = {10, 10, 10, 11, 9, 2, 2, 2};
+  const auto shirley = ShirleyBackground(swinging);
+  ASSERT_TRUE(shirley);
+  EXPECT_FALSE(shirley->converged);
+  EXPECT_EQ(shirley->iterations, kShirleyIterations);
+  // Its CSV fields are the last iteration's, as before the failure was told.
+  const RegionAnalysis result = AnalyseRegion({swinging, 0}, {0, 7}, BackgroundKind::Shirley);
+  const double total = std::accumulate(shirley->background.begin(), shirley->background.end(), 0.0);
+  EXPECT_EQ(result.background, total);
+  EXPECT_EQ(result.net, 56.0 - total);
 }
 
 TEST(RegionAnalysis, RegionCountsAreThoseOfItsChannels) {
