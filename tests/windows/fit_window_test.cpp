@@ -137,7 +137,8 @@ class TestFitWindow : public test::WindowTest {
     binding.photon_energy = 1486.6;
     binding.work_function = 4.6;
     const auto ends = [&](double at_zero, double slope) {
-      return QString::number(at_zero + slope * channels.from) + u'–' + QString::number(at_zero + slope * channels.to);
+      return QString::number(at_zero + slope * static_cast<double>(channels.from)) + u'–' +
+             QString::number(at_zero + slope * static_cast<double>(channels.to));
     };
     const std::pair<Calibration, QString> cases[] = {
         {kinetic, QStringLiteral("区域 1：动能 ") + ends(200.0, 0.5) + QStringLiteral(" eV")},

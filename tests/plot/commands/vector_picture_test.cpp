@@ -361,8 +361,10 @@ TEST_F(VectorPictures, TheAxisTitlesAreWrittenInEveryFormat) {
       const QString out = dir_.Path(svg ? QStringLiteral("titles.svg") : QStringLiteral("titles.pdf"));
       SavePictureFile(session_, raster, out, format);
       // As text, in runs of one script each: "结合能", " (", "eV)".
-      if (svg) EXPECT_TRUE(test::ReadAll(out).contains(">结合能</text>")) << "the title as text";
-      if (svg) EXPECT_TRUE(test::ReadAll(out).contains(">电子数</text>"));
+      if (svg) {
+        EXPECT_TRUE(test::ReadAll(out).contains(">结合能</text>")) << "the title as text";
+        EXPECT_TRUE(test::ReadAll(out).contains(">电子数</text>"));
+      }
       back = svg ? RasteriseSvg(out, size) : RasterisePdf(out, size);
     }
     ASSERT_EQ(back.size(), size);
