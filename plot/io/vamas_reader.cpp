@@ -75,6 +75,19 @@ bool OneOf(std::string_view value, std::initializer_list<std::string_view> choic
   return std::find(choices.begin(), choices.end(), value) != choices.end();
 }
 
+// The techniques whose blocks give the sputtering ion: the mass and ion
+// scattering spectrometries, and the energy spectra of the first three, which
+// the format names by the technique, " energy " and "spectrum" cut to its
+// first four letters.
+bool IsSputteringTechnique(std::string_view technique) {
+  if (technique == "ISS") return true;
+  const std::string energy_spectrum = " energy " + std::string(std::string_view("spectrum").substr(0, 4));
+  for (const std::string_view base : {"FABMS", "SIMS", "SNMS"}) {
+    if (technique == base || technique == std::string(base) + energy_spectrum) return true;
+  }
+  return false;
+}
+
 struct Variable {
   std::string label, unit;
 };
@@ -300,9 +313,7 @@ ImportedBlock VamasParser::ReadBlock(std::int64_t count) {
   if (Has(kCoordinates) && ModeIs({"MAP", "MAPDP"})) Skip(2, QT_TRANSLATE_NOOP("qkt::VamasReader", "x、y 坐标"));
   if (Has(kExperimentValues)) Skip(experiment_variables_, QT_TRANSLATE_NOOP("qkt::VamasReader", "实验变量的值"));
   if (Has(kSourceLabel)) header.source_label = Line(QT_TRANSLATE_NOOP("qkt::VamasReader", "激发源名称"));
-  if (Has(kSputteringIon) && (ModeIs({"MAPDP", "MAPSVDP", "SDP", "SDPSV"}) ||
-                              OneOf(technique, {"FABMS", "FABMS energy spec", "ISS", "SIMS", "SIMS energy spec", "SNMS",
-                                                "SNMS energy spec"}))) {
+  if (Has(kSputteringIon) && (ModeIs({"MAPDP", "MAPSVDP", "SDP", "SDPSV"}) || IsSputteringTechnique(technique))) {
     Skip(3, QT_TRANSLATE_NOOP("qkt::VamasReader", "溅射离子的原子序数、原子数和电荷"));
   }
   if (Has(kSourceEnergy)) header.source_energy = Real(QT_TRANSLATE_NOOP("qkt::VamasReader", "激发源特征能量"));

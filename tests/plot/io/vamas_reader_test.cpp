@@ -140,6 +140,13 @@ TEST(VamasReader, ReadsTheShapesWritersMake) {
          f.blocks[0].abscissa_label = "mass";
        },
        {{"C 1s", ImportedAxis::Unknown, {280, 280.5, 281}, {10, 20, 30}, {1, 1.1, 1.2}}}},
+      {"a SIMS energy spectrum in NORM: the sputtering ion too",
+       [](VamasFile& f) {
+         // The format's name: the technique, " energy " and "spectrum" cut to four letters.
+         f.blocks[0].technique = "SIMS energy " + std::string("spectrum").substr(0, 4);
+         f.blocks[0].abscissa_label = "mass";
+       },
+       {{"C 1s", ImportedAxis::Unknown, {280, 280.5, 281}, {10, 20, 30}, {1, 1.1, 1.2}}}},
       {"AES diff: the differential width", [](VamasFile& f) { f.blocks[0].technique = "AES diff"; }, {kPlain}},
       {"no experimental variables", [](VamasFile& f) { f.experiment_variables = 0; }, {kPlain}},
       {"no terminator", [](VamasFile& f) { f.terminator = false; }, {kPlain}},

@@ -89,8 +89,12 @@ inline std::string WriteVamas(const VamasFile& file) {
       for (int i = 0; i < file.experiment_variables; ++i) l.push_back("0");
     }
     if (has(12)) l.push_back("Al");
-    const bool sputtering_technique = ModeIn(
-        k.technique, {"FABMS", "FABMS energy spec", "ISS", "SIMS", "SIMS energy spec", "SNMS", "SNMS energy spec"});
+    // The format's energy spectra of a technique: its name, " energy " and "spectrum" cut to four letters.
+    const std::string spectra = " energy " + std::string("spectrum").substr(0, 4);
+    bool sputtering_technique = k.technique == "ISS";
+    for (const char* base : {"FABMS", "SIMS", "SNMS"}) {
+      sputtering_technique = sputtering_technique || k.technique == base || k.technique == std::string(base) + spectra;
+    }
     if (has(13) && (ModeIn(mode, {"MAPDP", "MAPSVDP", "SDP", "SDPSV"}) || sputtering_technique)) {
       l.insert(l.end(), {"18", "1", "1"});
     }
