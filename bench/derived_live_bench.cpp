@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "bench/aggregate_reporter.h"
+#include "bench/command_host.h"
 #include "bench/interleaved_start.h"
 #include "bench/spectrum_files.h"
 #include "platform/desktop.h"
@@ -43,45 +44,12 @@
 
 namespace {
 
+// The whole spectrum in view: X放大 0.005.
+const qkt::bench::CommandHost::ViewTexts kWholeView = {QStringLiteral("0"), QStringLiteral("0.005"),
+                                                       QStringLiteral("0"), QStringLiteral("1.0")};
+
 constexpr std::int64_t kSizes[] = {170'000, 14'000'000};  // about 1 MB and 84 MB
 constexpr std::int64_t kAppendedCounts = 100;
-
-void AppendBytes(const std::string& path, const std::string& bytes) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-  if (fd < 0) throw std::runtime_error("cannot open " + path);
-  for (std::size_t done = 0; done < bytes.size();) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n <= 0) throw std::runtime_error("cannot write " + path);
-    done += static_cast<std::size_t>(n);
-  }
-  ::close(fd);
-}
-
-// The plot window as the commands see it, with the list holding one entry.
-class Host final : public qkt::PlotCommandHost {
- public:
-  explicit Host(const QString& key) : surface_([] { return QSize(913, 645); }) {
-    model_.appendRow(new QStandardItem(key));
-  }
-  const QAbstractItemModel& ListModel() const override { return model_; }
-  const QItemSelectionModel& ListSelection() const override { return selection_; }
-  std::int32_t& PlotCounter() override { return plot_count_; }
-  void RunAdd() override {}
-  void ClickPlotSelected() override {}
-  void ProcessEvents() override {}
-  std::array<QString, 4> ViewParameterTexts() const override {
-    return {QStringLiteral("0"), QStringLiteral("0.005"), QStringLiteral("0"), QStringLiteral("1.0")};
-  }
-  void SetReadoutScale(const qkt::TReadoutScale&) override {}
-  void ShowPlotWindow() override {}
-  qkt::PlotSurface& PlotPicture() override { return surface_; }
-
- private:
-  QStandardItemModel model_;
-  QItemSelectionModel selection_{&model_};
-  qkt::PlotSurface surface_;
-  std::int32_t plot_count_ = 0;
-};
 
 struct Files {
   explicit Files(std::int64_t size) : counts(size) {
@@ -110,7 +78,7 @@ void LiveUpdateOfASmoothedSpectrum(benchmark::State& state, std::int64_t counts)
   Files& files = TheFiles(counts);
   qkt::bench::WriteSpectrum(files.path, files.counts);
   const QString file = QString::fromStdString(files.path);
-  Host host(SmoothedKey(files.path));
+  qkt::bench::CommandHost host(SmoothedKey(files.path), kWholeView);
   qkt::SilentDesktop desktop;
   qkt::PlotDocument document;
   qkt::DrawingContext drawing(document, desktop);
@@ -118,7 +86,7 @@ void LiveUpdateOfASmoothedSpectrum(benchmark::State& state, std::int64_t counts)
   qkt::RedrawPlot(drawing, host);  // as switching live view on does
   for (auto _ : state) {
     state.PauseTiming();
-    AppendBytes(files.path, files.appended);
+    qkt::bench::AppendBytes(files.path, files.appended);
     state.ResumeTiming();
     if (qkt::UpdateLivePlot(drawing, host, {file}) == qkt::LiveUpdate::Nothing) {
       state.SkipWithError("the update drew nothing");
@@ -132,7 +100,7 @@ void LiveUpdateOfTheFile(benchmark::State& state, std::int64_t counts) {
   Files& files = TheFiles(counts);
   qkt::bench::WriteSpectrum(files.path, files.counts);
   const QString file = QString::fromStdString(files.path);
-  Host host(file);
+  qkt::bench::CommandHost host(file, kWholeView);
   qkt::SilentDesktop desktop;
   qkt::PlotDocument document;
   qkt::DrawingContext drawing(document, desktop);
@@ -140,7 +108,7 @@ void LiveUpdateOfTheFile(benchmark::State& state, std::int64_t counts) {
   qkt::RedrawPlot(drawing, host);
   for (auto _ : state) {
     state.PauseTiming();
-    AppendBytes(files.path, files.appended);
+    qkt::bench::AppendBytes(files.path, files.appended);
     state.ResumeTiming();
     if (qkt::UpdateLivePlot(drawing, host, {file}) == qkt::LiveUpdate::Nothing) {
       state.SkipWithError("the update drew nothing");

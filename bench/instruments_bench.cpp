@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bench/aggregate_reporter.h"
+#include "bench/command_host.h"
 #include "bench/interleaved_start.h"
 #include "platform/desktop.h"
 #include "platform/plot_surface.h"
@@ -88,41 +89,11 @@ Files& TheFiles() {
   return files;
 }
 
-// The plot window and the file list as plot-all sees them.
-class Host final : public qkt::PlotCommandHost {
- public:
-  explicit Host(const std::vector<qkt::ListedEntry>& entries) : surface_([] { return QSize(913, 645); }) {
-    for (const qkt::ListedEntry& entry : entries) {
-      auto* item = new QStandardItem(entry.caption);
-      if (entry.key != entry.caption) item->setData(entry.key, qkt::kEntryKeyRole);
-      model_.appendRow(item);
-    }
-  }
-  const QAbstractItemModel& ListModel() const override { return model_; }
-  const QItemSelectionModel& ListSelection() const override { return selection_; }
-  std::int32_t& PlotCounter() override { return plot_count_; }
-  void RunAdd() override {}
-  void ClickPlotSelected() override {}
-  void ProcessEvents() override {}
-  std::array<QString, 4> ViewParameterTexts() const override {
-    return {QStringLiteral("0"), QStringLiteral("1.0"), QStringLiteral("0"), QStringLiteral("1.0")};
-  }
-  void SetReadoutScale(const qkt::TReadoutScale&) override {}
-  void ShowPlotWindow() override {}
-  qkt::PlotSurface& PlotPicture() override { return surface_; }
-
- private:
-  QStandardItemModel model_;
-  QItemSelectionModel selection_{&model_};
-  qkt::PlotSurface surface_;
-  std::int32_t plot_count_ = 0;
-};
-
 void PlotAll(const std::vector<qkt::ListedEntry>& entries) {
   qkt::SilentDesktop desktop;
   qkt::PlotDocument document;
   qkt::DrawingContext drawing(document, desktop);
-  Host host(entries);
+  qkt::bench::CommandHost host(entries);
   qkt::PlotAll(drawing, host);
   benchmark::DoNotOptimize(drawing.Pixels.Curves().size());
 }

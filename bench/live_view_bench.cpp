@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "bench/aggregate_reporter.h"
+#include "bench/command_host.h"
 #include "bench/interleaved_start.h"
 #include "bench/spectrum_files.h"
 #include "platform/desktop.h"
@@ -46,43 +47,6 @@ std::int64_t FileSize(const std::string& path) {
 void TruncateTo(const std::string& path, std::int64_t size) {
   if (::truncate(path.c_str(), size) != 0) throw std::runtime_error("cannot truncate " + path);
 }
-
-void AppendBytes(const std::string& path, const std::string& bytes) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-  if (fd < 0) throw std::runtime_error("cannot open " + path);
-  for (std::size_t done = 0; done < bytes.size();) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n <= 0) throw std::runtime_error("cannot write " + path);
-    done += static_cast<std::size_t>(n);
-  }
-  ::close(fd);
-}
-
-// The plot window as the commands see it, with the list holding one file.
-class Host final : public qkt::PlotCommandHost {
- public:
-  explicit Host(const QString& path) : surface_([] { return QSize(913, 645); }) {
-    model_.appendRow(new QStandardItem(path));
-  }
-  const QAbstractItemModel& ListModel() const override { return model_; }
-  const QItemSelectionModel& ListSelection() const override { return selection_; }
-  std::int32_t& PlotCounter() override { return plot_count_; }
-  void RunAdd() override {}
-  void ClickPlotSelected() override {}
-  void ProcessEvents() override {}
-  std::array<QString, 4> ViewParameterTexts() const override {
-    return {QStringLiteral("0"), QStringLiteral("1.0"), QStringLiteral("0"), QStringLiteral("1.0")};
-  }
-  void SetReadoutScale(const qkt::TReadoutScale&) override {}
-  void ShowPlotWindow() override {}
-  qkt::PlotSurface& PlotPicture() override { return surface_; }
-
- private:
-  QStandardItemModel model_;
-  QItemSelectionModel selection_{&model_};
-  qkt::PlotSurface surface_;
-  std::int32_t plot_count_ = 0;
-};
 
 struct Files {
   Files() {
@@ -112,7 +76,7 @@ void BM_ReadAppendedBytes(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     const std::int64_t from = FileSize(files.baseline_path);
-    AppendBytes(files.baseline_path, files.appended);
+    qkt::bench::AppendBytes(files.baseline_path, files.appended);
     state.ResumeTiming();
     benchmark::DoNotOptimize(qkt::bench::CountLineFeeds(files.baseline_path, from));
   }
@@ -123,7 +87,7 @@ void BM_LiveUpdateAfterAppend(benchmark::State& state) {
   Files& files = TheFiles();
   TruncateTo(files.picture_path, files.base_size);
   const QString path = QString::fromStdString(files.picture_path);
-  Host host(path);
+  qkt::bench::CommandHost host(path);
   qkt::SilentDesktop desktop;
   qkt::PlotDocument session_document;
   qkt::DrawingContext session(session_document, desktop);
@@ -131,7 +95,7 @@ void BM_LiveUpdateAfterAppend(benchmark::State& state) {
   qkt::RedrawPlot(session, host);  // as switching live view on does
   for (auto _ : state) {
     state.PauseTiming();
-    AppendBytes(files.picture_path, files.appended);
+    qkt::bench::AppendBytes(files.picture_path, files.appended);
     state.ResumeTiming();
     if (qkt::UpdateLivePlot(session, host, {path}) != qkt::LiveUpdate::Continued) {
       state.SkipWithError("the update redrew the whole picture");
@@ -145,7 +109,7 @@ void BM_LiveUpdateAfterAppend(benchmark::State& state) {
 void BM_FullRedraw(benchmark::State& state) {
   Files& files = TheFiles();
   TruncateTo(files.picture_path, files.base_size);
-  Host host(QString::fromStdString(files.picture_path));
+  qkt::bench::CommandHost host(QString::fromStdString(files.picture_path));
   qkt::SilentDesktop desktop;
   qkt::PlotDocument session_document;
   qkt::DrawingContext session(session_document, desktop);

@@ -23,6 +23,10 @@ void WriteHighSpectrum(const std::string& path, std::int64_t counts);
 // acquisition appends them to a spectrum.
 std::string SpectrumCounts(std::int64_t first, std::int64_t counts);
 
+// Appends `bytes` to the file at `path` in write() calls, as an acquisition
+// does; throws std::runtime_error when it cannot.
+void AppendBytes(const std::string& path, const std::string& bytes);
+
 // The plainest reading of a file from byte `from` on, the baseline of the
 // benchmarks: read() in 1 MiB blocks, counting the line feeds. -1 if the file
 // cannot be opened.
